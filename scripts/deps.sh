@@ -1,0 +1,28 @@
+# Installs the Debian packages the program (and, with "test", its tests) needs, skipping the
+# step when all of them are present. Sourced by run.sh and test.sh.
+lanxi_packages_run=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+  libqt6sql6-psql qt6-translations-l10n libsodium-dev libgl-dev fonts-noto-cjk)
+lanxi_packages_test=(libgtest-dev libgmock-dev libbenchmark-dev postgresql poppler-utils)
+
+lanxi_ensure_packages() {
+  local wanted=("${lanxi_packages_run[@]}")
+  [ "${1:-}" = test ] && wanted+=("${lanxi_packages_test[@]}")
+  local missing=()
+  for p in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+lanxi_build() {
+  local dir=$1; shift
+  local werror=OFF
+  [ "${CI:-}" = true ] && werror=ON
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANXI_WERROR=$werror "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
+}

@@ -1,0 +1,157 @@
+#include "db/Connection.h"
+
+#include "db/DbError.h"
+#include "db/Schema.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace lanxi {
+
+namespace {
+QAtomicInt connectionCounter;
+
+QString errorText(const QSqlError& e)
+{
+    QString t = e.text().trimmed();
+    if (t.isEmpty())
+        t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.driverText().trimmed();
+    return t;
+}
+}  // namespace
+
+Connection::Connection(ConnectionSettings settings)
+    : m_settings(std::move(settings)),
+      m_dialect(m_settings.engine),
+      m_name(QStringLiteral("lanxi-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+Connection::~Connection()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && database().isOpen();
+}
+
+void Connection::open()
+{
+    if (isOpen())
+        return;
+    QSqlDatabase db = QSqlDatabase::contains(m_name)
+                          ? QSqlDatabase::database(m_name, false)
+                          : QSqlDatabase::addDatabase(m_dialect.driverName(), m_name);
+    if (!db.isValid())
+        throw DbError(QStringLiteral("数据库驱动 %1 不可用").arg(m_dialect.driverName()));
+    if (m_settings.engine == Engine::SQLite) {
+        // A missing file is an error, never an empty new database.
+        if (!QFileInfo::exists(m_settings.sqlitePath))
+            throw DbError(QStringLiteral("数据库文件不存在：%1").arg(m_settings.sqlitePath));
+        db.setDatabaseName(m_settings.sqlitePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_settings.busyTimeoutMs));
+    } else {
+        db.setHostName(m_settings.host);
+        db.setPort(m_settings.port);
+        db.setDatabaseName(m_settings.database);
+        db.setUserName(m_settings.user);
+        db.setPassword(m_settings.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    }
+    db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!db.open())
+        throw DbError(errorText(db.lastError()));
+    m_depth = 0;
+    try {
+        for (const QString& s : m_dialect.sessionSetup())
+            run(s);
+        if (m_settings.engine == Engine::SQLite) {
+            // An empty or foreign file opens fine in SQLite; reading it tells.
+            run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        }
+        schema::createWorkingTables(*this);
+    } catch (...) {
+        db.close();
+        throw;
+    }
+}
+
+void Connection::close()
+{
+    if (QSqlDatabase::contains(m_name)) {
+        QSqlDatabase db = database();
+        if (db.isOpen())
+            db.close();
+    }
+    m_depth = 0;
+}
+
+void Connection::reconnect()
+{
+    close();
+    open();
+}
+
+void Connection::run(const QString& sql)
+{
+    QSqlQuery q(database());
+    if (!q.exec(m_dialect.translate(sql)))
+        throw DbError(errorText(q.lastError()));
+}
+
+void Connection::begin()
+{
+    if (m_depth == 0) {
+        QSqlDatabase db = database();
+        if (!db.transaction())
+            throw DbError(errorText(db.lastError()));
+    } else {
+        run(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    }
+    ++m_depth;
+}
+
+void Connection::commit()
+{
+    if (m_depth <= 0)
+        return;
+    --m_depth;
+    if (m_depth == 0) {
+        QSqlDatabase db = database();
+        if (!db.commit()) {
+            const QString msg = errorText(db.lastError());
+            db.rollback();
+            throw DbError(msg);
+        }
+    } else {
+        run(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth));
+    }
+}
+
+void Connection::rollback()
+{
+    if (m_depth <= 0)
+        return;
+    --m_depth;
+    if (m_depth == 0) {
+        database().rollback();
+    } else {
+        QSqlQuery q(database());
+        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(m_depth));
+        q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth));
+    }
+}
+
+}  // namespace lanxi

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "db/Dialect.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace lanxi {
+
+struct ConnectionSettings {
+    Engine engine = Engine::SQLite;
+    QString sqlitePath;  // the database file
+    // PostgreSQL. The password is never kept in the settings file: libpq takes it from its
+    // password file, service file or environment when this is empty.
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+    int busyTimeoutMs = 15000;  // a second program on the same SQLite file waits this long
+};
+
+// The one connection of a program run. Opening it also creates this connection's private
+// working tables. Failures throw DbError with the driver's text.
+class Connection {
+public:
+    explicit Connection(ConnectionSettings settings);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void open();
+    void close();
+    // After the file was replaced or compacted.
+    void reconnect();
+    bool isOpen() const;
+
+    QSqlDatabase database() const;
+    const Dialect& dialect() const { return m_dialect; }
+    Engine engine() const { return m_dialect.engine(); }
+    const ConnectionSettings& settings() const { return m_settings; }
+    QString connectionName() const { return m_name; }
+
+    // Transaction nesting, used by Transaction; nested levels are savepoints.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+    // Runs a statement without parameters (schema work, pragmas); throws on failure.
+    void run(const QString& sql);
+
+private:
+    ConnectionSettings m_settings;
+    Dialect m_dialect;
+    QString m_name;
+    int m_depth = 0;
+};
+
+}  // namespace lanxi

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "db/Kind.h"
+
+#include <QString>
+
+namespace lanxi {
+
+enum class Engine { SQLite, PostgreSQL };
+
+// Everything that differs between the two engines. Statements are written once, with
+// identifiers in square brackets; translate() turns them into the quoted form both accept.
+class Dialect {
+public:
+    explicit Dialect(Engine engine) : m_engine(engine) {}
+
+    Engine engine() const { return m_engine; }
+    QString driverName() const;
+
+    // "[顾客开单].[帐单号]" → "\"顾客开单\".\"帐单号\"" for PostgreSQL; text inside '...'
+    // is left alone. SQLite reads the bracket form as it is.
+    QString translate(const QString& sql) const;
+    QString quote(const QString& identifier) const;
+
+    QString columnType(Kind kind) const;
+    // Column definition of an autonumber key.
+    QString autoNumberKey() const;
+    // Column definition of the hidden stored-order column of tables without an autonumber.
+    QString orderKey() const { return autoNumberKey(); }
+
+    // Statements run once after every connect.
+    QStringList sessionSetup() const;
+
+private:
+    Engine m_engine;
+};
+
+}  // namespace lanxi

@@ -1,0 +1,194 @@
+#include "db/Schema.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+#include <QSqlDatabase>
+
+namespace lanxi::schema {
+
+namespace {
+
+QString createStatement(const Dialect& d, const Table& t, bool temporary)
+{
+    QStringList cols;
+    bool hasAuto = false;
+    for (const Column& c : t.columns) {
+        cols << d.quote(c.name) + QLatin1Char(' ') + d.columnType(c.kind);
+        hasAuto = hasAuto || c.kind == Kind::AutoNumber;
+    }
+    if (!hasAuto)
+        cols << d.quote(orderColumn) + QLatin1Char(' ') + d.orderKey();
+    return QStringLiteral("CREATE %1TABLE IF NOT EXISTS %2 (%3)")
+        .arg(temporary ? QStringLiteral("TEMP ") : QString(), d.quote(t.name),
+             cols.join(QStringLiteral(", ")));
+}
+
+struct Index {
+    QString table;
+    QStringList columns;
+    bool unique;
+    QString where;  // partial index condition, in bracket form
+};
+
+// Keys and the lookups the front desk makes all day.
+const QVector<Index>& indexes()
+{
+    static const QVector<Index> all = {
+        {QStringLiteral("结帐单"), {QStringLiteral("帐单号")}, true, {}},
+        {QStringLiteral("结帐单"), {QStringLiteral("收款日期")}, false, {}},
+        {QStringLiteral("结帐单"), {QStringLiteral("收款时间")}, false, {}},
+        {QStringLiteral("结帐状态"), {QStringLiteral("帐单号")}, true, {}},
+        {QStringLiteral("结帐状态"), {QStringLiteral("结算时间")}, false, {}},
+        {QStringLiteral("结帐状态"), {QStringLiteral("会员编号")}, false, {}},
+        {QStringLiteral("结帐清单"), {QStringLiteral("帐单号")}, false, {}},
+        {QStringLiteral("结帐清单"), {QStringLiteral("入帐时间")}, false, {}},
+        {QStringLiteral("顾客开单"), {QStringLiteral("手牌号")}, true, QStringLiteral("[结帐标志]=0")},
+        {QStringLiteral("顾客开单"), {QStringLiteral("帐单号")}, false, {}},
+        {QStringLiteral("顾客开单"), {QStringLiteral("进店日期")}, false, {}},
+        {QStringLiteral("顾客消费"), {QStringLiteral("帐单号"), QStringLiteral("手牌号")}, false, {}},
+        {QStringLiteral("员工提成"), {QStringLiteral("服务时间")}, false, {}},
+        {QStringLiteral("员工提成"), {QStringLiteral("标记编号")}, false, {}},
+        {QStringLiteral("手牌房间"), {QStringLiteral("编号")}, false, {}},
+        {QStringLiteral("会员信息"), {QStringLiteral("会员编号")}, true, {}},
+        {QStringLiteral("会员充值"), {QStringLiteral("会员编号")}, false, {}},
+        {QStringLiteral("会员转帐"), {QStringLiteral("会员编号")}, false, {}},
+        {QStringLiteral("会员等级"), {QStringLiteral("会员等级")}, true, {}},
+        {QStringLiteral("商品信息"), {QStringLiteral("项目编码")}, true, {}},
+        {QStringLiteral("操作人员"), {QStringLiteral("操作人员")}, true, {}},
+        {QStringLiteral("工作人员操作权限"),
+         {QStringLiteral("操作人员"), QStringLiteral("系统功能名称")}, true, {}},
+        {QStringLiteral("技师"), {QStringLiteral("编号")}, true, {}},
+        {QStringLiteral("钟点计费"), {QStringLiteral("包厢计费类型")}, true, {}},
+        {QStringLiteral("班次"), {QStringLiteral("班次")}, true, {}},
+        {QStringLiteral("优惠方案"), {QStringLiteral("方案名称")}, true, {}},
+        {QStringLiteral("优惠明细"), {QStringLiteral("方案名称")}, false, {}},
+        {QStringLiteral("预订包间"), {QStringLiteral("预订房间编号")}, false, {}},
+    };
+    return all;
+}
+
+QString indexStatement(const Index& ix, int n)
+{
+    QStringList cols;
+    for (const QString& c : ix.columns)
+        cols << QLatin1Char('[') + c + QLatin1Char(']');
+    QString s = QStringLiteral("CREATE %1INDEX IF NOT EXISTS [ix%2] ON [%3] (%4)")
+                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString())
+                    .arg(n)
+                    .arg(ix.table, cols.join(QLatin1Char(',')));
+    if (!ix.where.isEmpty())
+        s += QStringLiteral(" WHERE ") + ix.where;
+    return s;
+}
+
+void createVersion1(Connection& c)
+{
+    for (const Table& t : tables())
+        if (!t.working)
+            c.run(createStatement(c.dialect(), t, false));
+    const auto& ix = indexes();
+    for (int i = 0; i < ix.size(); ++i)
+        c.run(indexStatement(ix[i], i + 1));
+    if (c.engine() == Engine::PostgreSQL) {
+        // instr() exists in SQLite; give PostgreSQL the same, so literal "contains" conditions
+        // are written once.
+        c.run(QStringLiteral(
+            "CREATE OR REPLACE FUNCTION instr(text, text) RETURNS integer "
+            "AS 'SELECT strpos($1, $2)' LANGUAGE sql IMMUTABLE"));
+    }
+}
+
+}  // namespace
+
+const Table* table(const QString& name)
+{
+    for (const Table& t : tables())
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+QStringList columnNames(const QString& name)
+{
+    QStringList out;
+    if (const Table* t = table(name))
+        for (const Column& c : t->columns)
+            out << c.name;
+    return out;
+}
+
+Kind kindOf(const QString& tableName, const QString& column)
+{
+    if (const Table* t = table(tableName))
+        for (const Column& c : t->columns)
+            if (c.name == column)
+                return c.kind;
+    return Kind::Text;
+}
+
+QString keyColumn(const QString& name)
+{
+    if (const Table* t = table(name))
+        for (const Column& c : t->columns)
+            if (c.kind == Kind::AutoNumber)
+                return c.name;
+    return orderColumn;
+}
+
+const QVector<Step>& steps()
+{
+    // Append new steps at the end; never change a delivered one.
+    static const QVector<Step> all = {
+        {1, createVersion1},
+    };
+    return all;
+}
+
+int latestVersion()
+{
+    return steps().isEmpty() ? 0 : steps().last().version;
+}
+
+int storedVersion(Connection& c)
+{
+    const QStringList names = c.database().tables(QSql::Tables);
+    if (!names.contains(QStringLiteral("_schema_version")))
+        return 0;
+    return Query::scalar(c, QStringLiteral("SELECT max([version]) FROM [_schema_version]")).toInt();
+}
+
+void createTables(Connection& c)
+{
+    upgrade(c);
+}
+
+void upgrade(Connection& c)
+{
+    {
+        Transaction t(c);
+        c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [_schema_version] ([version] INTEGER)"));
+        t.commit();
+    }
+    for (const Step& s : steps()) {
+        Transaction t(c);
+        if (storedVersion(c) >= s.version)
+            continue;
+        s.apply(c);
+        Query q(c, QStringLiteral("INSERT INTO [_schema_version] ([version]) VALUES (:v)"));
+        q.bind(QStringLiteral("v"), s.version);
+        q.exec();
+        t.commit();
+    }
+}
+
+void createWorkingTables(Connection& c)
+{
+    for (const Table& t : tables())
+        if (t.working)
+            c.run(createStatement(c.dialect(), t, true));
+}
+
+}  // namespace lanxi::schema

@@ -1,0 +1,73 @@
+#include "TestDb.h"
+
+#include "app/OpenDatabase.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace lanxi;
+using namespace lanxi::test;
+
+namespace {
+AppSettings sqliteIn(const QString& dir)
+{
+    AppSettings s = AppSettings::read(QDir(dir).filePath(QStringLiteral("x.INI")), dir);
+    s.initialPassword = QStringLiteral("init");
+    return s;
+}
+}  // namespace
+
+TEST(OpenDatabase, FirstStartCreatesTheFileBelowAFolderWithSpacesAndChinese)
+{
+    if (testEngine() != Engine::SQLite)
+        GTEST_SKIP() << "file creation is for the embedded database";
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("岚汐 程序"));
+    QDir().mkpath(dir);
+    ManualClock clock;
+    auto c = OpenDatabase(sqliteIn(dir), clock);
+    EXPECT_TRUE(QFile::exists(QDir(dir).filePath(QStringLiteral("data/zy.qvd"))));
+    EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT count(*) FROM [操作权限集合表]")).toInt(), 24);
+    c.reset();
+    auto again = OpenDatabase(sqliteIn(dir), clock);  // second start opens the same file
+    EXPECT_EQ(Query::scalar(*again, QStringLiteral("SELECT count(*) FROM [操作人员]")).toInt(), 1);
+}
+
+TEST(OpenDatabase, DamagedFileOrMissingPasswordIsRefused)
+{
+    if (testEngine() != Engine::SQLite)
+        GTEST_SKIP() << "file handling is for the embedded database";
+    QTemporaryDir tmp;
+    ManualClock clock;
+    AppSettings s = sqliteIn(tmp.path());
+    QDir().mkpath(tmp.filePath(QStringLiteral("data")));
+    QFile f(s.database.sqlitePath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    EXPECT_THROW(OpenDatabase(s, clock), DbError);
+
+    QTemporaryDir tmp2;
+    AppSettings noPass = sqliteIn(tmp2.path());
+    noPass.initialPassword.clear();
+    EXPECT_THROW(OpenDatabase(noPass, clock), DbError);
+    EXPECT_FALSE(QFile::exists(noPass.database.sqlitePath));
+    EXPECT_THROW(CreateDatabaseFile(tmp2.filePath(QStringLiteral("a.qvd")), QString(), clock), DbError);
+}
+
+TEST(OpenDatabase, EmptyServerDatabaseGetsItsSchema)
+{
+    if (testEngine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "server databases only";
+    TestDatabase empty(false);
+    empty.connection().run(QStringLiteral("DROP TABLE [_schema_version]"));
+    AppSettings s;
+    s.database = empty.settings();
+    s.initialPassword = QStringLiteral("init");
+    // tables exist but no version: creation is idempotent and adds the starter rows
+    ManualClock clock;
+    auto c = OpenDatabase(s, clock);
+    EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT count(*) FROM [操作人员]")).toInt(), 1);
+}

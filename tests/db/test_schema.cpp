@@ -1,0 +1,90 @@
+#include "TestDb.h"
+
+#include "auth/Password.h"
+#include "db/Codes.h"
+#include "db/Query.h"
+#include "db/Schema.h"
+
+using namespace lanxi;
+using namespace lanxi::test;
+
+namespace {
+QString s(const char* t) { return QString::fromUtf8(t); }
+}  // namespace
+
+class Schema : public DbTest {};
+
+TEST_F(Schema, EveryTableHasItsColumnsInOrder)
+{
+    for (const schema::Table& t : schema::tables()) {
+        Dataset ds(db(), t.name);
+        ds.setSql(QStringLiteral("SELECT * FROM [%1]").arg(t.name));
+        ds.open();
+        EXPECT_EQ(ds.fieldNames(), schema::columnNames(t.name)) << t.name.toStdString();
+    }
+}
+
+TEST_F(Schema, NewDatabaseHasItsStarterRows)
+{
+    for (const char* single : {"全天计费", "消费设置", "会员设置", "技师状态", "用户信息"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(s(single))).toInt(), 1) << single;
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [操作权限集合表]")).toInt(), 24);
+    EXPECT_EQ(scalar(s("SELECT count(DISTINCT [系统功能名称]) FROM [操作权限集合表]")).toInt(), 24);
+    const QString stored = scalar(s("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]=:n"),
+                                  {{"n", code::superUser}}).toString();
+    EXPECT_TRUE(isHashedPassword(stored));
+    EXPECT_TRUE(VerifyPassword(stored, superPassword));
+    EXPECT_GE(scalar(s("SELECT count(*) FROM [手牌房间] WHERE [性质]='手牌'")).toInt(), 30);
+    EXPECT_GE(scalar(s("SELECT count(*) FROM [手牌房间] WHERE [性质]='包间'")).toInt(), 6);
+    EXPECT_GE(scalar(s("SELECT count(*) FROM [商品信息]")).toInt(), 12);
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [商品类别] WHERE [是否需要服务生提供服务]='需要'")).toInt(), 2);
+    EXPECT_GE(scalar(s("SELECT count(DISTINCT [服务班次]) FROM [技师]")).toInt(), 2);
+    // every kind refers to a real row
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [手牌房间] WHERE [名称] NOT IN (SELECT [项目名称] FROM [房间类型])")).toInt(), 0);
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [房间类型] WHERE [计费方式]<>'' AND [计费方式]<>'按全天计费' "
+                       "AND [计费方式] NOT IN (SELECT [包厢计费类型] FROM [钟点计费])")).toInt(), 0);
+}
+
+TEST_F(Schema, UpgradeRunsTwiceSafely)
+{
+    EXPECT_EQ(schema::storedVersion(db()), schema::latestVersion());
+    schema::upgrade(db());
+    schema::upgrade(db());
+    EXPECT_EQ(schema::storedVersion(db()), schema::latestVersion());
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [_schema_version]")).toInt(), schema::latestVersion());
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [操作人员]")).toInt(), 1);
+}
+
+TEST(SchemaEmpty, TablesWithoutStarterRows)
+{
+    TestDatabase empty(false);
+    EXPECT_EQ(Query::scalar(empty.connection(), s("SELECT count(*) FROM [操作人员]")).toInt(), 0);
+    EXPECT_EQ(schema::storedVersion(empty.connection()), schema::latestVersion());
+}
+
+TEST_F(Schema, EveryNamedDatasetOpens)
+{
+    const QVariantMap params = {
+        {"czry", code::superUser}, {"gnmc", s("顾客开单")}, {"xmmc", s("小型包间")},
+        {"xmxz", code::natureRoom}, {"zdh", s("KD")}, {"sph", s("101")}, {"xmbm", s("001")},
+        {"xmlb", s("足疗服务")}, {"hydj", s("普通会员")}, {"hybh", s("1")},
+        {"time1", s("12:00:00")}, {"time2", s("12:00:00")}, {"famc", s("x")}, {"xfje", 100.0},
+        {"begintime", QDateTime(QDate(2026, 1, 1), QTime(0, 0))},
+        {"endtime", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))}, {"jsbh", s("01")},
+        {"xfxm", s("足疗")}, {"jsrq", QDate(2026, 12, 20)},
+        {"sksj", QDateTime(QDate(2026, 1, 1), QTime(0, 0))}};
+    for (Dataset* ds : dm().namedDatasets()) {
+        if (ds->sql().isEmpty())
+            continue;
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            if (ds->sql().contains(QLatin1Char(':') + it.key()))
+                ds->setParam(it.key(), it.value());
+        EXPECT_NO_THROW(ds->open()) << ds->name().toStdString();
+    }
+    dm().ADOQ_fjlxxx.setParam(s("xmmc"), s("小型包间")).setParam(s("xmxz"), code::natureRoom);
+    dm().ADOQ_fjlxxx.open();
+    EXPECT_EQ(dm().ADOQ_fjlxxx.recordCount(), 1);
+    dm().ADOQ_xzfws.setParam(s("time1"), s("12:00:00")).setParam(s("time2"), s("12:00:00"));
+    dm().ADOQ_xzfws.open();
+    EXPECT_EQ(dm().ADOQ_xzfws.recordCount(), 3);
+}
