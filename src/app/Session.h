@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace lanxi {
+
+// What the whole run shares: the logged-in operator (written into every item, settlement
+// and record) and the venue name for the title bar and the printed forms.
+struct Session {
+    QString currentOperator;
+    QString venueName;
+};
+
+}  // namespace lanxi
