@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+namespace lanxi {
+
+class Connection;
+
+// The single row of 全天计费: when a day, a half day and a full day start counting, the
+// grace minutes, and when an hourly item switches to the day rate.
+struct FullDaySettings {
+    QTime dayStart{6, 0};      // 全天计费
+    QTime halfDay{12, 0};      // 半天计费
+    QTime fullDay{18, 0};      // 一天计费
+    int graceMinutes = 0;      // 宽限时间
+    bool shortStayIsDay = false;  // 不足一天计费
+    int hoursToFullDay = 0;    // 小时转全天 (0: never)
+    QTime timeToFullDay{0, 0}; // 时间转全天 (00:00:00: never)
+
+    static FullDaySettings read(Connection& db);
+};
+
+// One row of 钟点计费.
+struct HourlyRate {
+    int unitMinutes = 0;        // 计费单位(分钟)
+    double unitPrice = 0;       // 单位价格(元)
+    int sliceMinutes = 0;       // 计费时间片(分钟)
+    int freeMinutes = 0;        // 进店后多久开始计费(分钟)
+    double cap = 0;             // 最高消费 (0: no cap)
+    bool wholeUnit = false;     // 不足计费单位的计费方法 = "按一个计费单位计费"
+    double fee1 = 0;            // 费用1
+    int shortMinutes = 0;       // 开单时间2
+    double fee2 = 0;            // 费用2
+
+    static QHash<QString, HourlyRate> readAll(Connection& db);
+};
+
+// Days (in halves) billed for a stay from start to now under the day rule.
+double FullDayDays(const FullDaySettings& s, const QDateTime& start, const QDateTime& now);
+
+// Whether an hourly item started at start has to switch to the day rule at now.
+bool SwitchesToFullDay(const FullDaySettings& s, const QDateTime& start, const QDateTime& now);
+
+// The hourly rule alone; nothing when the rate cannot be computed (a unit of 0 minutes, or a
+// slice of 0 minutes where a part unit is billed by slices).
+std::optional<double> HourlyRuleCharge(const HourlyRate& rate, qint64 minutesElapsed);
+
+// The day price of the tag or room with this number: 全天房价 of the kind of the first
+// 手牌房间 row with that 编号; 0 when either row is missing.
+double FullDayPrice(Connection& db, const QString& number);
+
+// The day-rule charge of an item started at start, priced price per day.
+double FullDayCharge(Connection& db, const QDateTime& now, const QDateTime& start, double price);
+
+// The charge of an hourly item (its 编号 itemId) of the tag or room number on the billing
+// type. An item whose stay is long enough is switched to the day rule here (its 计费方式 and
+// 项目单价 are rewritten). Nothing when the billing type is missing or cannot be computed.
+std::optional<double> HourlyCharge(Connection& db, const QDateTime& now, const QString& number,
+                                   const QString& billingType, const QDateTime& start,
+                                   qint64 itemId);
+
+// The number a time-charge item bills: the tag for "包间费", otherwise the room whose number
+// the item name carries before "包间".
+QString ChargedNumber(const QString& item, const QString& tag);
+
+struct RefreshResult {
+    int itemsChanged = 0;
+    int billsChanged = 0;
+};
+
+// Reprices every time-billed item of the open bills at now and the totals of the tags whose
+// items changed, in one transaction. Items whose amount and quantity are unchanged are not
+// written.
+RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& now);
+
+}  // namespace lanxi

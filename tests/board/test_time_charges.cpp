@@ -1,0 +1,105 @@
+#include "BoardFixture.h"
+#include "board/TimeCharge.h"
+
+using namespace lanxi;
+using namespace lanxi::test;
+
+namespace {
+
+class TimeCharges : public BoardTest {};
+
+TEST_F(TimeCharges, RepricesTimeItemsAndTotalsOfTheirTags)
+{
+    openTag("KD202612200001", "V01", minutesAgo(60));
+    const qint64 time = addItem("KD202612200001", "V01", "包间费", 0, minutesAgo(60), "半小时计费");
+    addItem("KD202612200001", "V01", "可乐", 6, minutesAgo(50), "预设单价", 12, 2);
+
+    const RefreshResult r = RefreshTimeCharges(db(), clock.now());
+
+    // 半小时计费: 30 free minutes at 20, then 20 per started half hour.
+    EXPECT_DOUBLE_EQ(itemValue(time, "消费金额"), 40);
+    EXPECT_DOUBLE_EQ(itemValue(time, "消费数量"), 1);
+    EXPECT_DOUBLE_EQ(itemValue(time, "项目单价"), 40);
+    EXPECT_DOUBLE_EQ(billTotal("KD202612200001", "V01"), 52);
+    EXPECT_EQ(r.itemsChanged, 1);
+    EXPECT_EQ(r.billsChanged, 1);
+}
+
+TEST_F(TimeCharges, WritesOnlyWhatChanged)
+{
+    openTag("KD202612200001", "V01", minutesAgo(40));
+    addItem("KD202612200001", "V01", "包间费", 0, minutesAgo(40), "半小时计费");
+    addItem("KD202612200001", "V01", "T001包间", 30, minutesAgo(40), "按小时计费");
+    EXPECT_EQ(RefreshTimeCharges(db(), clock.now()).billsChanged, 1);  // once for both items
+
+    clock.advanceMinutes(1);  // nothing crosses a unit
+    const RefreshResult again = RefreshTimeCharges(db(), clock.now());
+    EXPECT_EQ(again.itemsChanged, 0);
+    EXPECT_EQ(again.billsChanged, 0);
+}
+
+TEST_F(TimeCharges, RoomItemSwitchesToTheDayPriceOfItsRoom)
+{
+    exec("UPDATE [全天计费] SET [小时转全天]=3");
+    openTag("KD202612200001", "101", minutesAgo(180));
+    const qint64 room = addItem("KD202612200001", "101", "T004包间", 30, minutesAgo(180), "按小时计费");
+
+    RefreshTimeCharges(db(), clock.now());
+
+    // 11:00 to 14:00: half a day of 小型包间 at 300.
+    EXPECT_EQ(itemText(room, "计费方式"), "按全天计费");
+    EXPECT_DOUBLE_EQ(itemValue(room, "项目单价"), 300);
+    EXPECT_DOUBLE_EQ(itemValue(room, "消费金额"), 150);
+    EXPECT_DOUBLE_EQ(itemValue(room, "消费数量"), 0.5);
+    EXPECT_DOUBLE_EQ(billTotal("KD202612200001", "101"), 150);
+}
+
+TEST_F(TimeCharges, HourlyChargeConvertsTheItemItself)
+{
+    exec("UPDATE [全天计费] SET [时间转全天]='13:00:00'");
+    openTag("KD202612200001", "101", minutesAgo(90));
+    const qint64 room = addItem("KD202612200001", "101", "T005包间", 0, minutesAgo(90), "按小时计费");
+
+    const auto charge = HourlyCharge(db(), clock.now(), "T005", "按小时计费", minutesAgo(90), room);
+
+    ASSERT_TRUE(charge.has_value());
+    EXPECT_DOUBLE_EQ(*charge, 300);  // 豪华包间 600 a day, half a day
+    EXPECT_EQ(itemText(room, "计费方式"), "按全天计费");
+    EXPECT_DOUBLE_EQ(itemValue(room, "项目单价"), 600);
+}
+
+TEST_F(TimeCharges, ItemsThatCannotBeRepricedKeepTheirLastAmount)
+{
+    exec("INSERT INTO [钟点计费] ([包厢计费类型], [计费单位(分钟)], [单位价格(元)], [计费时间片(分钟)], "
+         "[进店后多久开始计费(分钟)], [最高消费], [不足计费单位的计费方法], [费用1], [开单时间2], [费用2]) "
+         "VALUES ('坏类型', 0, 10, 0, 0, 0, '按最小计费单位计费', 0, 0, 0)");
+    openTag("KD202612200001", "101", minutesAgo(100));
+    const qint64 broken = addItem("KD202612200001", "101", "包间费", 10, minutesAgo(100), "坏类型", 12.34, 2);
+    const qint64 missing = addItem("KD202612200001", "101", "T002包间", 10, minutesAgo(100), "已删类型", 5, 0.5);
+    const qint64 stopped = addItem("KD202612200001", "101", "T003包间", 30, minutesAgo(100), "停止计费", 30, 1);
+
+    const RefreshResult r = RefreshTimeCharges(db(), clock.now());
+
+    EXPECT_EQ(r.itemsChanged, 0);
+    EXPECT_DOUBLE_EQ(itemValue(broken, "消费金额"), 12.34);
+    EXPECT_DOUBLE_EQ(itemValue(broken, "消费数量"), 2);
+    EXPECT_DOUBLE_EQ(itemValue(missing, "消费金额"), 5);
+    EXPECT_DOUBLE_EQ(itemValue(stopped, "消费金额"), 30);
+}
+
+TEST_F(TimeCharges, DayItemWithoutPriceCostsNothing)
+{
+    exec("UPDATE [全天计费] SET [小时转全天]=1");
+    openTag("KD202612200001", "V02", minutesAgo(70));
+    const qint64 tag = addItem("KD202612200001", "V02", "包间费", 20, minutesAgo(70), "半小时计费");
+
+    RefreshTimeCharges(db(), clock.now());
+
+    // VIP手牌 has no day price.
+    EXPECT_EQ(itemText(tag, "计费方式"), "按全天计费");
+    EXPECT_DOUBLE_EQ(itemValue(tag, "消费金额"), 0);
+    EXPECT_DOUBLE_EQ(itemValue(tag, "项目单价"), 0);
+    EXPECT_DOUBLE_EQ(itemValue(tag, "消费数量"), 1);
+}
+
+}  // namespace
