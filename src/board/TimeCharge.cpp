@@ -30,6 +30,31 @@ qint64 minutesElapsed(const QDateTime& start, const QDateTime& now)
     return std::llabs(start.secsTo(now)) / 60;
 }
 
+// Charges count wall-clock time as written: a moment is taken as its date and time of day,
+// without the local time zone (no daylight-saving jumps, and no zone lookups per item).
+QDateTime wallClock(const QDateTime& t)
+{
+    return t.timeSpec() == Qt::UTC ? t : QDateTime(t.date(), t.time(), Qt::UTC);
+}
+
+// A stored moment "yyyy-mm-dd hh:nn:ss" read as wall-clock time; other forms go through
+// the general parser.
+QDateTime storedWallClock(const QString& text)
+{
+    const QStringView v(text);
+    if (v.size() == 19 && v[4] == u'-' && v[7] == u'-' && v[10] == u' ' && v[13] == u':' && v[16] == u':') {
+        const QDate d(v.mid(0, 4).toInt(), v.mid(5, 2).toInt(), v.mid(8, 2).toInt());
+        const QTime t(v.mid(11, 2).toInt(), v.mid(14, 2).toInt(), v.mid(17, 2).toInt());
+        if (d.isValid() && t.isValid())
+            return QDateTime(d, t, Qt::UTC);
+    }
+    const QDateTime parsed = parseDateTime(text);
+    return parsed.isValid() ? wallClock(parsed) : QDateTime();
+}
+
+double fullDayDays(const FullDaySettings& s, const QDateTime& start, const QDateTime& now);
+bool switchesToFullDay(const FullDaySettings& s, const QDateTime& start, const QDateTime& now);
+
 const QString wholeUnitMethod = QStringLiteral("按一个计费单位计费");
 
 }  // namespace
@@ -79,6 +104,18 @@ QHash<QString, HourlyRate> HourlyRate::readAll(Connection& db)
 
 double FullDayDays(const FullDaySettings& s, const QDateTime& start, const QDateTime& now)
 {
+    return fullDayDays(s, wallClock(start), wallClock(now));
+}
+
+bool SwitchesToFullDay(const FullDaySettings& s, const QDateTime& start, const QDateTime& now)
+{
+    return switchesToFullDay(s, wallClock(start), wallClock(now));
+}
+
+namespace {
+
+double fullDayDays(const FullDaySettings& s, const QDateTime& start, const QDateTime& now)
+{
     const qint64 days = start.secsTo(now) / 86400;  // truncated toward zero
     const int startTod = secondsOfDay(start);
     const int nowTod = secondsOfDay(now);
@@ -103,20 +140,22 @@ double FullDayDays(const FullDaySettings& s, const QDateTime& start, const QDate
     return d;
 }
 
-bool SwitchesToFullDay(const FullDaySettings& s, const QDateTime& start, const QDateTime& now)
+bool switchesToFullDay(const FullDaySettings& s, const QDateTime& start, const QDateTime& now)
 {
     if (s.hoursToFullDay != 0 && minutesElapsed(start, now) / 60 >= s.hoursToFullDay)
         return true;
     if (s.timeToFullDay != QTime(0, 0)) {
-        const QDateTime a(start.date(), s.timeToFullDay);
+        const QDateTime a(start.date(), s.timeToFullDay, Qt::UTC);
         if (start < a && now > a)
             return true;
-        const QDateTime b(now.date(), s.timeToFullDay);
+        const QDateTime b(now.date(), s.timeToFullDay, Qt::UTC);
         if (start < b && now > b)
             return true;
     }
     return false;
 }
+
+}  // namespace
 
 std::optional<double> HourlyRuleCharge(const HourlyRate& rate, qint64 g)
 {
@@ -164,7 +203,7 @@ double FullDayPrice(Connection& db, const QString& number)
 
 double FullDayCharge(Connection& db, const QDateTime& now, const QDateTime& start, double price)
 {
-    return price * FullDayDays(FullDaySettings::read(db), start, now);
+    return price * FullDayDays(FullDaySettings::read(db), start, now);  // wall-clock inside
 }
 
 namespace {
@@ -188,17 +227,18 @@ std::optional<double> HourlyCharge(Connection& db, const QDateTime& now, const Q
                                    qint64 itemId)
 {
     const FullDaySettings s = FullDaySettings::read(db);
-    if (SwitchesToFullDay(s, start, now)) {
+    const QDateTime from = wallClock(start), to = wallClock(now);
+    if (switchesToFullDay(s, from, to)) {
         const double price = FullDayPrice(db, number);
         Query update(db, convertSql);
         convertToFullDay(update, itemId, price);
-        return price * FullDayDays(s, start, now);
+        return price * fullDayDays(s, from, to);
     }
     const QHash<QString, HourlyRate> rates = HourlyRate::readAll(db);
     const auto it = rates.constFind(billingType);
     if (it == rates.constEnd())
         return std::nullopt;
-    return HourlyRuleCharge(it.value(), minutesElapsed(start, now));
+    return HourlyRuleCharge(it.value(), minutesElapsed(from, to));
 }
 
 QString ChargedNumber(const QString& item, const QString& tag)
@@ -208,8 +248,9 @@ QString ChargedNumber(const QString& item, const QString& tag)
     return item.left(item.size() - 2);
 }
 
-RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& now)
+RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& localNow)
 {
+    const QDateTime now = wallClock(localNow);
     RefreshResult result;
     Transaction tx(db);
     const FullDaySettings settings = FullDaySettings::read(db);
@@ -237,7 +278,7 @@ RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& now)
                         items.value(2).toString(), items.value(3).toString(),
                         items.value(8).toString(), items.value(4).toDouble(),
                         items.value(5).toDouble(), items.value(6).toDouble(),
-                        parseDateTime(items.value(7).toString())});
+                        storedWallClock(items.value(7).toString())});
 
     struct Change {
         qint64 id;
@@ -254,11 +295,11 @@ RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& now)
         double price = item.price;
         double charge = 0;
         if (method == code::billFullDay) {
-            charge = price * FullDayDays(settings, item.start, now);
-        } else if (SwitchesToFullDay(settings, item.start, now)) {
+            charge = price * fullDayDays(settings, item.start, now);
+        } else if (switchesToFullDay(settings, item.start, now)) {
             method = code::billFullDay;
             price = FullDayPrice(db, ChargedNumber(item.name, item.tag));
-            charge = price * FullDayDays(settings, item.start, now);
+            charge = price * fullDayDays(settings, item.start, now);
         } else {
             const auto rate = rates.constFind(method);
             if (rate == rates.constEnd())

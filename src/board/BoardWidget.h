@@ -1,0 +1,98 @@
+#pragma once
+
+#include "board/BoardLogic.h"
+#include "board/BoardModel.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+
+namespace lanxi {
+
+struct Context;
+class DbGrid;
+class TspztForm;
+class TtxckForm;
+
+// The working area of the main window: the left panel with the clock, counters, details
+// and quick find; the two boards as pages with their filters; the items of the selected
+// entry. It owns the 30-second timer, the reminder window and the status window.
+class BoardWidget : public QWidget {
+    Q_OBJECT
+public:
+    BoardWidget(Context& ctx, BoardModel& model, QWidget* parent = nullptr);
+
+    // Main window creation: lists, captions, both boards, the reminders emptied, the
+    // start-up tasks, the tag page; the timer starts.
+    void create();
+
+    // The operations of the board (handlers of its controls).
+    void RefreshTagBoard();
+    void RefreshRoomBoard();
+    void FilterTagBoard();
+    void FilterRoomBoard();
+    void ShowTagDetails();
+    void ShowRoomDetails();
+    void QuickFind();
+    void OpenFromTag();
+    void OpenFromRoom();
+    // The menu and pop-up entries "手牌状态" / "改变房态".
+    void OpenStatusWindow();
+    void TimerTick();
+
+    // The caption of the selected entry of the board shown ("" for none).
+    QString selectedCaption() const;
+    QMenu* tagPopup() const { return m_tagPopup; }
+    QMenu* roomPopup() const { return m_roomPopup; }
+    TtxckForm* reminderWindow() const { return m_reminders; }
+    TspztForm* statusWindow() const { return m_status; }
+    QTimer* timer() const { return m_timer; }
+
+signals:
+    // Windows opened from the board; connected by the main window once they exist.
+    void checkInRequested(const QString& kind, const QString& number);
+    void addConsumptionRequested(const QString& kind, const QString& number);
+    void roomOpeningRequested(const QString& kind, const QString& number);
+    void reservationRequested(const QString& kind, const QString& number);
+
+private:
+    QWidget* buildLeftPanel();
+    QWidget* buildBoards();
+    QWidget* buildItems();
+    void buildPopups();
+    void showPage(BoardPageKind page);
+    void setCaptions(BoardPageKind page);
+    void showDetails(const EntryDetails& d);
+    void clearDetails(BoardPageKind page);
+    void showCounters();
+    QListView* view(BoardPageKind page) const;
+    QString captionAt(BoardPageKind page) const;
+
+    Context& m_ctx;
+    BoardModel& m_model;
+    QLabel* m_labels[31] = {};  // Label1..Label30 by number
+    QComboBox* m_combo[5] = {};  // ComboBox1..ComboBox4
+    QLineEdit* m_find = nullptr;
+    QPushButton* m_tabTags = nullptr;
+    QPushButton* m_tabRooms = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QListView* m_tagView = nullptr;
+    QListView* m_roomView = nullptr;
+    QLabel* m_itemsTitle = nullptr;
+    DbGrid* m_grid = nullptr;
+    QMenu* m_tagPopup = nullptr;
+    QMenu* m_roomPopup = nullptr;
+    QTimer* m_timer = nullptr;
+    TtxckForm* m_reminders = nullptr;
+    TspztForm* m_status = nullptr;
+    bool m_filling = false;
+};
+
+}  // namespace lanxi

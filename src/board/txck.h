@@ -1,0 +1,36 @@
+#pragma once
+
+#include "board/Reminders.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QPropertyAnimation;
+
+namespace lanxi {
+
+class DbGrid;
+class TkavoDMForm;
+
+// "提醒窗口": the reminders of 即时提醒, always on top, sliding in at the lower right of the
+// main window. Closed with its close box only.
+class TtxckForm : public QWidget, public ReminderView {
+    Q_OBJECT
+public:
+    TtxckForm(TkavoDMForm& dm, QWidget* anchor, QWidget* parent = nullptr);
+
+    bool isShowing() const override { return isVisible(); }
+    void present() override;
+
+    DbGrid* grid() const { return m_grid; }
+    // Where the slide ends, in screen coordinates.
+    QPoint restingPlace() const;
+
+private:
+    TkavoDMForm& m_dm;
+    QPointer<QWidget> m_anchor;
+    DbGrid* m_grid;
+    QPropertyAnimation* m_slide;
+};
+
+}  // namespace lanxi
