@@ -44,7 +44,9 @@ QVariant BoardPage::data(const QModelIndex& index, int role) const
     const BoardEntry& e = m_entries.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
+        return QString(e.kind + QLatin1Char('\n') + e.number);
     case Qt::ToolTipRole:
+    case CaptionRole:
         return e.caption();
     case Qt::DecorationRole:
         return m_pictures && e.picture >= 0 ? m_pictures(e.picture) : QVariant();

@@ -32,7 +32,8 @@ struct BoardEntry {
 class BoardPage : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { PictureRole = Qt::UserRole + 1, NumberRole, KindRole };
+    // DisplayRole shows the kind above the number; CaptionRole is the caption "kind number".
+    enum Role { PictureRole = Qt::UserRole + 1, NumberRole, KindRole, CaptionRole };
     using PictureProvider = std::function<QVariant(int picture)>;
 
     explicit BoardPage(QObject* parent = nullptr) : QAbstractListModel(parent) {}

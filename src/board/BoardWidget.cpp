@@ -52,9 +52,9 @@ void setUpBoardView(QListView* v)
     v->setWrapping(true);
     v->setUniformItemSizes(true);
     v->setIconSize(QSize(44, 44));
-    v->setGridSize(QSize(104, 82));
+    v->setGridSize(QSize(112, 92));
+    v->setTextElideMode(Qt::ElideNone);
     v->setSpacing(4);
-    v->setWordWrap(true);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -406,7 +406,7 @@ QString BoardWidget::captionAt(BoardPageKind page) const
     const QModelIndex i = view(page)->currentIndex();
     if (!i.isValid() || !view(page)->selectionModel()->isSelected(i))
         return {};
-    return i.data(Qt::DisplayRole).toString();
+    return i.data(BoardPage::CaptionRole).toString();
 }
 
 QString BoardWidget::selectedCaption() const

@@ -87,6 +87,9 @@ void TmrtxForm::prepare()
     Dataset& ds = m_ctx.dm.ADODS_srtx;
     ds.close();
     ds.open();
+    m_grid->resizeColumnsToContents();
+    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_each->setChecked(true);
     m_picture->setVisible(true);
     m_blink->start();

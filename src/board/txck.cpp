@@ -17,7 +17,7 @@ TtxckForm::TtxckForm(TkavoDMForm& dm, QWidget* anchor, QWidget* parent)
     setObjectName(QStringLiteral("txckForm"));
     setWindowTitle(QStringLiteral("提醒窗口"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    resize(360, 180);
+    resize(460, 190);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     m_grid = new DbGrid(this);
@@ -52,6 +52,9 @@ void TtxckForm::present()
     ds.close();
     ds.open();
     ds.last();
+    m_grid->resizeColumnsToContents();
+    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     const QPoint end = restingPlace();
     if (isVisible() && m_slide->state() != QAbstractAnimation::Running) {
         raise();

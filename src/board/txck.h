@@ -23,6 +23,7 @@ public:
     void present() override;
 
     DbGrid* grid() const { return m_grid; }
+    QPropertyAnimation* slide() const { return m_slide; }
     // Where the slide ends, in screen coordinates.
     QPoint restingPlace() const;
 
