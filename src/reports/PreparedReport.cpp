@@ -13,8 +13,8 @@ namespace lanxi {
 
 namespace {
 
-constexpr double padX = 0.8;      // mm left and right inside a field
-constexpr double padY = 0.6;      // mm above and below a field's lines
+constexpr double padX = cellPadXMm;
+constexpr double padY = cellPadYMm;
 constexpr double minShrink = 0.6; // numbers shrink down to this share of their size, then wrap
 constexpr int measureDpi = 1200;
 
@@ -239,7 +239,9 @@ private:
         for (int c = 0; c < texts.size(); ++c) {
             const ReportColumn* col = c < m_form.columns.size() ? &m_form.columns[c] : nullptr;
             const bool headingOrLabel = kind == BandKind::ColumnHeading || (kind == BandKind::Summary && c == 0 && !(col && col->sum));
-            const Qt::Alignment align = col && !headingOrLabel ? col->align : Qt::AlignLeft;
+            const Qt::Alignment align = kind == BandKind::ColumnHeading ? Qt::AlignHCenter
+                                        : col && !headingOrLabel           ? col->align
+                                                                           : Qt::AlignLeft;
             const double x = col ? m_colX[c] : m_left;
             const double w = col ? m_colW[c] : m_width;
             band.cells << makeCell(texts[c], x, w, align, m_page.bodyPt, bold,

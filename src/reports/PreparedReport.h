@@ -10,6 +10,10 @@
 
 namespace lanxi {
 
+// Room inside a field, in millimetres, left/right and above/below its lines.
+inline constexpr double cellPadXMm = 1.2;
+inline constexpr double cellPadYMm = 0.6;
+
 enum class BandKind { Title, Heading, ColumnHeading, Detail, Summary, Footer, PageNumber };
 
 // One field of a band, placed on the page in millimetres, its text already broken into the

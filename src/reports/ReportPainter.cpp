@@ -52,9 +52,9 @@ void paintPage(QPainter& painter, const PreparedReport& report, int index, const
             QFont font = reportFont(cell.pt * ptFactor, cell.bold);
             painter.setFont(font);
             const double lineH = lineHeightMm(reportFont(cell.pt, cell.bold));
-            double y = cell.rectMm.y() + 0.6;
+            double y = cell.rectMm.y() + cellPadYMm;
             for (const QString& line : cell.lines) {
-                const QRectF r(cell.rectMm.x() + 0.8, y, cell.rectMm.width() - 1.6, lineH);
+                const QRectF r(cell.rectMm.x() + cellPadXMm, y, cell.rectMm.width() - 2 * cellPadXMm, lineH);
                 painter.drawText(px(r), int(cell.align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), line);
                 y += lineH;
             }

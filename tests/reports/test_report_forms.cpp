@@ -6,6 +6,7 @@
 #include "db/Formats.h"
 #include "reports/PreparedReport.h"
 #include "reports/ReportPainter.h"
+#include "reports/vornPreview.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,6 +147,12 @@ TEST_P(ReportForms, MatchesItsReferenceText)
     const QString pdfDir = qEnvironmentVariable("LANXI_REPORT_PDF_DIR");
     if (!pdfDir.isEmpty()) {
         ASSERT_TRUE(writePdf(report, pdfDir + "/report-" + c.name + ".pdf"));
+    }
+    const QString shots = qEnvironmentVariable("LANXI_SHOTS_DIR");
+    if (!shots.isEmpty()) {
+        TVornPreview preview(report);
+        preview.show();
+        preview.grab().save(shots + "/preview-" + c.name + ".png");
     }
     EXPECT_EQ(report.toText().toStdString(), readAll(golden).toStdString());
 }
