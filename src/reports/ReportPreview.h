@@ -14,11 +14,11 @@ class QWidget;
 
 namespace lanxi {
 
-class SaveFileDialog;
+class FilePicker;
 class TVornPreview;
 struct PreparedReport;
 
-TVornPreview* showPreview(const ReportForm& form, QWidget* parent, SaveFileDialog* files = nullptr);
-TVornPreview* showPreview(PreparedReport report, QWidget* parent, SaveFileDialog* files = nullptr);
+TVornPreview* showPreview(const ReportForm& form, QWidget* parent, FilePicker* files = nullptr);
+TVornPreview* showPreview(PreparedReport report, QWidget* parent, FilePicker* files = nullptr);
 
 }  // namespace lanxi

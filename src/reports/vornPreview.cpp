@@ -2,10 +2,10 @@
 
 #include "reports/ReportPainter.h"
 #include "reports/ReportPreview.h"
-#include "reports/SaveFileDialog.h"
+#include "app/kit/FilePicker.h"
+#include "app/kit/MessagePrompter.h"
 
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -21,12 +21,10 @@
 namespace lanxi {
 
 namespace {
-const QString boxTitle = QStringLiteral("提示信息");
-
-SaveFileDialog& systemFileDialog()
+FilePicker& systemFilePicker()
 {
-    static QtSaveFileDialog dialog;
-    return dialog;
+    static QtFilePicker picker;
+    return picker;
 }
 }  // namespace
 
@@ -54,12 +52,12 @@ void PreviewPage::paintEvent(QPaintEvent*)
     paintPage(painter, m_report, m_state.page() - 1, QRectF(rect()));
 }
 
-TVornPreview::TVornPreview(PreparedReport report, QWidget* parent, SaveFileDialog* files)
+TVornPreview::TVornPreview(PreparedReport report, QWidget* parent, FilePicker* files)
     : QMainWindow(parent, Qt::Window),
       m_report(std::move(report)),
       m_state(m_report.pageCount()),
       m_settings(printerSettingsOf(m_report.name)),
-      m_files(files ? files : &systemFileDialog())
+      m_files(files ? files : &systemFilePicker())
 {
     setObjectName(QStringLiteral("VornPreview"));
     setWindowTitle(QStringLiteral("打印预览"));
@@ -232,7 +230,7 @@ void TVornPreview::ToolButton10Click()
 void TVornPreview::ToolButton11Click()
 {
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        QMessageBox::warning(this, boxTitle, QStringLiteral("没有可用的打印机，请先安装打印机！"));
+        MessagePrompter(this).warning(QStringLiteral("没有可用的打印机，请先安装打印机！"));
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -241,12 +239,12 @@ void TVornPreview::ToolButton11Click()
     const int from = m_settings.allPages ? 1 : m_settings.fromPage;
     const int to = m_settings.allPages ? n : m_settings.toPage;
     if (!printPages(m_report, printer, from, to))
-        QMessageBox::critical(this, boxTitle, QStringLiteral("打印机无法开始打印：") + printer.printerName());
+        MessagePrompter(this).error(QStringLiteral("打印机无法开始打印：") + printer.printerName());
 }
 
 void TVornPreview::ToolButton12Click()
 {
-    QString path = m_files->askSaveFileName(this, QStringLiteral("保存为PDF文件"),
+    QString path = m_files->saveFile(this, QStringLiteral("保存为PDF文件"),
                                             m_report.caption + QStringLiteral(".pdf"),
                                             QStringLiteral("PDF 文件 (*.pdf)"));
     if (path.isEmpty())
@@ -254,19 +252,19 @@ void TVornPreview::ToolButton12Click()
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     if (!writePdf(m_report, path))
-        QMessageBox::critical(this, boxTitle, QStringLiteral("无法写入文件：") + path);
+        MessagePrompter(this).error(QStringLiteral("无法写入文件：") + path);
 }
 
 void TVornPreview::BitBtn1Click() { close(); }
 
-TVornPreview* showPreview(PreparedReport report, QWidget* parent, SaveFileDialog* files)
+TVornPreview* showPreview(PreparedReport report, QWidget* parent, FilePicker* files)
 {
     auto* preview = new TVornPreview(std::move(report), parent, files);
     preview->show();
     return preview;
 }
 
-TVornPreview* showPreview(const ReportForm& form, QWidget* parent, SaveFileDialog* files)
+TVornPreview* showPreview(const ReportForm& form, QWidget* parent, FilePicker* files)
 {
     return showPreview(prepareReport(form), parent, files);
 }

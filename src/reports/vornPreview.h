@@ -14,7 +14,7 @@ class QPrinter;
 
 namespace lanxi {
 
-class SaveFileDialog;
+class FilePicker;
 struct ReportPrinterSettings;
 
 // The page of a preview at its zoom.
@@ -38,7 +38,7 @@ private:
 class TVornPreview : public QMainWindow {
     Q_OBJECT
 public:
-    TVornPreview(PreparedReport report, QWidget* parent = nullptr, SaveFileDialog* files = nullptr);
+    TVornPreview(PreparedReport report, QWidget* parent = nullptr, FilePicker* files = nullptr);
 
     const PreparedReport& report() const { return m_report; }
     const PreviewState& state() const { return m_state; }
@@ -64,7 +64,7 @@ private:
     PreparedReport m_report;
     PreviewState m_state;
     ReportPrinterSettings& m_settings;
-    SaveFileDialog* m_files;
+    FilePicker* m_files;
     QScrollArea* m_scroll = nullptr;
     PreviewPage* m_page = nullptr;
     QSlider* TrackBar1 = nullptr;

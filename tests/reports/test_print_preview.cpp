@@ -1,6 +1,6 @@
 #include "reports/PreviewState.h"
 #include "reports/ReportPreview.h"
-#include "reports/SaveFileDialog.h"
+#include "app/kit/FilePicker.h"
 #include "reports/vornPreview.h"
 
 #include <QFile>
@@ -128,28 +128,16 @@ TEST(VornPreview, TwoPreviewsAreIndependent)
     delete b.data();
 }
 
-class AnswerWith final : public SaveFileDialog {
-public:
-    explicit AnswerWith(QString path) : m_path(std::move(path)) {}
-    QString askSaveFileName(QWidget*, const QString&, const QString& suggested, const QString&) override
-    {
-        suggestedName = suggested;
-        return m_path;
-    }
-    QString suggestedName;
-
-private:
-    QString m_path;
-};
-
 TEST(VornPreview, SavesThePagesAsPdf)
 {
     QTemporaryDir dir;
-    AnswerWith files(dir.filePath("out"));
+    ScriptedFilePicker files;
+    files.answer(dir.filePath("out"));
     auto* w = new TVornPreview(threePages(), nullptr, &files);
     child<QToolButton>(w, "ToolButton12")->click();
-    EXPECT_EQ(files.suggestedName, "测试报表.pdf");
+    EXPECT_EQ(files.captions(), QList<QString>{"保存为PDF文件"});
     EXPECT_TRUE(QFile::exists(dir.filePath("out.pdf")));
+    child<QToolButton>(w, "ToolButton12")->click();  // cancelled: nothing happens
     delete w;
 }
 

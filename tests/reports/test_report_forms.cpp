@@ -3,6 +3,7 @@
 // LANXI_REPORT_PDF_DIR=<dir> also writes each report there as PDF for a look at the pages.
 
 #include "TestDb.h"
+#include "WidgetTest.h"
 #include "db/Formats.h"
 #include "reports/PreparedReport.h"
 #include "reports/ReportPainter.h"
@@ -148,11 +149,10 @@ TEST_P(ReportForms, MatchesItsReferenceText)
     if (!pdfDir.isEmpty()) {
         ASSERT_TRUE(writePdf(report, pdfDir + "/report-" + c.name + ".pdf"));
     }
-    const QString shots = qEnvironmentVariable("LANXI_SHOTS_DIR");
-    if (!shots.isEmpty()) {
+    if (const QString shots = test::shotsFolder(); !shots.isEmpty()) {
         TVornPreview preview(report);
         preview.show();
-        preview.grab().save(shots + "/preview-" + c.name + ".png");
+        test::grabToPng(&preview, shots + "/preview-" + c.name + ".png");
     }
     EXPECT_EQ(report.toText().toStdString(), readAll(golden).toStdString());
 }
