@@ -1,11 +1,13 @@
 #include "app/kit/FilePicker.h"
 #include "reports/PreviewState.h"
+#include "reports/ReportPainter.h"
 #include "reports/ReportPreview.h"
 #include "reports/vornPreview.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -69,6 +71,33 @@ PreparedReport threePages() {
     r.pages.resize(3);
     return r;
 }
+
+struct RangeCase {
+    int from, to, copies, pages;
+};
+
+class Printing : public ::testing::TestWithParam<RangeCase> {};
+
+// The printer gets the chosen pages, the range held within the report, once per copy.
+TEST_P(Printing, PrintsTheRangeWithinTheReport) {
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("p.pdf"));
+    printer.setPageLayout(pageLayoutOf(PageSetup::receipt(80)));
+    printer.setCopyCount(GetParam().copies);
+    ASSERT_TRUE(printPages(threePages(), printer, GetParam().from, GetParam().to));
+    QFile file(dir.filePath("p.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    const int copies = printer.supportsMultipleCopies() ? 1 : GetParam().copies;
+    EXPECT_EQ(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), GetParam().pages * copies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Printing,
+                         ::testing::Values(RangeCase{1, 3, 1, 3}, RangeCase{2, 99, 1, 2},
+                                           RangeCase{0, 1, 1, 1}, RangeCase{3, 2, 1, 1},
+                                           RangeCase{1, 2, 2, 2}));
 
 template <class T>
 T* child(QWidget* w, const char* name) {
