@@ -283,8 +283,42 @@ private:
 
     void place(PreparedBand band) {
         if (m_y + band.rectMm.height() > m_bottom + 1e-6 && m_pageHasBody) newPage();
+        // A band taller than a whole page goes on over the next pages, line by line.
+        while (m_y + band.rectMm.height() > m_bottom + 1e-6) {
+            PreparedBand rest;
+            if (!splitBand(band, m_bottom - m_y, rest)) break;
+            put(std::move(band));
+            newPage();
+            band = std::move(rest);
+        }
         put(std::move(band));
         m_pageHasBody = true;
+    }
+
+    // Keeps in band the lines of each field that fit in room and moves the others to rest;
+    // false when not one line fits.
+    static bool splitBand(PreparedBand& band, double room, PreparedBand& rest) {
+        rest = band;
+        bool any = false;
+        double restH = 0;
+        for (int i = 0; i < band.cells.size(); ++i) {
+            PreparedCell& head = band.cells[i];
+            PreparedCell& tail = rest.cells[i];
+            const double lineH = lineHeightMm(reportFont(head.pt, head.bold));
+            const int fit = std::max(0, int((room - 2 * padY + 1e-6) / lineH));
+            if (fit >= 1 || head.lines.isEmpty()) any = true;
+            tail.lines = head.lines.mid(std::min<qsizetype>(fit, head.lines.size()));
+            head.lines = head.lines.mid(0, fit);
+            if (head.lines.isEmpty()) head.lines << QString();
+            if (tail.lines.isEmpty()) tail.lines << QString();
+            restH = std::max(restH, tail.lines.size() * lineH + 2 * padY);
+        }
+        if (!any) return false;
+        band.rectMm.setHeight(room);
+        for (PreparedCell& cell : band.cells) cell.rectMm.setHeight(room);
+        rest.rectMm.setHeight(restH);
+        for (PreparedCell& cell : rest.cells) cell.rectMm.setHeight(restH);
+        return true;
     }
 
     void put(PreparedBand band) {

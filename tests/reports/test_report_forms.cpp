@@ -230,6 +230,28 @@ TEST_P(ReportForms, EveryBandLiesWithinThePaper) {
         }
 }
 
+// A field far longer than a receipt page runs on over the next pages; nothing is lost.
+TEST_F(ReportForms, ABandTallerThanThePageGoesOnOverTheNextPages) {
+    QString remark;
+    for (int i = 0; i < 40; ++i) remark += QString("第%1条备注，").arg(i + 1);
+    exec("UPDATE [技师] SET [描述]=:ms WHERE [编号]='02'", {{"ms", remark}});
+    dm().ADODS_jsgl.open();
+    ReportForm f = ReportForm::receipt("testreportForm", "技师备注", dm().ADODS_jsgl, 60);
+    f.columns = {ReportColumn::text("编号", "编号"), ReportColumn::text("描述", "描述")};
+    f.showSummary = false;
+    const PreparedReport report = prepareReport(f);
+    ASSERT_GT(report.pageCount(), 2);
+    QString printed;
+    const QRectF paper(QPointF(0, 0), report.page.sizeMm);
+    for (const PreparedPage& page : report.pages)
+        for (const PreparedBand& band : page.bands) {
+            EXPECT_TRUE(paper.contains(band.rectMm));
+            if (band.kind == BandKind::Detail)  // the other technicians have no description
+                printed += band.cells[1].text();
+        }
+    EXPECT_EQ(printed, remark);
+}
+
 TEST_F(ReportForms, PdfHasOnePagePerPreparedPage) {
     const PreparedReport report = prepareReport(itemsWithSums(*this, dm()));
     ASSERT_EQ(report.pageCount(), 2);
