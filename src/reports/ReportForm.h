@@ -5,14 +5,20 @@
 // A window that prints builds a ReportForm over one of the data module's lists and asks for
 // the preview; nothing is printed without it:
 //
-//     ReportForm f = ReportForm::a4(QStringLiteral("fwsxxreportForm"),
-//     QStringLiteral("服务生信息"),
-//                                   ctx.dm.ADODS_jsgl);
+//     ReportForm f = ReportForm::a4(QStringLiteral("fwsxxreportForm"),   // name
+//                                   QStringLiteral("服务生信息"),         // caption (and title)
+//                                   ctx.dm.ADODS_jsgl);                  // bound list
 //     f.title = QStringLiteral("服务生信息");
 //     f.headingLines = {QStringLiteral("统计时间：") + from + QStringLiteral(" 至 ") + to};
 //     f.columns = {ReportColumn::text(QStringLiteral("编号"), QStringLiteral("编号")),
 //                  ReportColumn::money(QStringLiteral("金额"), QStringLiteral("金额")).summed()};
-//     showPreview(f, this);          // ReportPreview.h: opens "打印预览", does not block
+//     f.page = PageSetup::a4Portrait(10);   // side margins in mm; a4Landscape, receipt(length)
+//     showPreview(f, this);                 // ReportPreview.h: opens "打印预览", does not block
+//
+// Columns: text, money ("0.00", right), number (quantities), integer, dateTime(pattern from
+// db/Formats.h); .summed() sums a column in the "合计：" band ("----" under the others),
+// .width(mm) fixes a width (the others share the rest). Text too wide for its field wraps,
+// numbers shrink a little first; a band taller than the page runs on over the next pages.
 //
 // 58 mm rolls: ReportForm::receipt(name, caption, list, lengthMm) with the length the form gives
 // (for example 80 + 6 × rows for the checkout receipt). Receipts put their label lines in
