@@ -135,6 +135,7 @@ public:
         }
         for (const ReportLine& line : m_form.headingLines)
             place(lineBand(BandKind::Heading, line, m_page.headingPt));
+        if (!m_form.headingLines.isEmpty()) m_y += 1.0;  // a little air before the table
         if (m_form.showColumnHeadings && !m_form.columns.isEmpty()) place(columnHeadings());
         m_repeatHeadings = m_form.showColumnHeadings && !m_form.columns.isEmpty();
         for (const QStringList& row : m_rows) place(rowBand(BandKind::Detail, row, false));
