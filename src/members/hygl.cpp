@@ -128,6 +128,8 @@ QWidget* ThyglForm::memberPage()
                           QStringLiteral("密码"), QStringLiteral("永久会员"),
                           QStringLiteral("照片")});
     DBGrid1->setMoneyColumns({QStringLiteral("储值卡余额"), QStringLiteral("累计消费金额")});
+    DBGrid1->setColumnWidths({{QStringLiteral("生日"), 140}, {QStringLiteral("登记日期"), 140},
+                              {QStringLiteral("有效日期"), 140}});
 
     connect(query, &QToolButton::clicked, this, &ThyglForm::SpeedButton8Click);
     connect(add, &QToolButton::clicked, this, &ThyglForm::SpeedButton1Click);
@@ -152,7 +154,8 @@ QWidget* ThyglForm::rangeBar(RangeFields& r, int first, QWidget* extra, QList<QT
     r.name->setObjectName(QStringLiteral("Edit%1").arg(first / 2 + 2));
     for (QTimeEdit* t : {r.fromTime, r.toTime})
         t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    r.name->setMaximumWidth(120);
+    r.name->setMinimumWidth(100);
+    r.name->setMaximumWidth(140);
 
     auto* bar = new QWidget;
     auto* h = new QHBoxLayout(bar);
@@ -192,6 +195,7 @@ QWidget* ThyglForm::settlementPage()
     DBGrid2 = grid(2, &m_ctx.dm.ADODS_hyxf);
     DBGrid2->setMoneyColumns({QStringLiteral("消费金额"), QStringLiteral("优惠金额"),
                               QStringLiteral("实收金额"), QStringLiteral("储值卡消费")});
+    DBGrid2->setColumnWidths({{QStringLiteral("帐单号"), 130}, {QStringLiteral("结算时间"), 150}});
     connect(SpeedButton10, &QToolButton::clicked, this, &ThyglForm::SpeedButton10Click);
     connect(query, &QToolButton::clicked, this, &ThyglForm::SpeedButton11Click);
     connect(refresh, &QToolButton::clicked, this, [this] { m_logic.refreshSettlements(); });
@@ -208,6 +212,7 @@ QWidget* ThyglForm::transferPage()
     QWidget* bar = rangeBar(m_transfer, 3, ComboBox2, {query, print});
     DBGrid3 = grid(3, &m_ctx.dm.ADODS_hyzz);
     DBGrid3->setMoneyColumns({QStringLiteral("转帐金额")});
+    DBGrid3->setColumnWidths({{QStringLiteral("转帐时间"), 150}});
     connect(query, &QToolButton::clicked, this, [this] {
         m_logic.queryTransfers(m_transfer.range(), ComboBox2->currentIndex(), m_transfer.name->text());
     });
@@ -221,6 +226,7 @@ QWidget* ThyglForm::rechargePage()
     QWidget* bar = rangeBar(m_recharge, 5, nullptr, {query, print});
     DBGrid4 = grid(4, &m_ctx.dm.ADODS_hycz);
     DBGrid4->setMoneyColumns({QStringLiteral("本次充值金额"), QStringLiteral("折兑后金额")});
+    DBGrid4->setColumnWidths({{QStringLiteral("充值时间"), 150}});
     connect(query, &QToolButton::clicked, this,
             [this] { m_logic.queryRecharges(m_recharge.range(), m_recharge.name->text()); });
     return page({bar}, DBGrid4);
@@ -233,6 +239,7 @@ QWidget* ThyglForm::exchangePage()
     QToolButton* print = speedButton(21, "打印", false);
     QWidget* bar = rangeBar(m_exchange, 7, nullptr, {query, remove, print});
     DBGrid5 = grid(5, &m_ctx.dm.ADODS_dhspjl);
+    DBGrid5->setColumnWidths({{QStringLiteral("兑换时间"), 150}});
     connect(query, &QToolButton::clicked, this,
             [this] { m_logic.queryExchanges(m_exchange.range(), m_exchange.name->text()); });
     return page({bar}, DBGrid5);

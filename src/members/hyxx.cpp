@@ -114,9 +114,8 @@ ThyxxForm::ThyxxForm(const Context& ctx, FilePicker& picker, QWidget* parent)
     fields->addWidget(CheckBox2, row, 2, Qt::AlignRight);
     fields->addWidget(DateEdit2, row, 3);
     ++row;
-    fields->addWidget(CheckBox1, row, 0, 1, 2);
-    ++row;
-    pair(0, "设置卡密码：", Edit5);
+    fields->addWidget(CheckBox1, row, 0, Qt::AlignRight);
+    fields->addWidget(Edit5, row, 1);
     pair(2, "确认卡密码：", Edit6);
     ++row;
     fields->addWidget(CheckBox3, row, 0, 1, 2);
