@@ -19,8 +19,9 @@ ThymmForm::ThymmForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(QStringLiteral("取消"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    // Enter moves from the entries to the buttons; Enter on a button presses it.
     for (QPushButton* b : {BitBtn1, BitBtn2})
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("会员卡密码：")), 0, 0);

@@ -27,8 +27,9 @@ TxgmmForm::TxgmmForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     Edit4->setObjectName(QStringLiteral("Edit4"));
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    // Enter moves from the entries to the buttons; Enter on a button presses it.
     for (QPushButton* b : {BitBtn1, BitBtn2})
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
 
     auto* grid = new QGridLayout(this);
     const char* labels[] = {"会员编号：", "旧密码：", "新密码：", "确认新密码："};
