@@ -2,8 +2,10 @@
 
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
+#include "members/MemberReports.h"
 #include "members/hyxx.h"
 #include "members/xgmm.h"
+#include "reports/ReportPreview.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -70,7 +72,7 @@ void ThyglForm::RangeFields::preset(const TimeRange& r)
 }
 
 ThyglForm::ThyglForm(const Context& ctx, FilePicker& picker, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_logic(ctx)
+    : QDialog(parent), m_ctx(ctx), m_logic(ctx), m_picker(picker)
 {
     setObjectName(QStringLiteral("hyglForm"));
     setWindowTitle(QStringLiteral("会员管理"));
@@ -115,7 +117,7 @@ QWidget* ThyglForm::memberPage()
     QToolButton* transfer = speedButton(5, "转帐", false);
     QToolButton* exchange = speedButton(6, "兑换商品", false);
     QToolButton* password = speedButton(7, "改密码");
-    QToolButton* print = speedButton(9, "打印", false);
+    QToolButton* print = speedButton(9, "打印");
     auto* buttons = new QWidget;
     auto* b = new QHBoxLayout(buttons);
     b->setContentsMargins(0, 0, 0, 0);
@@ -137,6 +139,8 @@ QWidget* ThyglForm::memberPage()
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this, &ThyglForm::SpeedButton2Click);
     connect(remove, &QToolButton::clicked, this, &ThyglForm::SpeedButton3Click);
     connect(password, &QToolButton::clicked, this, &ThyglForm::SpeedButton7Click);
+    connect(print, &QToolButton::clicked, this,
+            [this] { showPreview(hyxxreportForm(m_ctx.dm.ADODS_hyxx), this, &m_picker); });
     return page({filter, buttons}, DBGrid1);
 }
 
@@ -189,8 +193,8 @@ QWidget* ThyglForm::settlementPage()
     }
     QToolButton* query = speedButton(11, "查询");
     QToolButton* refresh = speedButton(12, "刷新");
-    QToolButton* items = speedButton(13, "列清单", false);
-    QToolButton* print = speedButton(14, "打印", false);
+    QToolButton* items = speedButton(13, "列清单");
+    QToolButton* print = speedButton(14, "打印");
     QWidget* bar = rangeBar(m_settlement, 1, nullptr, {query, refresh, SpeedButton10, items, print});
     DBGrid2 = grid(2, &m_ctx.dm.ADODS_hyxf);
     DBGrid2->setMoneyColumns({QStringLiteral("消费金额"), QStringLiteral("优惠金额"),
@@ -199,6 +203,12 @@ QWidget* ThyglForm::settlementPage()
     connect(SpeedButton10, &QToolButton::clicked, this, &ThyglForm::SpeedButton10Click);
     connect(query, &QToolButton::clicked, this, &ThyglForm::SpeedButton11Click);
     connect(refresh, &QToolButton::clicked, this, [this] { m_logic.refreshSettlements(); });
+    connect(items, &QToolButton::clicked, this, [this] {
+        if (m_logic.openSettledItems())
+            showPreview(grxfmxreportForm(m_ctx.dm.ADOQ_grxfmx), this, &m_picker);
+    });
+    connect(print, &QToolButton::clicked, this,
+            [this] { showPreview(hyxfqkreportForm(m_ctx.dm.ADODS_hyxf), this, &m_picker); });
     return page({bar}, DBGrid2);
 }
 

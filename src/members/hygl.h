@@ -58,6 +58,7 @@ private:
 
     Context m_ctx;
     ThyglLogic m_logic;
+    FilePicker& m_picker;
     ThyxxForm* m_hyxx;
     TxgmmForm* m_xgmm;
     QTabWidget* PageControl1;

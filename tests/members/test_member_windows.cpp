@@ -8,6 +8,7 @@
 #include "members/hymm.h"
 #include "members/hyxx.h"
 #include "members/xgmm.h"
+#include "reports/vornPreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,6 +116,30 @@ TEST_F(MemberWindows, AddAStoredValueMemberWithPasswordAndPictureThenFindIt)
     ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->cellText(0, "会员姓名"), "王小丫");
     shoot(&w, "page1-members");
+
+    // the member list prints as filtered
+    click(child<QToolButton>(w.pages(), "SpeedButton9"));
+    auto* preview = w.findChild<TVornPreview*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->report().toText(),
+              "form hyxxreportForm \"会员信息报表\" 210 x 297 mm\n"
+              "page 1/1\n"
+              "title: 会员信息表\n"
+              "column-headings: 会员编号 | 姓名 | 性别 | 生日 | 电话 | 卡类型 | 卡余额 | 消费额 | 会员等级 | 积分 | 登记日期\n"
+              "detail: S002 | 王小丫 | 男 | 1970-01-01 | 13800001111 | 储值卡 | 0.00 | 0.00 | 金卡会员 | 100 | 2026-12-20\n"
+              "summary: 合计： | ---- | ---- | ---- | ---- | ---- | ---- | ---- | ---- | ---- | ----\n"
+              "page-number: 第 1 页，共 1 页\n");
+    shoot(preview, "member-list-preview");
+    preview->close();
+
+    // the settled items and the members' bills of the settlement page
+    w.pages()->setCurrentIndex(1);
+    click(child<QToolButton>(w.pages(), "SpeedButton14"));
+    auto previews = w.findChildren<TVornPreview*>();
+    ASSERT_FALSE(previews.isEmpty());
+    EXPECT_TRUE(previews.last()->report().toText().contains(
+        "summary: 合计： | ---- | ---- | 128.00 | 12.80 | 115.20 | 115.20 | ---- | ----"))
+        << previews.last()->report().toText().toStdString();
 
     // the record window in change mode, on the member just found
     auto* hyxx = w.hyxxForm();
