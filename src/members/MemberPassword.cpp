@@ -6,24 +6,19 @@
 
 namespace lanxi {
 
-QString storedMemberPassword(const QString& typed)
-{
+QString storedMemberPassword(const QString& typed) {
     const QString t = typed.trimmed();
-    if (t.isEmpty())
-        return QStringLiteral("");
+    if (t.isEmpty()) return QStringLiteral("");
     return StorePassword(t);
 }
 
-bool memberPasswordMatches(const QString& stored, const QString& typed)
-{
+bool memberPasswordMatches(const QString& stored, const QString& typed) {
     return VerifyPassword(stored, typed.trimmed());
 }
 
 void upgradePlainMemberPassword(const Context& ctx, const QString& memberNumber,
-                                const QString& stored, const QString& typed)
-{
-    if (memberNumber.isEmpty() || stored.isEmpty() || isHashedPassword(stored))
-        return;
+                                const QString& stored, const QString& typed) {
+    if (memberNumber.isEmpty() || stored.isEmpty() || isHashedPassword(stored)) return;
     runAction(ctx.db(), ctx.prompter, [&] {
         Query q = ctx.dm.ADOQ_change(QStringLiteral(
             "UPDATE [会员信息] SET [密码]=:mm WHERE [会员编号]=:hybh AND [密码]=:jmm"));

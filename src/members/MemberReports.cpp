@@ -5,23 +5,20 @@
 namespace lanxi {
 
 namespace {
-ReportColumn text(const char* heading, const char* field)
-{
+ReportColumn text(const char* heading, const char* field) {
     return ReportColumn::text(QString::fromUtf8(heading), QString::fromUtf8(field));
 }
-ReportColumn money(const char* heading, const char* field)
-{
+ReportColumn money(const char* heading, const char* field) {
     return ReportColumn::money(QString::fromUtf8(heading), QString::fromUtf8(field));
 }
-ReportColumn when(const char* heading, const char* field, const QString& pattern)
-{
+ReportColumn when(const char* heading, const char* field, const QString& pattern) {
     return ReportColumn::dateTime(QString::fromUtf8(heading), QString::fromUtf8(field), pattern);
 }
 }  // namespace
 
-ReportForm hyxxreportForm(Dataset& members)
-{
-    ReportForm f = ReportForm::a4(QStringLiteral("hyxxreportForm"), QStringLiteral("会员信息报表"), members);
+ReportForm hyxxreportForm(Dataset& members) {
+    ReportForm f =
+        ReportForm::a4(QStringLiteral("hyxxreportForm"), QStringLiteral("会员信息报表"), members);
     f.title = QStringLiteral("会员信息表");
     f.columns = {text("会员编号", "会员编号"),
                  text("姓名", "会员姓名"),
@@ -37,9 +34,9 @@ ReportForm hyxxreportForm(Dataset& members)
     return f;
 }
 
-ReportForm grxfmxreportForm(Dataset& items)
-{
-    ReportForm f = ReportForm::a4(QStringLiteral("grxfmxreportForm"), QStringLiteral("个人消费明细"), items);
+ReportForm grxfmxreportForm(Dataset& items) {
+    ReportForm f =
+        ReportForm::a4(QStringLiteral("grxfmxreportForm"), QStringLiteral("个人消费明细"), items);
     f.title = QStringLiteral("个人消费明细");
     f.columns = {text("项目名称", "消费项目"),
                  money("单价", "项目单价"),
@@ -54,9 +51,9 @@ ReportForm grxfmxreportForm(Dataset& items)
     return f;
 }
 
-ReportForm hyxfqkreportForm(Dataset& bills)
-{
-    ReportForm f = ReportForm::a4(QStringLiteral("hyxfqkreportForm"), QStringLiteral("会员消费情况"), bills);
+ReportForm hyxfqkreportForm(Dataset& bills) {
+    ReportForm f =
+        ReportForm::a4(QStringLiteral("hyxfqkreportForm"), QStringLiteral("会员消费情况"), bills);
     f.title = QStringLiteral("会员消费情况");
     f.columns = {text("会员编号", "会员编号"),
                  text("会员姓名", "会员姓名"),

@@ -21,8 +21,7 @@
 namespace lanxi {
 
 namespace {
-QToolButton* speedButton(int n, const char* caption, bool enabled = true)
-{
+QToolButton* speedButton(int n, const char* caption, bool enabled = true) {
     auto* b = new QToolButton;
     b->setObjectName(QStringLiteral("SpeedButton%1").arg(n));
     b->setText(QString::fromUtf8(caption));
@@ -32,13 +31,11 @@ QToolButton* speedButton(int n, const char* caption, bool enabled = true)
     return b;
 }
 
-QLabel* label(const char* text)
-{
+QLabel* label(const char* text) {
     return new QLabel(QString::fromUtf8(text));
 }
 
-DbGrid* grid(int n, Dataset* ds)
-{
+DbGrid* grid(int n, Dataset* ds) {
     auto* g = new DbGrid;
     g->setObjectName(QStringLiteral("DBGrid%1").arg(n));
     g->setRowSelect(true);
@@ -46,24 +43,20 @@ DbGrid* grid(int n, Dataset* ds)
     return g;
 }
 
-QWidget* page(const QList<QWidget*>& rows, DbGrid* list)
-{
+QWidget* page(const QList<QWidget*>& rows, DbGrid* list) {
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
-    for (QWidget* r : rows)
-        v->addWidget(r);
+    for (QWidget* r : rows) v->addWidget(r);
     v->addWidget(list, 1);
     return w;
 }
 }  // namespace
 
-TimeRange ThyglForm::RangeFields::range() const
-{
+TimeRange ThyglForm::RangeFields::range() const {
     return {fromDate->date(), fromTime->time(), toDate->date(), toTime->time()};
 }
 
-void ThyglForm::RangeFields::preset(const TimeRange& r)
-{
+void ThyglForm::RangeFields::preset(const TimeRange& r) {
     fromDate->setDate(r.fromDate);
     fromTime->setTime(r.fromTime);
     toDate->setDate(r.toDate);
@@ -72,8 +65,7 @@ void ThyglForm::RangeFields::preset(const TimeRange& r)
 }
 
 ThyglForm::ThyglForm(const Context& ctx, FilePicker& picker, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_logic(ctx), m_picker(picker)
-{
+    : QDialog(parent), m_ctx(ctx), m_logic(ctx), m_picker(picker) {
     setObjectName(QStringLiteral("hyglForm"));
     setWindowTitle(QStringLiteral("会员管理"));
     m_hyxx = new ThyxxForm(ctx, picker, this);
@@ -91,8 +83,7 @@ ThyglForm::ThyglForm(const Context& ctx, FilePicker& picker, QWidget* parent)
     resize(1000, 600);
 }
 
-QWidget* ThyglForm::memberPage()
-{
+QWidget* ThyglForm::memberPage() {
     Edit1 = new QLineEdit;
     Edit1->setObjectName(QStringLiteral("Edit1"));
     ComboBox1 = new QComboBox;
@@ -130,7 +121,8 @@ QWidget* ThyglForm::memberPage()
                           QStringLiteral("密码"), QStringLiteral("永久会员"),
                           QStringLiteral("照片")});
     DBGrid1->setMoneyColumns({QStringLiteral("储值卡余额"), QStringLiteral("累计消费金额")});
-    DBGrid1->setColumnWidths({{QStringLiteral("生日"), 140}, {QStringLiteral("登记日期"), 140},
+    DBGrid1->setColumnWidths({{QStringLiteral("生日"), 140},
+                              {QStringLiteral("登记日期"), 140},
                               {QStringLiteral("有效日期"), 140}});
 
     connect(query, &QToolButton::clicked, this, &ThyglForm::SpeedButton8Click);
@@ -144,8 +136,8 @@ QWidget* ThyglForm::memberPage()
     return page({filter, buttons}, DBGrid1);
 }
 
-QWidget* ThyglForm::rangeBar(RangeFields& r, int first, QWidget* extra, QList<QToolButton*> buttons)
-{
+QWidget* ThyglForm::rangeBar(RangeFields& r, int first, QWidget* extra,
+                             QList<QToolButton*> buttons) {
     r.fromDate = new DateEdit;
     r.toDate = new DateEdit;
     r.fromTime = new QTimeEdit;
@@ -156,8 +148,7 @@ QWidget* ThyglForm::rangeBar(RangeFields& r, int first, QWidget* extra, QList<QT
     r.fromTime->setObjectName(QStringLiteral("TimeEdit%1").arg(first));
     r.toTime->setObjectName(QStringLiteral("TimeEdit%1").arg(first + 1));
     r.name->setObjectName(QStringLiteral("Edit%1").arg(first / 2 + 2));
-    for (QTimeEdit* t : {r.fromTime, r.toTime})
-        t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    for (QTimeEdit* t : {r.fromTime, r.toTime}) t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     r.name->setMinimumWidth(100);
     r.name->setMaximumWidth(140);
 
@@ -170,18 +161,15 @@ QWidget* ThyglForm::rangeBar(RangeFields& r, int first, QWidget* extra, QList<QT
     h->addWidget(label("终止时间："));
     h->addWidget(r.toDate);
     h->addWidget(r.toTime);
-    if (extra)
-        h->addWidget(extra);
+    if (extra) h->addWidget(extra);
     h->addWidget(label("会员姓名："));
     h->addWidget(r.name);
-    for (QToolButton* b : buttons)
-        h->addWidget(b);
+    for (QToolButton* b : buttons) h->addWidget(b);
     h->addStretch();
     return bar;
 }
 
-QWidget* ThyglForm::settlementPage()
-{
+QWidget* ThyglForm::settlementPage() {
     SpeedButton10 = speedButton(10, "过滤");
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -195,7 +183,8 @@ QWidget* ThyglForm::settlementPage()
     QToolButton* refresh = speedButton(12, "刷新");
     QToolButton* items = speedButton(13, "列清单");
     QToolButton* print = speedButton(14, "打印");
-    QWidget* bar = rangeBar(m_settlement, 1, nullptr, {query, refresh, SpeedButton10, items, print});
+    QWidget* bar =
+        rangeBar(m_settlement, 1, nullptr, {query, refresh, SpeedButton10, items, print});
     DBGrid2 = grid(2, &m_ctx.dm.ADODS_hyxf);
     DBGrid2->setMoneyColumns({QStringLiteral("消费金额"), QStringLiteral("优惠金额"),
                               QStringLiteral("实收金额"), QStringLiteral("储值卡消费")});
@@ -212,8 +201,7 @@ QWidget* ThyglForm::settlementPage()
     return page({bar}, DBGrid2);
 }
 
-QWidget* ThyglForm::transferPage()
-{
+QWidget* ThyglForm::transferPage() {
     ComboBox2 = new QComboBox;
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->addItems(transferKinds());
@@ -224,13 +212,13 @@ QWidget* ThyglForm::transferPage()
     DBGrid3->setMoneyColumns({QStringLiteral("转帐金额")});
     DBGrid3->setColumnWidths({{QStringLiteral("转帐时间"), 150}});
     connect(query, &QToolButton::clicked, this, [this] {
-        m_logic.queryTransfers(m_transfer.range(), ComboBox2->currentIndex(), m_transfer.name->text());
+        m_logic.queryTransfers(m_transfer.range(), ComboBox2->currentIndex(),
+                               m_transfer.name->text());
     });
     return page({bar}, DBGrid3);
 }
 
-QWidget* ThyglForm::rechargePage()
-{
+QWidget* ThyglForm::rechargePage() {
     QToolButton* query = speedButton(17, "查询");
     QToolButton* print = speedButton(18, "打印", false);
     QWidget* bar = rangeBar(m_recharge, 5, nullptr, {query, print});
@@ -242,8 +230,7 @@ QWidget* ThyglForm::rechargePage()
     return page({bar}, DBGrid4);
 }
 
-QWidget* ThyglForm::exchangePage()
-{
+QWidget* ThyglForm::exchangePage() {
     QToolButton* query = speedButton(19, "查询");
     QToolButton* remove = speedButton(20, "删除", false);
     QToolButton* print = speedButton(21, "打印", false);
@@ -255,8 +242,7 @@ QWidget* ThyglForm::exchangePage()
     return page({bar}, DBGrid5);
 }
 
-void ThyglForm::presetRanges()
-{
+void ThyglForm::presetRanges() {
     const QDate today = m_ctx.clock.today();
     m_settlement.preset(TimeRange::day(today));
     const TimeRange month = TimeRange::monthToDate(today);
@@ -266,10 +252,8 @@ void ThyglForm::presetRanges()
     ComboBox2->setCurrentIndex(0);
 }
 
-bool ThyglForm::prepare()
-{
-    if (!m_logic.open())
-        return false;
+bool ThyglForm::prepare() {
+    if (!m_logic.open()) return false;
     ComboBox1->clear();
     ComboBox1->addItems(m_logic.levelFilterItems());
     ComboBox1->setCurrentIndex(0);
@@ -279,62 +263,48 @@ bool ThyglForm::prepare()
     return true;
 }
 
-void ThyglForm::ToolButton5Click()
-{
-    if (prepare())
-        exec();
+void ThyglForm::ToolButton5Click() {
+    if (prepare()) exec();
 }
 
-void ThyglForm::done(int result)
-{
+void ThyglForm::done(int result) {
     m_logic.close();
     QDialog::done(result);
 }
 
-QString ThyglForm::selectedMember() const
-{
+QString ThyglForm::selectedMember() const {
     const Dataset& ds = m_ctx.dm.ADODS_hyxx;
-    if (!ds.isOpen() || ds.isEmpty() || ds.recNo() < 0)
-        return {};
+    if (!ds.isOpen() || ds.isEmpty() || ds.recNo() < 0) return {};
     return ds.text(QStringLiteral("会员编号"));
 }
 
-void ThyglForm::SpeedButton1Click()
-{
+void ThyglForm::SpeedButton1Click() {
     m_hyxx->AddMember();
 }
 
-void ThyglForm::SpeedButton2Click()
-{
+void ThyglForm::SpeedButton2Click() {
     const QString number = selectedMember();
-    if (!number.isEmpty())
-        m_hyxx->EditMember(number);
+    if (!number.isEmpty()) m_hyxx->EditMember(number);
 }
 
-void ThyglForm::SpeedButton3Click()
-{
+void ThyglForm::SpeedButton3Click() {
     m_logic.deleteMember(selectedMember());
 }
 
-void ThyglForm::SpeedButton7Click()
-{
+void ThyglForm::SpeedButton7Click() {
     const QString number = selectedMember();
-    if (!number.isEmpty())
-        m_xgmm->ChangeMemberPassword(number);
+    if (!number.isEmpty()) m_xgmm->ChangeMemberPassword(number);
 }
 
-void ThyglForm::SpeedButton8Click()
-{
+void ThyglForm::SpeedButton8Click() {
     m_logic.queryMembers(Edit1->text(), ComboBox1->currentText());
 }
 
-void ThyglForm::SpeedButton10Click()
-{
+void ThyglForm::SpeedButton10Click() {
     PopupMenu1->popup(QCursor::pos());
 }
 
-void ThyglForm::SpeedButton11Click()
-{
+void ThyglForm::SpeedButton11Click() {
     m_logic.querySettlements(m_settlement.range(), m_settlement.name->text());
 }
 

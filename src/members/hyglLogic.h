@@ -18,12 +18,11 @@ struct TimeRange {
     QDate toDate;
     QTime toTime;
 
-    bool isValid() const
-    {
+    bool isValid() const {
         return fromDate.isValid() && fromTime.isValid() && toDate.isValid() && toTime.isValid();
     }
-    static TimeRange day(const QDate& d);                // d 00:00:00 … d 23:59:59
-    static TimeRange monthToDate(const QDate& today);    // the 1st 00:00:00 … today 23:59:59
+    static TimeRange day(const QDate& d);              // d 00:00:00 … d 23:59:59
+    static TimeRange monthToDate(const QDate& today);  // the 1st 00:00:00 … today 23:59:59
 };
 
 // The rows whose time column lies in the range and whose 会员姓名 contains the name
@@ -61,9 +60,9 @@ public:
     bool deleteMember(const QString& number);
 
     // Page "会员消费信息查询".
-    void filterSettlements(SettlementFilter which);                           // SpeedButton10
-    bool querySettlements(const TimeRange& range, const QString& name);      // SpeedButton11
-    void refreshSettlements();                                               // SpeedButton12
+    void filterSettlements(SettlementFilter which);                      // SpeedButton10
+    bool querySettlements(const TimeRange& range, const QString& name);  // SpeedButton11
+    void refreshSettlements();                                           // SpeedButton12
     // The settled items of the selected row's bill ("列清单"); false on an empty list.
     bool openSettledItems();
 

@@ -9,8 +9,7 @@
 
 namespace lanxi {
 
-ThymmForm::ThymmForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+ThymmForm::ThymmForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("hymmForm"));
     setWindowTitle(QStringLiteral("会员密码输入窗口"));
     Edit1 = new PasswordEdit;
@@ -20,8 +19,7 @@ ThymmForm::ThymmForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     BitBtn2 = new QPushButton(QStringLiteral("取消"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     // Enter moves from the entries to the buttons; Enter on a button presses it.
-    for (QPushButton* b : {BitBtn1, BitBtn2})
-        b->setAutoDefault(true);
+    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(true);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("会员卡密码：")), 0, 0);
@@ -35,15 +33,13 @@ ThymmForm::ThymmForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     DataEntry::install(this, DataEntry::EnterMoves);
 }
 
-void ThymmForm::prepare(const QString& stored, const QString& memberNumber)
-{
+void ThymmForm::prepare(const QString& stored, const QString& memberNumber) {
     m_logic.emplace(m_ctx, stored, memberNumber);
     Edit1->clear();
     Edit1->setFocus();
 }
 
-bool ThymmForm::AskMemberPassword(const QString& stored, const QString& memberNumber)
-{
+bool ThymmForm::AskMemberPassword(const QString& stored, const QString& memberNumber) {
     prepare(stored, memberNumber);
     exec();
     const bool ok = confirmed();
@@ -51,10 +47,8 @@ bool ThymmForm::AskMemberPassword(const QString& stored, const QString& memberNu
     return ok;
 }
 
-void ThymmForm::BitBtn1Click()
-{
-    if (!m_logic)
-        return;
+void ThymmForm::BitBtn1Click() {
+    if (!m_logic) return;
     const bool ok = m_logic->confirm(Edit1->text());
     Edit1->wipe();
     if (ok) {
@@ -64,10 +58,8 @@ void ThymmForm::BitBtn1Click()
     Edit1->setFocus();
 }
 
-void ThymmForm::done(int result)
-{
-    if (result != QDialog::Accepted && m_logic)
-        m_logic->cancel();
+void ThymmForm::done(int result) {
+    if (result != QDialog::Accepted && m_logic) m_logic->cancel();
     Edit1->wipe();
     QDialog::done(result);
 }

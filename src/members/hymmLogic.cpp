@@ -5,12 +5,9 @@
 namespace lanxi {
 
 ThymmLogic::ThymmLogic(const Context& ctx, QString stored, QString memberNumber)
-    : m_ctx(ctx), m_stored(std::move(stored)), m_memberNumber(std::move(memberNumber))
-{
-}
+    : m_ctx(ctx), m_stored(std::move(stored)), m_memberNumber(std::move(memberNumber)) {}
 
-bool ThymmLogic::confirm(const QString& entry)
-{
+bool ThymmLogic::confirm(const QString& entry) {
     if (!memberPasswordMatches(m_stored, entry)) {
         m_ctx.prompter.error(wrongCardPasswordMessage);
         return false;
@@ -20,16 +17,13 @@ bool ThymmLogic::confirm(const QString& entry)
     return true;
 }
 
-bool ScriptedMemberPassword::AskMemberPassword(const QString& stored, const QString& memberNumber)
-{
+bool ScriptedMemberPassword::AskMemberPassword(const QString& stored, const QString& memberNumber) {
     ++m_shown;
     ThymmLogic window(m_ctx, stored, memberNumber);
     while (!m_entries.isEmpty()) {
         const std::optional<QString> entry = m_entries.takeFirst();
-        if (!entry)
-            break;
-        if (window.confirm(*entry))
-            return true;
+        if (!entry) break;
+        if (window.confirm(*entry)) return true;
     }
     window.cancel();
     return false;

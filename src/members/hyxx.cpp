@@ -25,20 +25,17 @@ namespace lanxi {
 
 namespace {
 template <typename T>
-T* named(T* w, const char* name)
-{
+T* named(T* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
 
-void setDateText(DateEdit* edit, const QString& text)
-{
+void setDateText(DateEdit* edit, const QString& text) {
     const QDate d = QDate::fromString(text, fmt::date);
     edit->setDate(d.isValid() ? d : QDate(1970, 1, 1));
 }
 
-void select(QComboBox* box, const QString& text)
-{
+void select(QComboBox* box, const QString& text) {
     int i = box->findText(text);
     if (i < 0 && !text.isEmpty()) {
         box->addItem(text);  // a stored value no longer in the list still shows
@@ -49,15 +46,13 @@ void select(QComboBox* box, const QString& text)
 }  // namespace
 
 ThyxxForm::ThyxxForm(const Context& ctx, FilePicker& picker, QWidget* parent)
-    : QDialog(parent), m_logic(ctx), m_picker(picker)
-{
+    : QDialog(parent), m_logic(ctx), m_picker(picker) {
     setObjectName(QStringLiteral("hyxxForm"));
     setWindowTitle(QStringLiteral("会员信息"));
 
     Edit1 = named(new QLineEdit, "Edit1");
     Edit2 = named(new QLineEdit, "Edit2");
-    for (QLineEdit* e : {Edit1, Edit2})
-        e->setMaxLength(memberTextLimit);
+    for (QLineEdit* e : {Edit1, Edit2}) e->setMaxLength(memberTextLimit);
     ComboBox1 = named(new QComboBox, "ComboBox1");
     ComboBox1->addItems(ThyxxLogic::sexes());
     DateEdit1 = named(new DateEdit, "DateEdit1");
@@ -69,8 +64,8 @@ ThyxxForm::ThyxxForm(const Context& ctx, FilePicker& picker, QWidget* parent)
     ComboBox3->addItems(ThyxxLogic::cardKinds());
     ComboBox4 = named(new QComboBox, "ComboBox4");
     Edit4 = named(new QLineEdit, "Edit4");
-    Edit4->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[0-9]{0,9}$")), Edit4));
+    Edit4->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{0,9}$")), Edit4));
     CheckBox1 = named(new QCheckBox(QStringLiteral("设置卡密码：")), "CheckBox1");
     Edit5 = named(new PasswordEdit, "Edit5");
     Edit6 = named(new PasswordEdit, "Edit6");
@@ -88,8 +83,7 @@ ThyxxForm::ThyxxForm(const Context& ctx, FilePicker& picker, QWidget* parent)
     BitBtn2 = named(new QPushButton(QStringLiteral("清理照片")), "BitBtn2");
     BitBtn3 = named(new QPushButton(QStringLiteral("保存")), "BitBtn3");
     BitBtn4 = named(new QPushButton(QStringLiteral("取消")), "BitBtn4");
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
-        b->setAutoDefault(false);
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) b->setAutoDefault(false);
 
     auto* fields = new QGridLayout;
     auto label = [](const char* text) { return new QLabel(QString::fromUtf8(text)); };
@@ -174,37 +168,30 @@ ThyxxForm::ThyxxForm(const Context& ctx, FilePicker& picker, QWidget* parent)
     DataEntry::install(this);
 }
 
-void ThyxxForm::prepareAdd()
-{
+void ThyxxForm::prepareAdd() {
     m_logic.startAdd();
     showState();
     Edit1->setFocus();
 }
 
-bool ThyxxForm::prepareEdit(const QString& number)
-{
-    if (!m_logic.startEdit(number))
-        return false;
+bool ThyxxForm::prepareEdit(const QString& number) {
+    if (!m_logic.startEdit(number)) return false;
     showState();
     Edit2->setFocus();
     return true;
 }
 
-bool ThyxxForm::AddMember()
-{
+bool ThyxxForm::AddMember() {
     prepareAdd();
     return exec() == QDialog::Accepted;
 }
 
-bool ThyxxForm::EditMember(const QString& number)
-{
-    if (!prepareEdit(number))
-        return false;
+bool ThyxxForm::EditMember(const QString& number) {
+    if (!prepareEdit(number)) return false;
     return exec() == QDialog::Accepted;
 }
 
-void ThyxxForm::done(int result)
-{
+void ThyxxForm::done(int result) {
     // Typed passwords do not outlive the window.
     m_logic.record().password.clear();
     m_logic.record().confirmation.clear();
@@ -213,8 +200,7 @@ void ThyxxForm::done(int result)
     QDialog::done(result);
 }
 
-void ThyxxForm::readControls()
-{
+void ThyxxForm::readControls() {
     MemberRecord& r = m_logic.record();
     r.number = Edit1->text();
     r.name = Edit2->text();
@@ -235,17 +221,15 @@ void ThyxxForm::readControls()
     r.remark = Memo1->toPlainText();
 }
 
-void ThyxxForm::showState()
-{
+void ThyxxForm::showState() {
     const MemberRecord& r = m_logic.record();
     const MemberRecordEnabled& e = m_logic.enabled();
-    const QList<QWidget*> all = {Edit1, Edit2, ComboBox1, DateEdit1, Edit3, ComboBox2,
-                                 ComboBox3, ComboBox4, Edit4, CheckBox1, Edit5, Edit6,
+    const QList<QWidget*> all = {Edit1,     Edit2,     ComboBox1, DateEdit1, Edit3, ComboBox2,
+                                 ComboBox3, ComboBox4, Edit4,     CheckBox1, Edit5, Edit6,
                                  CheckBox2, DateEdit2, CheckBox3, CheckBox4, Memo1};
     std::vector<QSignalBlocker> blockers;
     blockers.reserve(size_t(all.size()));
-    for (QWidget* w : all)
-        blockers.emplace_back(w);
+    for (QWidget* w : all) blockers.emplace_back(w);
 
     ComboBox4->clear();
     ComboBox4->addItems(m_logic.levels());
@@ -265,8 +249,7 @@ void ThyxxForm::showState()
     setDateText(DateEdit2, r.validUntil);
     CheckBox3->setChecked(r.storedDiscount);
     CheckBox4->setChecked(r.earnPoints);
-    if (Memo1->toPlainText() != r.remark)
-        Memo1->setPlainText(r.remark);
+    if (Memo1->toPlainText() != r.remark) Memo1->setPlainText(r.remark);
 
     Edit1->setEnabled(e.number);
     ComboBox4->setEnabled(e.level);
@@ -282,29 +265,42 @@ void ThyxxForm::showState()
     if (pixmap.isNull())
         Image1->clear();
     else
-        Image1->setPixmap(pixmap.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        Image1->setPixmap(
+            pixmap.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     Image1->setToolTip(r.picturePath);
 }
 
-void ThyxxForm::focusField(MemberField field)
-{
+void ThyxxForm::focusField(MemberField field) {
     QWidget* w = nullptr;
     switch (field) {
-    case MemberField::Number: w = Edit1; break;
-    case MemberField::Name: w = Edit2; break;
-    case MemberField::Phone: w = Edit3; break;
-    case MemberField::Birthday: w = DateEdit1; break;
-    case MemberField::Points: w = Edit4; break;
-    case MemberField::Password: w = Edit5; break;
-    case MemberField::ValidUntil: w = DateEdit2; break;
-    case MemberField::None: break;
+        case MemberField::Number:
+            w = Edit1;
+            break;
+        case MemberField::Name:
+            w = Edit2;
+            break;
+        case MemberField::Phone:
+            w = Edit3;
+            break;
+        case MemberField::Birthday:
+            w = DateEdit1;
+            break;
+        case MemberField::Points:
+            w = Edit4;
+            break;
+        case MemberField::Password:
+            w = Edit5;
+            break;
+        case MemberField::ValidUntil:
+            w = DateEdit2;
+            break;
+        case MemberField::None:
+            break;
     }
-    if (w && w->isEnabled())
-        w->setFocus();
+    if (w && w->isEnabled()) w->setFocus();
 }
 
-void ThyxxForm::BitBtn1Click()
-{
+void ThyxxForm::BitBtn1Click() {
     readControls();
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path = m_picker.openFile(
@@ -314,8 +310,7 @@ void ThyxxForm::BitBtn1Click()
     showState();
 }
 
-void ThyxxForm::BitBtn3Click()
-{
+void ThyxxForm::BitBtn3Click() {
     readControls();
     if (m_logic.save()) {
         accept();

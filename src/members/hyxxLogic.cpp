@@ -14,19 +14,17 @@
 namespace lanxi {
 
 namespace {
-QString dateText(const QDateTime& stored)
-{
+QString dateText(const QDateTime& stored) {
     return stored.isValid() ? stored.date().toString(fmt::date) : QString();
 }
 
-QDate readDate(const QString& text)
-{
+QDate readDate(const QString& text) {
     return QDate::fromString(text.trimmed(), fmt::date);
 }
 
-bool memberExists(const Context& ctx, const QString& number)
-{
-    return Query::scalar(ctx.db(), QStringLiteral("SELECT count(*) FROM [会员信息] WHERE [会员编号]=:hybh"),
+bool memberExists(const Context& ctx, const QString& number) {
+    return Query::scalar(ctx.db(),
+                         QStringLiteral("SELECT count(*) FROM [会员信息] WHERE [会员编号]=:hybh"),
                          {{QStringLiteral("hybh"), number}})
                .toInt() > 0;
 }
@@ -36,35 +34,30 @@ const QString duplicateMessage = QStringLiteral("该会员编号已存在！");
 
 ThyxxLogic::ThyxxLogic(const Context& ctx) : m_ctx(ctx) {}
 
-const QStringList& ThyxxLogic::sexes()
-{
+const QStringList& ThyxxLogic::sexes() {
     static const QStringList all = {QStringLiteral("男"), QStringLiteral("女")};
     return all;
 }
 
-const QStringList& ThyxxLogic::states()
-{
+const QStringList& ThyxxLogic::states() {
     static const QStringList all = {code::memberUsable, code::memberBlocked};
     return all;
 }
 
-const QStringList& ThyxxLogic::cardKinds()
-{
+const QStringList& ThyxxLogic::cardKinds() {
     static const QStringList all = {code::cardDiscount, code::cardStored};
     return all;
 }
 
-void ThyxxLogic::loadLevels()
-{
+void ThyxxLogic::loadLevels() {
     m_levels.clear();
-    Query q = m_ctx.dm.ADOQ_change(QStringLiteral("SELECT [会员等级] FROM [会员等级] ORDER BY [_seq]"));
+    Query q =
+        m_ctx.dm.ADOQ_change(QStringLiteral("SELECT [会员等级] FROM [会员等级] ORDER BY [_seq]"));
     q.exec();
-    while (q.next())
-        m_levels << q.text(QStringLiteral("会员等级"));
+    while (q.next()) m_levels << q.text(QStringLiteral("会员等级"));
 }
 
-void ThyxxLogic::startAdd()
-{
+void ThyxxLogic::startAdd() {
     loadLevels();
     m_mode = Mode::Add;
     m_focus = MemberField::None;
@@ -77,19 +70,16 @@ void ThyxxLogic::startAdd()
     m_record.validUntil = m_ctx.clock.today().addDays(365).toString(fmt::date);
     m_enabled = MemberRecordEnabled();  // password fields, validity date and stored discount off
     m_record.points = QStringLiteral("0");
-    if (!m_levels.isEmpty())
-        chooseLevel(m_levels.first());
+    if (!m_levels.isEmpty()) chooseLevel(m_levels.first());
 }
 
-bool ThyxxLogic::startEdit(const QString& number)
-{
-    if (number.isEmpty())
-        return false;
-    Query q = m_ctx.dm.ADOQ_change(QStringLiteral("SELECT * FROM [会员信息] WHERE [会员编号]=:hybh"));
+bool ThyxxLogic::startEdit(const QString& number) {
+    if (number.isEmpty()) return false;
+    Query q =
+        m_ctx.dm.ADOQ_change(QStringLiteral("SELECT * FROM [会员信息] WHERE [会员编号]=:hybh"));
     q.bind(QStringLiteral("hybh"), number);
     q.exec();
-    if (!q.next())
-        return false;
+    if (!q.next()) return false;
     loadLevels();
     m_mode = Mode::Change;
     m_focus = MemberField::None;
@@ -105,8 +95,9 @@ bool ThyxxLogic::startEdit(const QString& number)
     r.points = QString::number(q.integer(QStringLiteral("当前积分")));
     r.validityBox = !q.yesNo(QStringLiteral("永久会员"));
     m_storedValidUntil = q.dateTime(QStringLiteral("有效日期")).date();
-    r.validUntil = m_storedValidUntil.isValid() ? m_storedValidUntil.toString(fmt::date)
-                                                : m_ctx.clock.today().addDays(365).toString(fmt::date);
+    r.validUntil = m_storedValidUntil.isValid()
+                       ? m_storedValidUntil.toString(fmt::date)
+                       : m_ctx.clock.today().addDays(365).toString(fmt::date);
     r.storedDiscount = q.yesNo(QStringLiteral("储值卡打折"));
     r.earnPoints = q.yesNo(QStringLiteral("消费积分"));
     r.remark = q.text(QStringLiteral("备注"));
@@ -123,26 +114,22 @@ bool ThyxxLogic::startEdit(const QString& number)
     return true;
 }
 
-void ThyxxLogic::chooseLevel(const QString& level)
-{
+void ThyxxLogic::chooseLevel(const QString& level) {
     m_record.level = level;
     m_record.points = QStringLiteral("0");
     Dataset& ds = m_ctx.dm.ADOQ_hydjxx;
     ds.close();
     ds.setParam(QStringLiteral("hydj"), level);
     ds.open();
-    if (!ds.isEmpty())
-        m_record.points = QString::number(ds.integer(QStringLiteral("初始积分")));
+    if (!ds.isEmpty()) m_record.points = QString::number(ds.integer(QStringLiteral("初始积分")));
     ds.close();
 }
 
-void ThyxxLogic::chooseCardKind(const QString& kind)
-{
+void ThyxxLogic::chooseCardKind(const QString& kind) {
     m_record.cardKind = kind;
     const bool stored = kind == code::cardStored;
     m_enabled.storedDiscount = stored;
-    if (!stored)
-        m_record.storedDiscount = false;
+    if (!stored) m_record.storedDiscount = false;
     if (m_mode == Mode::Add) {
         // A new stored-value card gets a password by default.
         m_record.passwordBox = stored;
@@ -154,10 +141,8 @@ void ThyxxLogic::chooseCardKind(const QString& kind)
     }
 }
 
-void ThyxxLogic::setPasswordBox(bool ticked)
-{
-    if (!m_enabled.passwordBox)
-        return;
+void ThyxxLogic::setPasswordBox(bool ticked) {
+    if (!m_enabled.passwordBox) return;
     m_record.passwordBox = ticked;
     m_enabled.passwordFields = ticked;
     if (!ticked) {
@@ -166,38 +151,31 @@ void ThyxxLogic::setPasswordBox(bool ticked)
     }
 }
 
-void ThyxxLogic::setValidityBox(bool ticked)
-{
+void ThyxxLogic::setValidityBox(bool ticked) {
     m_record.validityBox = ticked;
     m_enabled.validUntil = ticked;
 }
 
-void ThyxxLogic::choosePicture(const QString& path)
-{
-    if (!path.isEmpty())
-        m_record.picturePath = path;
+void ThyxxLogic::choosePicture(const QString& path) {
+    if (!path.isEmpty()) m_record.picturePath = path;
 }
 
-void ThyxxLogic::clearPicture()
-{
+void ThyxxLogic::clearPicture() {
     m_record.picturePath.clear();
 }
 
-QString ThyxxLogic::pictureToShow() const
-{
+QString ThyxxLogic::pictureToShow() const {
     const QString& p = m_record.picturePath;
     return !p.isEmpty() && QFileInfo(p).isFile() ? p : QString();
 }
 
-bool ThyxxLogic::refuse(const QString& message, MemberField field)
-{
+bool ThyxxLogic::refuse(const QString& message, MemberField field) {
     m_ctx.prompter.error(message);
     m_focus = field;
     return false;
 }
 
-bool ThyxxLogic::validate(int& points, QDate& birthday, QDate& validUntil)
-{
+bool ThyxxLogic::validate(int& points, QDate& birthday, QDate& validUntil) {
     MemberRecord& r = m_record;
     const bool adding = m_mode == Mode::Add;
     if (r.number.isEmpty())
@@ -241,26 +219,22 @@ bool ThyxxLogic::validate(int& points, QDate& birthday, QDate& validUntil)
     return true;
 }
 
-bool ThyxxLogic::save()
-{
+bool ThyxxLogic::save() {
     m_focus = MemberField::None;
     MemberRecord& r = m_record;
-    for (QString* t : {&r.number, &r.name, &r.sex, &r.birthday, &r.phone, &r.state, &r.cardKind,
-                       &r.level, &r.points, &r.password, &r.confirmation, &r.validUntil, &r.remark,
-                       &r.picturePath})
+    for (QString* t :
+         {&r.number, &r.name, &r.sex, &r.birthday, &r.phone, &r.state, &r.cardKind, &r.level,
+          &r.points, &r.password, &r.confirmation, &r.validUntil, &r.remark, &r.picturePath})
         *t = t->trimmed();
-    if (r.cardKind != code::cardStored)
-        r.storedDiscount = false;
+    if (r.cardKind != code::cardStored) r.storedDiscount = false;
 
     int points = 0;
     QDate birthday, validUntil;
-    if (!validate(points, birthday, validUntil))
-        return false;
+    if (!validate(points, birthday, validUntil)) return false;
 
     bool duplicate = false;
     const bool saved = runAction(m_ctx.db(), m_ctx.prompter, [&] {
-        if (m_mode == Mode::Change)
-            return update(birthday, validUntil);
+        if (m_mode == Mode::Change) return update(birthday, validUntil);
         if (memberExists(m_ctx, r.number)) {
             duplicate = true;
             return false;
@@ -271,31 +245,28 @@ bool ThyxxLogic::save()
             attempt.commit();
         } catch (const DbError&) {
             // Another station took the number in the meantime.
-            if (!memberExists(m_ctx, r.number))
-                throw;
+            if (!memberExists(m_ctx, r.number)) throw;
             duplicate = true;
             return false;
         }
         return true;
     });
-    if (duplicate)
-        return refuse(duplicateMessage, MemberField::Number);
-    if (!saved)
-        return false;
+    if (duplicate) return refuse(duplicateMessage, MemberField::Number);
+    if (!saved) return false;
     Dataset& list = m_ctx.dm.ADODS_hyxx;
-    if (list.isOpen())
-        list.requery();
+    if (list.isOpen()) list.requery();
     return true;
 }
 
-bool ThyxxLogic::insert(int points, const QDate& birthday, const QDate& validUntil)
-{
+bool ThyxxLogic::insert(int points, const QDate& birthday, const QDate& validUntil) {
     const MemberRecord& r = m_record;
     Query q = m_ctx.dm.ADOQ_change(QStringLiteral(
         "INSERT INTO [会员信息] ([会员编号], [会员姓名], [性别], [会员卡类型], [储值卡余额], "
         "[储值卡打折], [会员等级], [当前积分], [消费积分], [累计消费金额], [密码], [生日], [电话], "
-        "[登记日期], [当前状态], [永久会员], [有效日期], [备注], [照片]) VALUES (:hybh, :hyxm, :xb, "
-        ":hyklx, 0, :czkdz, :hydj, :dqjf, :xfjf, 0, :mm, :sr, :dh, :djrq, :dqzt, :yjhy, :yxrq, :bz, "
+        "[登记日期], [当前状态], [永久会员], [有效日期], [备注], [照片]) VALUES (:hybh, :hyxm, "
+        ":xb, "
+        ":hyklx, 0, :czkdz, :hydj, :dqjf, :xfjf, 0, :mm, :sr, :dh, :djrq, :dqzt, :yjhy, :yxrq, "
+        ":bz, "
         ":zp)"));
     q.bind(QStringLiteral("hybh"), r.number);
     q.bind(QStringLiteral("hyxm"), r.name);
@@ -318,8 +289,7 @@ bool ThyxxLogic::insert(int points, const QDate& birthday, const QDate& validUnt
     return true;
 }
 
-bool ThyxxLogic::update(const QDate& birthday, const QDate& validUntil)
-{
+bool ThyxxLogic::update(const QDate& birthday, const QDate& validUntil) {
     const MemberRecord& r = m_record;
     Query q = m_ctx.dm.ADOQ_change(QStringLiteral(
         "UPDATE [会员信息] SET [会员姓名]=:hyxm, [性别]=:xb, [会员卡类型]=:hyklx, "

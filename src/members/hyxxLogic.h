@@ -9,24 +9,24 @@ namespace lanxi {
 
 // The member record window's fields as the operator sees them (dates as "yyyy-mm-dd" text).
 struct MemberRecord {
-    QString number;           // Edit1 "会员编号："
-    QString name;             // Edit2 "会员姓名："
-    QString sex;              // ComboBox1 "会员性别："
-    QString birthday;         // DateEdit1 "出生日期："
-    QString phone;            // Edit3 "联系电话："
-    QString state;            // ComboBox2 "当前状态："
-    QString cardKind;         // ComboBox3 "卡类型："
-    QString level;            // ComboBox4 "会员等级："
-    QString points;           // Edit4 "当前积分："
-    bool passwordBox = false; // CheckBox1
-    QString password;         // Edit5 "设置卡密码："
-    QString confirmation;     // Edit6 "确认卡密码："
-    bool validityBox = false; // CheckBox2
-    QString validUntil;       // DateEdit2 "卡有效期至："
+    QString number;               // Edit1 "会员编号："
+    QString name;                 // Edit2 "会员姓名："
+    QString sex;                  // ComboBox1 "会员性别："
+    QString birthday;             // DateEdit1 "出生日期："
+    QString phone;                // Edit3 "联系电话："
+    QString state;                // ComboBox2 "当前状态："
+    QString cardKind;             // ComboBox3 "卡类型："
+    QString level;                // ComboBox4 "会员等级："
+    QString points;               // Edit4 "当前积分："
+    bool passwordBox = false;     // CheckBox1
+    QString password;             // Edit5 "设置卡密码："
+    QString confirmation;         // Edit6 "确认卡密码："
+    bool validityBox = false;     // CheckBox2
+    QString validUntil;           // DateEdit2 "卡有效期至："
     bool storedDiscount = false;  // CheckBox3 "储值卡同时享受打折优惠"
     bool earnPoints = false;      // CheckBox4 "根据消费额自动增加会员积分"
-    QString remark;           // Memo1 "备注："
-    QString picturePath;      // the file behind Image1; empty for none
+    QString remark;               // Memo1 "备注："
+    QString picturePath;          // the file behind Image1; empty for none
 };
 
 // Which of the record window's controls accept input.
@@ -53,9 +53,9 @@ public:
 
     explicit ThyxxLogic(const Context& ctx);
 
-    static const QStringList& sexes();       // "男", "女"
-    static const QStringList& states();      // "可用", "停用"
-    static const QStringList& cardKinds();   // "折扣卡", "储值卡"
+    static const QStringList& sexes();      // "男", "女"
+    static const QStringList& states();     // "可用", "停用"
+    static const QStringList& cardKinds();  // "折扣卡", "储值卡"
     const QStringList& levels() const { return m_levels; }
 
     // AddMember: an empty record preset to the first level and its initial points.

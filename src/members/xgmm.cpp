@@ -10,8 +10,7 @@
 
 namespace lanxi {
 
-TxgmmForm::TxgmmForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+TxgmmForm::TxgmmForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("xgmmForm"));
     setWindowTitle(QStringLiteral("修改密码"));
     Edit1 = new QLineEdit;
@@ -28,8 +27,7 @@ TxgmmForm::TxgmmForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     // Enter moves from the entries to the buttons; Enter on a button presses it.
-    for (QPushButton* b : {BitBtn1, BitBtn2})
-        b->setAutoDefault(true);
+    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(true);
 
     auto* grid = new QGridLayout(this);
     const char* labels[] = {"会员编号：", "旧密码：", "新密码：", "确认新密码："};
@@ -47,8 +45,7 @@ TxgmmForm::TxgmmForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     DataEntry::install(this);
 }
 
-void TxgmmForm::prepare(const QString& memberNumber)
-{
+void TxgmmForm::prepare(const QString& memberNumber) {
     m_logic.emplace(m_ctx, memberNumber);
     Edit1->setText(memberNumber);
     Edit2->wipe();
@@ -57,38 +54,34 @@ void TxgmmForm::prepare(const QString& memberNumber)
     Edit2->setFocus();
 }
 
-bool TxgmmForm::ChangeMemberPassword(const QString& memberNumber)
-{
+bool TxgmmForm::ChangeMemberPassword(const QString& memberNumber) {
     prepare(memberNumber);
     const bool changed = exec() == QDialog::Accepted;
     m_logic.reset();
     return changed;
 }
 
-void TxgmmForm::BitBtn1Click()
-{
-    if (!m_logic)
-        return;
+void TxgmmForm::BitBtn1Click() {
+    if (!m_logic) return;
     switch (m_logic->confirm(Edit2->text(), Edit3->text(), Edit4->text())) {
-    case TxgmmLogic::Outcome::Changed:
-        accept();
-        break;
-    case TxgmmLogic::Outcome::WrongOld:
-        Edit2->wipe();
-        Edit2->setFocus();
-        break;
-    case TxgmmLogic::Outcome::Differ:
-        Edit3->wipe();
-        Edit4->wipe();
-        Edit3->setFocus();
-        break;
-    case TxgmmLogic::Outcome::Stopped:
-        break;
+        case TxgmmLogic::Outcome::Changed:
+            accept();
+            break;
+        case TxgmmLogic::Outcome::WrongOld:
+            Edit2->wipe();
+            Edit2->setFocus();
+            break;
+        case TxgmmLogic::Outcome::Differ:
+            Edit3->wipe();
+            Edit4->wipe();
+            Edit3->setFocus();
+            break;
+        case TxgmmLogic::Outcome::Stopped:
+            break;
     }
 }
 
-void TxgmmForm::done(int result)
-{
+void TxgmmForm::done(int result) {
     Edit2->wipe();
     Edit3->wipe();
     Edit4->wipe();

@@ -7,19 +7,15 @@
 namespace lanxi {
 
 TxgmmLogic::TxgmmLogic(const Context& ctx, QString memberNumber)
-    : m_ctx(ctx), m_number(std::move(memberNumber))
-{
-}
+    : m_ctx(ctx), m_number(std::move(memberNumber)) {}
 
 TxgmmLogic::Outcome TxgmmLogic::confirm(const QString& oldEntry, const QString& newEntry,
-                                        const QString& confirmation)
-{
+                                        const QString& confirmation) {
     Query find = m_ctx.dm.ADOQ_change(
         QStringLiteral("SELECT [密码] FROM [会员信息] WHERE [会员编号]=:hybh"));
     find.bind(QStringLiteral("hybh"), m_number);
     find.exec();
-    if (!find.next())
-        return Outcome::Stopped;
+    if (!find.next()) return Outcome::Stopped;
     const QString stored = find.text(QStringLiteral("密码"));
 
     // An empty stored password only matches an empty old entry.
@@ -38,8 +34,7 @@ TxgmmLogic::Outcome TxgmmLogic::confirm(const QString& oldEntry, const QString& 
         q.bind(QStringLiteral("hybh"), m_number);
         return q.exec() > 0;
     });
-    if (!written)
-        return Outcome::Stopped;
+    if (!written) return Outcome::Stopped;
     m_ctx.prompter.information(QStringLiteral("密码修改成功！"));
     return Outcome::Changed;
 }

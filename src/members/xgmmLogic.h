@@ -10,10 +10,10 @@ namespace lanxi {
 class TxgmmLogic {
 public:
     enum class Outcome {
-        Changed,      // "密码修改成功！" shown; the window closes
-        Stopped,      // the member no longer exists (or the write failed, already shown)
-        WrongOld,     // old entry emptied and focused
-        Differ,       // new and confirmation emptied, new focused
+        Changed,   // "密码修改成功！" shown; the window closes
+        Stopped,   // the member no longer exists (or the write failed, already shown)
+        WrongOld,  // old entry emptied and focused
+        Differ,    // new and confirmation emptied, new focused
     };
 
     TxgmmLogic(const Context& ctx, QString memberNumber);

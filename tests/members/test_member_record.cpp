@@ -3,28 +3,25 @@
 #include "auth/Password.h"
 #include "members/hyxxLogic.h"
 
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace lanxi;
 using namespace lanxi::test;
 
 class MemberRecord_ : public MembersTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         MembersTest::SetUp();
         exec("UPDATE [会员等级] SET [初始积分]=100 WHERE [会员等级]='普通会员'");
         exec("UPDATE [会员等级] SET [初始积分]=250 WHERE [会员等级]='金卡会员'");
     }
-    QVariant column(const QString& number, const QString& col)
-    {
+    QVariant column(const QString& number, const QString& col) {
         return scalar("SELECT [" + col + "] FROM [会员信息] WHERE [会员编号]=:n", {{"n", number}});
     }
 };
 
-TEST_F(MemberRecord_, NewMemberStartsWithTheLevelsPointsAndChangingLevelResetsThem)
-{
+TEST_F(MemberRecord_, NewMemberStartsWithTheLevelsPointsAndChangingLevelResetsThem) {
     ThyxxLogic w(ctx());
     w.startAdd();
     EXPECT_EQ(w.levels(), QStringList({"普通会员", "金卡会员"}));
@@ -52,8 +49,7 @@ TEST_F(MemberRecord_, NewMemberStartsWithTheLevelsPointsAndChangingLevelResetsTh
     EXPECT_EQ(column("M001", "照片").toString(), "");
 }
 
-TEST_F(MemberRecord_, CardKindSwitchesThePasswordFieldsOnlyForANewCard)
-{
+TEST_F(MemberRecord_, CardKindSwitchesThePasswordFieldsOnlyForANewCard) {
     ThyxxLogic w(ctx());
     w.startAdd();
     EXPECT_FALSE(w.enabled().passwordFields);
@@ -94,8 +90,7 @@ TEST_F(MemberRecord_, CardKindSwitchesThePasswordFieldsOnlyForANewCard)
     EXPECT_FALSE(w.enabled().passwordFields);
 }
 
-TEST_F(MemberRecord_, StoredValueMemberIsSavedWithItsHashedPasswordAndReadBack)
-{
+TEST_F(MemberRecord_, StoredValueMemberIsSavedWithItsHashedPasswordAndReadBack) {
     QTemporaryDir dir;
     const QString picture = dir.filePath("photo.png");
     QFile f(picture);
@@ -154,9 +149,9 @@ TEST_F(MemberRecord_, StoredValueMemberIsSavedWithItsHashedPasswordAndReadBack)
     EXPECT_EQ(e.pictureToShow(), QString());
 }
 
-TEST_F(MemberRecord_, ChangeWritesTheChangeableColumnsOnly)
-{
-    addMember("M9", "王五", {{"mm", StorePassword("old")}, {"yjhy", false}, {"yxrq", QDate(2026, 12, 1)}});
+TEST_F(MemberRecord_, ChangeWritesTheChangeableColumnsOnly) {
+    addMember("M9", "王五",
+              {{"mm", StorePassword("old")}, {"yjhy", false}, {"yxrq", QDate(2026, 12, 1)}});
     ThyxxLogic w(ctx());
     ASSERT_TRUE(w.startEdit("M9"));
     w.record().name = "王五五";
@@ -177,8 +172,7 @@ TEST_F(MemberRecord_, ChangeWritesTheChangeableColumnsOnly)
     EXPECT_TRUE(VerifyPassword(column("M9", "密码").toString(), "old"));
 }
 
-TEST_F(MemberRecord_, UntickedValidityMakesAPermanentMemberWhateverTheDate)
-{
+TEST_F(MemberRecord_, UntickedValidityMakesAPermanentMemberWhateverTheDate) {
     ThyxxLogic w(ctx());
     w.startAdd();
     w.record().number = "P1";
@@ -187,8 +181,7 @@ TEST_F(MemberRecord_, UntickedValidityMakesAPermanentMemberWhateverTheDate)
     EXPECT_EQ(column("P1", "永久会员").toInt(), 1);
 }
 
-TEST_F(MemberRecord_, DuplicateNumberIsRefused)
-{
+TEST_F(MemberRecord_, DuplicateNumberIsRefused) {
     addMember("M1", "甲");
     ThyxxLogic w(ctx());
     w.startAdd();
@@ -201,8 +194,7 @@ TEST_F(MemberRecord_, DuplicateNumberIsRefused)
     EXPECT_EQ(column("M1", "会员姓名").toString(), "甲");
 }
 
-TEST_F(MemberRecord_, NewMemberAfterViewingAnotherStoresNoStalePicture)
-{
+TEST_F(MemberRecord_, NewMemberAfterViewingAnotherStoresNoStalePicture) {
     addMember("M1", "甲", {{"zp", QString("/home/venue/甲.jpg")}});
     ThyxxLogic w(ctx());
     ASSERT_TRUE(w.startEdit("M1"));
@@ -229,10 +221,10 @@ struct BadInput {
     MemberField focus;
 };
 
-class MemberRecordBadInput : public MemberRecord_, public ::testing::WithParamInterface<BadInput> {};
+class MemberRecordBadInput : public MemberRecord_,
+                             public ::testing::WithParamInterface<BadInput> {};
 
-TEST_P(MemberRecordBadInput, IsRefusedWithAMessageAndNothingSaved)
-{
+TEST_P(MemberRecordBadInput, IsRefusedWithAMessageAndNothingSaved) {
     ThyxxLogic w(ctx());
     w.startAdd();
     w.record().number = "B1";
@@ -282,7 +274,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         std::string s = info.param.what;
         for (char& c : s)
-            if (c == ' ')
-                c = '_';
+            if (c == ' ') c = '_';
         return s;
     });

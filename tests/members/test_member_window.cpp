@@ -7,28 +7,26 @@ using namespace lanxi::test;
 
 class MemberWindow : public MembersTest {
 protected:
-    QStringList names(Dataset& ds, const QString& column = "会员姓名")
-    {
+    QStringList names(Dataset& ds, const QString& column = "会员姓名") {
         QStringList out;
-        for (ds.first(); !ds.eof(); ds.next())
-            out << ds.text(column);
+        for (ds.first(); !ds.eof(); ds.next()) out << ds.text(column);
         return out;
     }
-    int count(const QString& table, const QString& number)
-    {
-        return scalar("SELECT count(*) FROM [" + table + "] WHERE [会员编号]=:n", {{"n", number}}).toInt();
+    int count(const QString& table, const QString& number) {
+        return scalar("SELECT count(*) FROM [" + table + "] WHERE [会员编号]=:n", {{"n", number}})
+            .toInt();
     }
     void settlement(const QString& bill, const QString& number, const QString& name,
-                    const QString& state, const QDateTime& at)
-    {
-        exec("INSERT INTO [结帐状态] ([会员编号],[会员姓名],[帐单号],[手牌号],[消费金额],[结算时间],[结算状态]) "
-             "VALUES (:n,:m,:b,'101',10,:t,:s)",
-             {{"n", number}, {"m", name}, {"b", bill}, {"t", at}, {"s", state}});
+                    const QString& state, const QDateTime& at) {
+        exec(
+            "INSERT INTO [结帐状态] "
+            "([会员编号],[会员姓名],[帐单号],[手牌号],[消费金额],[结算时间],[结算状态]) "
+            "VALUES (:n,:m,:b,'101',10,:t,:s)",
+            {{"n", number}, {"m", name}, {"b", bill}, {"t", at}, {"s", state}});
     }
 };
 
-TEST_F(MemberWindow, NeedsTheRightAndOpensEveryPagePreset)
-{
+TEST_F(MemberWindow, NeedsTheRightAndOpensEveryPagePreset) {
     session.currentOperator = "小王";
     exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('小王','')");
     ThyglLogic w(ctx());
@@ -36,11 +34,13 @@ TEST_F(MemberWindow, NeedsTheRightAndOpensEveryPagePreset)
     EXPECT_EQ(prompter.last(), "对不起，您无权进行会员管理！");
     EXPECT_FALSE(dm().ADODS_hyxx.isOpen());
 
-    exec("INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
-         "VALUES ('小王','会员技师','会员管理',1)");
+    exec(
+        "INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
+        "VALUES ('小王','会员技师','会员管理',1)");
     addMember("M1", "甲");
-    exec("INSERT INTO [会员充值] ([会员编号],[会员姓名],[充值时间],[本次充值金额]) VALUES "
-         "('M1','甲','2026-12-01 00:00:00',100), ('M1','甲','2026-11-30 23:59:59',50)");
+    exec(
+        "INSERT INTO [会员充值] ([会员编号],[会员姓名],[充值时间],[本次充值金额]) VALUES "
+        "('M1','甲','2026-12-01 00:00:00',100), ('M1','甲','2026-11-30 23:59:59',50)");
     settlement("ZD1", "M1", "甲", "已结帐", QDateTime(QDate(2026, 1, 1), QTime(8, 0)));
     ASSERT_TRUE(w.open());
     EXPECT_EQ(w.levelFilterItems(), QStringList({"所有等级", "普通会员", "金卡会员"}));
@@ -60,13 +60,14 @@ struct NameCase {
 
 class MemberListFilter : public MemberWindow, public ::testing::WithParamInterface<NameCase> {};
 
-TEST_P(MemberListFilter, MatchesTheTypedTextLiterally)
-{
-    const QStringList all = {"O'Brien", "OBrien", "张%三", "张三", "a_b", "ab", "星*号", "[x]", "\"引\""};
+TEST_P(MemberListFilter, MatchesTheTypedTextLiterally) {
+    const QStringList all = {"O'Brien", "OBrien", "张%三", "张三",  "a_b",
+                             "ab",      "星*号",  "[x]",   "\"引\""};
     int i = 0;
     for (const QString& n : all) {
         ++i;
-        addMember(QString("M%1").arg(i), n, {{"hydj", i % 2 ? QString("普通会员") : QString("金卡会员")}});
+        addMember(QString("M%1").arg(i), n,
+                  {{"hydj", i % 2 ? QString("普通会员") : QString("金卡会员")}});
     }
     ThyglLogic w(ctx());
     ASSERT_TRUE(w.open());
@@ -76,27 +77,28 @@ TEST_P(MemberListFilter, MatchesTheTypedTextLiterally)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MemberListFilter,
-    ::testing::Values(NameCase{"'", "所有等级", {"O'Brien"}},
-                      NameCase{" %", "所有等级", {"张%三"}},
-                      NameCase{"_", "所有等级", {"a_b"}},
-                      NameCase{"*", "所有等级", {"星*号"}},
-                      NameCase{"[", "所有等级", {"[x]"}},
-                      NameCase{"\"", "所有等级", {"\"引\""}},
-                      NameCase{"Brien", "所有等级", {"O'Brien", "OBrien"}},
-                      NameCase{"张", "金卡会员", {"张三"}},
-                      NameCase{"  ", "普通会员", {"O'Brien", "张%三", "a_b", "星*号", "\"引\""}},
-                      NameCase{"", "所有等级",
-                               {"O'Brien", "OBrien", "张%三", "张三", "a_b", "ab", "星*号", "[x]", "\"引\""}}));
+    ::testing::Values(
+        NameCase{"'", "所有等级", {"O'Brien"}}, NameCase{" %", "所有等级", {"张%三"}},
+        NameCase{"_", "所有等级", {"a_b"}}, NameCase{"*", "所有等级", {"星*号"}},
+        NameCase{"[", "所有等级", {"[x]"}}, NameCase{"\"", "所有等级", {"\"引\""}},
+        NameCase{"Brien", "所有等级", {"O'Brien", "OBrien"}}, NameCase{"张", "金卡会员", {"张三"}},
+        NameCase{"  ", "普通会员", {"O'Brien", "张%三", "a_b", "星*号", "\"引\""}},
+        NameCase{"",
+                 "所有等级",
+                 {"O'Brien", "OBrien", "张%三", "张三", "a_b", "ab", "星*号", "[x]", "\"引\""}}));
 
-TEST_F(MemberWindow, DeleteAsksThenRemovesTheMembersRecordsAndReceiptsButKeepsExchanges)
-{
+TEST_F(MemberWindow, DeleteAsksThenRemovesTheMembersRecordsAndReceiptsButKeepsExchanges) {
     addMember("M1", "甲");
     addMember("M2", "乙");
     for (const QString& n : {QString("M1"), QString("M2")}) {
-        exec("INSERT INTO [会员充值] ([会员编号],[充值时间]) VALUES (:n,'2026-12-01 10:00:00')", {{"n", n}});
-        exec("INSERT INTO [会员转帐] ([会员编号],[转帐时间]) VALUES (:n,'2026-12-01 10:00:00')", {{"n", n}});
-        exec("INSERT INTO [结帐单] ([帐单号],[会员编号]) VALUES (:b,:n)", {{"b", QString("ZD-" + n)}, {"n", n}});
-        exec("INSERT INTO [兑换商品记录] ([会员编号],[兑换时间]) VALUES (:n,'2026-12-01 10:00:00')", {{"n", n}});
+        exec("INSERT INTO [会员充值] ([会员编号],[充值时间]) VALUES (:n,'2026-12-01 10:00:00')",
+             {{"n", n}});
+        exec("INSERT INTO [会员转帐] ([会员编号],[转帐时间]) VALUES (:n,'2026-12-01 10:00:00')",
+             {{"n", n}});
+        exec("INSERT INTO [结帐单] ([帐单号],[会员编号]) VALUES (:b,:n)",
+             {{"b", QString("ZD-" + n)}, {"n", n}});
+        exec("INSERT INTO [兑换商品记录] ([会员编号],[兑换时间]) VALUES (:n,'2026-12-01 10:00:00')",
+             {{"n", n}});
         settlement("ZD-" + n, n, "x", "已结帐", QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
     }
     const QStringList tables = {"会员充值", "会员转帐", "结帐单", "结帐状态", "会员信息"};
@@ -106,8 +108,7 @@ TEST_F(MemberWindow, DeleteAsksThenRemovesTheMembersRecordsAndReceiptsButKeepsEx
     prompter.answer(false);
     EXPECT_FALSE(w.deleteMember("M1"));
     EXPECT_EQ(prompter.last(), "删除后将不能恢复，真的要删除？");
-    for (const QString& t : tables)
-        EXPECT_EQ(count(t, "M1"), 1) << t.toStdString();
+    for (const QString& t : tables) EXPECT_EQ(count(t, "M1"), 1) << t.toStdString();
 
     EXPECT_TRUE(w.deleteMember("M1"));
     for (const QString& t : tables) {
@@ -119,8 +120,7 @@ TEST_F(MemberWindow, DeleteAsksThenRemovesTheMembersRecordsAndReceiptsButKeepsEx
     EXPECT_EQ(dm().ADODS_hyxf.recordCount(), 1);
 }
 
-TEST_F(MemberWindow, SettlementPageFiltersByKindAndByTimeRangeAndName)
-{
+TEST_F(MemberWindow, SettlementPageFiltersByKindAndByTimeRangeAndName) {
     const QDate today(2026, 12, 20);
     settlement("ZD1", "M1", "张'三", "已结帐", QDateTime(today, QTime(0, 0, 0)));
     settlement("ZD2", "M2", "李四", "挂帐", QDateTime(today, QTime(23, 59, 59)));
@@ -153,11 +153,11 @@ TEST_F(MemberWindow, SettlementPageFiltersByKindAndByTimeRangeAndName)
     EXPECT_EQ(ds.recordCount(), 4);
 }
 
-TEST_F(MemberWindow, TransferPageFiltersByKind)
-{
-    exec("INSERT INTO [会员转帐] ([会员编号],[会员姓名],[转帐类型],[转帐金额],[转帐时间]) VALUES "
-         "('M1','甲','转出',10,'2026-12-05 10:00:00'), ('M2','乙','转入',10,'2026-12-05 10:00:00'), "
-         "('M1','甲','转出',20,'2026-11-05 10:00:00')");
+TEST_F(MemberWindow, TransferPageFiltersByKind) {
+    exec(
+        "INSERT INTO [会员转帐] ([会员编号],[会员姓名],[转帐类型],[转帐金额],[转帐时间]) VALUES "
+        "('M1','甲','转出',10,'2026-12-05 10:00:00'), ('M2','乙','转入',10,'2026-12-05 10:00:00'), "
+        "('M1','甲','转出',20,'2026-11-05 10:00:00')");
     ThyglLogic w(ctx());
     ASSERT_TRUE(w.open());
     const TimeRange month = TimeRange::monthToDate(QDate(2026, 12, 20));

@@ -25,22 +25,18 @@ using namespace lanxi;
 using namespace lanxi::test;
 
 namespace {
-void shoot(QWidget* w, const QString& name)
-{
-    if (!shotsFolder().isEmpty())
-        grabToPng(w, shotsFolder() + "/members-" + name + ".png");
+void shoot(QWidget* w, const QString& name) {
+    if (!shotsFolder().isEmpty()) grabToPng(w, shotsFolder() + "/members-" + name + ".png");
 }
 
 template <typename T>
-T* child(QWidget* w, const char* name)
-{
+T* child(QWidget* w, const char* name) {
     T* c = w->findChild<T*>(name);
     EXPECT_NE(c, nullptr) << name;
     return c;
 }
 
-void choose(QComboBox* box, const QString& text)
-{
+void choose(QComboBox* box, const QString& text) {
     box->setCurrentIndex(box->findText(text));
     emit box->activated(box->currentIndex());
 }
@@ -51,8 +47,7 @@ protected:
     ScriptedFilePicker picker;
 };
 
-TEST_F(MemberWindows, AddAStoredValueMemberWithPasswordAndPictureThenFindIt)
-{
+TEST_F(MemberWindows, AddAStoredValueMemberWithPasswordAndPictureThenFindIt) {
     QTemporaryDir dir;
     const QString picture = dir.filePath("member.png");
     QImage img(120, 150, QImage::Format_RGB32);
@@ -61,15 +56,25 @@ TEST_F(MemberWindows, AddAStoredValueMemberWithPasswordAndPictureThenFindIt)
     ASSERT_TRUE(img.save(picture));
     picker.answer(picture);
     addMember("M001", "李大海", {{"hydj", QString("金卡会员")}});
-    exec("INSERT INTO [结帐状态] ([会员编号],[会员姓名],[帐单号],[结算状态],[手牌号],[消费金额],[优惠金额],"
-         "[实收金额],[储值卡消费],[结算时间]) VALUES ('M001','李大海','ZD202612200001','已结帐','101',"
-         "128,12.8,115.2,115.2,'2026-12-20 11:30:00')");
-    exec("INSERT INTO [会员转帐] ([会员编号],[会员姓名],[转帐类型],[转帐金额],[转帐时间],[经手人]) VALUES "
-         "('M001','李大海','转出',50,'2026-12-18 16:00:00','超级用户')");
-    exec("INSERT INTO [会员充值] ([会员编号],[会员姓名],[充值时间],[本次充值金额],[折兑后金额],[收款人]) "
-         "VALUES ('M001','李大海','2026-12-02 10:15:00',500,550,'超级用户')");
-    exec("INSERT INTO [兑换商品记录] ([会员编号],[会员姓名],[兑换时间],[项目编码],[项目名称],[兑换数量],"
-         "[兑换分数],[剩余积分]) VALUES ('M001','李大海','2026-12-10 20:00:00','101','矿泉水',2,20,80)");
+    exec(
+        "INSERT INTO [结帐状态] "
+        "([会员编号],[会员姓名],[帐单号],[结算状态],[手牌号],[消费金额],[优惠金额],"
+        "[实收金额],[储值卡消费],[结算时间]) VALUES "
+        "('M001','李大海','ZD202612200001','已结帐','101',"
+        "128,12.8,115.2,115.2,'2026-12-20 11:30:00')");
+    exec(
+        "INSERT INTO [会员转帐] ([会员编号],[会员姓名],[转帐类型],[转帐金额],[转帐时间],[经手人]) "
+        "VALUES "
+        "('M001','李大海','转出',50,'2026-12-18 16:00:00','超级用户')");
+    exec(
+        "INSERT INTO [会员充值] "
+        "([会员编号],[会员姓名],[充值时间],[本次充值金额],[折兑后金额],[收款人]) "
+        "VALUES ('M001','李大海','2026-12-02 10:15:00',500,550,'超级用户')");
+    exec(
+        "INSERT INTO [兑换商品记录] "
+        "([会员编号],[会员姓名],[兑换时间],[项目编码],[项目名称],[兑换数量],"
+        "[兑换分数],[剩余积分]) VALUES ('M001','李大海','2026-12-10 "
+        "20:00:00','101','矿泉水',2,20,80)");
 
     ThyglForm w(ctx(), picker);
     ASSERT_TRUE(w.prepare());
@@ -121,14 +126,17 @@ TEST_F(MemberWindows, AddAStoredValueMemberWithPasswordAndPictureThenFindIt)
     click(child<QToolButton>(w.pages(), "SpeedButton9"));
     auto* preview = w.findChild<TVornPreview*>();
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->report().toText(),
-              "form hyxxreportForm \"会员信息报表\" 210 x 297 mm\n"
-              "page 1/1\n"
-              "title: 会员信息表\n"
-              "column-headings: 会员编号 | 姓名 | 性别 | 生日 | 电话 | 卡类型 | 卡余额 | 消费额 | 会员等级 | 积分 | 登记日期\n"
-              "detail: S002 | 王小丫 | 男 | 1970-01-01 | 13800001111 | 储值卡 | 0.00 | 0.00 | 金卡会员 | 100 | 2026-12-20\n"
-              "summary: 合计： | ---- | ---- | ---- | ---- | ---- | ---- | ---- | ---- | ---- | ----\n"
-              "page-number: 第 1 页，共 1 页\n");
+    EXPECT_EQ(
+        preview->report().toText(),
+        "form hyxxreportForm \"会员信息报表\" 210 x 297 mm\n"
+        "page 1/1\n"
+        "title: 会员信息表\n"
+        "column-headings: 会员编号 | 姓名 | 性别 | 生日 | 电话 | 卡类型 | 卡余额 | 消费额 | "
+        "会员等级 | 积分 | 登记日期\n"
+        "detail: S002 | 王小丫 | 男 | 1970-01-01 | 13800001111 | 储值卡 | 0.00 | 0.00 | 金卡会员 | "
+        "100 | 2026-12-20\n"
+        "summary: 合计： | ---- | ---- | ---- | ---- | ---- | ---- | ---- | ---- | ---- | ----\n"
+        "page-number: 第 1 页，共 1 页\n");
     shoot(preview, "member-list-preview");
     preview->close();
 
@@ -161,8 +169,7 @@ TEST_F(MemberWindows, AddAStoredValueMemberWithPasswordAndPictureThenFindIt)
     EXPECT_FALSE(dm().ADODS_hyxx.isOpen());
 }
 
-TEST_F(MemberWindows, PasswordWindowStaysOpenOnAWrongPassword)
-{
+TEST_F(MemberWindows, PasswordWindowStaysOpenOnAWrongPassword) {
     ThymmForm w(ctx());
     w.prepare(StorePassword("8866"));
     w.show();
