@@ -16,7 +16,10 @@
 #include "auth/gzrysingle.h"
 #include "auth/login.h"
 #include "auth/relogin.h"
+#include "board/BoardModel.h"
+#include "board/BoardWidget.h"
 #include "board/main.h"
+#include "board/mrtx.h"
 #include "db/DbError.h"
 
 #include <QApplication>
@@ -46,7 +49,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     }
     TkavoDMForm kavoDMForm(*connection);
     Session session;
-    NoBoard board;
+    BoardModel board(*connection);
     const Context ctx{kavoDMForm, prompter, clock, session, board};
     std::unique_ptr<InputMethods> inputMethods = desktopInputMethods();
 
@@ -59,6 +62,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* changemmForm = new TchangemmForm(ctx, &mainForm);
     auto* reloginForm = new TreloginForm(ctx, &mainForm);
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
+    auto* boards = new BoardWidget(ctx, board, &mainForm);
+    boards->hostIn(mainForm.leftLayout(), mainForm.boardLayout());
+    boards->usePopupMenus(mainForm.PopupMenu1, mainForm.PopupMenu2);
+    auto* mrtxForm = new TmrtxForm(ctx, &mainForm);
     const QList<QWidget*> windows = {&LoginForm,   &mainForm,     userinfoForm, czszForm,
                                      gzrysingleForm, changemmForm, reloginForm,  srfForm};
     czszForm->setOperatorWindow(gzrysingleForm);
@@ -85,6 +92,11 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     mainForm.setHandler(QStringLiteral("ToolButton10"), [&] { userinfoForm->showInfo(); });
     mainForm.setHandler(QStringLiteral("menuCzqx"), [&] { czszForm->showRights(); });
     mainForm.setHandler(QStringLiteral("menuSrf"), [&] { srfForm->exec(); });
+    for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
+        mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
+    mainForm.loginTasks = [mrtxForm] { mrtxForm->remindAtLogin(); };
+    // The main window's creation: the boards, the start-up tasks and the 30-second timer.
+    boards->create();
 
     // 5., 6. The input method of the settings file for the text fields.
     ApplyInputMethod(settings.inputMethod, windows, *inputMethods);

@@ -65,14 +65,15 @@ void setUpBoardView(QListView* v)
 
 }  // namespace
 
-BoardWidget::BoardWidget(Context& ctx, BoardModel& model, QWidget* parent)
+BoardWidget::BoardWidget(const Context& ctx, BoardModel& model, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_model(model)
 {
     setObjectName(QStringLiteral("BoardWidget"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(4);
-    layout->addWidget(buildLeftPanel());
+    m_left = buildLeftPanel();
+    layout->addWidget(m_left);
 
     auto* right = new QSplitter(Qt::Vertical, this);
     right->addWidget(buildBoards());
@@ -100,15 +101,16 @@ BoardWidget::BoardWidget(Context& ctx, BoardModel& model, QWidget* parent)
 QWidget* BoardWidget::buildLeftPanel()
 {
     auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setObjectName(QStringLiteral("BoardDetails"));
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFixedWidth(236);
-    panel->setStyleSheet(QStringLiteral("#Panel1 { background: #e8eef8; }"));
+    panel->setStyleSheet(QStringLiteral("#BoardDetails { background: #e8eef8; }"));
     auto* v = new QVBoxLayout(panel);
     v->setSpacing(6);
 
     auto* clock = new ClockLabel(m_ctx.clock, panel);
-    clock->setObjectName(QStringLiteral("Clock1"));
+    clock->setObjectName(QStringLiteral("BoardClock"));
+    m_ownClock = clock;
     clock->setAlignment(Qt::AlignCenter);
     clock->setStyleSheet(QStringLiteral(
         "background: black; color: #30ff60; font: bold 22px monospace; padding: 4px; border-radius: 3px;"));
@@ -323,6 +325,22 @@ void BoardWidget::buildPopups()
         }
         m_roomPopup->popup(m_roomView->viewport()->mapToGlobal(p));
     });
+}
+
+void BoardWidget::hostIn(QVBoxLayout* leftColumn, QVBoxLayout* boardArea)
+{
+    layout()->removeWidget(m_left);
+    m_ownClock->hide();  // the main window has its own
+    m_left->setFixedWidth(QWIDGETSIZE_MAX);
+    m_left->setMinimumWidth(0);
+    leftColumn->addWidget(m_left, 1);
+    boardArea->addWidget(this, 1);
+}
+
+void BoardWidget::usePopupMenus(QMenu* tags, QMenu* rooms)
+{
+    m_tagPopup = tags;
+    m_roomPopup = rooms;
 }
 
 void BoardWidget::create()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/Context.h"
 #include "board/BoardLogic.h"
 #include "board/BoardModel.h"
 
 #include <QWidget>
 
+class QVBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -16,7 +18,7 @@ class QTimer;
 
 namespace lanxi {
 
-struct Context;
+
 class DbGrid;
 class TspztForm;
 class TtxckForm;
@@ -27,7 +29,14 @@ class TtxckForm;
 class BoardWidget : public QWidget {
     Q_OBJECT
 public:
-    BoardWidget(Context& ctx, BoardModel& model, QWidget* parent = nullptr);
+    BoardWidget(const Context& ctx, BoardModel& model, QWidget* parent = nullptr);
+
+    // Puts the left panel (counters, details, quick find) into the main window's left
+    // column under its clock, and the boards into its board area.
+    void hostIn(QVBoxLayout* leftColumn, QVBoxLayout* boardArea);
+    // The main window's pop-up menus for the two boards (instead of the board's own).
+    void usePopupMenus(QMenu* tags, QMenu* rooms);
+    QWidget* leftPanel() const { return m_left; }
 
     // Main window creation: lists, captions, both boards, the reminders emptied, the
     // start-up tasks, the tag page; the timer starts.
@@ -75,8 +84,10 @@ private:
     QListView* view(BoardPageKind page) const;
     QString captionAt(BoardPageKind page) const;
 
-    Context& m_ctx;
+    Context m_ctx;
     BoardModel& m_model;
+    QWidget* m_left = nullptr;
+    QWidget* m_ownClock = nullptr;
     QLabel* m_labels[31] = {};  // Label1..Label30 by number
     QComboBox* m_combo[5] = {};  // ComboBox1..ComboBox4
     QLineEdit* m_find = nullptr;

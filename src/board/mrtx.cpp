@@ -40,7 +40,7 @@ QPixmap cakePicture()
 
 }  // namespace
 
-TmrtxForm::TmrtxForm(Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+TmrtxForm::TmrtxForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("mrtxForm"));
     setWindowTitle(QStringLiteral("会员生日提醒"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Context.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -8,7 +10,7 @@ class QTimer;
 
 namespace lanxi {
 
-struct Context;
+
 class DbGrid;
 
 // "会员生日提醒": the members with a birthday ahead, a blinking picture, "每次运行显示" and
@@ -16,7 +18,7 @@ class DbGrid;
 class TmrtxForm : public QDialog {
     Q_OBJECT
 public:
-    TmrtxForm(Context& ctx, QWidget* parent = nullptr);
+    TmrtxForm(const Context& ctx, QWidget* parent = nullptr);
 
     // Fills the list; shows the window modally when anybody is in it. Called at login.
     void remindAtLogin();
@@ -26,7 +28,7 @@ public:
 private:
     void closeClicked();
 
-    Context& m_ctx;
+    Context m_ctx;
     DbGrid* m_grid;
     QCheckBox* m_each;
     QLabel* m_picture;

@@ -6,7 +6,7 @@
 
 namespace lanxi {
 
-TspztForm::TspztForm(Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+TspztForm::TspztForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("spztForm"));
     setWindowTitle(QStringLiteral("手牌状态"));

@@ -2,6 +2,8 @@
 
 #include "board/spztLogic.h"
 
+#include "app/Context.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -13,7 +15,7 @@ namespace lanxi {
 class TspztForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TspztForm(Context& ctx, QWidget* parent = nullptr);
+    explicit TspztForm(const Context& ctx, QWidget* parent = nullptr);
 
     // Fills the window for an entry (before showing it).
     void setEntry(const StatusEntry& entry);
@@ -30,7 +32,7 @@ signals:
 private:
     void run(StatusNext (*button)(Context&, const StatusEntry&));
 
-    Context& m_ctx;
+    Context m_ctx;
     StatusEntry m_entry;
     StatusNext m_outcome = StatusNext::Stay;
     QLabel* m_caption;

@@ -1,6 +1,7 @@
 #include "BoardFixture.h"
 #include "WidgetTest.h"
 #include "board/BoardWidget.h"
+#include "board/main.h"
 #include "board/mrtx.h"
 #include "board/spzt.h"
 #include "board/txck.h"
@@ -215,6 +216,32 @@ TEST_F(BoardWindow, StatusWindowTakesAFreeRoomOutOfService)
     EXPECT_EQ(stateOf("T001"), "停用");
     EXPECT_EQ(text("Label26"), "1");
     EXPECT_EQ(rooms->model()->index(0, 0).data(BoardPage::PictureRole).toInt(), 3);
+}
+
+TEST_F(BoardWindow, HostedInTheMainWindowWithItsPopupMenus)
+{
+    busyVenue();
+    TmainForm mainForm(*ctx);
+    auto* boards = new BoardWidget(*ctx, *model, &mainForm);
+    boards->hostIn(mainForm.leftLayout(), mainForm.boardLayout());
+    boards->usePopupMenus(mainForm.PopupMenu1, mainForm.PopupMenu2);
+    mainForm.setHandler("tagSpzt", [boards] { boards->OpenStatusWindow(); });
+    boards->create();
+    mainForm.resize(1366, 768);
+    mainForm.setOperatorName("超级用户");
+    mainForm.setVenueName("岚汐足浴");
+    mainForm.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(boards->tagPopup(), mainForm.PopupMenu1);
+    EXPECT_EQ(mainForm.findChild<QLabel*>("Label22")->text(), "30");
+    auto* tags = mainForm.findChild<QListView*>("ListView1");
+    tags->setCurrentIndex(tags->model()->index(25, 0));
+    boards->ShowTagDetails();
+    auto done = whenModal([](QWidget* w) { w->close(); });
+    mainForm.trigger("tagSpzt");
+    EXPECT_TRUE(*done);
+    shot(&mainForm, "main");
 }
 
 TEST_F(BoardWindow, BirthdayWindowSavesTheTickOnClose)
