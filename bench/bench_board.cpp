@@ -9,8 +9,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 
 using namespace lanxi;
 
@@ -20,13 +20,15 @@ constexpr int kItems = 1000;
 const QString kBillPrefix = QStringLiteral("KD2999");
 const QDateTime kOpened(QDate(2026, 12, 20), QTime(8, 0));
 
-QString tagNo(int i) { return QStringLiteral("Z%1").arg(i, 4, 10, QLatin1Char('0')); }
+QString tagNo(int i) {
+    return QStringLiteral("Z%1").arg(i, 4, 10, QLatin1Char('0'));
+}
 
-void removeBenchRows(Connection& c)
-{
+void removeBenchRows(Connection& c) {
     Transaction t(c);
     for (const char* table : {"顾客消费", "顾客开单"})
-        Query(c, QStringLiteral("DELETE FROM [%1] WHERE instr([帐单号], :p) = 1").arg(QString::fromUtf8(table)))
+        Query(c, QStringLiteral("DELETE FROM [%1] WHERE instr([帐单号], :p) = 1")
+                     .arg(QString::fromUtf8(table)))
             .bind(QStringLiteral("p"), kBillPrefix)
             .exec();
     Query(c, QStringLiteral("DELETE FROM [手牌房间] WHERE instr([编号], :p) = 1"))
@@ -36,22 +38,27 @@ void removeBenchRows(Connection& c)
 }
 
 // 1,000 occupied tags, each with an open bill holding an hourly time charge and a drink.
-void addBenchRows(Connection& c)
-{
+void addBenchRows(Connection& c) {
     removeBenchRows(c);
     Transaction t(c);
-    Query place(c, QStringLiteral("INSERT INTO [手牌房间] ([编号], [名称], [性质], [状态], [所在区域], [来宾手牌], [人数]) "
+    Query place(c, QStringLiteral("INSERT INTO [手牌房间] ([编号], [名称], [性质], [状态], "
+                                  "[所在区域], [来宾手牌], [人数]) "
                                   "VALUES (:bh, :mc, :xz, :zt, :qy, '', 0)"));
-    Query bill(c, QStringLiteral("INSERT INTO [顾客开单] ([帐单号], [手牌号], [押金金额], [消费金额], [进店日期], [进店时间], "
-                                 "[备注], [结帐标志]) VALUES (:zdh, :sph, 0, 0, :rq, :sj, :bz, 0)"));
-    Query item(c, QStringLiteral("INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], [项目单价], [打折比例], [消费数量], "
-                                 "[消费金额], [消费时间], [服务生], [记帐人], [计费方式]) VALUES (:zdh, :sph, :xm, :dj, 1, "
+    Query bill(c,
+               QStringLiteral("INSERT INTO [顾客开单] ([帐单号], [手牌号], [押金金额], [消费金额], "
+                              "[进店日期], [进店时间], "
+                              "[备注], [结帐标志]) VALUES (:zdh, :sph, 0, 0, :rq, :sj, :bz, 0)"));
+    Query item(c, QStringLiteral("INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], "
+                                 "[项目单价], [打折比例], [消费数量], "
+                                 "[消费金额], [消费时间], [服务生], [记帐人], [计费方式]) VALUES "
+                                 "(:zdh, :sph, :xm, :dj, 1, "
                                  "1, :je, :sj, :fws, :jzr, :jf)"));
     for (int i = 1; i <= kItems; ++i) {
         const QString tag = tagNo(i);
         const QString zdh = kBillPrefix + QStringLiteral("0101%1").arg(i, 4, 10, QLatin1Char('0'));
         place.bind(QStringLiteral("bh"), tag)
-            .bind(QStringLiteral("mc"), i % 2 ? QStringLiteral("VIP手牌") : QStringLiteral("普通手牌"))
+            .bind(QStringLiteral("mc"),
+                  i % 2 ? QStringLiteral("VIP手牌") : QStringLiteral("普通手牌"))
             .bind(QStringLiteral("xz"), code::natureTag)
             .bind(QStringLiteral("zt"), code::stateOccupied)
             .bind(QStringLiteral("qy"), QStringLiteral("三楼"))
@@ -87,8 +94,7 @@ public:
 };
 
 // Every tick moves the clock by 30 minutes, so every time charge changes and is written.
-void BM_TimerTick_1000TimeItems(benchmark::State& state)
-{
+void BM_TimerTick_1000TimeItems(benchmark::State& state) {
     auto c = bench::openBenchDatabase(3 * 365);
     addBenchRows(*c);
     TkavoDMForm dm(*c);
@@ -108,8 +114,7 @@ void BM_TimerTick_1000TimeItems(benchmark::State& state)
     removeBenchRows(*c);
 }
 
-void BM_RefreshTimeCharges_1000TimeItems(benchmark::State& state)
-{
+void BM_RefreshTimeCharges_1000TimeItems(benchmark::State& state) {
     auto c = bench::openBenchDatabase(3 * 365);
     addBenchRows(*c);
     QDateTime now = kOpened.addSecs(3600);
@@ -122,16 +127,19 @@ void BM_RefreshTimeCharges_1000TimeItems(benchmark::State& state)
 
 // The same writes as one prepared item update (and one prepared total update) executed in
 // a loop inside one transaction.
-void baseline(benchmark::State& state, bool withTotals)
-{
+void baseline(benchmark::State& state, bool withTotals) {
     auto c = bench::openBenchDatabase(3 * 365);
     addBenchRows(*c);
     QVector<qint64> ids;
     QVector<QPair<QString, QString>> tags;
     {
-        Query q(*c, QStringLiteral("SELECT [编号], [帐单号], [手牌号] FROM [顾客消费] WHERE [消费项目]=:xm AND "
-                                   "instr([帐单号], :p) = 1 ORDER BY [编号]"));
-        q.bind(QStringLiteral("xm"), code::itemTagCharge).bind(QStringLiteral("p"), kBillPrefix).exec();
+        Query q(*c,
+                QStringLiteral(
+                    "SELECT [编号], [帐单号], [手牌号] FROM [顾客消费] WHERE [消费项目]=:xm AND "
+                    "instr([帐单号], :p) = 1 ORDER BY [编号]"));
+        q.bind(QStringLiteral("xm"), code::itemTagCharge)
+            .bind(QStringLiteral("p"), kBillPrefix)
+            .exec();
         while (q.next()) {
             ids.push_back(q.value(0).toLongLong());
             tags.push_back({q.value(1).toString(), q.value(2).toString()});
@@ -141,8 +149,10 @@ void baseline(benchmark::State& state, bool withTotals)
     for (auto _ : state) {
         amount += 10;
         Transaction t(*c);
-        Query update(*c, QStringLiteral("UPDATE [顾客消费] SET [计费方式]=:jffs, [项目单价]=:xmdj, [消费数量]=:xfsl, "
-                                        "[消费金额]=:xfje WHERE [编号]=:bh"));
+        Query update(
+            *c, QStringLiteral(
+                    "UPDATE [顾客消费] SET [计费方式]=:jffs, [项目单价]=:xmdj, [消费数量]=:xfsl, "
+                    "[消费金额]=:xfje WHERE [编号]=:bh"));
         for (qint64 id : ids)
             update.bind(QStringLiteral("jffs"), QStringLiteral("半小时计费"))
                 .bind(QStringLiteral("xmdj"), 20.0)
@@ -151,9 +161,12 @@ void baseline(benchmark::State& state, bool withTotals)
                 .bind(QStringLiteral("bh"), id)
                 .exec();
         if (withTotals) {
-            Query total(*c, QStringLiteral("UPDATE [顾客开单] SET [消费金额]=(SELECT COALESCE(SUM([消费金额]), 0) FROM "
-                                           "[顾客消费] WHERE [帐单号]=:zdh1 AND [手牌号]=:bjh1) WHERE [帐单号]=:zdh AND "
-                                           "[手牌号]=:bjh"));
+            Query total(
+                *c,
+                QStringLiteral(
+                    "UPDATE [顾客开单] SET [消费金额]=(SELECT COALESCE(SUM([消费金额]), 0) FROM "
+                    "[顾客消费] WHERE [帐单号]=:zdh1 AND [手牌号]=:bjh1) WHERE [帐单号]=:zdh AND "
+                    "[手牌号]=:bjh"));
             for (const auto& [zdh, bjh] : tags)
                 total.bind(QStringLiteral("zdh1"), zdh)
                     .bind(QStringLiteral("bjh1"), bjh)
@@ -166,11 +179,14 @@ void baseline(benchmark::State& state, bool withTotals)
     removeBenchRows(*c);
 }
 
-void BM_Baseline_ItemUpdatesOnly(benchmark::State& state) { baseline(state, false); }
-void BM_Baseline_ItemAndTotalUpdates(benchmark::State& state) { baseline(state, true); }
+void BM_Baseline_ItemUpdatesOnly(benchmark::State& state) {
+    baseline(state, false);
+}
+void BM_Baseline_ItemAndTotalUpdates(benchmark::State& state) {
+    baseline(state, true);
+}
 
-void BM_BoardReload_1000Tags(benchmark::State& state)
-{
+void BM_BoardReload_1000Tags(benchmark::State& state) {
     auto c = bench::openBenchDatabase(3 * 365);
     addBenchRows(*c);
     BoardModel board(*c);
@@ -183,17 +199,20 @@ void BM_BoardReload_1000Tags(benchmark::State& state)
 }
 
 // The floor: the select and a plain copy of its rows into the model.
-void BM_BoardReload_RawQueryAndFill(benchmark::State& state)
-{
+void BM_BoardReload_RawQueryAndFill(benchmark::State& state) {
     auto c = bench::openBenchDatabase(3 * 365);
     addBenchRows(*c);
     BoardPage page;
     for (auto _ : state) {
-        Query q(*c, QStringLiteral("SELECT [编号], [名称], [状态] FROM [手牌房间] WHERE [性质]=:xz ORDER BY [编号]"));
+        Query q(
+            *c,
+            QStringLiteral(
+                "SELECT [编号], [名称], [状态] FROM [手牌房间] WHERE [性质]=:xz ORDER BY [编号]"));
         q.bind(QStringLiteral("xz"), code::natureTag).exec();
         QVector<BoardEntry> rows;
         while (q.next())
-            rows.push_back({q.value(1).toString(), q.value(0).toString(), q.value(2).toString(), 0});
+            rows.push_back(
+                {q.value(1).toString(), q.value(0).toString(), q.value(2).toString(), 0});
         page.setEntries(std::move(rows));
         benchmark::DoNotOptimize(page.size());
     }
@@ -209,8 +228,7 @@ BENCHMARK(BM_Baseline_ItemAndTotalUpdates)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_BoardReload_1000Tags)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardReload_RawQueryAndFill)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,145 +6,115 @@
 
 namespace lanxi {
 
-int PictureOfState(const QString& state)
-{
-    if (state == code::stateFree)
-        return 0;
-    if (state == code::stateOccupied)
-        return 1;
-    if (state == code::stateReserved)
-        return 2;
-    if (state == code::stateDisabled)
-        return 3;
+int PictureOfState(const QString& state) {
+    if (state == code::stateFree) return 0;
+    if (state == code::stateOccupied) return 1;
+    if (state == code::stateReserved) return 2;
+    if (state == code::stateDisabled) return 3;
     return -1;
 }
 
-QString EntryCaption(const QString& kind, const QString& number)
-{
+QString EntryCaption(const QString& kind, const QString& number) {
     return kind + QLatin1Char(' ') + number;
 }
 
-QPair<QString, QString> SplitCaption(const QString& caption)
-{
+QPair<QString, QString> SplitCaption(const QString& caption) {
     const qsizetype blank = caption.indexOf(QLatin1Char(' '));
-    if (blank < 0)
-        return {caption, QString()};
+    if (blank < 0) return {caption, QString()};
     return {caption.left(blank), caption.mid(blank + 1)};
 }
 
-int BoardPage::rowCount(const QModelIndex& parent) const
-{
+int BoardPage::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_entries.size());
 }
 
-QVariant BoardPage::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_entries.size())
-        return {};
+QVariant BoardPage::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_entries.size()) return {};
     const BoardEntry& e = m_entries.at(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-        return QString(e.kind + QLatin1Char('\n') + e.number);
-    case Qt::ToolTipRole:
-    case CaptionRole:
-        return e.caption();
-    case Qt::DecorationRole:
-        return m_pictures && e.picture >= 0 ? m_pictures(e.picture) : QVariant();
-    case PictureRole:
-        return e.picture;
-    case NumberRole:
-        return e.number;
-    case KindRole:
-        return e.kind;
-    default:
-        return {};
+        case Qt::DisplayRole:
+            return QString(e.kind + QLatin1Char('\n') + e.number);
+        case Qt::ToolTipRole:
+        case CaptionRole:
+            return e.caption();
+        case Qt::DecorationRole:
+            return m_pictures && e.picture >= 0 ? m_pictures(e.picture) : QVariant();
+        case PictureRole:
+            return e.picture;
+        case NumberRole:
+            return e.number;
+        case KindRole:
+            return e.kind;
+        default:
+            return {};
     }
 }
 
-void BoardPage::setEntries(QVector<BoardEntry> entries)
-{
+void BoardPage::setEntries(QVector<BoardEntry> entries) {
     beginResetModel();
     m_entries = std::move(entries);
     endResetModel();
 }
 
-int BoardPage::rowOfCaption(const QString& caption) const
-{
+int BoardPage::rowOfCaption(const QString& caption) const {
     for (int i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].caption() == caption)
-            return i;
+        if (m_entries[i].caption() == caption) return i;
     return -1;
 }
 
-int BoardPage::rowOfNumber(const QString& number) const
-{
+int BoardPage::rowOfNumber(const QString& number) const {
     for (int i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].number == number)
-            return i;
+        if (m_entries[i].number == number) return i;
     return -1;
 }
 
-int BoardPage::findContaining(const QString& text) const
-{
+int BoardPage::findContaining(const QString& text) const {
     for (int i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].caption().contains(text))
-            return i;
+        if (m_entries[i].caption().contains(text)) return i;
     return -1;
 }
 
-void BoardPage::setPicture(int row, int picture)
-{
-    if (row < 0 || row >= m_entries.size() || m_entries[row].picture == picture)
-        return;
+void BoardPage::setPicture(int row, int picture) {
+    if (row < 0 || row >= m_entries.size() || m_entries[row].picture == picture) return;
     m_entries[row].picture = picture;
     const QModelIndex i = index(row);
     emit dataChanged(i, i, {Qt::DecorationRole, PictureRole});
 }
 
-const QStringList& StateFilterTexts()
-{
-    static const QStringList texts = {showAll, QStringLiteral("显示可供"), QStringLiteral("显示占用"),
-                                      QStringLiteral("显示停用"), QStringLiteral("显示预订")};
+const QStringList& StateFilterTexts() {
+    static const QStringList texts = {showAll, QStringLiteral("显示可供"),
+                                      QStringLiteral("显示占用"), QStringLiteral("显示停用"),
+                                      QStringLiteral("显示预订")};
     return texts;
 }
 
-QString StateOfFilter(const QString& filterText)
-{
-    if (filterText == QStringLiteral("显示可供"))
-        return code::stateFree;
-    if (filterText == QStringLiteral("显示占用"))
-        return code::stateOccupied;
-    if (filterText == QStringLiteral("显示停用"))
-        return code::stateDisabled;
-    if (filterText == QStringLiteral("显示预订"))
-        return code::stateReserved;
+QString StateOfFilter(const QString& filterText) {
+    if (filterText == QStringLiteral("显示可供")) return code::stateFree;
+    if (filterText == QStringLiteral("显示占用")) return code::stateOccupied;
+    if (filterText == QStringLiteral("显示停用")) return code::stateDisabled;
+    if (filterText == QStringLiteral("显示预订")) return code::stateReserved;
     return {};
 }
 
 BoardModel::BoardModel(Connection& db, QObject* parent) : QObject(parent), m_db(db) {}
 
-BoardPageKind BoardModel::pageOfNature(const QString& nature)
-{
+BoardPageKind BoardModel::pageOfNature(const QString& nature) {
     return nature == code::natureTag ? BoardPageKind::Tags : BoardPageKind::Rooms;
 }
 
 QVector<BoardEntry> BoardModel::read(BoardPageKind k, const QString& kindFilter,
-                                     const QString& state)
-{
+                                     const QString& state) {
     // Tags are the rows of nature "手牌"; every other row is a room.
     QString sql = QStringLiteral("SELECT [编号], [名称], [状态] FROM [手牌房间] WHERE ");
-    sql += k == BoardPageKind::Tags ? QStringLiteral("[性质]=:xz") : QStringLiteral("([性质]<>:xz OR [性质] IS NULL)");
-    if (!kindFilter.isEmpty())
-        sql += QStringLiteral(" AND [名称]=:mc");
-    if (!state.isEmpty())
-        sql += QStringLiteral(" AND [状态]=:zt");
+    sql += k == BoardPageKind::Tags ? QStringLiteral("[性质]=:xz")
+                                    : QStringLiteral("([性质]<>:xz OR [性质] IS NULL)");
+    if (!kindFilter.isEmpty()) sql += QStringLiteral(" AND [名称]=:mc");
+    if (!state.isEmpty()) sql += QStringLiteral(" AND [状态]=:zt");
     sql += QStringLiteral(" ORDER BY [编号]");
     Query q(m_db, sql);
     q.bind(QStringLiteral("xz"), code::natureTag);
-    if (!kindFilter.isEmpty())
-        q.bind(QStringLiteral("mc"), kindFilter);
-    if (!state.isEmpty())
-        q.bind(QStringLiteral("zt"), state);
+    if (!kindFilter.isEmpty()) q.bind(QStringLiteral("mc"), kindFilter);
+    if (!state.isEmpty()) q.bind(QStringLiteral("zt"), state);
     q.exec();
     QVector<BoardEntry> out;
     while (q.next()) {
@@ -158,25 +128,32 @@ QVector<BoardEntry> BoardModel::read(BoardPageKind k, const QString& kindFilter,
     return out;
 }
 
-void BoardModel::count(const QVector<BoardEntry>& entries)
-{
+void BoardModel::count(const QVector<BoardEntry>& entries) {
     BoardCounters c;
     c.total = int(entries.size());
     for (const BoardEntry& e : entries) {
         switch (e.picture) {
-        case 0: ++c.free; break;
-        case 1: ++c.occupied; break;
-        case 2: ++c.reserved; break;
-        case 3: ++c.disabled; break;
-        default: break;
+            case 0:
+                ++c.free;
+                break;
+            case 1:
+                ++c.occupied;
+                break;
+            case 2:
+                ++c.reserved;
+                break;
+            case 3:
+                ++c.disabled;
+                break;
+            default:
+                break;
         }
     }
     m_counters = c;
     emit countersChanged();
 }
 
-void BoardModel::loadAll()
-{
+void BoardModel::loadAll() {
     m_tags.setEntries(read(BoardPageKind::Tags));
     m_rooms.setEntries(read(BoardPageKind::Rooms));
     count(m_tags.entries());
@@ -184,28 +161,25 @@ void BoardModel::loadAll()
     emit shownChanged(m_shown);
 }
 
-void BoardModel::refreshPage(BoardPageKind k)
-{
+void BoardModel::refreshPage(BoardPageKind k) {
     page(k).setEntries(read(k));
     count(page(k).entries());
     m_shown = k;
     emit shownChanged(m_shown);
 }
 
-void BoardModel::filterPage(BoardPageKind k, const QString& kindFilter, const QString& stateFilter)
-{
-    page(k).setEntries(read(k, kindFilter == showAll ? QString() : kindFilter,
-                            StateOfFilter(stateFilter)));
+void BoardModel::filterPage(BoardPageKind k, const QString& kindFilter,
+                            const QString& stateFilter) {
+    page(k).setEntries(
+        read(k, kindFilter == showAll ? QString() : kindFilter, StateOfFilter(stateFilter)));
 }
 
-void BoardModel::setPicture(BoardPageKind k, const QString& caption, int picture)
-{
+void BoardModel::setPicture(BoardPageKind k, const QString& caption, int picture) {
     BoardPage& p = page(k);
     p.setPicture(p.rowOfCaption(caption), picture);
 }
 
-void BoardModel::adjust(int occupied, int free, int reserved, int disabled)
-{
+void BoardModel::adjust(int occupied, int free, int reserved, int disabled) {
     m_counters.occupied += occupied;
     m_counters.free += free;
     m_counters.reserved += reserved;
@@ -214,23 +188,18 @@ void BoardModel::adjust(int occupied, int free, int reserved, int disabled)
 }
 
 void BoardModel::stateChanged(const QString& nature, const QString& number, const QString& from,
-                              const QString& to)
-{
+                              const QString& to) {
     const BoardPageKind k = pageOfNature(nature);
     BoardPage& p = page(k);
     p.setPicture(p.rowOfNumber(number), PictureOfState(to));
-    if (k != m_shown || from == to)
-        return;
+    if (k != m_shown || from == to) return;
     int delta[4] = {0, 0, 0, 0};  // free, occupied, reserved, out of service
-    if (const int f = PictureOfState(from); f >= 0)
-        --delta[f];
-    if (const int t = PictureOfState(to); t >= 0)
-        ++delta[t];
+    if (const int f = PictureOfState(from); f >= 0) --delta[f];
+    if (const int t = PictureOfState(to); t >= 0) ++delta[t];
     adjust(delta[1], delta[0], delta[2], delta[3]);
 }
 
-void BoardModel::reload()
-{
+void BoardModel::reload() {
     refreshPage(m_shown);
 }
 

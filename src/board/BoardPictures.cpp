@@ -8,53 +8,58 @@ namespace lanxi {
 
 namespace {
 
-QColor colourOf(int picture)
-{
+QColor colourOf(int picture) {
     switch (picture) {
-    case 0: return QColor(46, 160, 67);
-    case 1: return QColor(214, 48, 49);
-    case 2: return QColor(230, 145, 20);
-    default: return QColor(128, 128, 128);
+        case 0:
+            return QColor(46, 160, 67);
+        case 1:
+            return QColor(214, 48, 49);
+        case 2:
+            return QColor(230, 145, 20);
+        default:
+            return QColor(128, 128, 128);
     }
 }
 
-void drawTag(QPainter& p, const QRectF& r, const QColor& c)
-{
+void drawTag(QPainter& p, const QRectF& r, const QColor& c) {
     // A key-fob hand tag: a rounded plate with a ring hole.
     QPainterPath plate;
-    plate.addRoundedRect(r.adjusted(r.width() * 0.18, r.height() * 0.22, -r.width() * 0.18, -r.height() * 0.06),
-                         r.width() * 0.12, r.width() * 0.12);
+    plate.addRoundedRect(
+        r.adjusted(r.width() * 0.18, r.height() * 0.22, -r.width() * 0.18, -r.height() * 0.06),
+        r.width() * 0.12, r.width() * 0.12);
     p.setPen(QPen(c.darker(140), r.width() * 0.04));
     p.setBrush(c);
     p.drawPath(plate);
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * 0.16), r.width() * 0.12, r.height() * 0.12);
+    p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * 0.16), r.width() * 0.12,
+                  r.height() * 0.12);
     p.setBrush(Qt::white);
     p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * 0.36), r.width() * 0.07, r.height() * 0.07);
+    p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * 0.36), r.width() * 0.07,
+                  r.height() * 0.07);
 }
 
-void drawDoor(QPainter& p, const QRectF& r, const QColor& c)
-{
-    const QRectF frame = r.adjusted(r.width() * 0.2, r.height() * 0.08, -r.width() * 0.2, -r.height() * 0.06);
+void drawDoor(QPainter& p, const QRectF& r, const QColor& c) {
+    const QRectF frame =
+        r.adjusted(r.width() * 0.2, r.height() * 0.08, -r.width() * 0.2, -r.height() * 0.06);
     p.setPen(QPen(c.darker(150), r.width() * 0.05));
     p.setBrush(c);
     p.drawRect(frame);
     p.setPen(QPen(c.lighter(150), r.width() * 0.03));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(frame.adjusted(frame.width() * 0.15, frame.height() * 0.1, -frame.width() * 0.15, -frame.height() * 0.55));
+    p.drawRect(frame.adjusted(frame.width() * 0.15, frame.height() * 0.1, -frame.width() * 0.15,
+                              -frame.height() * 0.55));
     p.setBrush(Qt::white);
     p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(frame.right() - frame.width() * 0.2, frame.center().y() + frame.height() * 0.1),
-                  r.width() * 0.05, r.width() * 0.05);
+    p.drawEllipse(
+        QPointF(frame.right() - frame.width() * 0.2, frame.center().y() + frame.height() * 0.1),
+        r.width() * 0.05, r.width() * 0.05);
 }
 
-void drawMark(QPainter& p, const QRectF& r, int picture)
-{
-    const QRectF badge(r.right() - r.width() * 0.42, r.bottom() - r.height() * 0.42, r.width() * 0.4,
-                       r.height() * 0.4);
-    if (picture == 0)
-        return;
+void drawMark(QPainter& p, const QRectF& r, int picture) {
+    const QRectF badge(r.right() - r.width() * 0.42, r.bottom() - r.height() * 0.42,
+                       r.width() * 0.4, r.height() * 0.4);
+    if (picture == 0) return;
     p.setPen(QPen(Qt::white, r.width() * 0.03));
     p.setBrush(colourOf(picture).darker(130));
     p.drawEllipse(badge);
@@ -78,8 +83,7 @@ void drawMark(QPainter& p, const QRectF& r, int picture)
 
 }  // namespace
 
-QIcon StatePicture(int picture, bool isRoom, int size)
-{
+QIcon StatePicture(int picture, bool isRoom, int size) {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);

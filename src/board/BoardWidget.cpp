@@ -30,22 +30,21 @@ namespace {
 
 constexpr int tickMs = 30000;
 
-QLabel* makeLabel(QWidget* parent, int number, const QString& text = {})
-{
+QLabel* makeLabel(QWidget* parent, int number, const QString& text = {}) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QStringLiteral("Label%1").arg(number));
     return l;
 }
 
 const QString activeTab = QStringLiteral(
-    "QPushButton { background: #1a4fb0; color: yellow; border: 2px inset #0d2f70; font-weight: bold;"
+    "QPushButton { background: #1a4fb0; color: yellow; border: 2px inset #0d2f70; font-weight: "
+    "bold;"
     " font-size: 15px; padding: 6px 18px; }");
 const QString inactiveTab = QStringLiteral(
     "QPushButton { background: palette(button); color: green; border: 2px outset #c0c0c0;"
     " font-weight: bold; font-size: 15px; padding: 6px 18px; }");
 
-void setUpBoardView(QListView* v)
-{
+void setUpBoardView(QListView* v) {
     v->setViewMode(QListView::IconMode);
     v->setMovement(QListView::Static);
     v->setResizeMode(QListView::Adjust);
@@ -66,8 +65,7 @@ void setUpBoardView(QListView* v)
 }  // namespace
 
 BoardWidget::BoardWidget(const Context& ctx, BoardModel& model, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_model(model)
-{
+    : QWidget(parent), m_ctx(ctx), m_model(model) {
     setObjectName(QStringLiteral("BoardWidget"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -98,8 +96,7 @@ BoardWidget::BoardWidget(const Context& ctx, BoardModel& model, QWidget* parent)
     connect(&m_model, &BoardModel::countersChanged, this, &BoardWidget::showCounters);
 }
 
-QWidget* BoardWidget::buildLeftPanel()
-{
+QWidget* BoardWidget::buildLeftPanel() {
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("BoardDetails"));
     panel->setFrameShape(QFrame::StyledPanel);
@@ -112,15 +109,17 @@ QWidget* BoardWidget::buildLeftPanel()
     clock->setObjectName(QStringLiteral("BoardClock"));
     m_ownClock = clock;
     clock->setAlignment(Qt::AlignCenter);
-    clock->setStyleSheet(QStringLiteral(
-        "background: black; color: #30ff60; font: bold 22px monospace; padding: 4px; border-radius: 3px;"));
+    clock->setStyleSheet(
+        QStringLiteral("background: black; color: #30ff60; font: bold 22px monospace; padding: "
+                       "4px; border-radius: 3px;"));
     v->addWidget(clock);
 
     auto heading = [&](int number) {
         QLabel* l = makeLabel(panel, number);
         l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px; color: #1a3f90;"
-                                        " border-bottom: 1px solid #8aa0c8; padding: 3px;"));
+        l->setStyleSheet(
+            QStringLiteral("font-weight: bold; font-size: 14px; color: #1a3f90;"
+                           " border-bottom: 1px solid #8aa0c8; padding: 3px;"));
         m_labels[number] = l;
         v->addWidget(l);
     };
@@ -172,7 +171,8 @@ QWidget* BoardWidget::buildLeftPanel()
     v->addWidget(m_find);
 
     auto* legend = new QGridLayout;
-    const QString states[] = {code::stateFree, code::stateOccupied, code::stateReserved, code::stateDisabled};
+    const QString states[] = {code::stateFree, code::stateOccupied, code::stateReserved,
+                              code::stateDisabled};
     for (int i = 0; i < 4; ++i) {
         auto* pic = new QLabel(panel);
         pic->setPixmap(StatePicture(i, false, 24).pixmap(24, 24));
@@ -183,8 +183,7 @@ QWidget* BoardWidget::buildLeftPanel()
     return panel;
 }
 
-QWidget* BoardWidget::buildBoards()
-{
+QWidget* BoardWidget::buildBoards() {
     auto* area = new QWidget(this);
     auto* v = new QVBoxLayout(area);
     v->setContentsMargins(0, 0, 0, 0);
@@ -234,13 +233,13 @@ QWidget* BoardWidget::buildBoards()
     v->addWidget(m_pages, 1);
 
     m_model.tags().setPictureProvider([](int picture) {
-        static const QIcon icons[4] = {StatePicture(0, false), StatePicture(1, false), StatePicture(2, false),
-                                       StatePicture(3, false)};
+        static const QIcon icons[4] = {StatePicture(0, false), StatePicture(1, false),
+                                       StatePicture(2, false), StatePicture(3, false)};
         return QVariant::fromValue(icons[picture & 3]);
     });
     m_model.rooms().setPictureProvider([](int picture) {
-        static const QIcon icons[4] = {StatePicture(0, true), StatePicture(1, true), StatePicture(2, true),
-                                       StatePicture(3, true)};
+        static const QIcon icons[4] = {StatePicture(0, true), StatePicture(1, true),
+                                       StatePicture(2, true), StatePicture(3, true)};
         return QVariant::fromValue(icons[picture & 3]);
     });
     m_tagView->setModel(&m_model.tags());
@@ -256,8 +255,7 @@ QWidget* BoardWidget::buildBoards()
     return area;
 }
 
-QWidget* BoardWidget::buildItems()
-{
+QWidget* BoardWidget::buildItems() {
     auto* area = new QWidget(this);
     auto* v = new QVBoxLayout(area);
     v->setContentsMargins(0, 0, 0, 0);
@@ -265,8 +263,8 @@ QWidget* BoardWidget::buildItems()
     m_itemsTitle = new QLabel(area);
     m_itemsTitle->setObjectName(QStringLiteral("Panel12"));
     m_itemsTitle->setMinimumHeight(24);
-    m_itemsTitle->setStyleSheet(QStringLiteral(
-        "background: #2a5caa; color: white; font-weight: bold; padding-left: 8px;"));
+    m_itemsTitle->setStyleSheet(
+        QStringLiteral("background: #2a5caa; color: white; font-weight: bold; padding-left: 8px;"));
     v->addWidget(m_itemsTitle);
     m_grid = new DbGrid(area);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
@@ -279,13 +277,12 @@ QWidget* BoardWidget::buildItems()
     return area;
 }
 
-void BoardWidget::buildPopups()
-{
+void BoardWidget::buildPopups() {
     // Entries whose windows are not part of this build stay disabled.
     m_tagPopup = new QMenu(this);
     m_tagPopup->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const char* caption : {"顾客开单", "增加消费", "宾客结帐", "分拆结帐", "-", "宾客预订", "消费明细",
-                                "更换手牌", "修改登记", "合并帐单", "-", "手牌状态"}) {
+    for (const char* caption : {"顾客开单", "增加消费", "宾客结帐", "分拆结帐", "-", "宾客预订",
+                                "消费明细", "更换手牌", "修改登记", "合并帐单", "-", "手牌状态"}) {
         const QString text = QString::fromUtf8(caption);
         if (text == QStringLiteral("-")) {
             m_tagPopup->addSeparator();
@@ -296,7 +293,8 @@ void BoardWidget::buildPopups()
     }
     m_roomPopup = new QMenu(this);
     m_roomPopup->setObjectName(QStringLiteral("PopupMenu2"));
-    for (const char* caption : {"开房间", "退房间", "房内宾客", "换房间", "换服务生", "-", "预订房间", "改变房态"}) {
+    for (const char* caption :
+         {"开房间", "退房间", "房内宾客", "换房间", "换服务生", "-", "预订房间", "改变房态"}) {
         const QString text = QString::fromUtf8(caption);
         if (text == QStringLiteral("-")) {
             m_roomPopup->addSeparator();
@@ -327,8 +325,7 @@ void BoardWidget::buildPopups()
     });
 }
 
-void BoardWidget::hostIn(QVBoxLayout* leftColumn, QVBoxLayout* boardArea)
-{
+void BoardWidget::hostIn(QVBoxLayout* leftColumn, QVBoxLayout* boardArea) {
     layout()->removeWidget(m_left);
     m_ownClock->hide();  // the main window has its own
     m_left->setFixedWidth(QWIDGETSIZE_MAX);
@@ -337,14 +334,12 @@ void BoardWidget::hostIn(QVBoxLayout* leftColumn, QVBoxLayout* boardArea)
     boardArea->addWidget(this, 1);
 }
 
-void BoardWidget::usePopupMenus(QMenu* tags, QMenu* rooms)
-{
+void BoardWidget::usePopupMenus(QMenu* tags, QMenu* rooms) {
     m_tagPopup = tags;
     m_roomPopup = rooms;
 }
 
-void BoardWidget::create()
-{
+void BoardWidget::create() {
     m_filling = true;
     m_find->clear();
     m_combo[1]->clear();
@@ -355,8 +350,7 @@ void BoardWidget::create()
         m_combo[n]->clear();
         m_combo[n]->addItems(StateFilterTexts());
     }
-    for (int n = 1; n <= 4; ++n)
-        m_combo[n]->setCurrentIndex(0);
+    for (int n = 1; n <= 4; ++n) m_combo[n]->setCurrentIndex(0);
     m_filling = false;
     clearDetails(BoardPageKind::Tags);
     CreateBoard(m_ctx, m_model);
@@ -366,8 +360,7 @@ void BoardWidget::create()
     m_timer->start();
 }
 
-void BoardWidget::setCaptions(BoardPageKind page)
-{
+void BoardWidget::setCaptions(BoardPageKind page) {
     const PageCaptions c = CaptionsOf(page);
     m_labels[1]->setText(c.heading);
     m_labels[5]->setText(c.title5);
@@ -376,16 +369,13 @@ void BoardWidget::setCaptions(BoardPageKind page)
     m_labels[30]->setText(c.total);
 }
 
-void BoardWidget::clearDetails(BoardPageKind page)
-{
+void BoardWidget::clearDetails(BoardPageKind page) {
     setCaptions(page);
-    for (int n = 11; n <= 15; ++n)
-        m_labels[n]->clear();
+    for (int n = 11; n <= 15; ++n) m_labels[n]->clear();
     m_itemsTitle->clear();
 }
 
-void BoardWidget::showDetails(const EntryDetails& d)
-{
+void BoardWidget::showDetails(const EntryDetails& d) {
     m_labels[1]->setText(d.heading);
     m_labels[11]->setText(d.rule);
     m_labels[12]->setText(d.opened);
@@ -396,8 +386,7 @@ void BoardWidget::showDetails(const EntryDetails& d)
     OpenItemsGrid(m_ctx.dm, d.billNumber, d.tag);
 }
 
-void BoardWidget::showCounters()
-{
+void BoardWidget::showCounters() {
     const BoardCounters& c = m_model.counters();
     m_labels[22]->setText(QString::number(c.total));
     m_labels[23]->setText(QString::number(c.occupied));
@@ -406,34 +395,28 @@ void BoardWidget::showCounters()
     m_labels[26]->setText(QString::number(c.disabled));
 }
 
-void BoardWidget::showPage(BoardPageKind page)
-{
+void BoardWidget::showPage(BoardPageKind page) {
     const bool tags = page == BoardPageKind::Tags;
     m_pages->setCurrentIndex(tags ? 0 : 1);
     m_tabTags->setStyleSheet(tags ? activeTab : inactiveTab);
     m_tabRooms->setStyleSheet(tags ? inactiveTab : activeTab);
 }
 
-QListView* BoardWidget::view(BoardPageKind page) const
-{
+QListView* BoardWidget::view(BoardPageKind page) const {
     return page == BoardPageKind::Tags ? m_tagView : m_roomView;
 }
 
-QString BoardWidget::captionAt(BoardPageKind page) const
-{
+QString BoardWidget::captionAt(BoardPageKind page) const {
     const QModelIndex i = view(page)->currentIndex();
-    if (!i.isValid() || !view(page)->selectionModel()->isSelected(i))
-        return {};
+    if (!i.isValid() || !view(page)->selectionModel()->isSelected(i)) return {};
     return i.data(BoardPage::CaptionRole).toString();
 }
 
-QString BoardWidget::selectedCaption() const
-{
+QString BoardWidget::selectedCaption() const {
     return captionAt(m_model.shown());
 }
 
-void BoardWidget::RefreshTagBoard()
-{
+void BoardWidget::RefreshTagBoard() {
     m_filling = true;
     m_combo[1]->setCurrentIndex(0);
     m_combo[2]->setCurrentIndex(0);
@@ -444,8 +427,7 @@ void BoardWidget::RefreshTagBoard()
     showPage(BoardPageKind::Tags);
 }
 
-void BoardWidget::RefreshRoomBoard()
-{
+void BoardWidget::RefreshRoomBoard() {
     m_filling = true;
     m_combo[3]->setCurrentIndex(0);
     m_combo[4]->setCurrentIndex(0);
@@ -456,43 +438,36 @@ void BoardWidget::RefreshRoomBoard()
     showPage(BoardPageKind::Rooms);
 }
 
-void BoardWidget::FilterTagBoard()
-{
-    if (m_filling)
-        return;
+void BoardWidget::FilterTagBoard() {
+    if (m_filling) return;
     clearDetails(BoardPageKind::Tags);
     m_ctx.dm.ADOQ_xfxm.close();
     m_model.filterPage(BoardPageKind::Tags, m_combo[1]->currentText(), m_combo[2]->currentText());
 }
 
-void BoardWidget::FilterRoomBoard()
-{
-    if (m_filling)
-        return;
+void BoardWidget::FilterRoomBoard() {
+    if (m_filling) return;
     clearDetails(BoardPageKind::Rooms);
     m_ctx.dm.ADOQ_xfxm.close();
     m_model.filterPage(BoardPageKind::Rooms, m_combo[3]->currentText(), m_combo[4]->currentText());
 }
 
-void BoardWidget::ShowTagDetails()
-{
+void BoardWidget::ShowTagDetails() {
     clearDetails(BoardPageKind::Tags);
     showDetails(lanxi::ShowTagDetails(m_ctx.dm, m_ctx.clock.now(), captionAt(BoardPageKind::Tags)));
 }
 
-void BoardWidget::ShowRoomDetails()
-{
+void BoardWidget::ShowRoomDetails() {
     clearDetails(BoardPageKind::Rooms);
-    showDetails(lanxi::ShowRoomDetails(m_ctx.dm, m_ctx.clock.now(), captionAt(BoardPageKind::Rooms)));
+    showDetails(
+        lanxi::ShowRoomDetails(m_ctx.dm, m_ctx.clock.now(), captionAt(BoardPageKind::Rooms)));
 }
 
-void BoardWidget::QuickFind()
-{
+void BoardWidget::QuickFind() {
     const BoardPageKind page = m_model.shown();
     const int row = lanxi::QuickFind(m_ctx, m_model.page(page), m_find->text());
     if (row < 0) {
-        if (!m_find->text().trimmed().isEmpty())
-            m_find->setFocus();
+        if (!m_find->text().trimmed().isEmpty()) m_find->setFocus();
         return;
     }
     QListView* v = view(page);
@@ -507,52 +482,49 @@ void BoardWidget::QuickFind()
         ShowRoomDetails();
 }
 
-void BoardWidget::OpenFromTag()
-{
+void BoardWidget::OpenFromTag() {
     const OpenRequest r = lanxi::OpenFromTag(m_ctx, captionAt(BoardPageKind::Tags));
     switch (r.target) {
-    case OpenTarget::CheckIn:
-        emit checkInRequested(r.kind, r.number);
-        break;
-    case OpenTarget::AddConsumption:
-        emit addConsumptionRequested(r.kind, r.number);
-        break;
-    case OpenTarget::StatusWindow:
-        m_status->setEntry({EntryCaption(r.kind, r.number), code::stateDisabled, code::natureTag});
-        m_status->exec();
-        break;
-    default:
-        break;
+        case OpenTarget::CheckIn:
+            emit checkInRequested(r.kind, r.number);
+            break;
+        case OpenTarget::AddConsumption:
+            emit addConsumptionRequested(r.kind, r.number);
+            break;
+        case OpenTarget::StatusWindow:
+            m_status->setEntry(
+                {EntryCaption(r.kind, r.number), code::stateDisabled, code::natureTag});
+            m_status->exec();
+            break;
+        default:
+            break;
     }
 }
 
-void BoardWidget::OpenFromRoom()
-{
+void BoardWidget::OpenFromRoom() {
     const OpenRequest r = lanxi::OpenFromRoom(m_ctx, captionAt(BoardPageKind::Rooms));
     switch (r.target) {
-    case OpenTarget::RoomOpening:
-        emit roomOpeningRequested(r.kind, r.number);
-        break;
-    case OpenTarget::StatusWindow:
-        m_status->setEntry({EntryCaption(r.kind, r.number), code::stateDisabled, code::natureRoom});
-        m_status->exec();
-        break;
-    default:
-        break;
+        case OpenTarget::RoomOpening:
+            emit roomOpeningRequested(r.kind, r.number);
+            break;
+        case OpenTarget::StatusWindow:
+            m_status->setEntry(
+                {EntryCaption(r.kind, r.number), code::stateDisabled, code::natureRoom});
+            m_status->exec();
+            break;
+        default:
+            break;
     }
 }
 
-void BoardWidget::OpenStatusWindow()
-{
+void BoardWidget::OpenStatusWindow() {
     const auto entry = lanxi::OpenStatusWindow(m_ctx, selectedCaption(), m_model.shown());
-    if (!entry)
-        return;
+    if (!entry) return;
     m_status->setEntry(*entry);
     m_status->exec();
 }
 
-void BoardWidget::TimerTick()
-{
+void BoardWidget::TimerTick() {
     lanxi::TimerTick(m_ctx, m_model, *m_reminders);
 }
 

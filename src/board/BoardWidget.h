@@ -18,7 +18,6 @@ class QTimer;
 
 namespace lanxi {
 
-
 class DbGrid;
 class TspztForm;
 class TtxckForm;
@@ -88,7 +87,7 @@ private:
     BoardModel& m_model;
     QWidget* m_left = nullptr;
     QWidget* m_ownClock = nullptr;
-    QLabel* m_labels[31] = {};  // Label1..Label30 by number
+    QLabel* m_labels[31] = {};   // Label1..Label30 by number
     QComboBox* m_combo[5] = {};  // ComboBox1..ComboBox4
     QLineEdit* m_find = nullptr;
     QPushButton* m_tabTags = nullptr;

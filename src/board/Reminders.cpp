@@ -12,16 +12,18 @@
 
 namespace lanxi {
 
-void ShowReminder(Context& ctx, ReminderView& view, const QString& timeText, const QString& text)
-{
+void ShowReminder(Context& ctx, ReminderView& view, const QString& timeText, const QString& text) {
     runAction(ctx.db(), ctx.prompter, [&] {
         int number = 1;
         if (view.isShowing())
-            number = int(Query::scalar(ctx.db(), QStringLiteral("SELECT COUNT(*) FROM [即时提醒]")).toLongLong()) + 1;
+            number = int(Query::scalar(ctx.db(), QStringLiteral("SELECT COUNT(*) FROM [即时提醒]"))
+                             .toLongLong()) +
+                     1;
         else
             ctx.dm.ADOQ_change(QStringLiteral("DELETE FROM [即时提醒]")).exec();
-        ctx.dm.ADOQ_change(QStringLiteral(
-                               "INSERT INTO [即时提醒] ([序号], [提醒时间], [提醒内容]) VALUES (:xh, :txsj, :txnr)"))
+        ctx.dm
+            .ADOQ_change(QStringLiteral("INSERT INTO [即时提醒] ([序号], [提醒时间], [提醒内容]) "
+                                        "VALUES (:xh, :txsj, :txnr)"))
             .bind(QStringLiteral("xh"), number)
             .bind(QStringLiteral("txsj"), timeText)
             .bind(QStringLiteral("txnr"), text)
@@ -44,8 +46,7 @@ const QString notFlagged = QStringLiteral("([提醒标志]=0 OR [提醒标志] I
 
 }  // namespace
 
-TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view)
-{
+TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view) {
     const QDateTime now = ctx.clock.now();
     TickResult result;
     QVector<std::function<void()>> boardChanges;  // applied once the writes are kept
@@ -59,9 +60,10 @@ TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view)
         // and free the room. A row another station handled first is left alone.
         QVector<Due> services;
         {
-            Query q(db, QStringLiteral("SELECT [_seq], [提醒时间], [提醒内容], [提醒技师], [包间名称], "
-                                       "[包间编号], [消费编号] FROM [技师提醒] WHERE ") +
-                            notFlagged + QStringLiteral(" AND [详细时间]<:now ORDER BY [_seq]"));
+            Query q(db,
+                    QStringLiteral("SELECT [_seq], [提醒时间], [提醒内容], [提醒技师], [包间名称], "
+                                   "[包间编号], [消费编号] FROM [技师提醒] WHERE ") +
+                        notFlagged + QStringLiteral(" AND [详细时间]<:now ORDER BY [_seq]"));
             q.bind(QStringLiteral("now"), now).exec();
             while (q.next())
                 services.push_back({q.value(0).toLongLong(), q.value(1).toString(),
@@ -69,20 +71,30 @@ TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view)
                                     q.value(4).toString(), q.value(5).toString(),
                                     q.value(6).toLongLong()});
         }
-        Query flagService(db, QStringLiteral("UPDATE [技师提醒] SET [提醒标志]=:txbz WHERE [_seq]=:seq AND ") +
-                                  notFlagged);
-        Query freeTech(db, QStringLiteral("UPDATE [技师] SET [当前状态]=:dqzt, [当前服务对象]=:dqfwdx WHERE [编号]=:bh"));
-        Query stopItem(db, QStringLiteral("UPDATE [顾客消费] SET [计费方式]=:jffs WHERE [编号]=:bh"));
-        Query freeRoom(db, QStringLiteral(
-                               "UPDATE [手牌房间] SET [状态]=:zt WHERE [性质]=:xz AND [名称]=:mc AND [编号]=:bh"));
+        Query flagService(
+            db, QStringLiteral("UPDATE [技师提醒] SET [提醒标志]=:txbz WHERE [_seq]=:seq AND ") +
+                    notFlagged);
+        Query freeTech(
+            db, QStringLiteral(
+                    "UPDATE [技师] SET [当前状态]=:dqzt, [当前服务对象]=:dqfwdx WHERE [编号]=:bh"));
+        Query stopItem(db,
+                       QStringLiteral("UPDATE [顾客消费] SET [计费方式]=:jffs WHERE [编号]=:bh"));
+        Query freeRoom(
+            db,
+            QStringLiteral(
+                "UPDATE [手牌房间] SET [状态]=:zt WHERE [性质]=:xz AND [名称]=:mc AND [编号]=:bh"));
         for (const Due& s : services) {
-            if (flagService.bind(QStringLiteral("txbz"), true).bind(QStringLiteral("seq"), s.seq).exec() == 0)
+            if (flagService.bind(QStringLiteral("txbz"), true)
+                    .bind(QStringLiteral("seq"), s.seq)
+                    .exec() == 0)
                 continue;
             freeTech.bind(QStringLiteral("dqzt"), code::techIdle)
                 .bind(QStringLiteral("dqfwdx"), QString(QLatin1String("")))
                 .bind(QStringLiteral("bh"), s.technician)
                 .exec();
-            stopItem.bind(QStringLiteral("jffs"), code::billStopped).bind(QStringLiteral("bh"), s.item).exec();
+            stopItem.bind(QStringLiteral("jffs"), code::billStopped)
+                .bind(QStringLiteral("bh"), s.item)
+                .exec();
             freeRoom.bind(QStringLiteral("zt"), code::stateFree)
                 .bind(QStringLiteral("xz"), code::natureRoom)
                 .bind(QStringLiteral("mc"), s.roomType)
@@ -90,8 +102,7 @@ TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view)
                 .exec();
             const QString caption = EntryCaption(s.roomType, s.roomNumber);
             boardChanges.push_back([&board, caption] {
-                if (board.shown() != BoardPageKind::Rooms)
-                    return;
+                if (board.shown() != BoardPageKind::Rooms) return;
                 board.setPicture(BoardPageKind::Rooms, caption, 0);
                 board.adjust(-1, +1, 0, 0);
             });
@@ -102,17 +113,26 @@ TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view)
         // Room-time reminders.
         QVector<Due> roomTimes;
         {
-            Query q(db, QStringLiteral("SELECT [_seq], [提醒时间], [提醒内容] FROM [开房提醒] WHERE ") +
-                            notFlagged + QStringLiteral(" AND [详细时间]<:now ORDER BY [_seq]"));
+            Query q(db,
+                    QStringLiteral("SELECT [_seq], [提醒时间], [提醒内容] FROM [开房提醒] WHERE ") +
+                        notFlagged + QStringLiteral(" AND [详细时间]<:now ORDER BY [_seq]"));
             q.bind(QStringLiteral("now"), now).exec();
             while (q.next())
-                roomTimes.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                                     {}, {}, {}, 0});
+                roomTimes.push_back({q.value(0).toLongLong(),
+                                     q.value(1).toString(),
+                                     q.value(2).toString(),
+                                     {},
+                                     {},
+                                     {},
+                                     0});
         }
-        Query flagRoom(db, QStringLiteral("UPDATE [开房提醒] SET [提醒标志]=:txbz WHERE [_seq]=:seq AND ") +
-                               notFlagged);
+        Query flagRoom(
+            db, QStringLiteral("UPDATE [开房提醒] SET [提醒标志]=:txbz WHERE [_seq]=:seq AND ") +
+                    notFlagged);
         for (const Due& r : roomTimes) {
-            if (flagRoom.bind(QStringLiteral("txbz"), true).bind(QStringLiteral("seq"), r.seq).exec() == 0)
+            if (flagRoom.bind(QStringLiteral("txbz"), true)
+                    .bind(QStringLiteral("seq"), r.seq)
+                    .exec() == 0)
                 continue;
             reminders.push_back({r.timeText, r.text});
             ++result.roomReminders;
@@ -126,20 +146,23 @@ TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view)
         };
         QVector<Lapsed> lapsed;
         {
-            Query q(db, QStringLiteral(
-                            "SELECT [编号], [预订房间类型], [预订房间编号] FROM [预订包间] WHERE [自动取消]=:zdqx "
-                            "AND [预订状态]=:ydzt AND [保留时间]<:now ORDER BY [编号]"));
+            Query q(db, QStringLiteral("SELECT [编号], [预订房间类型], [预订房间编号] FROM "
+                                       "[预订包间] WHERE [自动取消]=:zdqx "
+                                       "AND [预订状态]=:ydzt AND [保留时间]<:now ORDER BY [编号]"));
             q.bind(QStringLiteral("zdqx"), true)
                 .bind(QStringLiteral("ydzt"), code::reservationActive)
                 .bind(QStringLiteral("now"), now)
                 .exec();
             while (q.next())
-                lapsed.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+                lapsed.push_back(
+                    {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
         }
-        Query endReservation(db, QStringLiteral(
-                                     "UPDATE [预订包间] SET [预订状态]=:ydzt WHERE [编号]=:bh AND [预订状态]=:dqzt"));
-        Query releasePlace(db, QStringLiteral(
-                                   "UPDATE [手牌房间] SET [状态]=:zt WHERE [名称]=:mc AND [编号]=:bh AND [状态]=:dqzt"));
+        Query endReservation(
+            db,
+            QStringLiteral(
+                "UPDATE [预订包间] SET [预订状态]=:ydzt WHERE [编号]=:bh AND [预订状态]=:dqzt"));
+        Query releasePlace(db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt WHERE [名称]=:mc "
+                                              "AND [编号]=:bh AND [状态]=:dqzt"));
         for (const Lapsed& l : lapsed) {
             if (endReservation.bind(QStringLiteral("ydzt"), code::reservationEnded)
                     .bind(QStringLiteral("bh"), l.id)
@@ -152,10 +175,11 @@ TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view)
                                   .bind(QStringLiteral("dqzt"), code::stateReserved)
                                   .exec();
             ++result.reservationsReleased;
-            if (freed == 0)
-                continue;
+            if (freed == 0) continue;
             const QVariant nature = Query::scalar(
-                db, QStringLiteral("SELECT [项目性质] FROM [房间类型] WHERE [项目名称]=:xmmc ORDER BY [编号]"),
+                db,
+                QStringLiteral(
+                    "SELECT [项目性质] FROM [房间类型] WHERE [项目名称]=:xmmc ORDER BY [编号]"),
                 {{QStringLiteral("xmmc"), l.kind}});
             const QString caption = EntryCaption(l.kind, l.number);
             const QString natureText = nature.toString();
@@ -169,31 +193,27 @@ TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view)
         }
         return true;
     });
-    if (!kept)
-        return {};
-    for (const auto& change : boardChanges)
-        change();
-    for (const auto& [timeText, text] : reminders)
-        ShowReminder(ctx, view, timeText, text);
+    if (!kept) return {};
+    for (const auto& change : boardChanges) change();
+    for (const auto& [timeText, text] : reminders) ShowReminder(ctx, view, timeText, text);
     return result;
 }
 
-bool RemindBirthdays(Context& ctx)
-{
+bool RemindBirthdays(Context& ctx) {
     bool any = false;
     runAction(ctx.db(), ctx.prompter, [&] {
         Connection& db = ctx.db();
-        Query settings(db, QStringLiteral("SELECT [启用提醒], [生日提醒] FROM [会员设置] ORDER BY [_seq]"));
+        Query settings(
+            db, QStringLiteral("SELECT [启用提醒], [生日提醒] FROM [会员设置] ORDER BY [_seq]"));
         settings.exec();
-        if (!settings.next() || !settings.yesNo(QStringLiteral("启用提醒")))
-            return true;
+        if (!settings.next() || !settings.yesNo(QStringLiteral("启用提醒"))) return true;
         const qint64 daysAhead = settings.integer(QStringLiteral("生日提醒"));
         settings.raw().finish();
         ctx.dm.ADOQ_change(QStringLiteral("DELETE FROM [生日提醒]")).exec();
 
         const QDate today = ctx.clock.today();
-        Query members(db, QStringLiteral(
-                              "SELECT [生日], [会员编号], [会员姓名], [电话], [会员等级] FROM [会员信息] ORDER BY [_seq]"));
+        Query members(db, QStringLiteral("SELECT [生日], [会员编号], [会员姓名], [电话], "
+                                         "[会员等级] FROM [会员信息] ORDER BY [_seq]"));
         members.exec();
         // Read first: the inserts run on the same connection.
         QVector<QVariantList> rows;
@@ -201,17 +221,16 @@ bool RemindBirthdays(Context& ctx)
             rows.push_back({members.value(0), members.value(1), members.value(2), members.value(3),
                             members.value(4)});
         members.raw().finish();
-        Query insert(db, QStringLiteral(
-                             "INSERT INTO [生日提醒] ([生日], [会员编号], [会员姓名], [电话], [会员等级]) "
-                             "VALUES (:sr, :hybh, :hyxm, :dh, :hydj)"));
+        Query insert(
+            db, QStringLiteral(
+                    "INSERT INTO [生日提醒] ([生日], [会员编号], [会员姓名], [电话], [会员等级]) "
+                    "VALUES (:sr, :hybh, :hyxm, :dh, :hydj)"));
         for (const QVariantList& m : rows) {
             const QDate birthday = parseDateTime(m[0].toString()).date();
-            if (!birthday.isValid())
-                continue;
+            if (!birthday.isValid()) continue;
             // Placed in the current year; 29 February in a common year has no place.
             const QDate b(today.year(), birthday.month(), birthday.day());
-            if (!b.isValid() || b < today || today.daysTo(b) > daysAhead)
-                continue;
+            if (!b.isValid() || b < today || today.daysTo(b) > daysAhead) continue;
             insert.bind(QStringLiteral("sr"), birthday)
                 .bind(QStringLiteral("hybh"), m[1])
                 .bind(QStringLiteral("hyxm"), m[2])
@@ -225,8 +244,7 @@ bool RemindBirthdays(Context& ctx)
     return any;
 }
 
-void SaveBirthdayChoice(Context& ctx, bool remindEachRun)
-{
+void SaveBirthdayChoice(Context& ctx, bool remindEachRun) {
     runAction(ctx.db(), ctx.prompter, [&] {
         ctx.dm.ADOQ_change(QStringLiteral("UPDATE [会员设置] SET [启用提醒]=:qytx"))
             .bind(QStringLiteral("qytx"), remindEachRun)

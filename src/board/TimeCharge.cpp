@@ -15,38 +15,33 @@ namespace lanxi {
 
 namespace {
 
-int secondsOfDay(const QDateTime& t)
-{
+int secondsOfDay(const QDateTime& t) {
     return t.time().msecsSinceStartOfDay() / 1000;
 }
 
-int secondsOfDay(const QTime& t)
-{
+int secondsOfDay(const QTime& t) {
     return t.isValid() ? t.msecsSinceStartOfDay() / 1000 : 0;
 }
 
-qint64 minutesElapsed(const QDateTime& start, const QDateTime& now)
-{
+qint64 minutesElapsed(const QDateTime& start, const QDateTime& now) {
     return std::llabs(start.secsTo(now)) / 60;
 }
 
 // Charges count wall-clock time as written: a moment is taken as its date and time of day,
 // without the local time zone (no daylight-saving jumps, and no zone lookups per item).
-QDateTime wallClock(const QDateTime& t)
-{
+QDateTime wallClock(const QDateTime& t) {
     return t.timeSpec() == Qt::UTC ? t : QDateTime(t.date(), t.time(), Qt::UTC);
 }
 
 // A stored moment "yyyy-mm-dd hh:nn:ss" read as wall-clock time; other forms go through
 // the general parser.
-QDateTime storedWallClock(const QString& text)
-{
+QDateTime storedWallClock(const QString& text) {
     const QStringView v(text);
-    if (v.size() == 19 && v[4] == u'-' && v[7] == u'-' && v[10] == u' ' && v[13] == u':' && v[16] == u':') {
+    if (v.size() == 19 && v[4] == u'-' && v[7] == u'-' && v[10] == u' ' && v[13] == u':' &&
+        v[16] == u':') {
         const QDate d(v.mid(0, 4).toInt(), v.mid(5, 2).toInt(), v.mid(8, 2).toInt());
         const QTime t(v.mid(11, 2).toInt(), v.mid(14, 2).toInt(), v.mid(17, 2).toInt());
-        if (d.isValid() && t.isValid())
-            return QDateTime(d, t, Qt::UTC);
+        if (d.isValid() && t.isValid()) return QDateTime(d, t, Qt::UTC);
     }
     const QDateTime parsed = parseDateTime(text);
     return parsed.isValid() ? wallClock(parsed) : QDateTime();
@@ -59,13 +54,11 @@ const QString wholeUnitMethod = QStringLiteral("按一个计费单位计费");
 
 }  // namespace
 
-FullDaySettings FullDaySettings::read(Connection& db)
-{
+FullDaySettings FullDaySettings::read(Connection& db) {
     FullDaySettings s;
     Query q(db, QStringLiteral("SELECT * FROM [全天计费] ORDER BY [_seq]"));
     q.exec();
-    if (!q.next())
-        return s;
+    if (!q.next()) return s;
     s.dayStart = parseTime(q.text(QStringLiteral("全天计费")));
     s.halfDay = parseTime(q.text(QStringLiteral("半天计费")));
     s.fullDay = parseTime(q.text(QStringLiteral("一天计费")));
@@ -73,20 +66,17 @@ FullDaySettings FullDaySettings::read(Connection& db)
     s.shortStayIsDay = q.yesNo(QStringLiteral("不足一天计费"));
     s.hoursToFullDay = int(q.integer(QStringLiteral("小时转全天")));
     s.timeToFullDay = parseTime(q.text(QStringLiteral("时间转全天")));
-    if (!s.timeToFullDay.isValid())
-        s.timeToFullDay = QTime(0, 0);
+    if (!s.timeToFullDay.isValid()) s.timeToFullDay = QTime(0, 0);
     return s;
 }
 
-QHash<QString, HourlyRate> HourlyRate::readAll(Connection& db)
-{
+QHash<QString, HourlyRate> HourlyRate::readAll(Connection& db) {
     QHash<QString, HourlyRate> rates;
     Query q(db, QStringLiteral("SELECT * FROM [钟点计费] ORDER BY [_seq]"));
     q.exec();
     while (q.next()) {
         const QString name = q.text(QStringLiteral("包厢计费类型"));
-        if (rates.contains(name))
-            continue;  // the first row of a name counts
+        if (rates.contains(name)) continue;  // the first row of a name counts
         HourlyRate r;
         r.unitMinutes = int(q.integer(QStringLiteral("计费单位(分钟)")));
         r.unitPrice = q.decimal(QStringLiteral("单位价格(元)"));
@@ -102,20 +92,17 @@ QHash<QString, HourlyRate> HourlyRate::readAll(Connection& db)
     return rates;
 }
 
-double FullDayDays(const FullDaySettings& s, const QDateTime& start, const QDateTime& now)
-{
+double FullDayDays(const FullDaySettings& s, const QDateTime& start, const QDateTime& now) {
     return fullDayDays(s, wallClock(start), wallClock(now));
 }
 
-bool SwitchesToFullDay(const FullDaySettings& s, const QDateTime& start, const QDateTime& now)
-{
+bool SwitchesToFullDay(const FullDaySettings& s, const QDateTime& start, const QDateTime& now) {
     return switchesToFullDay(s, wallClock(start), wallClock(now));
 }
 
 namespace {
 
-double fullDayDays(const FullDaySettings& s, const QDateTime& start, const QDateTime& now)
-{
+double fullDayDays(const FullDaySettings& s, const QDateTime& start, const QDateTime& now) {
     const qint64 days = start.secsTo(now) / 86400;  // truncated toward zero
     const int startTod = secondsOfDay(start);
     const int nowTod = secondsOfDay(now);
@@ -124,49 +111,39 @@ double fullDayDays(const FullDaySettings& s, const QDateTime& start, const QDate
     double d = 0;
     if (days >= 0) {
         d = double(days);
-        if (startTod < secondsOfDay(s.dayStart))
-            d += 1;
+        if (startTod < secondsOfDay(s.dayStart)) d += 1;
     }
-    if (nowTod < startTod)
-        d += 1;
+    if (nowTod < startTod) d += 1;
     if (nowTod > secondsOfDay(s.fullDay) + grace)
         d += 1;
     else if (nowTod > secondsOfDay(s.halfDay) + grace)
         d += 0.5;
-    if (d == 0)
-        d = 0.5;
-    if (s.shortStayIsDay && d == 0.5)
-        d = 1;
+    if (d == 0) d = 0.5;
+    if (s.shortStayIsDay && d == 0.5) d = 1;
     return d;
 }
 
-bool switchesToFullDay(const FullDaySettings& s, const QDateTime& start, const QDateTime& now)
-{
-    if (s.hoursToFullDay != 0 && minutesElapsed(start, now) / 60 >= s.hoursToFullDay)
-        return true;
+bool switchesToFullDay(const FullDaySettings& s, const QDateTime& start, const QDateTime& now) {
+    if (s.hoursToFullDay != 0 && minutesElapsed(start, now) / 60 >= s.hoursToFullDay) return true;
     if (s.timeToFullDay != QTime(0, 0)) {
         const QDateTime a(start.date(), s.timeToFullDay, Qt::UTC);
-        if (start < a && now > a)
-            return true;
+        if (start < a && now > a) return true;
         const QDateTime b(now.date(), s.timeToFullDay, Qt::UTC);
-        if (start < b && now > b)
-            return true;
+        if (start < b && now > b) return true;
     }
     return false;
 }
 
 }  // namespace
 
-std::optional<double> HourlyRuleCharge(const HourlyRate& rate, qint64 g)
-{
+std::optional<double> HourlyRuleCharge(const HourlyRate& rate, qint64 g) {
     double result = 0;
     if (g < rate.shortMinutes) {
         result = rate.fee2;
     } else if (g < rate.freeMinutes) {
         result = rate.fee1;
     } else {
-        if (rate.unitMinutes <= 0)
-            return std::nullopt;
+        if (rate.unitMinutes <= 0) return std::nullopt;
         const qint64 billed = g - rate.freeMinutes;
         const qint64 k = billed / rate.unitMinutes;
         const qint64 r = billed % rate.unitMinutes;
@@ -175,24 +152,20 @@ std::optional<double> HourlyRuleCharge(const HourlyRate& rate, qint64 g)
             if (rate.wholeUnit) {
                 result += rate.unitPrice;
             } else {
-                if (rate.sliceMinutes <= 0)
-                    return std::nullopt;
+                if (rate.sliceMinutes <= 0) return std::nullopt;
                 result += (rate.sliceMinutes * rate.unitPrice / rate.unitMinutes) *
                           double(r / rate.sliceMinutes);
             }
         }
     }
-    if (rate.cap != 0 && result > rate.cap)
-        result = rate.cap;
+    if (rate.cap != 0 && result > rate.cap) result = rate.cap;
     return result;
 }
 
-double FullDayPrice(Connection& db, const QString& number)
-{
+double FullDayPrice(Connection& db, const QString& number) {
     Query place(db, QStringLiteral("SELECT [名称] FROM [手牌房间] WHERE [编号]=:bh ORDER BY [ID]"));
     place.bind(QStringLiteral("bh"), number).exec();
-    if (!place.next())
-        return 0;
+    if (!place.next()) return 0;
     const QString name = place.text(QStringLiteral("名称"));
     place.raw().finish();
     Query kind(db, QStringLiteral(
@@ -201,31 +174,28 @@ double FullDayPrice(Connection& db, const QString& number)
     return kind.next() ? kind.decimal(QStringLiteral("全天房价")) : 0.0;
 }
 
-double FullDayCharge(Connection& db, const QDateTime& now, const QDateTime& start, double price)
-{
+double FullDayCharge(Connection& db, const QDateTime& now, const QDateTime& start, double price) {
     return price * FullDayDays(FullDaySettings::read(db), start, now);  // wall-clock inside
 }
 
 namespace {
 
 // Switches one item to the day rule at price.
-void convertToFullDay(Query& update, qint64 itemId, double price)
-{
+void convertToFullDay(Query& update, qint64 itemId, double price) {
     update.bind(QStringLiteral("xfxm"), code::billFullDay)
         .bind(QStringLiteral("xmdj"), price)
         .bind(QStringLiteral("bh"), itemId)
         .exec();
 }
 
-const QString convertSql = QStringLiteral(
-    "UPDATE [顾客消费] SET [计费方式]=:xfxm, [项目单价]=:xmdj WHERE [编号]=:bh");
+const QString convertSql =
+    QStringLiteral("UPDATE [顾客消费] SET [计费方式]=:xfxm, [项目单价]=:xmdj WHERE [编号]=:bh");
 
 }  // namespace
 
 std::optional<double> HourlyCharge(Connection& db, const QDateTime& now, const QString& number,
                                    const QString& billingType, const QDateTime& start,
-                                   qint64 itemId)
-{
+                                   qint64 itemId) {
     const FullDaySettings s = FullDaySettings::read(db);
     const QDateTime from = wallClock(start), to = wallClock(now);
     if (switchesToFullDay(s, from, to)) {
@@ -236,30 +206,27 @@ std::optional<double> HourlyCharge(Connection& db, const QDateTime& now, const Q
     }
     const QHash<QString, HourlyRate> rates = HourlyRate::readAll(db);
     const auto it = rates.constFind(billingType);
-    if (it == rates.constEnd())
-        return std::nullopt;
+    if (it == rates.constEnd()) return std::nullopt;
     return HourlyRuleCharge(it.value(), minutesElapsed(from, to));
 }
 
-QString ChargedNumber(const QString& item, const QString& tag)
-{
-    if (item == code::itemTagCharge)
-        return tag;
+QString ChargedNumber(const QString& item, const QString& tag) {
+    if (item == code::itemTagCharge) return tag;
     return item.left(item.size() - 2);
 }
 
-RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& localNow)
-{
+RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& localNow) {
     const QDateTime now = wallClock(localNow);
     RefreshResult result;
     Transaction tx(db);
     const FullDaySettings settings = FullDaySettings::read(db);
     const QHash<QString, HourlyRate> rates = HourlyRate::readAll(db);
 
-    Query items(db, QStringLiteral(
-                        "SELECT [编号], [帐单号], [手牌号], [消费项目], [项目单价], [消费数量], "
-                        "[消费金额], [消费时间], [计费方式] FROM [顾客消费] WHERE [计费方式] IS NOT "
-                        "NULL AND [计费方式] NOT IN (:k0, :k1, :k2, :k3) ORDER BY [编号]"));
+    Query items(
+        db,
+        QStringLiteral("SELECT [编号], [帐单号], [手牌号], [消费项目], [项目单价], [消费数量], "
+                       "[消费金额], [消费时间], [计费方式] FROM [顾客消费] WHERE [计费方式] IS NOT "
+                       "NULL AND [计费方式] NOT IN (:k0, :k1, :k2, :k3) ORDER BY [编号]"));
     items.bind(QStringLiteral("k0"), QString(QLatin1String("")))
         .bind(QStringLiteral("k1"), code::billPreset)
         .bind(QStringLiteral("k2"), code::billNone)
@@ -289,8 +256,7 @@ RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& localNow)
     QVector<QPair<QString, QString>> tags;  // (帐单号, 手牌号) in first-changed order
     QSet<QPair<QString, QString>> seen;
     for (const Item& item : rows) {
-        if (!item.start.isValid())
-            continue;
+        if (!item.start.isValid()) continue;
         QString method = item.method;
         double price = item.price;
         double charge = 0;
@@ -305,8 +271,7 @@ RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& localNow)
             if (rate == rates.constEnd())
                 continue;  // unknown billing type: the item keeps its last amount
             const auto hourly = HourlyRuleCharge(rate.value(), minutesElapsed(item.start, now));
-            if (!hourly)
-                continue;
+            if (!hourly) continue;
             charge = *hourly;
         }
 
@@ -328,9 +293,8 @@ RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& localNow)
     }
 
     if (!changes.isEmpty()) {
-        Query update(db, QStringLiteral(
-                             "UPDATE [顾客消费] SET [计费方式]=:jffs, [项目单价]=:xmdj, "
-                             "[消费数量]=:xfsl, [消费金额]=:xfje WHERE [编号]=:bh"));
+        Query update(db, QStringLiteral("UPDATE [顾客消费] SET [计费方式]=:jffs, [项目单价]=:xmdj, "
+                                        "[消费数量]=:xfsl, [消费金额]=:xfje WHERE [编号]=:bh"));
         for (const Change& c : changes) {
             update.bind(QStringLiteral("jffs"), c.method)
                 .bind(QStringLiteral("xmdj"), c.price)

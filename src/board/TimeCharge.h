@@ -13,28 +13,28 @@ class Connection;
 // The single row of 全天计费: when a day, a half day and a full day start counting, the
 // grace minutes, and when an hourly item switches to the day rate.
 struct FullDaySettings {
-    QTime dayStart{6, 0};      // 全天计费
-    QTime halfDay{12, 0};      // 半天计费
-    QTime fullDay{18, 0};      // 一天计费
-    int graceMinutes = 0;      // 宽限时间
+    QTime dayStart{6, 0};         // 全天计费
+    QTime halfDay{12, 0};         // 半天计费
+    QTime fullDay{18, 0};         // 一天计费
+    int graceMinutes = 0;         // 宽限时间
     bool shortStayIsDay = false;  // 不足一天计费
-    int hoursToFullDay = 0;    // 小时转全天 (0: never)
-    QTime timeToFullDay{0, 0}; // 时间转全天 (00:00:00: never)
+    int hoursToFullDay = 0;       // 小时转全天 (0: never)
+    QTime timeToFullDay{0, 0};    // 时间转全天 (00:00:00: never)
 
     static FullDaySettings read(Connection& db);
 };
 
 // One row of 钟点计费.
 struct HourlyRate {
-    int unitMinutes = 0;        // 计费单位(分钟)
-    double unitPrice = 0;       // 单位价格(元)
-    int sliceMinutes = 0;       // 计费时间片(分钟)
-    int freeMinutes = 0;        // 进店后多久开始计费(分钟)
-    double cap = 0;             // 最高消费 (0: no cap)
-    bool wholeUnit = false;     // 不足计费单位的计费方法 = "按一个计费单位计费"
-    double fee1 = 0;            // 费用1
-    int shortMinutes = 0;       // 开单时间2
-    double fee2 = 0;            // 费用2
+    int unitMinutes = 0;     // 计费单位(分钟)
+    double unitPrice = 0;    // 单位价格(元)
+    int sliceMinutes = 0;    // 计费时间片(分钟)
+    int freeMinutes = 0;     // 进店后多久开始计费(分钟)
+    double cap = 0;          // 最高消费 (0: no cap)
+    bool wholeUnit = false;  // 不足计费单位的计费方法 = "按一个计费单位计费"
+    double fee1 = 0;         // 费用1
+    int shortMinutes = 0;    // 开单时间2
+    double fee2 = 0;         // 费用2
 
     static QHash<QString, HourlyRate> readAll(Connection& db);
 };

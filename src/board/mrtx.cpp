@@ -17,8 +17,7 @@ namespace lanxi {
 
 namespace {
 
-QPixmap cakePicture()
-{
+QPixmap cakePicture() {
     QPixmap pm(64, 64);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -40,8 +39,7 @@ QPixmap cakePicture()
 
 }  // namespace
 
-TmrtxForm::TmrtxForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+TmrtxForm::TmrtxForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("mrtxForm"));
     setWindowTitle(QStringLiteral("会员生日提醒"));
     resize(560, 320);
@@ -78,12 +76,12 @@ TmrtxForm::TmrtxForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     m_blink = new QTimer(this);
     m_blink->setObjectName(QStringLiteral("Timer1"));
     m_blink->setInterval(600);
-    connect(m_blink, &QTimer::timeout, this, [this] { m_picture->setVisible(!m_picture->isVisible()); });
+    connect(m_blink, &QTimer::timeout, this,
+            [this] { m_picture->setVisible(!m_picture->isVisible()); });
     connect(this, &QDialog::finished, m_blink, &QTimer::stop);
 }
 
-void TmrtxForm::prepare()
-{
+void TmrtxForm::prepare() {
     Dataset& ds = m_ctx.dm.ADODS_srtx;
     ds.close();
     ds.open();
@@ -95,17 +93,14 @@ void TmrtxForm::prepare()
     m_blink->start();
 }
 
-void TmrtxForm::remindAtLogin()
-{
-    if (!RemindBirthdays(m_ctx))
-        return;
+void TmrtxForm::remindAtLogin() {
+    if (!RemindBirthdays(m_ctx)) return;
     prepare();
     exec();
     m_ctx.dm.ADODS_srtx.close();
 }
 
-void TmrtxForm::closeClicked()
-{
+void TmrtxForm::closeClicked() {
     SaveBirthdayChoice(m_ctx, m_each->isChecked());
     accept();
 }

@@ -10,7 +10,6 @@ class QTimer;
 
 namespace lanxi {
 
-
 class DbGrid;
 
 // "会员生日提醒": the members with a birthday ahead, a blinking picture, "每次运行显示" and

@@ -6,8 +6,7 @@
 
 namespace lanxi {
 
-TspztForm::TspztForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+TspztForm::TspztForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("spztForm"));
     setWindowTitle(QStringLiteral("手牌状态"));
     m_entry.entryKind = QStringLiteral("手牌");
@@ -51,32 +50,29 @@ TspztForm::TspztForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     }
 }
 
-void TspztForm::setEntry(const StatusEntry& entry)
-{
+void TspztForm::setEntry(const StatusEntry& entry) {
     m_entry = entry;
     m_outcome = StatusNext::Stay;
     m_caption->setText(entry.caption);
     m_state->setText(entry.state);
 }
 
-void TspztForm::run(StatusNext (*button)(Context&, const StatusEntry&))
-{
+void TspztForm::run(StatusNext (*button)(Context&, const StatusEntry&)) {
     m_outcome = button(m_ctx, m_entry);
-    if (m_outcome == StatusNext::Stay)
-        return;
+    if (m_outcome == StatusNext::Stay) return;
     accept();
     switch (m_outcome) {
-    case StatusNext::OpenCheckIn:
-        emit checkInRequested(m_entry.kind(), m_entry.number());
-        break;
-    case StatusNext::OpenRoomOpening:
-        emit roomOpeningRequested(m_entry.kind(), m_entry.number());
-        break;
-    case StatusNext::OpenReservation:
-        emit reservationRequested(m_entry.kind(), m_entry.number());
-        break;
-    default:
-        break;
+        case StatusNext::OpenCheckIn:
+            emit checkInRequested(m_entry.kind(), m_entry.number());
+            break;
+        case StatusNext::OpenRoomOpening:
+            emit roomOpeningRequested(m_entry.kind(), m_entry.number());
+            break;
+        case StatusNext::OpenReservation:
+            emit reservationRequested(m_entry.kind(), m_entry.number());
+            break;
+        default:
+            break;
     }
 }
 

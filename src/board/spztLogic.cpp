@@ -13,24 +13,22 @@ namespace {
 
 const QString noBillToCarry = QStringLiteral("没有可寄托的主单，不能改变其状态！");
 
-bool allowed(Context& ctx, const QString& right)
-{
-    if (CheckRight(ctx.dm, ctx.session.currentOperator, right))
-        return true;
+bool allowed(Context& ctx, const QString& right) {
+    if (CheckRight(ctx.dm, ctx.session.currentOperator, right)) return true;
     ctx.prompter.error(refusalMessage(right));
     return false;
 }
 
-QString currentState(Context& ctx, const QString& kind, const QString& number)
-{
+QString currentState(Context& ctx, const QString& kind, const QString& number) {
     const QVariant v = Query::scalar(
-        ctx.db(), QStringLiteral("SELECT [状态] FROM [手牌房间] WHERE [名称]=:mc AND [编号]=:bh ORDER BY [ID]"),
+        ctx.db(),
+        QStringLiteral(
+            "SELECT [状态] FROM [手牌房间] WHERE [名称]=:mc AND [编号]=:bh ORDER BY [ID]"),
         {{QStringLiteral("mc"), kind}, {QStringLiteral("bh"), number}});
     return v.isValid() ? v.toString() : code::stateFree;
 }
 
-StatusEntry entryOf(Context& ctx, const QString& caption, BoardPageKind board)
-{
+StatusEntry entryOf(Context& ctx, const QString& caption, BoardPageKind board) {
     const auto [kind, number] = SplitCaption(caption);
     return {caption, currentState(ctx, kind, number),
             board == BoardPageKind::Rooms ? code::natureRoom : code::natureTag};
@@ -39,25 +37,26 @@ StatusEntry entryOf(Context& ctx, const QString& caption, BoardPageKind board)
 // Moves the entry from the state shown to target (ending its reservation when it was
 // reserved). False when another station changed the entry first: the operator is told
 // and the board shows the state found.
-bool changeState(Context& ctx, const StatusEntry& entry, const QString& target)
-{
+bool changeState(Context& ctx, const StatusEntry& entry, const QString& target) {
     const QString kind = entry.kind(), number = entry.number();
     bool changed = false;
     const bool kept = runAction(ctx.db(), ctx.prompter, [&] {
-        const int rows = ctx.dm.ADOQ_change(QStringLiteral(
-                                                "UPDATE [手牌房间] SET [状态]=:zt WHERE [名称]=:mc AND [编号]=:bh AND "
-                                                "[状态]=:dqzt"))
-                             .bind(QStringLiteral("zt"), target)
-                             .bind(QStringLiteral("mc"), kind)
-                             .bind(QStringLiteral("bh"), number)
-                             .bind(QStringLiteral("dqzt"), entry.state)
-                             .exec();
-        if (rows == 0)
-            return true;
+        const int rows =
+            ctx.dm
+                .ADOQ_change(QStringLiteral(
+                    "UPDATE [手牌房间] SET [状态]=:zt WHERE [名称]=:mc AND [编号]=:bh AND "
+                    "[状态]=:dqzt"))
+                .bind(QStringLiteral("zt"), target)
+                .bind(QStringLiteral("mc"), kind)
+                .bind(QStringLiteral("bh"), number)
+                .bind(QStringLiteral("dqzt"), entry.state)
+                .exec();
+        if (rows == 0) return true;
         if (entry.state == code::stateReserved) {
-            ctx.dm.ADOQ_change(QStringLiteral(
-                                   "UPDATE [预订包间] SET [预订状态]=:ydzt WHERE [预订房间类型]=:ydfjlx AND "
-                                   "[预订房间编号]=:ydfjbh AND [预订状态]=:dqzt"))
+            ctx.dm
+                .ADOQ_change(QStringLiteral(
+                    "UPDATE [预订包间] SET [预订状态]=:ydzt WHERE [预订房间类型]=:ydfjlx AND "
+                    "[预订房间编号]=:ydfjbh AND [预订状态]=:dqzt"))
                 .bind(QStringLiteral("ydzt"), code::reservationEnded)
                 .bind(QStringLiteral("ydfjlx"), kind)
                 .bind(QStringLiteral("ydfjbh"), number)
@@ -67,8 +66,7 @@ bool changeState(Context& ctx, const StatusEntry& entry, const QString& target)
         changed = true;
         return true;
     });
-    if (!kept)
-        return false;
+    if (!kept) return false;
     if (changed) {
         ctx.board.stateChanged(entry.entryKind, number, entry.state, target);
         return true;
@@ -83,10 +81,8 @@ bool changeState(Context& ctx, const StatusEntry& entry, const QString& target)
 }  // namespace
 
 std::optional<StatusEntry> OpenStatusWindow(Context& ctx, const QString& selectedCaption,
-                                            BoardPageKind shown)
-{
-    if (!allowed(ctx, QStringLiteral("手牌状态")))
-        return std::nullopt;
+                                            BoardPageKind shown) {
+    if (!allowed(ctx, QStringLiteral("手牌状态"))) return std::nullopt;
     if (selectedCaption.isEmpty()) {
         ctx.prompter.warning(QStringLiteral("请选定手牌调整状态！"));
         return std::nullopt;
@@ -95,17 +91,14 @@ std::optional<StatusEntry> OpenStatusWindow(Context& ctx, const QString& selecte
 }
 
 std::optional<StatusEntry> OpenStatusWindowOutOfService(Context& ctx, const QString& caption,
-                                                        BoardPageKind board)
-{
-    if (!allowed(ctx, QStringLiteral("手牌状态")))
-        return std::nullopt;
+                                                        BoardPageKind board) {
+    if (!allowed(ctx, QStringLiteral("手牌状态"))) return std::nullopt;
     StatusEntry e = entryOf(ctx, caption, board);
     e.state = code::stateDisabled;
     return e;
 }
 
-StatusNext MakeFree(Context& ctx, const StatusEntry& entry)
-{
+StatusNext MakeFree(Context& ctx, const StatusEntry& entry) {
     if (entry.state == code::stateOccupied) {
         ctx.prompter.warning(noBillToCarry);
         return StatusNext::Stay;
@@ -115,8 +108,7 @@ StatusNext MakeFree(Context& ctx, const StatusEntry& entry)
     return StatusNext::Close;
 }
 
-StatusNext MakeOutOfService(Context& ctx, const StatusEntry& entry)
-{
+StatusNext MakeOutOfService(Context& ctx, const StatusEntry& entry) {
     if (entry.state == code::stateOccupied) {
         ctx.prompter.warning(noBillToCarry);
         return StatusNext::Stay;
@@ -126,33 +118,29 @@ StatusNext MakeOutOfService(Context& ctx, const StatusEntry& entry)
     return StatusNext::Close;
 }
 
-StatusNext MakeOccupied(Context& ctx, const StatusEntry& entry)
-{
-    if (entry.state == code::stateOccupied)
-        return StatusNext::Close;
-    if (!allowed(ctx, QStringLiteral("顾客开单")))
-        return StatusNext::Stay;
+StatusNext MakeOccupied(Context& ctx, const StatusEntry& entry) {
+    if (entry.state == code::stateOccupied) return StatusNext::Close;
+    if (!allowed(ctx, QStringLiteral("顾客开单"))) return StatusNext::Stay;
     if (entry.state == code::stateDisabled) {
         ctx.prompter.warning(noBillToCarry);
         return StatusNext::Stay;
     }
-    if (entry.state == code::stateReserved && !ConfirmReservedOpening(ctx, entry.kind(), entry.number()))
+    if (entry.state == code::stateReserved &&
+        !ConfirmReservedOpening(ctx, entry.kind(), entry.number()))
         return StatusNext::Stay;
     if (entry.state != code::stateFree && entry.state != code::stateReserved)
         return StatusNext::Close;
-    return entry.entryKind == code::natureRoom ? StatusNext::OpenRoomOpening : StatusNext::OpenCheckIn;
+    return entry.entryKind == code::natureRoom ? StatusNext::OpenRoomOpening
+                                               : StatusNext::OpenCheckIn;
 }
 
-StatusNext MakeReserved(Context& ctx, const StatusEntry& entry)
-{
+StatusNext MakeReserved(Context& ctx, const StatusEntry& entry) {
     if (entry.state == code::stateOccupied) {
         ctx.prompter.warning(noBillToCarry);
         return StatusNext::Stay;
     }
-    if (entry.state == code::stateReserved)
-        return StatusNext::Close;
-    if (!allowed(ctx, QStringLiteral("预订管理")))
-        return StatusNext::Stay;
+    if (entry.state == code::stateReserved) return StatusNext::Close;
+    if (!allowed(ctx, QStringLiteral("预订管理"))) return StatusNext::Stay;
     if (entry.state == code::stateDisabled) {
         ctx.prompter.warning(noBillToCarry);
         return StatusNext::Stay;

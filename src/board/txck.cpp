@@ -12,8 +12,7 @@
 namespace lanxi {
 
 TtxckForm::TtxckForm(TkavoDMForm& dm, QWidget* anchor, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_dm(dm), m_anchor(anchor)
-{
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_dm(dm), m_anchor(anchor) {
     setObjectName(QStringLiteral("txckForm"));
     setWindowTitle(QStringLiteral("提醒窗口"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -33,8 +32,7 @@ TtxckForm::TtxckForm(TkavoDMForm& dm, QWidget* anchor, QWidget* parent)
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
 }
 
-QPoint TtxckForm::restingPlace() const
-{
+QPoint TtxckForm::restingPlace() const {
     QRect area;
     if (m_anchor && m_anchor->isVisible())
         area = QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
@@ -46,8 +44,7 @@ QPoint TtxckForm::restingPlace() const
     return QPoint(area.right() - frame.width() - 4, area.bottom() - frame.height() - 4);
 }
 
-void TtxckForm::present()
-{
+void TtxckForm::present() {
     Dataset& ds = m_dm.ADODS_jstx;
     ds.close();
     ds.open();

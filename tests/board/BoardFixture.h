@@ -1,67 +1,73 @@
 #pragma once
 
+#include "TestDb.h"
 #include "app/Context.h"
 #include "app/Session.h"
 #include "board/BoardModel.h"
-#include "TestDb.h"
 
 namespace lanxi::test {
 
 // A seeded database with a context, the board and helpers that open bills and book items.
 class BoardTest : public DbTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DbTest::SetUp();
         session.currentOperator = QStringLiteral("超级用户");
         model = std::make_unique<BoardModel>(db());
         ctx = std::make_unique<Context>(Context{dm(), prompter, clock, session, *model});
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ctx.reset();
         model.reset();
         DbTest::TearDown();
     }
 
     void openTag(const QString& bill, const QString& tag, const QDateTime& opened,
-                 double deposit = 0)
-    {
-        exec("INSERT INTO [顾客开单] ([帐单号], [手牌号], [押金金额], [消费金额], [进店日期], [进店时间], "
-             "[备注], [结帐标志]) VALUES (:zdh, :sph, :yj, 0, :rq, :sj, '*', 0)",
-             {{"zdh", bill}, {"sph", tag}, {"yj", deposit}, {"rq", opened.date()}, {"sj", opened}});
+                 double deposit = 0) {
+        exec(
+            "INSERT INTO [顾客开单] ([帐单号], [手牌号], [押金金额], [消费金额], [进店日期], "
+            "[进店时间], "
+            "[备注], [结帐标志]) VALUES (:zdh, :sph, :yj, 0, :rq, :sj, '*', 0)",
+            {{"zdh", bill}, {"sph", tag}, {"yj", deposit}, {"rq", opened.date()}, {"sj", opened}});
         exec("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]=:bh", {{"bh", tag}});
     }
 
     qint64 addItem(const QString& bill, const QString& tag, const QString& item, double price,
                    const QDateTime& at, const QString& method, double amount = 0,
-                   double quantity = 1)
-    {
-        exec("INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], [项目单价], [打折比例], [消费数量], "
-             "[消费金额], [消费时间], [服务生], [记帐人], [计费方式]) VALUES (:zdh, :sph, :xm, :dj, 1, :sl, "
-             ":je, :sj, '*', '超级用户', :jf)",
-             {{"zdh", bill}, {"sph", tag}, {"xm", item}, {"dj", price}, {"sl", quantity},
-              {"je", amount}, {"sj", at}, {"jf", method}});
+                   double quantity = 1) {
+        exec(
+            "INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], [项目单价], [打折比例], "
+            "[消费数量], "
+            "[消费金额], [消费时间], [服务生], [记帐人], [计费方式]) VALUES (:zdh, :sph, :xm, :dj, "
+            "1, :sl, "
+            ":je, :sj, '*', '超级用户', :jf)",
+            {{"zdh", bill},
+             {"sph", tag},
+             {"xm", item},
+             {"dj", price},
+             {"sl", quantity},
+             {"je", amount},
+             {"sj", at},
+             {"jf", method}});
         return scalar("SELECT MAX([编号]) FROM [顾客消费]").toLongLong();
     }
 
-    double itemValue(qint64 id, const QString& column)
-    {
-        return scalar("SELECT [" + column + "] FROM [顾客消费] WHERE [编号]=:bh", {{"bh", id}}).toDouble();
+    double itemValue(qint64 id, const QString& column) {
+        return scalar("SELECT [" + column + "] FROM [顾客消费] WHERE [编号]=:bh", {{"bh", id}})
+            .toDouble();
     }
-    QString itemText(qint64 id, const QString& column)
-    {
-        return scalar("SELECT [" + column + "] FROM [顾客消费] WHERE [编号]=:bh", {{"bh", id}}).toString();
+    QString itemText(qint64 id, const QString& column) {
+        return scalar("SELECT [" + column + "] FROM [顾客消费] WHERE [编号]=:bh", {{"bh", id}})
+            .toString();
     }
-    double billTotal(const QString& bill, const QString& tag)
-    {
+    double billTotal(const QString& bill, const QString& tag) {
         return scalar("SELECT [消费金额] FROM [顾客开单] WHERE [帐单号]=:zdh AND [手牌号]=:sph",
                       {{"zdh", bill}, {"sph", tag}})
             .toDouble();
     }
-    QString stateOf(const QString& number)
-    {
-        return scalar("SELECT [状态] FROM [手牌房间] WHERE [编号]=:bh", {{"bh", number}}).toString();
+    QString stateOf(const QString& number) {
+        return scalar("SELECT [状态] FROM [手牌房间] WHERE [编号]=:bh", {{"bh", number}})
+            .toString();
     }
     QDateTime minutesAgo(int m) const { return clock.now().addSecs(-60LL * m); }
 

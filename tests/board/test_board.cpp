@@ -9,17 +9,14 @@ namespace {
 
 class Board : public BoardTest {
 protected:
-    QStringList captions(BoardPage& p)
-    {
+    QStringList captions(BoardPage& p) {
         QStringList out;
-        for (const BoardEntry& e : p.entries())
-            out << e.caption();
+        for (const BoardEntry& e : p.entries()) out << e.caption();
         return out;
     }
 };
 
-TEST_F(Board, CreationFillsBothBoardsAndCountsTags)
-{
+TEST_F(Board, CreationFillsBothBoardsAndCountsTags) {
     exec("UPDATE [手牌房间] SET [状态]='停用' WHERE [编号]='102'");
     exec("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]='V01'");
     exec("UPDATE [手牌房间] SET [状态]='维修' WHERE [编号]='103'");  // no picture, no count
@@ -38,8 +35,7 @@ TEST_F(Board, CreationFillsBothBoardsAndCountsTags)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM [即时提醒]").toInt(), 0);
 }
 
-TEST_F(Board, FiltersNarrowTheBoardButLeaveTheCounters)
-{
+TEST_F(Board, FiltersNarrowTheBoardButLeaveTheCounters) {
     model->loadAll();
     const BoardCounters before = model->counters();
 
@@ -51,8 +47,7 @@ TEST_F(Board, FiltersNarrowTheBoardButLeaveTheCounters)
     EXPECT_EQ(model->counters(), before);
 }
 
-TEST_F(Board, RefreshingTheRoomPageCountsRooms)
-{
+TEST_F(Board, RefreshingTheRoomPageCountsRooms) {
     exec("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]='T002'");
     model->loadAll();
     model->refreshPage(BoardPageKind::Rooms);
@@ -68,8 +63,7 @@ struct Change {
 
 class BoardChanges : public Board, public ::testing::WithParamInterface<Change> {};
 
-TEST_P(BoardChanges, SetThePictureAndMoveTheCountersOfTheShownPage)
-{
+TEST_P(BoardChanges, SetThePictureAndMoveTheCountersOfTheShownPage) {
     model->loadAll();  // tag page shown: 30 tags free
     const Change& c = GetParam();
     model->stateChanged(c.nature, c.number, c.from, c.to);
@@ -80,13 +74,13 @@ TEST_P(BoardChanges, SetThePictureAndMoveTheCountersOfTheShownPage)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoardChanges,
-    ::testing::Values(Change{"手牌", "105", "可供", "占用", 1, {30, 1, 29, 0, 0}},
-                      Change{"手牌", "V03", "可供", "停用", 3, {30, 0, 29, 0, 1}},
-                      Change{"手牌", "V03", "可供", "预订", 2, {30, 0, 29, 1, 0}},
-                      Change{"包间", "T001", "可供", "占用", 1, {30, 0, 30, 0, 0}}));  // room page not shown
+    ::testing::Values(
+        Change{"手牌", "105", "可供", "占用", 1, {30, 1, 29, 0, 0}},
+        Change{"手牌", "V03", "可供", "停用", 3, {30, 0, 29, 0, 1}},
+        Change{"手牌", "V03", "可供", "预订", 2, {30, 0, 29, 1, 0}},
+        Change{"包间", "T001", "可供", "占用", 1, {30, 0, 30, 0, 0}}));  // room page not shown
 
-TEST_F(Board, TagDetailsShowTimeUsedAmountsAndItems)
-{
+TEST_F(Board, TagDetailsShowTimeUsedAmountsAndItems) {
     openTag("KD202612200001", "V01", minutesAgo(65), 100);
     addItem("KD202612200001", "V01", "包间费", 0, minutesAgo(65), "半小时计费");
     RefreshTimeCharges(db(), clock.now());
@@ -109,8 +103,7 @@ TEST_F(Board, TagDetailsShowTimeUsedAmountsAndItems)
     EXPECT_EQ(dm().ADOQ_xfxm.recordCount(), 0);
 }
 
-TEST_F(Board, RoomDetailsFollowTheBillHoldingTheRoomItem)
-{
+TEST_F(Board, RoomDetailsFollowTheBillHoldingTheRoomItem) {
     openTag("KD202612200001", "101", minutesAgo(30));
     exec("UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]='101,102', [人数]=2 WHERE [编号]='T005'");
     addItem("KD202612200001", "101", "T005包间", 600, minutesAgo(30), "按全天计费");
@@ -129,8 +122,7 @@ TEST_F(Board, RoomDetailsFollowTheBillHoldingTheRoomItem)
     EXPECT_TRUE(idle.itemsTitle.isEmpty());
 }
 
-TEST_F(Board, QuickFindTakesTheFirstCaptionContainingTheText)
-{
+TEST_F(Board, QuickFindTakesTheFirstCaptionContainingTheText) {
     model->loadAll();
     EXPECT_EQ(QuickFind(*ctx, model->tags(), " 1 "), 0);  // "普通手牌 101"
     EXPECT_EQ(QuickFind(*ctx, model->tags(), "V0"), 25);
@@ -139,8 +131,7 @@ TEST_F(Board, QuickFindTakesTheFirstCaptionContainingTheText)
     EXPECT_EQ(prompter.last(), "没有发现此手牌，请确认输入是否正确！");
 }
 
-TEST_F(Board, DoubleClickDispatchesByState)
-{
+TEST_F(Board, DoubleClickDispatchesByState) {
     exec("UPDATE [手牌房间] SET [状态]='停用' WHERE [编号]='102'");
     openTag("KD202612200001", "103", minutesAgo(5));
     EXPECT_EQ(OpenFromTag(*ctx, "普通手牌 101").target, OpenTarget::CheckIn);
@@ -155,13 +146,16 @@ TEST_F(Board, DoubleClickDispatchesByState)
     EXPECT_EQ(prompter.last(), "对不起，您无权进行顾客开单操作！");
 }
 
-TEST_F(Board, ReservedTagAsksFirstAndThenChecksTheRight)
-{
+TEST_F(Board, ReservedTagAsksFirstAndThenChecksTheRight) {
     exec("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]='V01'");
-    exec("INSERT INTO [预订包间] ([预订房间类型], [预订房间编号], [宾客姓名], [联系电话], [预订时间], "
-         "[预抵时间], [保留时间], [自动取消], [预订状态], [备注]) VALUES ('VIP手牌', 'V01', '王先生', '1', "
-         "'2026-12-20 10:00:00', '2026-12-20 18:30:00', '2026-12-20 19:30:00', 1, '是', '*')");
-    const QString question = "此房间已被“王先生”预订！\n预计在2026-12-20 18:30:00到达。\n确定开单吗？";
+    exec(
+        "INSERT INTO [预订包间] ([预订房间类型], [预订房间编号], [宾客姓名], [联系电话], "
+        "[预订时间], "
+        "[预抵时间], [保留时间], [自动取消], [预订状态], [备注]) VALUES ('VIP手牌', 'V01', "
+        "'王先生', '1', "
+        "'2026-12-20 10:00:00', '2026-12-20 18:30:00', '2026-12-20 19:30:00', 1, '是', '*')");
+    const QString question =
+        "此房间已被“王先生”预订！\n预计在2026-12-20 18:30:00到达。\n确定开单吗？";
 
     prompter.answer(false);
     EXPECT_EQ(OpenFromTag(*ctx, "VIP手牌 V01").target, OpenTarget::Nothing);

@@ -9,15 +9,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPropertyAnimation>
-#include <QPushButton>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QPropertyAnimation>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace lanxi;
@@ -27,49 +27,42 @@ namespace {
 
 class BoardWindow : public BoardTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         BoardTest::SetUp();
         frame = std::make_unique<QMainWindow>();
         frame->resize(1280, 800);
         board = new BoardWidget(*ctx, *model, frame.get());
         frame->setCentralWidget(board);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         frame.reset();
         BoardTest::TearDown();
     }
-    void createShown()
-    {
+    void createShown() {
         board->create();
         frame->show();
         QCoreApplication::processEvents();
     }
     template <class T>
-    T* find(const char* name)
-    {
+    T* find(const char* name) {
         T* w = frame->findChild<T*>(name);
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
     QString text(const char* label) { return find<QLabel>(label)->text(); }
-    void doubleClickRow(QListView* v, int row)
-    {
+    void doubleClickRow(QListView* v, int row) {
         const QModelIndex i = v->model()->index(row, 0);
         v->scrollTo(i);
         const QPoint at = v->visualRect(i).center();
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
     }
-    void shot(QWidget* w, const QString& name)
-    {
+    void shot(QWidget* w, const QString& name) {
         if (!shotsFolder().isEmpty()) {
             EXPECT_TRUE(grabToPng(w, shotsFolder() + "/board-" + name + ".png"));
         }
     }
-    void busyVenue()
-    {
+    void busyVenue() {
         openTag("KD202612200001", "101", minutesAgo(60), 100);
         addItem("KD202612200001", "101", "足疗", 68, minutesAgo(50), "预设单价", 68, 1);
         openTag("KD202612200002", "V01", minutesAgo(60), 200);
@@ -88,8 +81,7 @@ protected:
     BoardWidget* board = nullptr;
 };
 
-TEST_F(BoardWindow, ShowsTheTagsWithTheirCountersAndAnHourOldTag)
-{
+TEST_F(BoardWindow, ShowsTheTagsWithTheirCountersAndAnHourOldTag) {
     busyVenue();
     createShown();
     auto* tags = find<QListView>("ListView1");
@@ -115,8 +107,7 @@ TEST_F(BoardWindow, ShowsTheTagsWithTheirCountersAndAnHourOldTag)
     shot(frame.get(), "tags");
 }
 
-TEST_F(BoardWindow, RoomPageShowsRoomsAndTheirBill)
-{
+TEST_F(BoardWindow, RoomPageShowsRoomsAndTheirBill) {
     busyVenue();
     createShown();
     QTest::mouseClick(find<QWidget>("Panel6"), Qt::LeftButton);
@@ -133,8 +124,7 @@ TEST_F(BoardWindow, RoomPageShowsRoomsAndTheirBill)
     shot(frame.get(), "rooms");
 }
 
-TEST_F(BoardWindow, DoubleClickOnAFreeTagOpensCheckInOrIsRefused)
-{
+TEST_F(BoardWindow, DoubleClickOnAFreeTagOpensCheckInOrIsRefused) {
     createShown();
     QSignalSpy checkIn(board, &BoardWidget::checkInRequested);
     auto* tags = find<QListView>("ListView1");
@@ -148,8 +138,7 @@ TEST_F(BoardWindow, DoubleClickOnAFreeTagOpensCheckInOrIsRefused)
     EXPECT_EQ(prompter.last(), "对不起，您无权进行顾客开单操作！");
 }
 
-TEST_F(BoardWindow, QuickFindSelectsAndScrolls)
-{
+TEST_F(BoardWindow, QuickFindSelectsAndScrolls) {
     frame->resize(700, 420);  // the later tags lie below the fold
     createShown();
     auto* edit = find<QLineEdit>("Edit1");
@@ -167,8 +156,7 @@ TEST_F(BoardWindow, QuickFindSelectsAndScrolls)
     EXPECT_EQ(edit->text(), "X9");
 }
 
-TEST_F(BoardWindow, FiltersLeaveTheCountersAlone)
-{
+TEST_F(BoardWindow, FiltersLeaveTheCountersAlone) {
     busyVenue();
     createShown();
     find<QComboBox>("ComboBox2")->setCurrentText("显示占用");
@@ -179,12 +167,12 @@ TEST_F(BoardWindow, FiltersLeaveTheCountersAlone)
     EXPECT_EQ(text("Label24"), "22");
 }
 
-TEST_F(BoardWindow, ReminderWindowSlidesInAtTheLowerRight)
-{
+TEST_F(BoardWindow, ReminderWindowSlidesInAtTheLowerRight) {
     createShown();
-    exec("INSERT INTO [开房提醒] ([详细时间], [提醒时间], [提醒内容], [提醒标志]) VALUES "
-         "('2026-12-20 13:50:00', '13:50', 'T003包间已到预定时间，请通知宾客！', 0), "
-         "('2026-12-20 13:55:00', '13:55', 'T004包间还有10分钟到时！', 0)");
+    exec(
+        "INSERT INTO [开房提醒] ([详细时间], [提醒时间], [提醒内容], [提醒标志]) VALUES "
+        "('2026-12-20 13:50:00', '13:50', 'T003包间已到预定时间，请通知宾客！', 0), "
+        "('2026-12-20 13:55:00', '13:55', 'T004包间还有10分钟到时！', 0)");
     board->TimerTick();
     TtxckForm* w = board->reminderWindow();
     EXPECT_TRUE(w->isVisible());
@@ -199,8 +187,7 @@ TEST_F(BoardWindow, ReminderWindowSlidesInAtTheLowerRight)
     shot(w, "reminders");
 }
 
-TEST_F(BoardWindow, StatusWindowTakesAFreeRoomOutOfService)
-{
+TEST_F(BoardWindow, StatusWindowTakesAFreeRoomOutOfService) {
     createShown();
     QTest::mouseClick(find<QWidget>("Panel6"), Qt::LeftButton);
     auto* rooms = find<QListView>("ListView2");
@@ -218,8 +205,7 @@ TEST_F(BoardWindow, StatusWindowTakesAFreeRoomOutOfService)
     EXPECT_EQ(rooms->model()->index(0, 0).data(BoardPage::PictureRole).toInt(), 3);
 }
 
-TEST_F(BoardWindow, HostedInTheMainWindowWithItsPopupMenus)
-{
+TEST_F(BoardWindow, HostedInTheMainWindowWithItsPopupMenus) {
     busyVenue();
     TmainForm mainForm(*ctx);
     auto* boards = new BoardWidget(*ctx, *model, &mainForm);
@@ -244,11 +230,12 @@ TEST_F(BoardWindow, HostedInTheMainWindowWithItsPopupMenus)
     shot(&mainForm, "main");
 }
 
-TEST_F(BoardWindow, BirthdayWindowSavesTheTickOnClose)
-{
-    exec("INSERT INTO [会员信息] ([会员编号], [会员姓名], [会员卡类型], [生日], [电话], [会员等级]) VALUES "
-         "('M0001', '陈小姐', '储值卡', '1990-12-21 00:00:00', '13800001111', '金卡会员'), "
-         "('M0002', '刘先生', '折扣卡', '1985-12-20 00:00:00', '13900002222', '普通会员')");
+TEST_F(BoardWindow, BirthdayWindowSavesTheTickOnClose) {
+    exec(
+        "INSERT INTO [会员信息] ([会员编号], [会员姓名], [会员卡类型], [生日], [电话], [会员等级]) "
+        "VALUES "
+        "('M0001', '陈小姐', '储值卡', '1990-12-21 00:00:00', '13800001111', '金卡会员'), "
+        "('M0002', '刘先生', '折扣卡', '1985-12-20 00:00:00', '13900002222', '普通会员')");
     TmrtxForm w(*ctx);
     auto done = whenModal([&](QWidget* d) {
         shot(d, "birthdays");

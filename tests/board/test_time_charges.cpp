@@ -8,8 +8,7 @@ namespace {
 
 class TimeCharges : public BoardTest {};
 
-TEST_F(TimeCharges, RepricesTimeItemsAndTotalsOfTheirTags)
-{
+TEST_F(TimeCharges, RepricesTimeItemsAndTotalsOfTheirTags) {
     openTag("KD202612200001", "V01", minutesAgo(60));
     const qint64 time = addItem("KD202612200001", "V01", "包间费", 0, minutesAgo(60), "半小时计费");
     addItem("KD202612200001", "V01", "可乐", 6, minutesAgo(50), "预设单价", 12, 2);
@@ -25,8 +24,7 @@ TEST_F(TimeCharges, RepricesTimeItemsAndTotalsOfTheirTags)
     EXPECT_EQ(r.billsChanged, 1);
 }
 
-TEST_F(TimeCharges, WritesOnlyWhatChanged)
-{
+TEST_F(TimeCharges, WritesOnlyWhatChanged) {
     openTag("KD202612200001", "V01", minutesAgo(40));
     addItem("KD202612200001", "V01", "包间费", 0, minutesAgo(40), "半小时计费");
     addItem("KD202612200001", "V01", "T001包间", 30, minutesAgo(40), "按小时计费");
@@ -38,11 +36,11 @@ TEST_F(TimeCharges, WritesOnlyWhatChanged)
     EXPECT_EQ(again.billsChanged, 0);
 }
 
-TEST_F(TimeCharges, RoomItemSwitchesToTheDayPriceOfItsRoom)
-{
+TEST_F(TimeCharges, RoomItemSwitchesToTheDayPriceOfItsRoom) {
     exec("UPDATE [全天计费] SET [小时转全天]=3");
     openTag("KD202612200001", "101", minutesAgo(180));
-    const qint64 room = addItem("KD202612200001", "101", "T004包间", 30, minutesAgo(180), "按小时计费");
+    const qint64 room =
+        addItem("KD202612200001", "101", "T004包间", 30, minutesAgo(180), "按小时计费");
 
     RefreshTimeCharges(db(), clock.now());
 
@@ -54,11 +52,11 @@ TEST_F(TimeCharges, RoomItemSwitchesToTheDayPriceOfItsRoom)
     EXPECT_DOUBLE_EQ(billTotal("KD202612200001", "101"), 150);
 }
 
-TEST_F(TimeCharges, HourlyChargeConvertsTheItemItself)
-{
+TEST_F(TimeCharges, HourlyChargeConvertsTheItemItself) {
     exec("UPDATE [全天计费] SET [时间转全天]='13:00:00'");
     openTag("KD202612200001", "101", minutesAgo(90));
-    const qint64 room = addItem("KD202612200001", "101", "T005包间", 0, minutesAgo(90), "按小时计费");
+    const qint64 room =
+        addItem("KD202612200001", "101", "T005包间", 0, minutesAgo(90), "按小时计费");
 
     const auto charge = HourlyCharge(db(), clock.now(), "T005", "按小时计费", minutesAgo(90), room);
 
@@ -68,15 +66,20 @@ TEST_F(TimeCharges, HourlyChargeConvertsTheItemItself)
     EXPECT_DOUBLE_EQ(itemValue(room, "项目单价"), 600);
 }
 
-TEST_F(TimeCharges, ItemsThatCannotBeRepricedKeepTheirLastAmount)
-{
-    exec("INSERT INTO [钟点计费] ([包厢计费类型], [计费单位(分钟)], [单位价格(元)], [计费时间片(分钟)], "
-         "[进店后多久开始计费(分钟)], [最高消费], [不足计费单位的计费方法], [费用1], [开单时间2], [费用2]) "
-         "VALUES ('坏类型', 0, 10, 0, 0, 0, '按最小计费单位计费', 0, 0, 0)");
+TEST_F(TimeCharges, ItemsThatCannotBeRepricedKeepTheirLastAmount) {
+    exec(
+        "INSERT INTO [钟点计费] ([包厢计费类型], [计费单位(分钟)], [单位价格(元)], "
+        "[计费时间片(分钟)], "
+        "[进店后多久开始计费(分钟)], [最高消费], [不足计费单位的计费方法], [费用1], [开单时间2], "
+        "[费用2]) "
+        "VALUES ('坏类型', 0, 10, 0, 0, 0, '按最小计费单位计费', 0, 0, 0)");
     openTag("KD202612200001", "101", minutesAgo(100));
-    const qint64 broken = addItem("KD202612200001", "101", "包间费", 10, minutesAgo(100), "坏类型", 12.34, 2);
-    const qint64 missing = addItem("KD202612200001", "101", "T002包间", 10, minutesAgo(100), "已删类型", 5, 0.5);
-    const qint64 stopped = addItem("KD202612200001", "101", "T003包间", 30, minutesAgo(100), "停止计费", 30, 1);
+    const qint64 broken =
+        addItem("KD202612200001", "101", "包间费", 10, minutesAgo(100), "坏类型", 12.34, 2);
+    const qint64 missing =
+        addItem("KD202612200001", "101", "T002包间", 10, minutesAgo(100), "已删类型", 5, 0.5);
+    const qint64 stopped =
+        addItem("KD202612200001", "101", "T003包间", 30, minutesAgo(100), "停止计费", 30, 1);
 
     const RefreshResult r = RefreshTimeCharges(db(), clock.now());
 
@@ -87,8 +90,7 @@ TEST_F(TimeCharges, ItemsThatCannotBeRepricedKeepTheirLastAmount)
     EXPECT_DOUBLE_EQ(itemValue(stopped, "消费金额"), 30);
 }
 
-TEST_F(TimeCharges, DayItemWithoutPriceCostsNothing)
-{
+TEST_F(TimeCharges, DayItemWithoutPriceCostsNothing) {
     exec("UPDATE [全天计费] SET [小时转全天]=1");
     openTag("KD202612200001", "V02", minutesAgo(70));
     const qint64 tag = addItem("KD202612200001", "V02", "包间费", 20, minutesAgo(70), "半小时计费");

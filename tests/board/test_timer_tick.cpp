@@ -9,8 +9,7 @@ namespace {
 class FakeReminderWindow final : public ReminderView {
 public:
     bool isShowing() const override { return showing; }
-    void present() override
-    {
+    void present() override {
         ++presented;
         showing = true;
     }
@@ -20,45 +19,57 @@ public:
 
 class Tick : public BoardTest {
 protected:
-    void addServiceEnd(const QDateTime& due, const QString& tech, const QString& room, qint64 item)
-    {
-        exec("INSERT INTO [技师提醒] ([详细时间], [提醒时间], [提醒内容], [提醒技师], [包间名称], [包间编号], "
-             "[消费编号], [提醒标志]) VALUES (:t, :txsj, :txnr, :js, '小型包间', :bh, :xf, 0)",
-             {{"t", due}, {"txsj", due.toString("HH:mm")}, {"txnr", QString(room + "技师" + tech + "服务结束")},
-              {"js", tech}, {"bh", room}, {"xf", item}});
+    void addServiceEnd(const QDateTime& due, const QString& tech, const QString& room,
+                       qint64 item) {
+        exec(
+            "INSERT INTO [技师提醒] ([详细时间], [提醒时间], [提醒内容], [提醒技师], [包间名称], "
+            "[包间编号], "
+            "[消费编号], [提醒标志]) VALUES (:t, :txsj, :txnr, :js, '小型包间', :bh, :xf, 0)",
+            {{"t", due},
+             {"txsj", due.toString("HH:mm")},
+             {"txnr", QString(room + "技师" + tech + "服务结束")},
+             {"js", tech},
+             {"bh", room},
+             {"xf", item}});
     }
-    void addRoomReminder(const QDateTime& due, const QString& text)
-    {
-        exec("INSERT INTO [开房提醒] ([详细时间], [提醒时间], [提醒内容], [提醒标志]) VALUES (:t, :s, :x, 0)",
-             {{"t", due}, {"s", due.toString("HH:mm")}, {"x", text}});
+    void addRoomReminder(const QDateTime& due, const QString& text) {
+        exec(
+            "INSERT INTO [开房提醒] ([详细时间], [提醒时间], [提醒内容], [提醒标志]) VALUES (:t, "
+            ":s, :x, 0)",
+            {{"t", due}, {"s", due.toString("HH:mm")}, {"x", text}});
     }
-    void addReservation(const QString& kind, const QString& number, const QDateTime& held, bool autoCancel)
-    {
+    void addReservation(const QString& kind, const QString& number, const QDateTime& held,
+                        bool autoCancel) {
         exec("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]=:bh", {{"bh", number}});
-        exec("INSERT INTO [预订包间] ([预订房间类型], [预订房间编号], [宾客姓名], [联系电话], [预订时间], "
-             "[预抵时间], [保留时间], [自动取消], [预订状态], [备注]) VALUES (:lx, :bh, '李女士', '1', :t, :t, "
-             ":h, :zd, '是', '*')",
-             {{"lx", kind}, {"bh", number}, {"t", held.addSecs(-3600)}, {"h", held}, {"zd", autoCancel}});
+        exec(
+            "INSERT INTO [预订包间] ([预订房间类型], [预订房间编号], [宾客姓名], [联系电话], "
+            "[预订时间], "
+            "[预抵时间], [保留时间], [自动取消], [预订状态], [备注]) VALUES (:lx, :bh, '李女士', "
+            "'1', :t, :t, "
+            ":h, :zd, '是', '*')",
+            {{"lx", kind},
+             {"bh", number},
+             {"t", held.addSecs(-3600)},
+             {"h", held},
+             {"zd", autoCancel}});
     }
-    QStringList reminderTexts()
-    {
+    QStringList reminderTexts() {
         QStringList out;
         Dataset& ds = dm().ADODS_jstx;
         ds.open();
-        for (ds.first(); !ds.eof(); ds.next())
-            out << ds.text("序号") + ":" + ds.text("提醒内容");
+        for (ds.first(); !ds.eof(); ds.next()) out << ds.text("序号") + ":" + ds.text("提醒内容");
         ds.close();
         return out;
     }
     FakeReminderWindow window;
 };
 
-TEST_F(Tick, ServiceEndsOnlyAfterItsTimeAndFreesTechnicianAndRoom)
-{
+TEST_F(Tick, ServiceEndsOnlyAfterItsTimeAndFreesTechnicianAndRoom) {
     openTag("KD202612200001", "101", minutesAgo(60));
     exec("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]='T002'");
     exec("UPDATE [技师] SET [当前状态]='忙' WHERE [编号]='01'");
-    const qint64 item = addItem("KD202612200001", "101", "T002包间", 30, minutesAgo(60), "按小时计费");
+    const qint64 item =
+        addItem("KD202612200001", "101", "T002包间", 30, minutesAgo(60), "按小时计费");
     addServiceEnd(clock.now(), "01", "T002", item);
     model->loadAll();
     model->refreshPage(BoardPageKind::Rooms);
@@ -77,8 +88,7 @@ TEST_F(Tick, ServiceEndsOnlyAfterItsTimeAndFreesTechnicianAndRoom)
     EXPECT_EQ(TimerTick(*ctx, *model, window).techniciansFreed, 0);  // fires once
 }
 
-TEST_F(Tick, RemindersDueTogetherAreNumberedFromOne)
-{
+TEST_F(Tick, RemindersDueTogetherAreNumberedFromOne) {
     exec("INSERT INTO [即时提醒] ([序号], [提醒时间], [提醒内容]) VALUES (7, 'x', '旧提醒')");
     addRoomReminder(minutesAgo(3), "T001包间到时");
     addRoomReminder(minutesAgo(2), "T003包间到时");
@@ -93,8 +103,7 @@ TEST_F(Tick, RemindersDueTogetherAreNumberedFromOne)
     EXPECT_EQ(reminderTexts().last(), "4:T005包间到时");
 }
 
-TEST_F(Tick, LapsedReservationsAreReleasedOnlyWithAutomaticCancellation)
-{
+TEST_F(Tick, LapsedReservationsAreReleasedOnlyWithAutomaticCancellation) {
     addReservation("普通手牌", "110", minutesAgo(1), true);
     addReservation("普通手牌", "111", minutesAgo(600), false);
     addReservation("小型包间", "T003", minutesAgo(1), true);
@@ -114,8 +123,7 @@ TEST_F(Tick, LapsedReservationsAreReleasedOnlyWithAutomaticCancellation)
     EXPECT_EQ(model->counters().reserved, before.reserved - 1);
 }
 
-TEST_F(Tick, ReleaseLeavesATagTakenInTheMeantime)
-{
+TEST_F(Tick, ReleaseLeavesATagTakenInTheMeantime) {
     addReservation("普通手牌", "110", minutesAgo(1), true);
     openTag("KD202612200001", "110", minutesAgo(5));
     TimerTick(*ctx, *model, window);
@@ -124,25 +132,23 @@ TEST_F(Tick, ReleaseLeavesATagTakenInTheMeantime)
 
 class Birthdays : public BoardTest {
 protected:
-    void addMember(const QString& no, const QVariant& birthday)
-    {
-        exec("INSERT INTO [会员信息] ([会员编号], [会员姓名], [会员卡类型], [生日], [电话], [会员等级]) "
-             "VALUES (:no, :name, '折扣卡', :sr, '138', '普通会员')",
-             {{"no", no}, {"name", QString("会员" + no)}, {"sr", birthday}});
+    void addMember(const QString& no, const QVariant& birthday) {
+        exec(
+            "INSERT INTO [会员信息] ([会员编号], [会员姓名], [会员卡类型], [生日], [电话], "
+            "[会员等级]) "
+            "VALUES (:no, :name, '折扣卡', :sr, '138', '普通会员')",
+            {{"no", no}, {"name", QString("会员" + no)}, {"sr", birthday}});
     }
-    QStringList listed()
-    {
+    QStringList listed() {
         QStringList out;
         Query q(db(), "SELECT [会员编号] FROM [生日提醒] ORDER BY [_seq]");
         q.exec();
-        while (q.next())
-            out << q.value(0).toString();
+        while (q.next()) out << q.value(0).toString();
         return out;
     }
 };
 
-TEST_F(Birthdays, ListsTodayUpToTheDaysAheadInTheCurrentYear)
-{
+TEST_F(Birthdays, ListsTodayUpToTheDaysAheadInTheCurrentYear) {
     // Today is 2026-12-20 and the reminder looks 3 days ahead.
     addMember("M1", QDate(1990, 12, 20));  // today
     addMember("M2", QDate(1985, 12, 23));  // 3 days ahead
@@ -155,8 +161,7 @@ TEST_F(Birthdays, ListsTodayUpToTheDaysAheadInTheCurrentYear)
     EXPECT_EQ(listed(), QStringList({"M1", "M2"}));
 }
 
-TEST_F(Birthdays, TwentyNinthOfFebruaryHasNoPlaceInACommonYear)
-{
+TEST_F(Birthdays, TwentyNinthOfFebruaryHasNoPlaceInACommonYear) {
     clock.set(QDateTime(QDate(2027, 2, 27), QTime(9, 0)));
     addMember("M1", QDate(2000, 2, 29));
     EXPECT_FALSE(RemindBirthdays(*ctx));
@@ -166,8 +171,7 @@ TEST_F(Birthdays, TwentyNinthOfFebruaryHasNoPlaceInACommonYear)
     EXPECT_TRUE(RemindBirthdays(*ctx));
 }
 
-TEST_F(Birthdays, SwitchedOffOrClosedUntickedRemindsNoMore)
-{
+TEST_F(Birthdays, SwitchedOffOrClosedUntickedRemindsNoMore) {
     addMember("M1", QDate(1990, 12, 20));
     SaveBirthdayChoice(*ctx, false);
     EXPECT_FALSE(RemindBirthdays(*ctx));
