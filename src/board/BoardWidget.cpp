@@ -525,7 +525,11 @@ void BoardWidget::OpenStatusWindow() {
 }
 
 void BoardWidget::TimerTick() {
+    // A message box of a tick keeps the timer running; the next tick waits for it.
+    if (m_ticking) return;
+    m_ticking = true;
     lanxi::TimerTick(m_ctx, m_model, *m_reminders);
+    m_ticking = false;
 }
 
 }  // namespace lanxi

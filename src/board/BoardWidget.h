@@ -103,6 +103,7 @@ private:
     TtxckForm* m_reminders = nullptr;
     TspztForm* m_status = nullptr;
     bool m_filling = false;
+    bool m_ticking = false;
 };
 
 }  // namespace lanxi
