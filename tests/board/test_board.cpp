@@ -21,6 +21,7 @@ TEST_F(Board, CreationFillsBothBoardsAndCountsTags) {
     exec("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]='V01'");
     exec("UPDATE [手牌房间] SET [状态]='维修' WHERE [编号]='103'");  // no picture, no count
     openTag("KD202612200001", "101", minutesAgo(5));
+    const qint64 time = addItem("KD202612200001", "101", "T001包间", 30, minutesAgo(80), "按小时计费");
     exec("INSERT INTO [即时提醒] ([序号], [提醒时间], [提醒内容]) VALUES (1, 'x', 'y')");
 
     CreateBoard(*ctx, *model);
@@ -33,6 +34,7 @@ TEST_F(Board, CreationFillsBothBoardsAndCountsTags) {
     EXPECT_EQ(model->counters(), (BoardCounters{30, 1, 26, 1, 1}));
     EXPECT_EQ(model->shown(), BoardPageKind::Tags);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM [即时提醒]").toInt(), 0);
+    EXPECT_DOUBLE_EQ(itemValue(time, "消费金额"), 37.5);  // charges refreshed at creation
 }
 
 TEST_F(Board, FiltersNarrowTheBoardButLeaveTheCounters) {
