@@ -52,6 +52,9 @@ bool switchesToFullDay(const FullDaySettings& s, const QDateTime& start, const Q
 
 const QString wholeUnitMethod = QStringLiteral("按一个计费单位计费");
 
+// Up to this many changed tags, each total is set by its own statement.
+constexpr qsizetype kTotalsOneByOne = 50;
+
 }  // namespace
 
 FullDaySettings FullDaySettings::read(Connection& db) {
@@ -303,19 +306,36 @@ RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& localNow) {
                 .bind(QStringLiteral("bh"), c.id)
                 .exec();
         }
-        Query total(db, QStringLiteral(
+        if (tags.size() <= kTotalsOneByOne) {
+            Query total(db,
+                        QStringLiteral(
                             "UPDATE [顾客开单] SET [消费金额]=(SELECT COALESCE(SUM([消费金额]), 0) "
                             "FROM [顾客消费] WHERE [帐单号]=:zdh1 AND [手牌号]=:bjh1) WHERE "
                             "[帐单号]=:zdh AND [手牌号]=:bjh"));
-        for (const auto& [zdh, bjh] : tags) {
-            total.bind(QStringLiteral("zdh1"), zdh)
-                .bind(QStringLiteral("bjh1"), bjh)
-                .bind(QStringLiteral("zdh"), zdh)
-                .bind(QStringLiteral("bjh"), bjh)
-                .exec();
+            for (const auto& [zdh, bjh] : tags) {
+                total.bind(QStringLiteral("zdh1"), zdh)
+                    .bind(QStringLiteral("bjh1"), bjh)
+                    .bind(QStringLiteral("zdh"), zdh)
+                    .bind(QStringLiteral("bjh"), bjh)
+                    .exec();
+            }
+            result.billsChanged = int(tags.size());
+        } else {
+            // Many tags at once (a busy evening): one statement sets every open tag whose
+            // total differs from the sum of its items, which are exactly the tags above.
+            result.billsChanged =
+                Query(db, QStringLiteral(
+                              "UPDATE [顾客开单] SET [消费金额]=(SELECT "
+                              "COALESCE(SUM([顾客消费].[消费金额]), 0) "
+                              "FROM [顾客消费] WHERE [顾客消费].[帐单号]=[顾客开单].[帐单号] AND "
+                              "[顾客消费].[手牌号]=[顾客开单].[手牌号]) WHERE [结帐标志]=0 AND "
+                              "[消费金额]<>(SELECT COALESCE(SUM([顾客消费].[消费金额]), 0) FROM "
+                              "[顾客消费] "
+                              "WHERE [顾客消费].[帐单号]=[顾客开单].[帐单号] AND "
+                              "[顾客消费].[手牌号]=[顾客开单].[手牌号])"))
+                    .exec();
         }
         result.itemsChanged = int(changes.size());
-        result.billsChanged = int(tags.size());
     }
     tx.commit();
     return result;

@@ -36,6 +36,27 @@ TEST_F(TimeCharges, WritesOnlyWhatChanged) {
     EXPECT_EQ(again.billsChanged, 0);
 }
 
+TEST_F(TimeCharges, ManyTagsAtOnceGetTheirTotalsInOneGo) {
+    openTag("KD202612200000", "101", minutesAgo(60));  // no time item: left alone
+    addItem("KD202612200000", "101", "可乐", 6, minutesAgo(50), "预设单价", 6, 1);
+    exec("UPDATE [顾客开单] SET [消费金额]=6 WHERE [手牌号]='101'");
+    for (int i = 1; i <= 60; ++i) {
+        const QString bill = QString("KD2026122001%1").arg(i, 2, 10, QChar('0'));
+        const QString tag = QString("Z%1").arg(i, 2, 10, QChar('0'));
+        openTag(bill, tag, minutesAgo(60));
+        addItem(bill, tag, "包间费", 0, minutesAgo(60), "半小时计费");
+        addItem(bill, tag, "可乐", 6, minutesAgo(50), "预设单价", 6, 1);
+    }
+
+    const RefreshResult r = RefreshTimeCharges(db(), clock.now());
+
+    EXPECT_EQ(r.itemsChanged, 60);
+    EXPECT_EQ(r.billsChanged, 60);
+    EXPECT_DOUBLE_EQ(billTotal("KD202612200101", "Z01"), 46);
+    EXPECT_DOUBLE_EQ(billTotal("KD202612200160", "Z60"), 46);
+    EXPECT_EQ(RefreshTimeCharges(db(), clock.now()).billsChanged, 0);
+}
+
 TEST_F(TimeCharges, RoomItemSwitchesToTheDayPriceOfItsRoom) {
     exec("UPDATE [全天计费] SET [小时转全天]=3");
     openTag("KD202612200001", "101", minutesAgo(180));
