@@ -90,14 +90,6 @@ std::optional<StatusEntry> OpenStatusWindow(Context& ctx, const QString& selecte
     return entryOf(ctx, selectedCaption, shown);
 }
 
-std::optional<StatusEntry> OpenStatusWindowOutOfService(Context& ctx, const QString& caption,
-                                                        BoardPageKind board) {
-    if (!allowed(ctx, QStringLiteral("手牌状态"))) return std::nullopt;
-    StatusEntry e = entryOf(ctx, caption, board);
-    e.state = code::stateDisabled;
-    return e;
-}
-
 StatusNext MakeFree(Context& ctx, const StatusEntry& entry) {
     if (entry.state == code::stateOccupied) {
         ctx.prompter.warning(noBillToCarry);

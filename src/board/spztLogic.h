@@ -22,9 +22,6 @@ struct StatusEntry {
 // caption, empty for none) with its state read now.
 std::optional<StatusEntry> OpenStatusWindow(Context& ctx, const QString& selectedCaption,
                                             BoardPageKind shown);
-// The double-click on an out-of-service entry.
-std::optional<StatusEntry> OpenStatusWindowOutOfService(Context& ctx, const QString& caption,
-                                                        BoardPageKind board);
 
 // What the window does after a button.
 enum class StatusNext {
