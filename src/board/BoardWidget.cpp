@@ -94,6 +94,7 @@ BoardWidget::BoardWidget(const Context& ctx, BoardModel& model, QWidget* parent)
     connect(m_timer, &QTimer::timeout, this, &BoardWidget::TimerTick);
 
     connect(&m_model, &BoardModel::countersChanged, this, &BoardWidget::showCounters);
+    connect(&m_model, &BoardModel::shownChanged, this, &BoardWidget::showPage);
 }
 
 QWidget* BoardWidget::buildLeftPanel() {
