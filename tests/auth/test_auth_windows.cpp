@@ -6,6 +6,7 @@
 #include "auth/czysz.h"
 #include "auth/gzrysingle.h"
 #include "auth/login.h"
+#include "auth/relogin.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -125,6 +126,37 @@ TEST_F(AuthWindowTest, OperatorWindowEmptiesFieldsAfterAMismatch)
         "lanxi::TgzrysingleForm");
     EXPECT_EQ(window.showFor(admin), QDialog::Accepted);
     EXPECT_EQ(admin.currentOperator(), "张三");
+}
+
+TEST_F(AuthWindowTest, ReloginWritesTheHandoverBeforeTheOperatorChanges)
+{
+    exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('张三','1')");
+    session.currentOperator = "超级用户";
+    TreloginForm relogin(ctx());
+    QStringList steps;
+    relogin.writeHandover = [&] {
+        steps << "handover by " + session.currentOperator;
+        return true;
+    };
+    relogin.closeHandover = [&] { steps << "handover closed"; };
+    QObject::connect(&relogin, &TreloginForm::operatorChanged,
+                     [&](const QString& n) { steps << "now " + n; });
+    relogin.prepare({"超级用户", "张三"});
+    auto* list = relogin.findChild<QComboBox*>("ComboBox1");
+    auto* password = relogin.findChild<QLineEdit*>("Edit1");
+    list->setCurrentIndex(1);
+
+    password->setText("2");
+    relogin.findChild<QPushButton*>("BitBtn1")->click();
+    EXPECT_EQ(prompter.last(), "您输入的密码不对，不能登录！");
+    EXPECT_TRUE(password->text().isEmpty());
+    EXPECT_TRUE(steps.isEmpty());
+
+    password->setText("1");
+    relogin.findChild<QPushButton*>("BitBtn1")->click();
+    EXPECT_EQ(steps, (QStringList{"handover by 超级用户", "now 张三", "handover closed"}));
+    EXPECT_EQ(session.currentOperator, "张三");
+    EXPECT_EQ(relogin.result(), QDialog::Accepted);
 }
 
 }  // namespace
