@@ -6,6 +6,7 @@
 #include "app/InputMethods.h"
 #include "app/OpenDatabase.h"
 #include "app/kavoDM.h"
+#include "app/kit/FilePicker.h"
 #include "app/kit/MessagePrompter.h"
 #include "app/splash.h"
 #include "app/srf.h"
@@ -18,6 +19,9 @@
 #include "auth/relogin.h"
 #include "board/main.h"
 #include "db/DbError.h"
+#include "members/hygl.h"
+#include "members/hyxx.h"
+#include "members/xgmm.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -49,6 +53,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     NoBoard board;
     const Context ctx{kavoDMForm, prompter, clock, session, board};
     std::unique_ptr<InputMethods> inputMethods = desktopInputMethods();
+    QtFilePicker filePicker;
 
     // 4. Every window once, in this order; the login window is the application's own.
     TLoginForm LoginForm(ctx);
@@ -58,9 +63,12 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* gzrysingleForm = new TgzrysingleForm(&mainForm);
     auto* changemmForm = new TchangemmForm(ctx, &mainForm);
     auto* reloginForm = new TreloginForm(ctx, &mainForm);
+    auto* hyglForm = new ThyglForm(ctx, filePicker, &mainForm);  // with hyxxForm, xgmmForm
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
-    const QList<QWidget*> windows = {&LoginForm,   &mainForm,     userinfoForm, czszForm,
-                                     gzrysingleForm, changemmForm, reloginForm,  srfForm};
+    const QList<QWidget*> windows = {&LoginForm,    &mainForm,   userinfoForm,
+                                     czszForm,      gzrysingleForm, changemmForm,
+                                     reloginForm,   hyglForm,    hyglForm->hyxxForm(),
+                                     hyglForm->xgmmForm(), srfForm};
     czszForm->setOperatorWindow(gzrysingleForm);
 
     auto leave = [&] {
@@ -85,6 +93,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     mainForm.setHandler(QStringLiteral("ToolButton10"), [&] { userinfoForm->showInfo(); });
     mainForm.setHandler(QStringLiteral("menuCzqx"), [&] { czszForm->showRights(); });
     mainForm.setHandler(QStringLiteral("menuSrf"), [&] { srfForm->exec(); });
+    mainForm.setHandler(QStringLiteral("ToolButton5"), [&] { hyglForm->ToolButton5Click(); });
 
     // 5., 6. The input method of the settings file for the text fields.
     ApplyInputMethod(settings.inputMethod, windows, *inputMethods);

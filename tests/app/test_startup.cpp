@@ -84,6 +84,8 @@ TEST_F(StartUpTest, LoginShowsTheMaximisedMainWindowAndLeavingEndsTheRun)
         splashGone = !visibleWindow("splashForm") && !visibleWindow("LoginForm");
         EXPECT_TRUE(main->entry("menuCzqx")->isEnabled());
         EXPECT_TRUE(main->entry("ToolButton9")->isEnabled());
+        EXPECT_TRUE(main->entry("ToolButton5")->isEnabled());
+        EXPECT_FALSE(main->entry("ToolButton11")->isEnabled());
 
         auto box = answerMessageBox(QMessageBox::Ok);
         main->close();  // the close box asks like "退出系统"
