@@ -28,8 +28,7 @@
 
 namespace lanxi {
 
-int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPath)
-{
+int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPath) {
     // 1. The application title.
     QApplication::setApplicationName(QStringLiteral("岚汐足浴管理系统"));
 
@@ -65,10 +64,17 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* reloginForm = new TreloginForm(ctx, &mainForm);
     auto* hyglForm = new ThyglForm(ctx, filePicker, &mainForm);  // with hyxxForm, xgmmForm
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
-    const QList<QWidget*> windows = {&LoginForm,    &mainForm,   userinfoForm,
-                                     czszForm,      gzrysingleForm, changemmForm,
-                                     reloginForm,   hyglForm,    hyglForm->hyxxForm(),
-                                     hyglForm->xgmmForm(), srfForm};
+    const QList<QWidget*> windows = {&LoginForm,
+                                     &mainForm,
+                                     userinfoForm,
+                                     czszForm,
+                                     gzrysingleForm,
+                                     changemmForm,
+                                     reloginForm,
+                                     hyglForm,
+                                     hyglForm->hyxxForm(),
+                                     hyglForm->xgmmForm(),
+                                     srfForm};
     czszForm->setOperatorWindow(gzrysingleForm);
 
     auto leave = [&] {

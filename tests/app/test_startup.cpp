@@ -19,18 +19,15 @@ using namespace lanxi::test;
 
 namespace {
 
-QWidget* visibleWindow(const QString& name)
-{
+QWidget* visibleWindow(const QString& name) {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
+        if (w->objectName() == name && w->isVisible()) return w;
     return nullptr;
 }
 
 // Runs act once the named window is up, polling on a short timer (the start-up is still
 // under way when the first timer fires). Ends the run with 99 when it never comes.
-void whenVisible(const QString& name, std::function<void(QWidget*)> act, int left = 2000)
-{
+void whenVisible(const QString& name, std::function<void(QWidget*)> act, int left = 2000) {
     if (QWidget* w = visibleWindow(name)) {
         act(w);
         return;
@@ -46,8 +43,7 @@ void whenVisible(const QString& name, std::function<void(QWidget*)> act, int lef
 
 class StartUpTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (testEngine() != Engine::SQLite)
             GTEST_SKIP() << "start-up runs on the embedded database";
         ini = dir.filePath("lanxi.INI");
@@ -59,8 +55,7 @@ protected:
     QString ini;
 };
 
-TEST_F(StartUpTest, LoginShowsTheMaximisedMainWindowAndLeavingEndsTheRun)
-{
+TEST_F(StartUpTest, LoginShowsTheMaximisedMainWindowAndLeavingEndsTheRun) {
     const AppSettings settings = AppSettings::read(ini, dir.path());
     bool loginSeen = false, mainSeen = false, splashGone = false;
     QString title, operatorPanel;
@@ -99,8 +94,7 @@ TEST_F(StartUpTest, LoginShowsTheMaximisedMainWindowAndLeavingEndsTheRun)
     EXPECT_EQ(operatorPanel, " 操作人员：超级用户");
 }
 
-TEST_F(StartUpTest, AFailedConnectionShowsTheDriversMessageAndEnds)
-{
+TEST_F(StartUpTest, AFailedConnectionShowsTheDriversMessageAndEnds) {
     QDir(dir.path()).mkpath("data");
     QFile damaged(dir.filePath("data/zy.qvd"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
@@ -113,8 +107,7 @@ TEST_F(StartUpTest, AFailedConnectionShowsTheDriversMessageAndEnds)
     auto seen = whenModal(
         [&](QWidget* w) {
             for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->isVisible() && top != w)
-                    shown << top->objectName();
+                if (top->isVisible() && top != w) shown << top->objectName();
             auto* box = qobject_cast<QMessageBox*>(w);
             text = box->text();
             icon = box->icon();
