@@ -4,6 +4,7 @@
 #include "app/ApplyInputMethod.h"
 #include "app/BoardUpdates.h"
 #include "app/InputMethods.h"
+#include "app/splash.h"
 #include "app/srf.h"
 #include "app/userinfo.h"
 
@@ -44,6 +45,8 @@ TEST_F(FrameWindowTest, VenueWindowSavesTrimmedFieldsWhenClosedByItsCloseBox) {
             w->findChild<QLineEdit*>("Edit1")->setText("  东门店 ");
             w->findChild<QLineEdit*>("Edit3")->setText(" 0571-1234 ");
             w->findChild<QLineEdit*>("Edit5")->clear();
+            if (!shotsFolder().isEmpty())
+                grabToPng(w, shotsFolder() + "/frame-userinfo.png");
             w->close();
         },
         "lanxi::TuserinfoForm");
@@ -60,6 +63,17 @@ TEST_F(FrameWindowTest, VenueRowIsCreatedWhenTheDatabaseHasNone) {
     EXPECT_TRUE(saveVenueInfo(ctx(), {" 西湖店", "", "", "", ""}));
     EXPECT_EQ(scalar("SELECT [用户名称] FROM [用户信息]").toString(), "西湖店");
     EXPECT_EQ(readVenueInfo(dm()).name, "西湖店");
+}
+
+TEST(Splash, IsASmallBorderlessPicture)
+{
+    TsplashForm splash;
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(splash.objectName(), "splashForm");
+    splash.showNow();
+    EXPECT_TRUE(splash.isVisible());
+    if (!shotsFolder().isEmpty())
+        grabToPng(&splash, shotsFolder() + "/frame-splash.png");
 }
 
 TEST(FrameTexts, TitleAndPanels) {
@@ -129,6 +143,8 @@ TEST(InputMethodWindow, WritesTheChoiceToTheSettingsFile) {
     auto* list = window.findChild<QComboBox*>("ComboBox1");
     ASSERT_EQ(list->count(), 2);
     list->setCurrentIndex(1);
+    if (!shotsFolder().isEmpty())
+        grabToPng(&window, shotsFolder() + "/frame-srf.png");
     window.findChild<QPushButton*>("BitBtn2")->click();  // 取消 writes nothing
     EXPECT_FALSE(QFile::exists(ini));
     window.findChild<QPushButton*>("BitBtn1")->click();
