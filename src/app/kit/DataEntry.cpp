@@ -12,7 +12,7 @@
 namespace lanxi {
 
 DataEntry::DataEntry(QWidget* window, int features)
-    : QObject(window), m_window(window), m_features(features) {}
+    : QObject(window), m_features(features) {}
 
 DataEntry* DataEntry::install(QWidget* window, int features) {
     auto* entry = new DataEntry(window, features);
