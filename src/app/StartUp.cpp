@@ -49,7 +49,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     }
     TkavoDMForm kavoDMForm(*connection);
     Session session;
-    NoBoard board;
+    NoBoard board;  // the live board takes this place once the boards are in the main window
     const Context ctx{kavoDMForm, prompter, clock, session, board};
     std::unique_ptr<InputMethods> inputMethods = desktopInputMethods();
     QtFilePicker filePicker;
