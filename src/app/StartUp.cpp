@@ -6,6 +6,7 @@
 #include "app/InputMethods.h"
 #include "app/OpenDatabase.h"
 #include "app/kavoDM.h"
+#include "app/kit/FilePicker.h"
 #include "app/kit/MessagePrompter.h"
 #include "app/splash.h"
 #include "app/srf.h"
@@ -18,6 +19,7 @@
 #include "auth/relogin.h"
 #include "board/main.h"
 #include "db/DbError.h"
+#include "members/hygl.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -36,6 +38,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     // 3. The connection and the data module.
     SystemClock clock;
     MessagePrompter prompter;
+    QtFilePicker filePicker;
     std::unique_ptr<Connection> connection;
     try {
         connection = OpenDatabase(settings, clock);
@@ -59,8 +62,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* changemmForm = new TchangemmForm(ctx, &mainForm);
     auto* reloginForm = new TreloginForm(ctx, &mainForm);
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
-    const QList<QWidget*> windows = {&LoginForm,   &mainForm,     userinfoForm, czszForm,
-                                     gzrysingleForm, changemmForm, reloginForm,  srfForm};
+    auto* hyglForm = new ThyglForm(ctx, filePicker, &mainForm);
+    const QList<QWidget*> windows = {&LoginForm,     &mainForm,    userinfoForm, czszForm,
+                                     gzrysingleForm, changemmForm, reloginForm,  srfForm,
+                                     hyglForm};
     czszForm->setOperatorWindow(gzrysingleForm);
 
     auto leave = [&] {
@@ -83,6 +88,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     mainForm.setHandler(QStringLiteral("ToolButton9"),
                         [&] { changemmForm->showFor(session.currentOperator); });
     mainForm.setHandler(QStringLiteral("ToolButton10"), [&] { userinfoForm->showInfo(); });
+    mainForm.setHandler(QStringLiteral("ToolButton5"), [&] { hyglForm->ToolButton5Click(); });
     mainForm.setHandler(QStringLiteral("menuCzqx"), [&] { czszForm->showRights(); });
     mainForm.setHandler(QStringLiteral("menuSrf"), [&] { srfForm->exec(); });
 
