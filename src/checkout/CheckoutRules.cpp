@@ -18,6 +18,8 @@ ConsumptionSettings readConsumptionSettings(Connection& db)
     q.exec();
     if (!q.next())
         return s;
+    const ConsumptionSettings read = [&] {
+        ConsumptionSettings s;
     s.truncate = q.yesNo(QStringLiteral("结帐取整"));
     s.roundHalfEven = q.yesNo(QStringLiteral("结帐四舍五入"));
     s.wholeHouse = q.yesNo(QStringLiteral("启用全场打折"));
@@ -34,7 +36,11 @@ ConsumptionSettings readConsumptionSettings(Connection& db)
     s.reductionOthers = q.yesNo(QStringLiteral("非会员优惠"));
     s.schemes = q.yesNo(QStringLiteral("启用消费打折方案"));
     s.freeRatio = q.yesNo(QStringLiteral("任意打折"));
-    return s;
+        return s;
+    }();
+    while (q.next()) {
+    }
+    return read;
 }
 
 bool WorkRow::isReserved() const
@@ -99,22 +105,30 @@ void fillWorkList(Connection& db, const QString& billNumber, const QString& tag)
     if (!tag.isEmpty())
         items.bind(QStringLiteral("sph"), tag);
     items.exec();
+    // Read first: a statement may not run while another one's rows are still being read.
+    QVector<QVariantList> copied;
+    while (items.next()) {
+        copied.push_back({items.integer(QStringLiteral("编号")), items.text(QStringLiteral("手牌号")),
+                          items.text(QStringLiteral("消费项目")),
+                          roundCents(items.decimal(QStringLiteral("项目单价"))),
+                          roundCents(items.decimal(QStringLiteral("打折比例"))),
+                          roundCents(items.decimal(QStringLiteral("消费数量"))),
+                          roundCents(items.decimal(QStringLiteral("消费金额"))),
+                          items.text(QStringLiteral("服务生")), items.value(QStringLiteral("消费时间")),
+                          items.text(QStringLiteral("记帐人"))});
+    }
     Query insert(db);
     insert.prepare(QStringLiteral(
         "INSERT INTO [临时结帐单] ([编号], [手牌号], [消费项目], [项目单价], [打折比例], "
         "[消费数量], [消费金额], [服务生], [消费时间], [记帐人]) VALUES (:bh, :sph, :xfxm, :xmdj, "
         ":dzbl, :xfsl, :xfje, :fws, :xfsj, :jzr)"));
-    while (items.next()) {
-        insert.bind(QStringLiteral("bh"), items.integer(QStringLiteral("编号")))
-            .bind(QStringLiteral("sph"), items.text(QStringLiteral("手牌号")))
-            .bind(QStringLiteral("xfxm"), items.text(QStringLiteral("消费项目")))
-            .bind(QStringLiteral("xmdj"), roundCents(items.decimal(QStringLiteral("项目单价"))))
-            .bind(QStringLiteral("dzbl"), roundCents(items.decimal(QStringLiteral("打折比例"))))
-            .bind(QStringLiteral("xfsl"), roundCents(items.decimal(QStringLiteral("消费数量"))))
-            .bind(QStringLiteral("xfje"), roundCents(items.decimal(QStringLiteral("消费金额"))))
-            .bind(QStringLiteral("fws"), items.text(QStringLiteral("服务生")))
-            .bind(QStringLiteral("xfsj"), items.value(QStringLiteral("消费时间")))
-            .bind(QStringLiteral("jzr"), items.text(QStringLiteral("记帐人")));
+    const QStringList names = {QStringLiteral("bh"),   QStringLiteral("sph"),  QStringLiteral("xfxm"),
+                               QStringLiteral("xmdj"), QStringLiteral("dzbl"), QStringLiteral("xfsl"),
+                               QStringLiteral("xfje"), QStringLiteral("fws"),  QStringLiteral("xfsj"),
+                               QStringLiteral("jzr")};
+    for (const QVariantList& row : copied) {
+        for (int i = 0; i < names.size(); ++i)
+            insert.bind(names[i], row[i]);
         insert.exec();
     }
 }
@@ -145,11 +159,10 @@ bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest gu
     schemes.exec();
     QString chosen;
     while (schemes.next()) {
-        if (ruleApplies(schemes.yesNo(QStringLiteral("会员方案")),
-                        schemes.yesNo(QStringLiteral("非会员方案")), guest)) {
+        if (chosen.isNull()
+            && ruleApplies(schemes.yesNo(QStringLiteral("会员方案")),
+                           schemes.yesNo(QStringLiteral("非会员方案")), guest))
             chosen = schemes.text(QStringLiteral("方案名称"));
-            break;
-        }
     }
     if (chosen.isNull())
         return false;

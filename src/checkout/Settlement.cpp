@@ -128,6 +128,8 @@ void addMemberTotals(Context& ctx, const CheckoutState& state)
     if (settings.next()) {
         pointsOn = settings.yesNo(QStringLiteral("启用积分"));
         yuanPerPoint = settings.decimal(QStringLiteral("消费积分"));
+        while (settings.next()) {
+        }
     }
     const bool earns =
         Query::scalar(ctx.db(),
@@ -271,6 +273,8 @@ void settleItems(Context& ctx, const QVector<WorkRow>& rows, const QString& numb
             room.exec();
             if (room.next()) {
                 const QString from = room.text(QStringLiteral("状态"));
+                while (room.next()) {
+                }
                 freeRoom.bind(QStringLiteral("zt"), code::stateFree)
                     .bind(QStringLiteral("xz"), code::natureRoom)
                     .bind(QStringLiteral("bh"), no);

@@ -212,20 +212,36 @@ MemberOutcome ApplyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
         s.memberEntry.clear();
         return MemberOutcome::Refused;
     };
-    Query member(db, QStringLiteral("SELECT * FROM [会员信息] WHERE [会员编号]=:hybh"));
-    member.bind(QStringLiteral("hybh"), number);
-    member.exec();
-    if (!member.next())
+    struct Member {
+        QString state, level, password, name, cardKind;
+        QDateTime validUntil;
+        bool permanent = false, levelOnCard = false;
+        qint64 points = 0;
+        double balance = 0;
+    };
+    std::optional<Member> found;
+    {
+        Query q(db, QStringLiteral("SELECT * FROM [会员信息] WHERE [会员编号]=:hybh"));
+        q.bind(QStringLiteral("hybh"), number);
+        q.exec();
+        if (q.next())
+            found = Member{q.text(QStringLiteral("当前状态")), q.text(QStringLiteral("会员等级")),
+                           q.text(QStringLiteral("密码")), q.text(QStringLiteral("会员姓名")),
+                           q.text(QStringLiteral("会员卡类型")), q.dateTime(QStringLiteral("有效日期")),
+                           q.yesNo(QStringLiteral("永久会员")), q.yesNo(QStringLiteral("储值卡打折")),
+                           q.integer(QStringLiteral("当前积分")), q.decimal(QStringLiteral("储值卡余额"))};
+    }
+    if (!found)
         return refuse(syjzText::unknownMember);
-    if (member.text(QStringLiteral("当前状态")) == code::memberBlocked)
+    const Member& member = *found;
+    if (member.state == code::memberBlocked)
         return refuse(syjzText::stoppedCard);
-    const QDateTime validUntil = member.dateTime(QStringLiteral("有效日期"));
-    if (!member.yesNo(QStringLiteral("永久会员")) && validUntil.isValid()
-        && validUntil.date() < ctx.clock.today())
+    if (!member.permanent && member.validUntil.isValid() && member.validUntil.date() < ctx.clock.today())
         return refuse(syjzText::expiredCard);
 
-    const QString level = member.text(QStringLiteral("会员等级"));
-    bool levelFound = false;
+    const QString level = member.level;
+    bool levelFound = false, limited = false;
+    qint64 limit = 0;
     double goodsRatio = 1, roomRatio = 1;
     {
         Query lv(db, QStringLiteral("SELECT * FROM [会员等级] WHERE [会员等级]=:hydj"));
@@ -235,43 +251,44 @@ MemberOutcome ApplyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
             levelFound = true;
             goodsRatio = lv.decimal(QStringLiteral("商品打折"));
             roomRatio = lv.decimal(QStringLiteral("房间费打折"));
-            if (lv.yesNo(QStringLiteral("限制使用"))) {
-                const qint64 limit = lv.integer(QStringLiteral("限制次数"));
-                const qint64 used =
-                    Query::scalar(db, QStringLiteral("SELECT count(*) FROM [结帐单] WHERE [会员编号]=:hybh "
-                                                     "AND [收款日期]=:skrq AND [结帐状态]<>:cz"),
-                                  {{QStringLiteral("hybh"), number},
-                                   {QStringLiteral("skrq"), ctx.clock.today()},
-                                   {QStringLiteral("cz"), code::recharge}})
-                        .toLongLong();
-                if (used >= limit)
-                    return refuse(syjzText::dailyLimit(limit, used));
-            }
+            limited = lv.yesNo(QStringLiteral("限制使用"));
+            limit = lv.integer(QStringLiteral("限制次数"));
         }
     }
-    const QString password = member.text(QStringLiteral("密码"));
+    if (limited) {
+        const qint64 used =
+            Query::scalar(db, QStringLiteral("SELECT count(*) FROM [结帐单] WHERE [会员编号]=:hybh "
+                                             "AND [收款日期]=:skrq AND [结帐状态]<>:cz"),
+                          {{QStringLiteral("hybh"), number},
+                           {QStringLiteral("skrq"), ctx.clock.today()},
+                           {QStringLiteral("cz"), code::recharge}})
+                .toLongLong();
+        if (used >= limit)
+            return refuse(syjzText::dailyLimit(limit, used));
+    }
+    const QString password = member.password;
     if (!password.isEmpty() && !(askPassword && askPassword(password))) {
         s.memberEntry = syjz::ordinaryGuest;
         return MemberOutcome::PasswordCancelled;
     }
 
-    const QString name = member.text(QStringLiteral("会员姓名"));
+    const QString name = member.name;
     s.memberNumber = number;
     s.memberEntry = number;
-    s.memberCardKind = member.text(QStringLiteral("会员卡类型"));
+    s.memberCardKind = member.cardKind;
     s.memberLevel = level;
     if (s.memberCardKind == code::cardDiscount) {
         s.pointsCaption = syjz::pointsCaption;
         s.memberName = name + QStringLiteral("(折扣卡)");
-        s.pointsOrBalance = QString::number(member.integer(QStringLiteral("当前积分")));
+        s.pointsOrBalance = QString::number(member.points);
         s.paymentCaption = syjz::cashCaption;
     } else {
         s.pointsCaption = syjz::balanceCaption;
         s.memberName = name + QStringLiteral("(储值卡)");
-        s.cardBalance = roundCents(member.decimal(QStringLiteral("储值卡余额")));
+        s.cardBalance = roundCents(member.balance);
         s.pointsOrBalance = formatMoney(s.cardBalance);
         s.paymentCaption = syjz::cardCaption;
-        s.storedValueDiscount = member.yesNo(QStringLiteral("储值卡打折"));
+        s.storedValueDiscount = member.levelOnCard;
     }
     s.memberEntryEnabled = false;
     if (settings.wholeHouse) {
