@@ -281,3 +281,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+#include "checkout/jzdreportLogic.h"
+
+namespace {
+
+TEST_F(Combined, ReceiptTextsAndLength)
+{
+    exec(s("UPDATE [用户信息] SET [联系电话]='0571-8888'"));
+    addMember(s("M001"), s("储值卡"), 500);
+    openBill(bill, {s("101")}, 20);
+    addItem(bill, s("101"), s("足疗"), 68);
+    addItem(bill, s("101"), s("可乐"), 6, 2);
+    st = prepare(s("101"));
+    st->memberEntry = s("M001");
+    Context c = ctx();
+    ASSERT_EQ(ApplyMember(c, *st, {}), MemberOutcome::Applied);
+    const CheckoutReceipt r = checkoutReceipt(c, *st);
+    EXPECT_EQ(r.title, s("岚汐足浴\n欢迎光临"));
+    EXPECT_EQ(r.rows, 2);
+    EXPECT_DOUBLE_EQ(r.lengthMm, 92);
+    EXPECT_EQ(r.headingLines, (QStringList{s("会员姓名:王五\\M001"), s("结帐单号:ZD202612200001"),
+                                          s("收 银 员:超级用户"), s("收银时间:26-12-20 14:00:00")}));
+    EXPECT_EQ(r.footerLines, (QStringList{s("合计:80.00"), s("优惠:0.00"), s("实收:60.00"), s("卡内余额:440.00"),
+                                         s("押金:20.00"), s("联系电话：0571-8888"), s("谢谢惠顾")}));
+}
+
+}  // namespace
