@@ -87,7 +87,7 @@ TjdyhForm::TjdyhForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { modeChosen(SignOff::ByAmount); });
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { modeChosen(SignOff::ByRatio); });
     connect(RadioButton3, &QRadioButton::clicked, this, [this] { modeChosen(SignOff::FinalAmount); });
-    connect(Edit3, &QLineEdit::textEdited, this, [this](const QString& t) {
+    connect(Edit3, &QLineEdit::textChanged, this, [this](const QString& t) {
         m_signOff.entry = t;
         SignOffEntryChanged(m_signOff);
         Label9->setText(formatMoney(m_signOff.after));
