@@ -221,6 +221,12 @@ bool TsyjzForm::showCheckout(const CheckoutState& state)
     return exec() == QDialog::Accepted;
 }
 
+bool TsyjzForm::PrepareAndShow(const PrepareRequest& request)
+{
+    const std::optional<CheckoutState> prepared = PrepareCheckout(m_ctx, request);
+    return prepared && showCheckout(*prepared);
+}
+
 void TsyjzForm::showState()
 {
     m_showing = true;

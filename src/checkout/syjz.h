@@ -32,6 +32,9 @@ public:
 
     // Fills the window from a prepared checkout and shows it modally; true when settled.
     bool showCheckout(const CheckoutState& state);
+    // "宾客结帐" and "分拆结帐" of the board: prepares the selected tag's bill and, unless
+    // refused, shows it; returns when the window closes, true when settled.
+    bool PrepareAndShow(const PrepareRequest& request);
     // For tests and the windows that inspect it: the checkout as shown.
     const CheckoutState& checkout() const { return m_state; }
 

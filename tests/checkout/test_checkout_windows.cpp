@@ -40,8 +40,6 @@ public:
 TEST_F(CheckoutWindow, CashCheckoutWithChange)
 {
     richBill();
-    auto st = prepare(s("101"));
-    ASSERT_TRUE(st);
     TsyjzForm form(ctx());
     bool seen = false;
     whenModal([&](QWidget* w) {
@@ -58,7 +56,7 @@ TEST_F(CheckoutWindow, CashCheckoutWithChange)
         seen = true;
         f->BitBtn1->click();
     }, "lanxi::TsyjzForm");
-    EXPECT_TRUE(form.showCheckout(*st));
+    EXPECT_TRUE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
     EXPECT_TRUE(seen);
     EXPECT_EQ(count(s("结帐单")), 1);
     EXPECT_EQ(count(s("顾客消费")), 0);
