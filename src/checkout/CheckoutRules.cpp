@@ -11,31 +11,29 @@
 
 namespace lanxi {
 
-ConsumptionSettings readConsumptionSettings(Connection& db)
-{
+ConsumptionSettings readConsumptionSettings(Connection& db) {
     ConsumptionSettings s;
     Query q(db, QStringLiteral("SELECT * FROM [消费设置] ORDER BY [_seq]"));
     q.exec();
-    if (!q.next())
-        return s;
+    if (!q.next()) return s;
     const ConsumptionSettings read = [&] {
         ConsumptionSettings s;
-    s.truncate = q.yesNo(QStringLiteral("结帐取整"));
-    s.roundHalfEven = q.yesNo(QStringLiteral("结帐四舍五入"));
-    s.wholeHouse = q.yesNo(QStringLiteral("启用全场打折"));
-    s.wholeHouseRatio = q.decimal(QStringLiteral("全场打折比率"));
-    s.amountDiscount = q.yesNo(QStringLiteral("启用消费打折"));
-    s.amountDiscountFrom = q.decimal(QStringLiteral("消费打折金额"));
-    s.amountDiscountRatio = q.decimal(QStringLiteral("消费打折"));
-    s.amountDiscountMembers = q.yesNo(QStringLiteral("会员打折"));
-    s.amountDiscountOthers = q.yesNo(QStringLiteral("非会员打折"));
-    s.reduction = q.yesNo(QStringLiteral("启用消费优惠"));
-    s.reductionFrom = q.decimal(QStringLiteral("消费优惠金额"));
-    s.reductionAmount = q.decimal(QStringLiteral("优惠金额"));
-    s.reductionMembers = q.yesNo(QStringLiteral("会员优惠"));
-    s.reductionOthers = q.yesNo(QStringLiteral("非会员优惠"));
-    s.schemes = q.yesNo(QStringLiteral("启用消费打折方案"));
-    s.freeRatio = q.yesNo(QStringLiteral("任意打折"));
+        s.truncate = q.yesNo(QStringLiteral("结帐取整"));
+        s.roundHalfEven = q.yesNo(QStringLiteral("结帐四舍五入"));
+        s.wholeHouse = q.yesNo(QStringLiteral("启用全场打折"));
+        s.wholeHouseRatio = q.decimal(QStringLiteral("全场打折比率"));
+        s.amountDiscount = q.yesNo(QStringLiteral("启用消费打折"));
+        s.amountDiscountFrom = q.decimal(QStringLiteral("消费打折金额"));
+        s.amountDiscountRatio = q.decimal(QStringLiteral("消费打折"));
+        s.amountDiscountMembers = q.yesNo(QStringLiteral("会员打折"));
+        s.amountDiscountOthers = q.yesNo(QStringLiteral("非会员打折"));
+        s.reduction = q.yesNo(QStringLiteral("启用消费优惠"));
+        s.reductionFrom = q.decimal(QStringLiteral("消费优惠金额"));
+        s.reductionAmount = q.decimal(QStringLiteral("优惠金额"));
+        s.reductionMembers = q.yesNo(QStringLiteral("会员优惠"));
+        s.reductionOthers = q.yesNo(QStringLiteral("非会员优惠"));
+        s.schemes = q.yesNo(QStringLiteral("启用消费打折方案"));
+        s.freeRatio = q.yesNo(QStringLiteral("任意打折"));
         return s;
     }();
     while (q.next()) {
@@ -43,18 +41,15 @@ ConsumptionSettings readConsumptionSettings(Connection& db)
     return read;
 }
 
-bool WorkRow::isReserved() const
-{
+bool WorkRow::isReserved() const {
     return item == code::itemMinimum || item == code::itemMinimumTopUp;
 }
 
-bool WorkRow::isRoomFee() const
-{
+bool WorkRow::isRoomFee() const {
     return item.contains(code::itemRoomSuffix);
 }
 
-QVector<WorkRow> readWorkList(Connection& db)
-{
+QVector<WorkRow> readWorkList(Connection& db) {
     QVector<WorkRow> rows;
     Query q(db, QStringLiteral("SELECT * FROM [临时结帐单] ORDER BY [_seq]"));
     q.exec();
@@ -76,11 +71,11 @@ QVector<WorkRow> readWorkList(Connection& db)
     return rows;
 }
 
-void writeWorkList(Connection& db, const QVector<WorkRow>& rows)
-{
+void writeWorkList(Connection& db, const QVector<WorkRow>& rows) {
     Query q(db);
-    q.prepare(QStringLiteral("UPDATE [临时结帐单] SET [消费项目]=:xfxm, [项目单价]=:xmdj, "
-                             "[打折比例]=:dzbl, [消费金额]=:xfje WHERE [_seq]=:seq"));
+    q.prepare(
+        QStringLiteral("UPDATE [临时结帐单] SET [消费项目]=:xfxm, [项目单价]=:xmdj, "
+                       "[打折比例]=:dzbl, [消费金额]=:xfje WHERE [_seq]=:seq"));
     for (const WorkRow& r : rows) {
         q.bind(QStringLiteral("xfxm"), r.item)
             .bind(QStringLiteral("xmdj"), r.price)
@@ -91,67 +86,60 @@ void writeWorkList(Connection& db, const QVector<WorkRow>& rows)
     }
 }
 
-void fillWorkList(Connection& db, const QString& billNumber, const QString& tag)
-{
+void fillWorkList(Connection& db, const QString& billNumber, const QString& tag) {
     Query(db, QStringLiteral("DELETE FROM [临时结帐单]")).exec();
     QString select = QStringLiteral(
         "SELECT [编号], [手牌号], [消费项目], [项目单价], [打折比例], [消费数量], [消费金额], "
         "[服务生], [消费时间], [记帐人] FROM [顾客消费] WHERE [帐单号]=:zdh");
-    if (!tag.isEmpty())
-        select += QStringLiteral(" AND [手牌号]=:sph");
+    if (!tag.isEmpty()) select += QStringLiteral(" AND [手牌号]=:sph");
     select += QStringLiteral(" ORDER BY [编号]");
     Query items(db, select);
     items.bind(QStringLiteral("zdh"), billNumber);
-    if (!tag.isEmpty())
-        items.bind(QStringLiteral("sph"), tag);
+    if (!tag.isEmpty()) items.bind(QStringLiteral("sph"), tag);
     items.exec();
     // Read first: a statement may not run while another one's rows are still being read.
     QVector<QVariantList> copied;
     while (items.next()) {
-        copied.push_back({items.integer(QStringLiteral("编号")), items.text(QStringLiteral("手牌号")),
-                          items.text(QStringLiteral("消费项目")),
-                          roundCents(items.decimal(QStringLiteral("项目单价"))),
-                          roundCents(items.decimal(QStringLiteral("打折比例"))),
-                          roundCents(items.decimal(QStringLiteral("消费数量"))),
-                          roundCents(items.decimal(QStringLiteral("消费金额"))),
-                          items.text(QStringLiteral("服务生")), items.value(QStringLiteral("消费时间")),
-                          items.text(QStringLiteral("记帐人"))});
+        copied.push_back(
+            {items.integer(QStringLiteral("编号")), items.text(QStringLiteral("手牌号")),
+             items.text(QStringLiteral("消费项目")),
+             roundCents(items.decimal(QStringLiteral("项目单价"))),
+             roundCents(items.decimal(QStringLiteral("打折比例"))),
+             roundCents(items.decimal(QStringLiteral("消费数量"))),
+             roundCents(items.decimal(QStringLiteral("消费金额"))),
+             items.text(QStringLiteral("服务生")), items.value(QStringLiteral("消费时间")),
+             items.text(QStringLiteral("记帐人"))});
     }
     Query insert(db);
     insert.prepare(QStringLiteral(
         "INSERT INTO [临时结帐单] ([编号], [手牌号], [消费项目], [项目单价], [打折比例], "
         "[消费数量], [消费金额], [服务生], [消费时间], [记帐人]) VALUES (:bh, :sph, :xfxm, :xmdj, "
         ":dzbl, :xfsl, :xfje, :fws, :xfsj, :jzr)"));
-    const QStringList names = {QStringLiteral("bh"),   QStringLiteral("sph"),  QStringLiteral("xfxm"),
-                               QStringLiteral("xmdj"), QStringLiteral("dzbl"), QStringLiteral("xfsl"),
-                               QStringLiteral("xfje"), QStringLiteral("fws"),  QStringLiteral("xfsj"),
-                               QStringLiteral("jzr")};
+    const QStringList names = {QStringLiteral("bh"),   QStringLiteral("sph"),
+                               QStringLiteral("xfxm"), QStringLiteral("xmdj"),
+                               QStringLiteral("dzbl"), QStringLiteral("xfsl"),
+                               QStringLiteral("xfje"), QStringLiteral("fws"),
+                               QStringLiteral("xfsj"), QStringLiteral("jzr")};
     for (const QVariantList& row : copied) {
-        for (int i = 0; i < names.size(); ++i)
-            insert.bind(names[i], row[i]);
+        for (int i = 0; i < names.size(); ++i) insert.bind(names[i], row[i]);
         insert.exec();
     }
 }
 
-void applyRatio(QVector<WorkRow>& rows, double ratio)
-{
+void applyRatio(QVector<WorkRow>& rows, double ratio) {
     for (WorkRow& r : rows) {
-        if (r.isReserved())
-            continue;
+        if (r.isReserved()) continue;
         r.ratio = roundCents(ratio);
         r.amount = roundCents(r.price * r.quantity * r.ratio);
     }
 }
 
-bool ruleApplies(bool memberFlag, bool otherFlag, Guest guest)
-{
-    if (!memberFlag && !otherFlag)
-        return true;
+bool ruleApplies(bool memberFlag, bool otherFlag, Guest guest) {
+    if (!memberFlag && !otherFlag) return true;
     return guest == Guest::Member ? memberFlag : otherFlag;
 }
 
-bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest guest)
-{
+bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest guest) {
     // A small tolerance so that a sum of two-decimal amounts reaches a threshold it equals.
     Query schemes(db, QStringLiteral("SELECT [方案名称], [会员方案], [非会员方案] FROM [优惠方案] "
                                      "WHERE [消费金额]<=:xfje ORDER BY [消费金额] DESC, [_seq]"));
@@ -159,13 +147,11 @@ bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest gu
     schemes.exec();
     QString chosen;
     while (schemes.next()) {
-        if (chosen.isNull()
-            && ruleApplies(schemes.yesNo(QStringLiteral("会员方案")),
-                           schemes.yesNo(QStringLiteral("非会员方案")), guest))
+        if (chosen.isNull() && ruleApplies(schemes.yesNo(QStringLiteral("会员方案")),
+                                           schemes.yesNo(QStringLiteral("非会员方案")), guest))
             chosen = schemes.text(QStringLiteral("方案名称"));
     }
-    if (chosen.isNull())
-        return false;
+    if (chosen.isNull()) return false;
     QHash<QString, double> ratios;
     Query items(db, QStringLiteral("SELECT [项目名称], [打折比例] FROM [优惠明细] WHERE "
                                    "[方案名称]=:famc ORDER BY [_seq]"));
@@ -173,8 +159,7 @@ bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest gu
     items.exec();
     while (items.next()) {
         const QString name = items.text(QStringLiteral("项目名称"));
-        if (!ratios.contains(name))
-            ratios.insert(name, items.decimal(QStringLiteral("打折比例")));
+        if (!ratios.contains(name)) ratios.insert(name, items.decimal(QStringLiteral("打折比例")));
     }
     for (WorkRow& r : rows) {
         r.ratio = roundCents(ratios.value(r.item, r.ratio));
@@ -183,46 +168,35 @@ bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest gu
     return true;
 }
 
-void applyMinimumCharge(QVector<WorkRow>& rows, double minimum)
-{
+void applyMinimumCharge(QVector<WorkRow>& rows, double minimum) {
     double others = 0;
     for (const WorkRow& r : rows)
-        if (!r.isReserved())
-            others += r.amount;
+        if (!r.isReserved()) others += r.amount;
     WorkRow* topUp = nullptr;
     WorkRow* firstMinimum = nullptr;
     for (WorkRow& r : rows) {
-        if (!r.isReserved())
-            continue;
+        if (!r.isReserved()) continue;
         r.price = 0;
         r.amount = 0;
-        if (r.item == code::itemMinimumTopUp && !topUp)
-            topUp = &r;
-        if (r.item == code::itemMinimum && !firstMinimum)
-            firstMinimum = &r;
+        if (r.item == code::itemMinimumTopUp && !topUp) topUp = &r;
+        if (r.item == code::itemMinimum && !firstMinimum) firstMinimum = &r;
     }
-    if (cents(others) >= cents(minimum))
-        return;
+    if (cents(others) >= cents(minimum)) return;
     WorkRow* target = topUp ? topUp : firstMinimum;
-    if (!target)
-        return;
+    if (!target) return;
     target->item = code::itemMinimumTopUp;
     target->price = target->amount = roundCents(minimum - others);
 }
 
-double rowDiscounts(const QVector<WorkRow>& rows)
-{
+double rowDiscounts(const QVector<WorkRow>& rows) {
     double q = 0;
     for (const WorkRow& r : rows)
-        if (!r.isReserved())
-            q += r.quantity * r.price * (1 - r.ratio);
+        if (!r.isReserved()) q += r.quantity * r.price * (1 - r.ratio);
     return q;
 }
 
-double roundCollect(const ConsumptionSettings& settings, double collect)
-{
-    if (settings.truncate)
-        return std::trunc(roundCents(collect));
+double roundCollect(const ConsumptionSettings& settings, double collect) {
+    if (settings.truncate) return std::trunc(roundCents(collect));
     return roundCents(collect);
 }
 

@@ -9,13 +9,13 @@ class Connection;
 
 // The checkout switches of 消费设置 (one row).
 struct ConsumptionSettings {
-    bool truncate = false;       // 结帐取整
-    bool roundHalfEven = false;  // 结帐四舍五入
-    bool wholeHouse = false;     // 启用全场打折
-    double wholeHouseRatio = 1;  // 全场打折比率
-    bool amountDiscount = false;  // 启用消费打折
-    double amountDiscountFrom = 0;  // 消费打折金额
-    double amountDiscountRatio = 1;  // 消费打折
+    bool truncate = false;               // 结帐取整
+    bool roundHalfEven = false;          // 结帐四舍五入
+    bool wholeHouse = false;             // 启用全场打折
+    double wholeHouseRatio = 1;          // 全场打折比率
+    bool amountDiscount = false;         // 启用消费打折
+    double amountDiscountFrom = 0;       // 消费打折金额
+    double amountDiscountRatio = 1;      // 消费打折
     bool amountDiscountMembers = false;  // 会员打折
     bool amountDiscountOthers = false;   // 非会员打折
     bool reduction = false;              // 启用消费优惠

@@ -10,21 +10,21 @@ struct Context;
 // The figures one settlement writes, per payment kind, as the cashier window or the
 // combined-payment window decided them.
 struct SettlementFigures {
-    QString status;           // 结帐状态 / 结算状态
-    QString paymentKind;      // 收款方式
-    double receiptDeposit = 0;  // 结帐单.押金
-    double collected = 0;       // 结帐单.实收金额
-    double cash = 0;            // 现金
-    double card = 0;            // 储值卡
-    double voucher = 0;         // 代金券
-    double credit = 0;          // 信用卡
-    QString creditCardNumber;   // 信用卡号, "*" when none
-    QString remark;             // 结帐备注, "*" when none
-    double statusDeposit = 0;     // 结帐状态.已收押金
-    double statusCollected = 0;   // 结帐状态.实收金额
-    double statusCard = 0;        // 结帐状态.储值卡消费
-    double cardCharge = 0;        // taken from the member's card (0: the card is not touched)
-    bool memberTotals = false;    // add the spending and points to the member
+    QString status;              // 结帐状态 / 结算状态
+    QString paymentKind;         // 收款方式
+    double receiptDeposit = 0;   // 结帐单.押金
+    double collected = 0;        // 结帐单.实收金额
+    double cash = 0;             // 现金
+    double card = 0;             // 储值卡
+    double voucher = 0;          // 代金券
+    double credit = 0;           // 信用卡
+    QString creditCardNumber;    // 信用卡号, "*" when none
+    QString remark;              // 结帐备注, "*" when none
+    double statusDeposit = 0;    // 结帐状态.已收押金
+    double statusCollected = 0;  // 结帐状态.实收金额
+    double statusCard = 0;       // 结帐状态.储值卡消费
+    double cardCharge = 0;       // taken from the member's card (0: the card is not touched)
+    bool memberTotals = false;   // add the spending and points to the member
     // For the hung receipt only (it stores the cash without the deposit).
     double hungCash = 0;
 };

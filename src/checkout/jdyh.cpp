@@ -19,15 +19,13 @@ namespace lanxi {
 
 namespace {
 template <typename T>
-T* named(T* w, const char* name)
-{
+T* named(T* w, const char* name) {
     w->setObjectName(QLatin1String(name));
     return w;
 }
 }  // namespace
 
-TjdyhForm::TjdyhForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+TjdyhForm::TjdyhForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("jdyhForm"));
     setWindowTitle(QStringLiteral("签单优惠"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -42,7 +40,8 @@ TjdyhForm::TjdyhForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
 
     RadioButton1 = named(new QRadioButton(QStringLiteral("按金额签单优惠"), this), "RadioButton1");
     RadioButton2 = named(new QRadioButton(QStringLiteral("按折扣签单优惠"), this), "RadioButton2");
-    RadioButton3 = named(new QRadioButton(QStringLiteral("直接输入最终金额"), this), "RadioButton3");
+    RadioButton3 =
+        named(new QRadioButton(QStringLiteral("直接输入最终金额"), this), "RadioButton3");
     auto* modes = new QGroupBox(this);
     auto* modeRow = new QHBoxLayout(modes);
     modeRow->addWidget(RadioButton1);
@@ -51,7 +50,8 @@ TjdyhForm::TjdyhForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
 
     Label6 = named(new QLabel(this), "Label6");
     Edit3 = named(new QLineEdit(this), "Edit3");
-    Edit3->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), Edit3));
+    Edit3->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), Edit3));
     Label11 = named(new QLabel(QStringLiteral("注：0.8即为8折，0为免费！"), this), "Label11");
     Label11->setStyleSheet(QStringLiteral("color: red;"));
     auto* entry = new QHBoxLayout;
@@ -83,10 +83,12 @@ TjdyhForm::TjdyhForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     layout->addLayout(figures);
     layout->addLayout(buttons);
 
-    connect(ComboBox1, &QComboBox::currentTextChanged, this, [this](const QString& t) { m_signOff.chosen = t; });
+    connect(ComboBox1, &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { m_signOff.chosen = t; });
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { modeChosen(SignOff::ByAmount); });
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { modeChosen(SignOff::ByRatio); });
-    connect(RadioButton3, &QRadioButton::clicked, this, [this] { modeChosen(SignOff::FinalAmount); });
+    connect(RadioButton3, &QRadioButton::clicked, this,
+            [this] { modeChosen(SignOff::FinalAmount); });
     connect(Edit3, &QLineEdit::textChanged, this, [this](const QString& t) {
         m_signOff.entry = t;
         SignOffEntryChanged(m_signOff);
@@ -98,8 +100,7 @@ TjdyhForm::TjdyhForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     DataEntry::install(this);
 }
 
-void TjdyhForm::showSignOff()
-{
+void TjdyhForm::showSignOff() {
     Label6->setText(m_signOff.entryCaption);
     Label11->setVisible(m_signOff.ratioNoteVisible);
     Edit3->setText(m_signOff.entry);
@@ -108,15 +109,13 @@ void TjdyhForm::showSignOff()
     Label10->setText(formatMoney(m_signOff.reduction));
 }
 
-void TjdyhForm::modeChosen(SignOff::Mode mode)
-{
+void TjdyhForm::modeChosen(SignOff::Mode mode) {
     SetSignOffMode(m_signOff, mode);
     showSignOff();
     Edit3->setFocus();
 }
 
-bool TjdyhForm::showFor(CheckoutState& state)
-{
+bool TjdyhForm::showFor(CheckoutState& state) {
     m_state = &state;
     m_signOff = OpenSignOff(m_ctx, state);
     const QString chosen = m_signOff.chosen;
@@ -134,28 +133,26 @@ bool TjdyhForm::showFor(CheckoutState& state)
     return exec() == QDialog::Accepted;
 }
 
-void TjdyhForm::BitBtn1Click()
-{
-    if (!m_state)
-        return;
+void TjdyhForm::BitBtn1Click() {
+    if (!m_state) return;
     m_signOff.chosen = ComboBox1->currentText();
     m_signOff.password = Edit1->text();
     m_signOff.entry = Edit3->text();
     const SignOffOutcome outcome = ApplySignOff(m_ctx, *m_state, m_signOff);
     m_signOff.password.clear();
     switch (outcome) {
-    case SignOffOutcome::FocusPassword:
-        Edit1->wipe();
-        Edit1->setFocus();
-        return;
-    case SignOffOutcome::FocusEntry:
-        Edit3->setFocus();
-        return;
-    case SignOffOutcome::Silent:
-    case SignOffOutcome::Cancelled:
-        return;
-    case SignOffOutcome::Applied:
-        break;
+        case SignOffOutcome::FocusPassword:
+            Edit1->wipe();
+            Edit1->setFocus();
+            return;
+        case SignOffOutcome::FocusEntry:
+            Edit3->setFocus();
+            return;
+        case SignOffOutcome::Silent:
+        case SignOffOutcome::Cancelled:
+            return;
+        case SignOffOutcome::Applied:
+            break;
     }
     Edit1->wipe();
     accept();

@@ -17,12 +17,12 @@ struct SignOff {
     QString password;     // Edit1
     QString explanation;  // Edit2, not stored
     Mode mode = ByAmount;
-    QString entry;          // Edit3
-    QString entryCaption;   // Label6
+    QString entry;                  // Edit3
+    QString entryCaption;           // Label6
     bool ratioNoteVisible = false;  // Label11
-    double current = 0;     // Label8, L
-    double after = 0;       // Label9
-    double reduction = 0;   // Label10
+    double current = 0;             // Label8, L
+    double after = 0;               // Label9
+    double reduction = 0;           // Label10
 };
 
 SignOff OpenSignOff(Context& ctx, const CheckoutState& state);

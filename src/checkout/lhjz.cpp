@@ -15,15 +15,13 @@ namespace lanxi {
 
 namespace {
 template <typename T>
-T* named(T* w, const char* name)
-{
+T* named(T* w, const char* name) {
     w->setObjectName(QLatin1String(name));
     return w;
 }
 }  // namespace
 
-TlhjzForm::TlhjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+TlhjzForm::TlhjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("lhjzForm"));
     setWindowTitle(QStringLiteral("联合结帐方式"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -75,8 +73,7 @@ TlhjzForm::TlhjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
             readBack();
             TogglePayment(m_payment, static_cast<CombinedPayment::Kind>(k), ticked);
             showPayment();
-            if (ticked)
-                field(k)->setFocus();
+            if (ticked) field(k)->setFocus();
         });
     }
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
@@ -84,28 +81,24 @@ TlhjzForm::TlhjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     DataEntry::install(this);
 }
 
-CurrencyEdit* TlhjzForm::field(int kind) const
-{
+CurrencyEdit* TlhjzForm::field(int kind) const {
     CurrencyEdit* const fields[4] = {CurrencyEdit2, CurrencyEdit3, CurrencyEdit4, CurrencyEdit5};
     return fields[kind];
 }
 
-QCheckBox* TlhjzForm::box(int kind) const
-{
+QCheckBox* TlhjzForm::box(int kind) const {
     QCheckBox* const boxes[4] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4};
     return boxes[kind];
 }
 
-void TlhjzForm::readBack()
-{
+void TlhjzForm::readBack() {
     for (int k = 0; k < 4; ++k)
         m_payment.amounts[k] = m_payment.ticked[k] ? field(k)->value() : 0.0;
     m_payment.creditCardNumber = Edit1->text();
     m_payment.remark = Edit2->text();
 }
 
-void TlhjzForm::showPayment()
-{
+void TlhjzForm::showPayment() {
     CurrencyEdit1->setValue(m_payment.settlement);
     for (int k = 0; k < 4; ++k) {
         box(k)->setChecked(m_payment.ticked[k]);
@@ -118,8 +111,8 @@ void TlhjzForm::showPayment()
     Edit2->setText(m_payment.remark);
 }
 
-bool TlhjzForm::showFor(CheckoutState& state, const CombinedPayment& payment, OpenRechargeFn openRecharge)
-{
+bool TlhjzForm::showFor(CheckoutState& state, const CombinedPayment& payment,
+                        OpenRechargeFn openRecharge) {
     m_state = &state;
     m_payment = payment;
     m_openRecharge = std::move(openRecharge);
@@ -128,20 +121,18 @@ bool TlhjzForm::showFor(CheckoutState& state, const CombinedPayment& payment, Op
     return exec() == QDialog::Accepted;
 }
 
-void TlhjzForm::BitBtn3Click()
-{
-    if (!m_state)
-        return;
+void TlhjzForm::BitBtn3Click() {
+    if (!m_state) return;
     readBack();
     switch (SettleCombined(m_ctx, *m_state, m_payment, m_openRecharge)) {
-    case CombinedOutcome::FocusCardNumber:
-        Edit1->setFocus();
-        return;
-    case CombinedOutcome::NotConfirmed:
-    case CombinedOutcome::Refused:
-        return;
-    case CombinedOutcome::Settled:
-        break;
+        case CombinedOutcome::FocusCardNumber:
+            Edit1->setFocus();
+            return;
+        case CombinedOutcome::NotConfirmed:
+        case CombinedOutcome::Refused:
+            return;
+        case CombinedOutcome::Settled:
+            break;
     }
     accept();
 }

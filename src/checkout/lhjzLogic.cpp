@@ -1,20 +1,20 @@
 #include "checkout/lhjzLogic.h"
 
 #include "app/Context.h"
+#include "checkout/Guarded.h"
 #include "checkout/Settlement.h"
 #include "db/Codes.h"
 #include "db/Money.h"
 
 namespace lanxi {
 
-std::optional<CombinedPayment> OpenCombinedPayment(Context& ctx, const CheckoutState& state)
-{
+std::optional<CombinedPayment> OpenCombinedPayment(Context& ctx, const CheckoutState& state) {
     if (cents(state.deposit) >= cents(state.due) || state.ending != Ending::Normal) {
         ctx.prompter.warning(lhjzText::notNeeded);
         return std::nullopt;
     }
-    if (state.storedValueMode() && cents(state.deposit) != 0
-        && !ctx.prompter.question(lhjzText::depositBack))
+    if (state.storedValueMode() && cents(state.deposit) != 0 &&
+        !ctx.prompter.question(lhjzText::depositBack))
         return std::nullopt;
     CombinedPayment p;
     p.settlement = state.collect;
@@ -23,27 +23,23 @@ std::optional<CombinedPayment> OpenCombinedPayment(Context& ctx, const CheckoutS
     return p;
 }
 
-void TogglePayment(CombinedPayment& p, CombinedPayment::Kind kind, bool ticked)
-{
-    if (kind == CombinedPayment::Card && !p.cardAllowed)
-        ticked = false;
+void TogglePayment(CombinedPayment& p, CombinedPayment::Kind kind, bool ticked) {
+    if (kind == CombinedPayment::Card && !p.cardAllowed) ticked = false;
     p.ticked[kind] = ticked;
     if (!ticked) {
         p.amounts[kind] = 0;
-        if (kind == CombinedPayment::Credit)
-            p.creditCardNumber.clear();
+        if (kind == CombinedPayment::Credit) p.creditCardNumber.clear();
         return;
     }
     qint64 rest = cents(p.settlement);
     for (int k = 0; k < 4; ++k)
-        if (k != kind)
-            rest -= cents(p.amounts[k]);
+        if (k != kind) rest -= cents(p.amounts[k]);
     p.amounts[kind] = rest > 0 ? rest / 100.0 : 0.0;
 }
 
-QString combinedPaymentKind(const CombinedPayment& p)
-{
-    static const QString kinds[4] = {code::payCash, code::payVoucher, code::payCredit, code::payCard};
+QString combinedPaymentKind(const CombinedPayment& p) {
+    static const QString kinds[4] = {code::payCash, code::payVoucher, code::payCredit,
+                                     code::payCard};
     int count = 0, last = -1;
     for (int k = 0; k < 4; ++k)
         if (p.ticked[k]) {
@@ -53,17 +49,16 @@ QString combinedPaymentKind(const CombinedPayment& p)
     return count == 1 ? kinds[last] : code::payCombined;
 }
 
-CombinedOutcome SettleCombined(Context& ctx, CheckoutState& state, const CombinedPayment& p,
-                               const OpenRechargeFn& openRecharge, QString* written)
-{
+namespace {
+CombinedOutcome settleCombined(Context& ctx, CheckoutState& state, const CombinedPayment& p,
+                               const OpenRechargeFn& openRecharge, QString* written) {
     for (double amount : p.amounts) {
         if (const auto problem = amountProblem(amount, false)) {
             ctx.prompter.error(*problem);
             return CombinedOutcome::Refused;
         }
     }
-    if (!ctx.prompter.question(syjzText::confirm))
-        return CombinedOutcome::NotConfirmed;
+    if (!ctx.prompter.question(syjzText::confirm)) return CombinedOutcome::NotConfirmed;
     const double x = p.amounts[CombinedPayment::Cash], v = p.amounts[CombinedPayment::Voucher],
                  k = p.amounts[CombinedPayment::Credit],
                  sv = p.ticked[CombinedPayment::Card] ? p.amounts[CombinedPayment::Card] : 0.0;
@@ -97,11 +92,16 @@ CombinedOutcome SettleCombined(Context& ctx, CheckoutState& state, const Combine
     f.memberTotals = true;
     state.hungBillMode = p.hungBillMode;
     const QString number = WriteSettlement(ctx, state, f);
-    if (number.isEmpty())
-        return CombinedOutcome::Refused;
-    if (written)
-        *written = number;
+    if (number.isEmpty()) return CombinedOutcome::Refused;
+    if (written) *written = number;
     return CombinedOutcome::Settled;
+}
+}  // namespace
+
+CombinedOutcome SettleCombined(Context& ctx, CheckoutState& state, const CombinedPayment& p,
+                               const OpenRechargeFn& openRecharge, QString* written) {
+    return guarded(ctx.prompter, CombinedOutcome::Refused,
+                   [&] { return settleCombined(ctx, state, p, openRecharge, written); });
 }
 
 }  // namespace lanxi

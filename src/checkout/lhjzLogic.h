@@ -12,12 +12,12 @@ struct Context;
 // member's stored-value card for one settlement.
 struct CombinedPayment {
     enum Kind { Cash, Voucher, Credit, Card };
-    double settlement = 0;        // CurrencyEdit1, the amount to collect
+    double settlement = 0;                          // CurrencyEdit1, the amount to collect
     bool ticked[4] = {false, false, false, false};  // CheckBox1..4
     double amounts[4] = {0, 0, 0, 0};               // CurrencyEdit2..5: X, V, K, S
-    bool cardAllowed = false;     // "储值卡支付" only for a stored-value member
-    QString creditCardNumber;     // Edit1
-    QString remark;               // Edit2
+    bool cardAllowed = false;  // "储值卡支付" only for a stored-value member
+    QString creditCardNumber;  // Edit1
+    QString remark;            // Edit2
     bool hungBillMode = false;
 };
 

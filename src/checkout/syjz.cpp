@@ -28,15 +28,13 @@ namespace lanxi {
 
 namespace {
 template <typename T>
-T* named(T* w, const char* name)
-{
+T* named(T* w, const char* name) {
     w->setObjectName(QLatin1String(name));
     return w;
 }
 }  // namespace
 
-TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("syjzForm"));
     setWindowTitle(syjz::caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -44,16 +42,21 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     // The list of the bill's items.
     Panel9 = named(new QLabel(this), "Panel9");
     Panel9->setAlignment(Qt::AlignCenter);
-    Panel9->setStyleSheet(QStringLiteral("background: #1f4e8c; color: white; font-weight: bold; padding: 4px;"));
+    Panel9->setStyleSheet(
+        QStringLiteral("background: #1f4e8c; color: white; font-weight: bold; padding: 4px;"));
     DBGrid1 = named(new DbGrid(this), "DBGrid1");
     DBGrid1->setDataset(&m_ctx.dm.ADODS_tmpjzd);
     DBGrid1->setRowSelect(true);
-    DBGrid1->setMoneyColumns({QStringLiteral("项目单价"), QStringLiteral("打折比例"), QStringLiteral("消费数量"),
-                              QStringLiteral("消费金额")});
-    DBGrid1->setColumnWidths({{QStringLiteral("手牌号"), 60},   {QStringLiteral("消费项目"), 100},
-                              {QStringLiteral("项目单价"), 60}, {QStringLiteral("打折比例"), 60},
-                              {QStringLiteral("消费数量"), 60}, {QStringLiteral("消费金额"), 60},
-                              {QStringLiteral("服务生"), 60},   {QStringLiteral("消费时间"), 120},
+    DBGrid1->setMoneyColumns({QStringLiteral("项目单价"), QStringLiteral("打折比例"),
+                              QStringLiteral("消费数量"), QStringLiteral("消费金额")});
+    DBGrid1->setColumnWidths({{QStringLiteral("手牌号"), 60},
+                              {QStringLiteral("消费项目"), 100},
+                              {QStringLiteral("项目单价"), 60},
+                              {QStringLiteral("打折比例"), 60},
+                              {QStringLiteral("消费数量"), 60},
+                              {QStringLiteral("消费金额"), 60},
+                              {QStringLiteral("服务生"), 60},
+                              {QStringLiteral("消费时间"), 120},
                               {QStringLiteral("记帐人"), 60}});
     DBGrid1->hideColumns({QStringLiteral("编号")});
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -68,7 +71,8 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     Panel4 = named(new QFrame(this), "Panel4");
     Panel4->setFrameShape(QFrame::Box);
     Edit3 = named(new QLineEdit(Panel4), "Edit3");
-    Edit3->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), Edit3));
+    Edit3->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), Edit3));
     BitBtn5 = named(new QPushButton(QStringLiteral("确定"), Panel4), "BitBtn5");
     BitBtn6 = named(new QPushButton(QStringLiteral("取消"), Panel4), "BitBtn6");
     auto* ratioRow = new QHBoxLayout(Panel4);
@@ -110,13 +114,18 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     Label8 = named(new QLabel(syjz::pointsCaption, this), "Label8");
     Label14 = named(new QLabel(syjz::cashCaption, this), "Label14");
     auto* figures = new QGridLayout;
-    const QList<QPair<QString, QWidget*>> rows = {
-        {QStringLiteral("结帐单号："), Label17}, {QStringLiteral("结帐手牌："), Label18},
-        {QStringLiteral("最低消费："), Label19}, {QStringLiteral("消费金额："), Label20},
-        {QStringLiteral("会员姓名："), Label21}, {QStringLiteral("会员级别："), Label22},
-        {QString(), Label23},                  {QStringLiteral("打折比率："), Label24},
-        {QStringLiteral("应收金额："), Label25}, {QStringLiteral("已收押金："), Label26},
-        {QStringLiteral("优惠金额："), Label27}, {QStringLiteral("找零："), Label28}};
+    const QList<QPair<QString, QWidget*>> rows = {{QStringLiteral("结帐单号："), Label17},
+                                                  {QStringLiteral("结帐手牌："), Label18},
+                                                  {QStringLiteral("最低消费："), Label19},
+                                                  {QStringLiteral("消费金额："), Label20},
+                                                  {QStringLiteral("会员姓名："), Label21},
+                                                  {QStringLiteral("会员级别："), Label22},
+                                                  {QString(), Label23},
+                                                  {QStringLiteral("打折比率："), Label24},
+                                                  {QStringLiteral("应收金额："), Label25},
+                                                  {QStringLiteral("已收押金："), Label26},
+                                                  {QStringLiteral("优惠金额："), Label27},
+                                                  {QStringLiteral("找零："), Label28}};
     for (int i = 0; i < rows.size(); ++i) {
         QWidget* caption = rows[i].first.isEmpty() ? static_cast<QWidget*>(Label8)
                                                    : new QLabel(rows[i].first, this);
@@ -177,22 +186,23 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     resize(980, 560);
 
     connect(CurrencyEdit1, &QLineEdit::textChanged, this, [this] {
-        if (m_showing)
-            return;
+        if (m_showing) return;
         m_state.collect = CurrencyEdit1->value();
         AmountsChanged(m_state);
         Label28->setText(formatMoney(m_state.change));
     });
     connect(CurrencyEdit2, &QLineEdit::textChanged, this, [this] {
-        if (m_showing)
-            return;
+        if (m_showing) return;
         m_state.payment = CurrencyEdit2->value();
         AmountsChanged(m_state);
         Label28->setText(formatMoney(m_state.change));
     });
-    connect(CheckBox2, &QCheckBox::clicked, this, [this] { endingClicked(CheckBox2, Ending::Hang); });
-    connect(CheckBox3, &QCheckBox::clicked, this, [this] { endingClicked(CheckBox3, Ending::Free); });
-    connect(CheckBox4, &QCheckBox::clicked, this, [this] { endingClicked(CheckBox4, Ending::Void); });
+    connect(CheckBox2, &QCheckBox::clicked, this,
+            [this] { endingClicked(CheckBox2, Ending::Hang); });
+    connect(CheckBox3, &QCheckBox::clicked, this,
+            [this] { endingClicked(CheckBox3, Ending::Free); });
+    connect(CheckBox4, &QCheckBox::clicked, this,
+            [this] { endingClicked(CheckBox4, Ending::Void); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
@@ -201,18 +211,15 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     DataEntry::install(this);
 }
 
-void TsyjzForm::reloadList()
-{
+void TsyjzForm::reloadList() {
     Dataset& list = m_ctx.dm.ADODS_tmpjzd;
     const int row = list.isOpen() ? list.recNo() : 0;
     list.close();
     list.open();
-    if (row >= 0 && row < list.recordCount())
-        list.setRecNo(row);
+    if (row >= 0 && row < list.recordCount()) list.setRecNo(row);
 }
 
-bool TsyjzForm::showCheckout(const CheckoutState& state)
-{
+bool TsyjzForm::showCheckout(const CheckoutState& state) {
     m_state = state;
     reloadList();
     showState();
@@ -221,14 +228,12 @@ bool TsyjzForm::showCheckout(const CheckoutState& state)
     return exec() == QDialog::Accepted;
 }
 
-bool TsyjzForm::PrepareAndShow(const PrepareRequest& request)
-{
+bool TsyjzForm::PrepareAndShow(const PrepareRequest& request) {
     const std::optional<CheckoutState> prepared = PrepareCheckout(m_ctx, request);
     return prepared && showCheckout(*prepared);
 }
 
-void TsyjzForm::showState()
-{
+void TsyjzForm::showState() {
     m_showing = true;
     const CheckoutState& s = m_state;
     setWindowTitle(s.caption.isEmpty() ? syjz::caption : s.caption);
@@ -264,17 +269,14 @@ void TsyjzForm::showState()
     m_showing = false;
 }
 
-void TsyjzForm::readBack()
-{
+void TsyjzForm::readBack() {
     m_state.collect = CurrencyEdit1->value();
     m_state.payment = CurrencyEdit2->value();
     m_state.remark = Edit2->text();
-    if (m_state.memberEntryEnabled)
-        m_state.memberEntry = Edit1->text();
+    if (m_state.memberEntryEnabled) m_state.memberEntry = Edit1->text();
 }
 
-bool TsyjzForm::eventFilter(QObject* watched, QEvent* event)
-{
+bool TsyjzForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit1) {
         if (event->type() == QEvent::MouseButtonPress && Edit1->isEnabled())
             Edit1->clear();
@@ -284,54 +286,47 @@ bool TsyjzForm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TsyjzForm::Edit1Exit()
-{
-    if (!m_state.memberEntryEnabled)
-        return;
+void TsyjzForm::Edit1Exit() {
+    if (!m_state.memberEntryEnabled) return;
     m_applying = true;
     readBack();
     const MemberOutcome outcome = ApplyMember(m_ctx, m_state, m_askPassword);
     reloadList();
     showState();
-    if (outcome == MemberOutcome::Refused)
-        Edit1->setFocus();
+    if (outcome == MemberOutcome::Refused) Edit1->setFocus();
     m_applying = false;
 }
 
-void TsyjzForm::endingClicked(QCheckBox* box, Ending ending)
-{
+void TsyjzForm::endingClicked(QCheckBox* box, Ending ending) {
     readBack();
     SetEnding(m_state, ending, box->isChecked());
     showState();
 }
 
-void TsyjzForm::BitBtn1Click()
-{
+void TsyjzForm::BitBtn1Click() {
     readBack();
     switch (SettleCheckout(m_ctx, m_state, m_openRecharge)) {
-    case SettleOutcome::FocusMember:
-        Edit1->setEnabled(true);
-        Edit1->setFocus();
-        return;
-    case SettleOutcome::FocusPayment:
-        CurrencyEdit2->setFocus();
-        return;
-    case SettleOutcome::NotConfirmed:
-    case SettleOutcome::Refused:
-        showState();
-        return;
-    case SettleOutcome::Settled:
-        break;
+        case SettleOutcome::FocusMember:
+            Edit1->setEnabled(true);
+            Edit1->setFocus();
+            return;
+        case SettleOutcome::FocusPayment:
+            CurrencyEdit2->setFocus();
+            return;
+        case SettleOutcome::NotConfirmed:
+        case SettleOutcome::Refused:
+            showState();
+            return;
+        case SettleOutcome::Settled:
+            break;
     }
     accept();
 }
 
-void TsyjzForm::BitBtn2Click()
-{
+void TsyjzForm::BitBtn2Click() {
     readBack();
     const auto payment = OpenCombinedPayment(m_ctx, m_state);
-    if (!payment)
-        return;
+    if (!payment) return;
     TlhjzForm combined(m_ctx, this);
     if (combined.showFor(m_state, *payment, m_openRecharge))
         accept();
@@ -339,16 +334,14 @@ void TsyjzForm::BitBtn2Click()
         showState();
 }
 
-void TsyjzForm::SpeedButton1Click()
-{
+void TsyjzForm::SpeedButton1Click() {
     readBack();
     TjdyhForm signOff(m_ctx, this);
     signOff.showFor(m_state);
     showState();
 }
 
-void TsyjzForm::BitBtn3Click()
-{
+void TsyjzForm::BitBtn3Click() {
     readBack();
     const CheckoutReceipt r = checkoutReceipt(m_ctx, m_state);
     reloadList();
@@ -365,17 +358,14 @@ void TsyjzForm::BitBtn3Click()
     showPreview(form, this);
 }
 
-void TsyjzForm::N1Click()
-{
-    if (!OpenManualRatio(m_ctx, m_state))
-        return;
+void TsyjzForm::N1Click() {
+    if (!OpenManualRatio(m_ctx, m_state)) return;
     Panel4->show();
     Edit3->clear();
     Edit3->setFocus();
 }
 
-void TsyjzForm::BitBtn5Click()
-{
+void TsyjzForm::BitBtn5Click() {
     readBack();
     const int row = m_ctx.dm.ADODS_tmpjzd.recNo();
     const QVector<WorkRow> rows = readWorkList(m_ctx.db());
@@ -388,8 +378,7 @@ void TsyjzForm::BitBtn5Click()
     showState();
 }
 
-void TsyjzForm::done(int result)
-{
+void TsyjzForm::done(int result) {
     m_ctx.dm.ADODS_tmpjzd.close();
     QDialog::done(result);
 }

@@ -5,6 +5,7 @@
 #include "auth/Rights.h"
 #include "checkout/CheckoutNumber.h"
 #include "checkout/CheckoutRules.h"
+#include "checkout/Guarded.h"
 #include "checkout/Settlement.h"
 #include "db/Codes.h"
 #include "db/Money.h"
@@ -18,12 +19,10 @@ namespace {
 
 const QString checkoutRight = QStringLiteral("宾客结帐");
 
-double sumOf(Connection& db, const QString& sql, const QString& bill, const QString& tag)
-{
+double sumOf(Connection& db, const QString& sql, const QString& bill, const QString& tag) {
     Query q(db, sql + (tag.isEmpty() ? QString() : QStringLiteral(" AND [手牌号]=:sph")));
     q.bind(QStringLiteral("zdh"), bill);
-    if (!tag.isEmpty())
-        q.bind(QStringLiteral("sph"), tag);
+    if (!tag.isEmpty()) q.bind(QStringLiteral("sph"), tag);
     q.exec();
     return q.next() ? q.value(0).toDouble() : 0.0;
 }
@@ -34,22 +33,19 @@ struct Priced {
     double collect;
 };
 Priced finishPricing(QVector<WorkRow>& rows, const ConsumptionSettings& settings, double minimum,
-                     double amount, double deposit, double discountSoFar)
-{
+                     double amount, double deposit, double discountSoFar) {
     applyMinimumCharge(rows, minimum);
     const double q = discountSoFar + rowDiscounts(rows);
     const double r = roundCollect(settings, amount - q - deposit);
     return {roundCents(amount - deposit - r), r};
 }
 
-void showTotals(CheckoutState& s)
-{
+void showTotals(CheckoutState& s) {
     s.due = roundCents(s.amount - s.discount);
     s.listHeading = s.tagDisplay + syjz::listSuffix + formatMoney(s.due);
 }
 
-void setPaymentForMode(CheckoutState& s)
-{
+void setPaymentForMode(CheckoutState& s) {
     if (s.storedValueMode()) {
         s.payment = s.collect;
         s.change = 0;
@@ -61,25 +57,20 @@ void setPaymentForMode(CheckoutState& s)
 
 }  // namespace
 
-QString syjzText::dailyLimit(qint64 limit, qint64 used)
-{
-    return QStringLiteral("此卡每天限制使用") + QString::number(limit)
-           + QStringLiteral("次，今天已使用") + QString::number(used) + QStringLiteral("次！");
+QString syjzText::dailyLimit(qint64 limit, qint64 used) {
+    return QStringLiteral("此卡每天限制使用") + QString::number(limit) +
+           QStringLiteral("次，今天已使用") + QString::number(used) + QStringLiteral("次！");
 }
 
-std::optional<QString> amountProblem(double value, bool negativeAllowed)
-{
-    if (!std::isfinite(value))
-        return syjzText::badAmount;
-    if (!negativeAllowed && value < 0)
-        return syjzText::negativeAmount;
-    if (std::fabs(value) > maxAmount)
-        return syjzText::hugeAmount;
+std::optional<QString> amountProblem(double value, bool negativeAllowed) {
+    if (!std::isfinite(value)) return syjzText::badAmount;
+    if (!negativeAllowed && value < 0) return syjzText::negativeAmount;
+    if (std::fabs(value) > maxAmount) return syjzText::hugeAmount;
     return std::nullopt;
 }
 
-std::optional<CheckoutState> PrepareCheckout(Context& ctx, const PrepareRequest& request)
-{
+namespace {
+std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest& request) {
     if (!CheckRight(ctx.dm, ctx.session.currentOperator, checkoutRight)) {
         ctx.prompter.error(refusalMessage(checkoutRight));
         return std::nullopt;
@@ -94,17 +85,19 @@ std::optional<CheckoutState> PrepareCheckout(Context& ctx, const PrepareRequest&
         return std::nullopt;
     }
     const qsizetype blank = caption.indexOf(QLatin1Char(' '));
-    if (blank < 0)
-        return std::nullopt;
+    if (blank < 0) return std::nullopt;
     const QString kind = caption.left(blank);
     const QString tag = caption.mid(blank + 1);
 
     Connection& db = ctx.db();
     const QVariant tagState = Query::scalar(
-        db, QStringLiteral("SELECT [状态] FROM [手牌房间] WHERE [性质]=:xz AND [名称]=:mc AND [编号]=:bh"),
-        {{QStringLiteral("xz"), code::natureTag}, {QStringLiteral("mc"), kind}, {QStringLiteral("bh"), tag}});
-    if (!tagState.isValid())
-        return std::nullopt;
+        db,
+        QStringLiteral(
+            "SELECT [状态] FROM [手牌房间] WHERE [性质]=:xz AND [名称]=:mc AND [编号]=:bh"),
+        {{QStringLiteral("xz"), code::natureTag},
+         {QStringLiteral("mc"), kind},
+         {QStringLiteral("bh"), tag}});
+    if (!tagState.isValid()) return std::nullopt;
     if (tagState.toString() != code::stateOccupied) {
         ctx.prompter.error(syjzText::notOccupied);
         return std::nullopt;
@@ -112,8 +105,9 @@ std::optional<CheckoutState> PrepareCheckout(Context& ctx, const PrepareRequest&
 
     CheckoutState s;
     {
-        Query head(db, QStringLiteral("SELECT [帐单号], [进店时间] FROM [顾客开单] WHERE [手牌号]=:sph "
-                                      "AND [结帐标志]=0"));
+        Query head(db,
+                   QStringLiteral("SELECT [帐单号], [进店时间] FROM [顾客开单] WHERE [手牌号]=:sph "
+                                  "AND [结帐标志]=0"));
         head.bind(QStringLiteral("sph"), tag);
         head.exec();
         if (head.next()) {
@@ -123,23 +117,28 @@ std::optional<CheckoutState> PrepareCheckout(Context& ctx, const PrepareRequest&
     }
     int tagCount = 1;
     if (!request.split) {
-        const int n = Query::scalar(db, QStringLiteral("SELECT count(DISTINCT [手牌号]) FROM [顾客开单] "
-                                                       "WHERE [帐单号]=:zdh AND [结帐标志]=0"),
-                                    {{QStringLiteral("zdh"), s.billNumber}})
-                          .toInt();
+        const int n =
+            Query::scalar(db,
+                          QStringLiteral("SELECT count(DISTINCT [手牌号]) FROM [顾客开单] "
+                                         "WHERE [帐单号]=:zdh AND [结帐标志]=0"),
+                          {{QStringLiteral("zdh"), s.billNumber}})
+                .toInt();
         tagCount = n > 0 ? n : 1;
     }
     const QString scopeTag = request.split ? tag : QString();
-    double amount = sumOf(db, QStringLiteral("SELECT sum([消费金额]) FROM [顾客消费] WHERE [帐单号]=:zdh "
-                                             "AND [消费项目]<>'最低消费'"),
-                          s.billNumber, scopeTag);
-    const double minimum = sumOf(db, QStringLiteral("SELECT sum([消费金额]) FROM [顾客消费] WHERE "
-                                                    "[帐单号]=:zdh AND [消费项目]='最低消费'"),
+    double amount =
+        sumOf(db,
+              QStringLiteral("SELECT sum([消费金额]) FROM [顾客消费] WHERE [帐单号]=:zdh "
+                             "AND [消费项目]<>'最低消费'"),
+              s.billNumber, scopeTag);
+    const double minimum = sumOf(db,
+                                 QStringLiteral("SELECT sum([消费金额]) FROM [顾客消费] WHERE "
+                                                "[帐单号]=:zdh AND [消费项目]='最低消费'"),
                                  s.billNumber, scopeTag);
-    if (minimum > amount)
-        amount = minimum;
-    const double deposit = sumOf(db, QStringLiteral("SELECT sum([押金金额]) FROM [顾客开单] WHERE "
-                                                    "[帐单号]=:zdh AND [结帐标志]=0"),
+    if (minimum > amount) amount = minimum;
+    const double deposit = sumOf(db,
+                                 QStringLiteral("SELECT sum([押金金额]) FROM [顾客开单] WHERE "
+                                                "[帐单号]=:zdh AND [结帐标志]=0"),
                                  s.billNumber, scopeTag);
 
     s.settlementNumber = NextCheckoutNumber(db, ctx.clock.today());
@@ -159,14 +158,15 @@ std::optional<CheckoutState> PrepareCheckout(Context& ctx, const PrepareRequest&
             shownRatio = settings.wholeHouseRatio;
             applyRatio(rows, shownRatio);
         } else if (settings.amountDiscount) {
-            if (ruleApplies(settings.amountDiscountMembers, settings.amountDiscountOthers, Guest::Ordinary)
-                && cents(amount) >= cents(settings.amountDiscountFrom)) {
+            if (ruleApplies(settings.amountDiscountMembers, settings.amountDiscountOthers,
+                            Guest::Ordinary) &&
+                cents(amount) >= cents(settings.amountDiscountFrom)) {
                 shownRatio = settings.amountDiscountRatio;
                 applyRatio(rows, shownRatio);
             }
         } else if (settings.reduction) {
-            if (ruleApplies(settings.reductionMembers, settings.reductionOthers, Guest::Ordinary)
-                && cents(amount) >= cents(settings.reductionFrom))
+            if (ruleApplies(settings.reductionMembers, settings.reductionOthers, Guest::Ordinary) &&
+                cents(amount) >= cents(settings.reductionFrom))
                 q = settings.reductionAmount;
         } else if (settings.schemes) {
             applyScheme(db, rows, amount, Guest::Ordinary);
@@ -175,8 +175,7 @@ std::optional<CheckoutState> PrepareCheckout(Context& ctx, const PrepareRequest&
         writeWorkList(db, rows);
         return true;
     });
-    if (!ok)
-        return std::nullopt;
+    if (!ok) return std::nullopt;
 
     s.tagNumber = tag;
     s.tagDisplay = tagCount > 1 ? syjz::manyTags : tag;
@@ -198,12 +197,17 @@ std::optional<CheckoutState> PrepareCheckout(Context& ctx, const PrepareRequest&
     showTotals(s);
     return s;
 }
+}  // namespace
 
-MemberOutcome ApplyMember(Context& ctx, CheckoutState& s, const AskMemberPasswordFn& askPassword)
-{
+std::optional<CheckoutState> PrepareCheckout(Context& ctx, const PrepareRequest& request) {
+    return guarded(ctx.prompter, std::optional<CheckoutState>(),
+                   [&] { return prepareCheckout(ctx, request); });
+}
+
+namespace {
+MemberOutcome applyMember(Context& ctx, CheckoutState& s, const AskMemberPasswordFn& askPassword) {
     const QString number = s.memberEntry.trimmed();
-    if (number.isEmpty() || number == syjz::ordinaryGuest)
-        return MemberOutcome::Unchanged;
+    if (number.isEmpty() || number == syjz::ordinaryGuest) return MemberOutcome::Unchanged;
     Connection& db = ctx.db();
     const ConsumptionSettings settings = readConsumptionSettings(db);
 
@@ -225,18 +229,18 @@ MemberOutcome ApplyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
         q.bind(QStringLiteral("hybh"), number);
         q.exec();
         if (q.next())
-            found = Member{q.text(QStringLiteral("当前状态")), q.text(QStringLiteral("会员等级")),
-                           q.text(QStringLiteral("密码")), q.text(QStringLiteral("会员姓名")),
-                           q.text(QStringLiteral("会员卡类型")), q.dateTime(QStringLiteral("有效日期")),
-                           q.yesNo(QStringLiteral("永久会员")), q.yesNo(QStringLiteral("储值卡打折")),
-                           q.integer(QStringLiteral("当前积分")), q.decimal(QStringLiteral("储值卡余额"))};
+            found = Member{
+                q.text(QStringLiteral("当前状态")),    q.text(QStringLiteral("会员等级")),
+                q.text(QStringLiteral("密码")),        q.text(QStringLiteral("会员姓名")),
+                q.text(QStringLiteral("会员卡类型")),  q.dateTime(QStringLiteral("有效日期")),
+                q.yesNo(QStringLiteral("永久会员")),   q.yesNo(QStringLiteral("储值卡打折")),
+                q.integer(QStringLiteral("当前积分")), q.decimal(QStringLiteral("储值卡余额"))};
     }
-    if (!found)
-        return refuse(syjzText::unknownMember);
+    if (!found) return refuse(syjzText::unknownMember);
     const Member& member = *found;
-    if (member.state == code::memberBlocked)
-        return refuse(syjzText::stoppedCard);
-    if (!member.permanent && member.validUntil.isValid() && member.validUntil.date() < ctx.clock.today())
+    if (member.state == code::memberBlocked) return refuse(syjzText::stoppedCard);
+    if (!member.permanent && member.validUntil.isValid() &&
+        member.validUntil.date() < ctx.clock.today())
         return refuse(syjzText::expiredCard);
 
     const QString level = member.level;
@@ -257,14 +261,14 @@ MemberOutcome ApplyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
     }
     if (limited) {
         const qint64 used =
-            Query::scalar(db, QStringLiteral("SELECT count(*) FROM [结帐单] WHERE [会员编号]=:hybh "
-                                             "AND [收款日期]=:skrq AND [结帐状态]<>:cz"),
+            Query::scalar(db,
+                          QStringLiteral("SELECT count(*) FROM [结帐单] WHERE [会员编号]=:hybh "
+                                         "AND [收款日期]=:skrq AND [结帐状态]<>:cz"),
                           {{QStringLiteral("hybh"), number},
                            {QStringLiteral("skrq"), ctx.clock.today()},
                            {QStringLiteral("cz"), code::recharge}})
                 .toLongLong();
-        if (used >= limit)
-            return refuse(syjzText::dailyLimit(limit, used));
+        if (used >= limit) return refuse(syjzText::dailyLimit(limit, used));
     }
     const QString password = member.password;
     if (!password.isEmpty() && !(askPassword && askPassword(password))) {
@@ -302,14 +306,15 @@ MemberOutcome ApplyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
         QVector<WorkRow> rows = readWorkList(db);
         double q = s.signOffAmount;
         if (settings.amountDiscount) {
-            if (ruleApplies(settings.amountDiscountMembers, settings.amountDiscountOthers, Guest::Member)
-                && cents(s.amount) >= cents(settings.amountDiscountFrom)) {
+            if (ruleApplies(settings.amountDiscountMembers, settings.amountDiscountOthers,
+                            Guest::Member) &&
+                cents(s.amount) >= cents(settings.amountDiscountFrom)) {
                 shownRatio = settings.amountDiscountRatio;
                 applyRatio(rows, shownRatio);
             }
         } else if (settings.reduction) {
-            if (ruleApplies(settings.reductionMembers, settings.reductionOthers, Guest::Member)
-                && cents(s.amount) >= cents(settings.reductionFrom))
+            if (ruleApplies(settings.reductionMembers, settings.reductionOthers, Guest::Member) &&
+                cents(s.amount) >= cents(settings.reductionFrom))
                 q = s.signOffAmount + settings.reductionAmount;
         } else if (settings.schemes) {
             applyScheme(db, rows, s.amount, Guest::Member);
@@ -320,8 +325,7 @@ MemberOutcome ApplyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
                 s.goodsDiscountRatio = s.roomDiscountRatio = 1;
             shownRatio = s.goodsDiscountRatio;
             for (WorkRow& r : rows) {
-                if (r.isReserved())
-                    continue;
+                if (r.isReserved()) continue;
                 r.ratio = roundCents(r.isRoomFee() ? s.roomDiscountRatio : s.goodsDiscountRatio);
                 r.amount = roundCents(r.price * r.quantity * r.ratio);
             }
@@ -330,8 +334,7 @@ MemberOutcome ApplyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
         writeWorkList(db, rows);
         return true;
     });
-    if (!ok)
-        return MemberOutcome::Applied;  // shown as a member, priced as before
+    if (!ok) return MemberOutcome::Applied;  // shown as a member, priced as before
     s.ratioText = ratioDisplay(shownRatio);
     s.discount = priced.discount;
     s.collect = priced.collect;
@@ -339,11 +342,16 @@ MemberOutcome ApplyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
     setPaymentForMode(s);
     return MemberOutcome::Applied;
 }
+}  // namespace
 
-bool OpenManualRatio(Context& ctx, CheckoutState& s)
-{
-    if (readWorkList(ctx.db()).isEmpty())
-        return false;
+MemberOutcome ApplyMember(Context& ctx, CheckoutState& s, const AskMemberPasswordFn& askPassword) {
+    return guarded(ctx.prompter, MemberOutcome::Unchanged,
+                   [&] { return applyMember(ctx, s, askPassword); });
+}
+
+namespace {
+bool openManualRatio(Context& ctx, CheckoutState& s) {
+    if (readWorkList(ctx.db()).isEmpty()) return false;
     if (!readConsumptionSettings(ctx.db()).freeRatio) {
         ctx.prompter.error(syjzText::noFreeRatio);
         return false;
@@ -351,9 +359,14 @@ bool OpenManualRatio(Context& ctx, CheckoutState& s)
     s.ratioPanelVisible = true;
     return true;
 }
+}  // namespace
 
-bool ApplyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString& ratioText)
-{
+bool OpenManualRatio(Context& ctx, CheckoutState& s) {
+    return guarded(ctx.prompter, false, [&] { return openManualRatio(ctx, s); });
+}
+
+namespace {
+bool applyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString& ratioText) {
     const QString text = ratioText.trimmed();
     if (text.isEmpty()) {
         s.ratioPanelVisible = false;
@@ -367,8 +380,7 @@ bool ApplyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString&
     QVector<WorkRow> rows = readWorkList(ctx.db());
     WorkRow* row = nullptr;
     for (WorkRow& r : rows)
-        if (r.seq == seq)
-            row = &r;
+        if (r.seq == seq) row = &r;
     if (!row) {
         s.ratioPanelVisible = false;
         return true;
@@ -381,21 +393,23 @@ bool ApplyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString&
         writeWorkList(ctx.db(), {*row});
         return true;
     });
-    if (!ok)
-        return false;
+    if (!ok) return false;
     s.discount = roundCents(s.discount - after + before);
     s.due = roundCents(s.due + after - before);
     s.collect = roundCents(s.collect - before + after);
     s.listHeading = s.tagDisplay + syjz::listSuffix + formatMoney(s.due);
-    if (s.storedValueMode())
-        s.payment = s.collect;
+    if (s.storedValueMode()) s.payment = s.collect;
     AmountsChanged(s);
     s.ratioPanelVisible = false;
     return true;
 }
+}  // namespace
 
-void SetEnding(CheckoutState& s, Ending ending, bool ticked)
-{
+bool ApplyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString& ratioText) {
+    return guarded(ctx.prompter, false, [&] { return applyManualRatio(ctx, s, seq, ratioText); });
+}
+
+void SetEnding(CheckoutState& s, Ending ending, bool ticked) {
     if (ticked) {
         s.ending = ending;
         s.collect = 0;
@@ -410,36 +424,33 @@ void SetEnding(CheckoutState& s, Ending ending, bool ticked)
     setPaymentForMode(s);
 }
 
-void AmountsChanged(CheckoutState& s)
-{
+void AmountsChanged(CheckoutState& s) {
     s.change = roundCents(s.payment - s.collect);
 }
 
-RechargeRequest rechargeRequestFor(Context& ctx, const CheckoutState& s)
-{
+RechargeRequest rechargeRequestFor(Context& ctx, const CheckoutState& s) {
     RechargeRequest r;
     r.memberNumber = s.memberNumber;
     r.memberName = s.plainMemberName();
     r.balance = s.cardBalance;
-    Query q(ctx.db(), QStringLiteral("SELECT [启用比例], [折对比例] FROM [会员设置] ORDER BY [_seq]"));
+    Query q(ctx.db(),
+            QStringLiteral("SELECT [启用比例], [折对比例] FROM [会员设置] ORDER BY [_seq]"));
     q.exec();
     if (q.next() && q.yesNo(QStringLiteral("启用比例")))
         r.ratio = q.decimal(QStringLiteral("折对比例"));
     return r;
 }
 
-SettleOutcome SettleCheckout(Context& ctx, CheckoutState& s, const OpenRechargeFn& openRecharge,
-                             QString* written)
-{
+namespace {
+SettleOutcome settleCheckout(Context& ctx, CheckoutState& s, const OpenRechargeFn& openRecharge,
+                             QString* written) {
     auto problem = amountProblem(s.collect, true);
-    if (!problem)
-        problem = amountProblem(s.payment, s.storedValueMode());
+    if (!problem) problem = amountProblem(s.payment, s.storedValueMode());
     if (problem) {
         ctx.prompter.error(*problem);
         return SettleOutcome::FocusPayment;
     }
-    if (!ctx.prompter.question(syjzText::confirm))
-        return SettleOutcome::NotConfirmed;
+    if (!ctx.prompter.question(syjzText::confirm)) return SettleOutcome::NotConfirmed;
     if (s.ending == Ending::Hang && !s.isMember()) {
         ctx.prompter.error(syjzText::hangNeedsMember);
         return SettleOutcome::FocusMember;
@@ -474,11 +485,16 @@ SettleOutcome SettleCheckout(Context& ctx, CheckoutState& s, const OpenRechargeF
     }
     f.memberTotals = normal && s.isMember();
     const QString number = WriteSettlement(ctx, s, f);
-    if (number.isEmpty())
-        return SettleOutcome::Refused;
-    if (written)
-        *written = number;
+    if (number.isEmpty()) return SettleOutcome::Refused;
+    if (written) *written = number;
     return SettleOutcome::Settled;
+}
+}  // namespace
+
+SettleOutcome SettleCheckout(Context& ctx, CheckoutState& s, const OpenRechargeFn& openRecharge,
+                             QString* written) {
+    return guarded(ctx.prompter, SettleOutcome::Refused,
+                   [&] { return settleCheckout(ctx, s, openRecharge, written); });
 }
 
 }  // namespace lanxi

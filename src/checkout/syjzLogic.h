@@ -29,7 +29,8 @@ enum class MemberOutcome { Unchanged, Refused, PasswordCancelled, Applied };
 // The member number typed into the member entry, applied when the entry is left. Refused:
 // the entry is emptied (and the window focuses it). PasswordCancelled: the entry is back
 // to "普通宾客".
-MemberOutcome ApplyMember(Context& ctx, CheckoutState& state, const AskMemberPasswordFn& askPassword);
+MemberOutcome ApplyMember(Context& ctx, CheckoutState& state,
+                          const AskMemberPasswordFn& askPassword);
 
 // Pop-up "打折" on the current row: whether the ratio panel may be shown.
 bool OpenManualRatio(Context& ctx, CheckoutState& state);
@@ -65,13 +66,15 @@ std::optional<QString> amountProblem(double value, bool negativeAllowed);
 
 namespace syjzText {
 inline const QString noTag = QStringLiteral("请选择要结帐的宾客！");
-inline const QString roomPage = QStringLiteral("不能在包间直接结帐，请找到\r结帐宾客的手牌后进行结帐！");
+inline const QString roomPage =
+    QStringLiteral("不能在包间直接结帐，请找到\r结帐宾客的手牌后进行结帐！");
 inline const QString notOccupied = QStringLiteral("不能对处于非占用状态的手牌进行此项操作！");
 inline const QString unknownMember = QStringLiteral("没有此会员，请查看会员输入是否有误！");
 inline const QString stoppedCard = QStringLiteral("此会员卡已经停用！");
 inline const QString expiredCard = QStringLiteral("此会员卡已经过期！");
 inline const QString noFreeRatio = QStringLiteral("您没有此打折权限！");
-inline const QString badRatio = QStringLiteral("不是有效的打折比例，如：0.8为\r八折，打折比例不能大于1！");
+inline const QString badRatio =
+    QStringLiteral("不是有效的打折比例，如：0.8为\r八折，打折比例不能大于1！");
 inline const QString confirm = QStringLiteral("确定要结帐吗？");
 inline const QString hangNeedsMember = QStringLiteral("请输入要挂帐的会员编号后再选择挂帐！");
 inline const QString paymentShort = QStringLiteral("付款金额不足，不能结帐！");

@@ -16,21 +16,20 @@ class Combined : public CheckoutTest {
 public:
     std::optional<CheckoutState> st;
     // A bill of `amount` on tag 101 with `deposit`, prepared.
-    void bill100(double amount = 100, double deposit = 0)
-    {
+    void bill100(double amount = 100, double deposit = 0) {
         openBill(bill, {s("101")}, deposit);
         addItem(bill, s("101"), s("足疗"), amount);
         st = prepare(s("101"));
         ASSERT_TRUE(st);
     }
-    QVariant receipt(const char* column) { return scalar(s("SELECT [") + s(column) + s("] FROM [结帐单]")); }
-    CombinedOutcome settle(const CombinedPayment& p)
-    {
+    QVariant receipt(const char* column) {
+        return scalar(s("SELECT [") + s(column) + s("] FROM [结帐单]"));
+    }
+    CombinedOutcome settle(const CombinedPayment& p) {
         Context c = ctx();
         return SettleCombined(c, *st, p, {});
     }
-    CombinedPayment open()
-    {
+    CombinedPayment open() {
         Context c = ctx();
         auto p = OpenCombinedPayment(c, *st);
         EXPECT_TRUE(p);
@@ -38,8 +37,7 @@ public:
     }
 };
 
-TEST_F(Combined, IsNotOfferedWhenTheDepositCoversTheBillOrAnEndingIsTicked)
-{
+TEST_F(Combined, IsNotOfferedWhenTheDepositCoversTheBillOrAnEndingIsTicked) {
     bill100(84, 100);
     Context c = ctx();
     EXPECT_FALSE(OpenCombinedPayment(c, *st));
@@ -49,8 +47,7 @@ TEST_F(Combined, IsNotOfferedWhenTheDepositCoversTheBillOrAnEndingIsTicked)
     EXPECT_EQ(prompter.texts(), QStringList(2, s("押金已足够支付消费金额，不用采取联合结帐！")));
 }
 
-TEST_F(Combined, StoredValueModeWithADepositAsksFirst)
-{
+TEST_F(Combined, StoredValueModeWithADepositAsksFirst) {
     addMember(s("M001"), s("储值卡"), 500);
     bill100(100, 30);
     st->memberEntry = s("M001");
@@ -65,8 +62,7 @@ TEST_F(Combined, StoredValueModeWithADepositAsksFirst)
     EXPECT_DOUBLE_EQ(p->settlement, st->collect);
 }
 
-TEST_F(Combined, TickingFillsWhatIsLeft)
-{
+TEST_F(Combined, TickingFillsWhatIsLeft) {
     bill100();
     CombinedPayment p = open();
     EXPECT_FALSE(p.cardAllowed);
@@ -91,8 +87,7 @@ struct KindCase {
 
 class CombinedKind : public Combined, public ::testing::WithParamInterface<KindCase> {};
 
-TEST_P(CombinedKind, StoresEachPaymentKind)
-{
+TEST_P(CombinedKind, StoresEachPaymentKind) {
     const KindCase& c = GetParam();
     bill100(120, 20);
     CombinedPayment p = open();
@@ -124,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CombinedKind,
                                            KindCase{"AllThree", 50, 30, 20, "联合", 70}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Combined, RefusesWhatDoesNotAddUp)
-{
+TEST_F(Combined, RefusesWhatDoesNotAddUp) {
     bill100();
     CombinedPayment p = open();
     p.ticked[K::Cash] = true;
@@ -144,8 +138,7 @@ TEST_F(Combined, RefusesWhatDoesNotAddUp)
     EXPECT_EQ(count(s("结帐单")), 0);
 }
 
-TEST_F(Combined, CardPartIsChargedAtomically)
-{
+TEST_F(Combined, CardPartIsChargedAtomically) {
     addMember(s("M001"), s("储值卡"), 50);
     bill100();
     st->memberEntry = s("M001");
@@ -170,13 +163,13 @@ TEST_F(Combined, CardPartIsChargedAtomically)
 
 class SignOffTest : public Combined {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         Combined::SetUp();
-        exec(s("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('店长',:p)"), {{"p", StorePassword(s("1234"))}});
+        exec(s("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('店长',:p)"),
+             {{"p", StorePassword(s("1234"))}});
     }
-    SignOff open(SignOff::Mode mode, const char* entry, const char* who = "店长", const char* password = "1234")
-    {
+    SignOff open(SignOff::Mode mode, const char* entry, const char* who = "店长",
+                 const char* password = "1234") {
         Context c = ctx();
         SignOff so = OpenSignOff(c, *st);
         SetSignOffMode(so, mode);
@@ -186,15 +179,13 @@ public:
         SignOffEntryChanged(so);
         return so;
     }
-    SignOffOutcome apply(SignOff& so)
-    {
+    SignOffOutcome apply(SignOff& so) {
         Context c = ctx();
         return ApplySignOff(c, *st, so);
     }
 };
 
-TEST_F(SignOffTest, OpensOnTheCurrentAmount)
-{
+TEST_F(SignOffTest, OpensOnTheCurrentAmount) {
     bill100(125);
     Context c = ctx();
     const SignOff so = OpenSignOff(c, *st);
@@ -206,8 +197,7 @@ TEST_F(SignOffTest, OpensOnTheCurrentAmount)
     EXPECT_DOUBLE_EQ(so.after, 125);
 }
 
-TEST_F(SignOffTest, ByRatioIsRecordedOnTheReceipt)
-{
+TEST_F(SignOffTest, ByRatioIsRecordedOnTheReceipt) {
     bill100(125);
     SignOff so = open(SignOff::ByRatio, "0.8");
     EXPECT_TRUE(so.ratioNoteVisible);
@@ -242,8 +232,7 @@ struct SignCase {
 
 class SignOffCases : public SignOffTest, public ::testing::WithParamInterface<SignCase> {};
 
-TEST_P(SignOffCases, ChecksPasswordAndEntry)
-{
+TEST_P(SignOffCases, ChecksPasswordAndEntry) {
     const SignCase& c = GetParam();
     bill100(125);
     prompter.answer(c.confirm);
@@ -259,21 +248,25 @@ TEST_P(SignOffCases, ChecksPasswordAndEntry)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SignOffCases,
     ::testing::Values(
-        SignCase{"ByAmount", SignOff::ByAmount, "25.5", "店长", "1234", true, SignOffOutcome::Applied, "", 99.5},
-        SignCase{"FinalZero", SignOff::FinalAmount, "0", "店长", "1234", true, SignOffOutcome::Applied, "", 0},
-        SignCase{"WrongPassword", SignOff::ByAmount, "10", "店长", "123", true, SignOffOutcome::FocusPassword,
-                 "签单密码不正确！", 125},
+        SignCase{"ByAmount", SignOff::ByAmount, "25.5", "店长", "1234", true,
+                 SignOffOutcome::Applied, "", 99.5},
+        SignCase{"FinalZero", SignOff::FinalAmount, "0", "店长", "1234", true,
+                 SignOffOutcome::Applied, "", 0},
+        SignCase{"WrongPassword", SignOff::ByAmount, "10", "店长", "123", true,
+                 SignOffOutcome::FocusPassword, "签单密码不正确！", 125},
         SignCase{"OwnPasswordStillNeeded", SignOff::ByAmount, "10", "超级用户", "", true,
                  SignOffOutcome::FocusPassword, "签单密码不正确！", 125},
-        SignCase{"OwnPassword", SignOff::ByAmount, "10", "超级用户", "test-pass", true, SignOffOutcome::Applied,
-                 "", 115},
-        SignCase{"UnknownSigner", SignOff::ByAmount, "10", "无名", "1234", true, SignOffOutcome::Silent, "", 125},
+        SignCase{"OwnPassword", SignOff::ByAmount, "10", "超级用户", "test-pass", true,
+                 SignOffOutcome::Applied, "", 115},
+        SignCase{"UnknownSigner", SignOff::ByAmount, "10", "无名", "1234", true,
+                 SignOffOutcome::Silent, "", 125},
         SignCase{"AmountAboveCurrent", SignOff::ByAmount, "125.01", "店长", "1234", true,
                  SignOffOutcome::FocusEntry, "签单金额最多不能超过125.00！", 125},
-        SignCase{"RatioAboveOne", SignOff::ByRatio, "1.5", "店长", "1234", true, SignOffOutcome::FocusEntry,
+        SignCase{"RatioAboveOne", SignOff::ByRatio, "1.5", "店长", "1234", true,
+                 SignOffOutcome::FocusEntry,
                  "不是有效的打折比例，如：0.8为\r八折，打折比例不能大于1！", 125},
-        SignCase{"NotANumber", SignOff::ByAmount, "1.2.3", "店长", "1234", true, SignOffOutcome::FocusEntry,
-                 "请输入正确的金额！", 125},
+        SignCase{"NotANumber", SignOff::ByAmount, "1.2.3", "店长", "1234", true,
+                 SignOffOutcome::FocusEntry, "请输入正确的金额！", 125},
         SignCase{"FinalAboveCurrentCancelled", SignOff::FinalAmount, "130", "店长", "1234", false,
                  SignOffOutcome::Cancelled, "实际优惠金额是负数，确定优惠吗？", 125},
         SignCase{"FinalAboveCurrentConfirmed", SignOff::FinalAmount, "130", "店长", "1234", true,
@@ -286,8 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-TEST_F(Combined, ReceiptTextsAndLength)
-{
+TEST_F(Combined, ReceiptTextsAndLength) {
     exec(s("UPDATE [用户信息] SET [联系电话]='0571-8888'"));
     addMember(s("M001"), s("储值卡"), 500);
     openBill(bill, {s("101")}, 20);
@@ -301,10 +293,12 @@ TEST_F(Combined, ReceiptTextsAndLength)
     EXPECT_EQ(r.title, s("岚汐足浴\n欢迎光临"));
     EXPECT_EQ(r.rows, 2);
     EXPECT_DOUBLE_EQ(r.lengthMm, 92);
-    EXPECT_EQ(r.headingLines, (QStringList{s("会员姓名:王五\\M001"), s("结帐单号:ZD202612200001"),
-                                          s("收 银 员:超级用户"), s("收银时间:26-12-20 14:00:00")}));
-    EXPECT_EQ(r.footerLines, (QStringList{s("合计:80.00"), s("优惠:0.00"), s("实收:60.00"), s("卡内余额:440.00"),
-                                         s("押金:20.00"), s("联系电话：0571-8888"), s("谢谢惠顾")}));
+    EXPECT_EQ(r.headingLines,
+              (QStringList{s("会员姓名:王五\\M001"), s("结帐单号:ZD202612200001"),
+                           s("收 银 员:超级用户"), s("收银时间:26-12-20 14:00:00")}));
+    EXPECT_EQ(r.footerLines,
+              (QStringList{s("合计:80.00"), s("优惠:0.00"), s("实收:60.00"), s("卡内余额:440.00"),
+                           s("押金:20.00"), s("联系电话：0571-8888"), s("谢谢惠顾")}));
 }
 
 }  // namespace

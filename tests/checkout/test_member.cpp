@@ -12,25 +12,24 @@ const QString bill = QStringLiteral("KD202612200001");
 class Member : public CheckoutTest {
 public:
     std::optional<CheckoutState> st;
-    void SetUp() override
-    {
+    void SetUp() override {
         CheckoutTest::SetUp();
         addMember(s("M001"), s("折扣卡"), 0);
         openBill(bill, {s("101")});
     }
-    MemberOutcome apply(const QString& number, AskMemberPasswordFn ask = {})
-    {
-        if (!st)
-            st = prepare(s("101"));
+    MemberOutcome apply(const QString& number, AskMemberPasswordFn ask = {}) {
+        if (!st) st = prepare(s("101"));
         st->memberEntry = number;
         Context c = ctx();
         return ApplyMember(c, *st, ask);
     }
-    void settledToday(const char* status)
-    {
+    void settledToday(const char* status) {
         static int n = 0;
-        exec(s("INSERT INTO [结帐单] ([帐单号],[收款日期],[结帐状态],[会员编号]) VALUES (:n,:d,:z,'M001')"),
-             {{"n", s("ZD2026122000%1").arg(++n, 2, 10, QLatin1Char('0'))}, {"d", clock.today()}, {"z", s(status)}});
+        exec(s("INSERT INTO [结帐单] ([帐单号],[收款日期],[结帐状态],[会员编号]) VALUES "
+               "(:n,:d,:z,'M001')"),
+             {{"n", s("ZD2026122000%1").arg(++n, 2, 10, QLatin1Char('0'))},
+              {"d", clock.today()},
+              {"z", s(status)}});
     }
 };
 
@@ -43,13 +42,11 @@ struct Identify {
 
 class MemberIdentify : public Member, public ::testing::WithParamInterface<Identify> {};
 
-TEST_P(MemberIdentify, AcceptsOrRefusesTheCard)
-{
+TEST_P(MemberIdentify, AcceptsOrRefusesTheCard) {
     const Identify& c = GetParam();
     if (*c.sql)
         exec(s(c.sql), {{"today", clock.today()}, {"yesterday", clock.today().addDays(-1)}});
-    for (int i = 0; i < c.settlementsToday; ++i)
-        settledToday("已结帐");
+    for (int i = 0; i < c.settlementsToday; ++i) settledToday("已结帐");
     settledToday("充值卡充值");  // recharges do not count
     addItem(bill, s("101"), s("足疗"), 68);
     const MemberOutcome outcome = apply(s(" M001 "));
@@ -72,15 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
         Identify{"Usable", "", 0, ""},
         Identify{"Stopped", "UPDATE [会员信息] SET [当前状态]='停用'", 0, "此会员卡已经停用！"},
         Identify{"ExpiresToday", "UPDATE [会员信息] SET [有效日期]=:today", 0, ""},
-        Identify{"ExpiredYesterday", "UPDATE [会员信息] SET [有效日期]=:yesterday", 0, "此会员卡已经过期！"},
-        Identify{"PermanentNeverExpires", "UPDATE [会员信息] SET [有效日期]=:yesterday, [永久会员]=1", 0, ""},
+        Identify{"ExpiredYesterday", "UPDATE [会员信息] SET [有效日期]=:yesterday", 0,
+                 "此会员卡已经过期！"},
+        Identify{"PermanentNeverExpires",
+                 "UPDATE [会员信息] SET [有效日期]=:yesterday, [永久会员]=1", 0, ""},
         Identify{"BelowDailyLimit", "UPDATE [会员等级] SET [限制使用]=1, [限制次数]=2", 1, ""},
         Identify{"DailyLimitReached", "UPDATE [会员等级] SET [限制使用]=1, [限制次数]=2", 2,
                  "此卡每天限制使用2次，今天已使用2次！"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Member, UnknownNumberEmptiesTheEntry)
-{
+TEST_F(Member, UnknownNumberEmptiesTheEntry) {
     EXPECT_EQ(apply(s("M999")), MemberOutcome::Refused);
     EXPECT_EQ(prompter.texts(), QStringList{s("没有此会员，请查看会员输入是否有误！")});
     EXPECT_EQ(st->memberEntry, QString());
@@ -88,15 +86,23 @@ TEST_F(Member, UnknownNumberEmptiesTheEntry)
     EXPECT_EQ(apply(s("  ")), MemberOutcome::Unchanged);
 }
 
-TEST_F(Member, CardPasswordIsAskedWithTheStoredValue)
-{
+TEST_F(Member, CardPasswordIsAskedWithTheStoredValue) {
     exec(s("UPDATE [会员信息] SET [密码]='stored-form'"));
     QStringList asked;
-    EXPECT_EQ(apply(s("M001"), [&](const QString& p) { asked << p; return false; }),
+    EXPECT_EQ(apply(s("M001"),
+                    [&](const QString& p) {
+                        asked << p;
+                        return false;
+                    }),
               MemberOutcome::PasswordCancelled);
     EXPECT_EQ(st->memberEntry, s("普通宾客"));
     EXPECT_EQ(st->memberName, s("普通宾客"));
-    EXPECT_EQ(apply(s("M001"), [&](const QString& p) { asked << p; return true; }), MemberOutcome::Applied);
+    EXPECT_EQ(apply(s("M001"),
+                    [&](const QString& p) {
+                        asked << p;
+                        return true;
+                    }),
+              MemberOutcome::Applied);
     EXPECT_EQ(asked, (QStringList{s("stored-form"), s("stored-form")}));
     // without a password window nothing is confirmed
     st.reset();
@@ -113,8 +119,7 @@ struct LevelCase {
 
 class LevelDiscount : public Member, public ::testing::WithParamInterface<LevelCase> {};
 
-TEST_P(LevelDiscount, RoomsAndGoodsGetTheirRatios)
-{
+TEST_P(LevelDiscount, RoomsAndGoodsGetTheirRatios) {
     const LevelCase& c = GetParam();
     exec(s("UPDATE [会员等级] SET [商品打折]=0.9, [房间费打折]=0.8"));
     exec(s("UPDATE [会员信息] SET [会员卡类型]=:k, [储值卡打折]=:d, [储值卡余额]=1000"),
@@ -145,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LevelDiscount,
     ::testing::Values(LevelCase{"DiscountCard", "折扣卡", false, 0.9, 0.8, 0.8, 40, "0.9"},
                       LevelCase{"StoredValueCard", "储值卡", false, 1, 1, 1, 0, "无"},
-                      LevelCase{"StoredValueCardWithLevel", "储值卡", true, 0.9, 0.8, 0.8, 40, "0.9"}),
+                      LevelCase{"StoredValueCardWithLevel", "储值卡", true, 0.9, 0.8, 0.8, 40,
+                                "0.9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SwitchCase {
@@ -156,8 +162,7 @@ struct SwitchCase {
 
 class MemberSwitch : public Member, public ::testing::WithParamInterface<SwitchCase> {};
 
-TEST_P(MemberSwitch, AmountDiscountFollowsItsFlags)
-{
+TEST_P(MemberSwitch, AmountDiscountFollowsItsFlags) {
     const SwitchCase& c = GetParam();
     setting(s("启用消费打折"), true);
     setting(s("消费打折金额"), 200.0);
@@ -178,11 +183,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, MemberSwitch,
                                            SwitchCase{"OthersOnly", false, true, 20, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Member, MemberOnlySchemeAppliesOnceIdentified)
-{
+TEST_F(Member, MemberOnlySchemeAppliesOnceIdentified) {
     setting(s("启用消费打折方案"), true);
-    exec(s("INSERT INTO [优惠方案] ([方案名称],[消费金额],[会员方案],[非会员方案]) VALUES ('会员','100',1,0)"));
-    exec(s("INSERT INTO [优惠明细] ([方案名称],[项目编码],[项目名称],[打折比例]) VALUES ('会员','001','足疗',0)"));
+    exec(
+        s("INSERT INTO [优惠方案] ([方案名称],[消费金额],[会员方案],[非会员方案]) VALUES "
+          "('会员','100',1,0)"));
+    exec(
+        s("INSERT INTO [优惠明细] ([方案名称],[项目编码],[项目名称],[打折比例]) VALUES "
+          "('会员','001','足疗',0)"));
     addItem(bill, s("101"), s("足疗"), 150);
     st = prepare(s("101"));
     EXPECT_DOUBLE_EQ(st->discount, 0);
@@ -191,8 +199,7 @@ TEST_F(Member, MemberOnlySchemeAppliesOnceIdentified)
     EXPECT_DOUBLE_EQ(st->collect, 0);
 }
 
-TEST_F(Member, WholeHouseDiscountStandsForMembers)
-{
+TEST_F(Member, WholeHouseDiscountStandsForMembers) {
     setting(s("启用全场打折"), true);
     setting(s("全场打折比率"), 0.8);
     exec(s("UPDATE [会员信息] SET [会员卡类型]='储值卡', [储值卡余额]=500, [储值卡打折]=1"));
@@ -205,8 +212,7 @@ TEST_F(Member, WholeHouseDiscountStandsForMembers)
     EXPECT_FALSE(st->memberEntryEnabled);
 }
 
-TEST_F(Member, SignOffBeforeTheMemberIsKept)
-{
+TEST_F(Member, SignOffBeforeTheMemberIsKept) {
     addItem(bill, s("101"), s("足疗"), 100);
     st = prepare(s("101"));
     st->signOffAmount = 10;  // granted before the member was identified
@@ -217,8 +223,7 @@ TEST_F(Member, SignOffBeforeTheMemberIsKept)
 
 class ManualRatio : public CheckoutTest {};
 
-TEST_F(ManualRatio, RepricesOneRowWhenAllowed)
-{
+TEST_F(ManualRatio, RepricesOneRowWhenAllowed) {
     openBill(bill, {s("101")});
     addItem(bill, s("101"), s("足疗"), 100);
     addItem(bill, s("101"), s("可乐"), 6, 2);
@@ -235,7 +240,8 @@ TEST_F(ManualRatio, RepricesOneRowWhenAllowed)
     for (const char* bad : {"1.2", "abc", "0.5.1"}) {
         prompter.clear();
         EXPECT_FALSE(ApplyManualRatio(c, *st, seq, s(bad))) << bad;
-        EXPECT_EQ(prompter.texts(), QStringList{s("不是有效的打折比例，如：0.8为\r八折，打折比例不能大于1！")});
+        EXPECT_EQ(prompter.texts(),
+                  QStringList{s("不是有效的打折比例，如：0.8为\r八折，打折比例不能大于1！")});
         EXPECT_TRUE(st->ratioPanelVisible);
     }
     ASSERT_TRUE(ApplyManualRatio(c, *st, seq, s("0.85")));

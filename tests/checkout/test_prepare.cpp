@@ -23,11 +23,9 @@ struct PriceCase {
 
 class Pricing : public CheckoutTest, public ::testing::WithParamInterface<PriceCase> {};
 
-TEST_P(Pricing, ProposesTheAmounts)
-{
+TEST_P(Pricing, ProposesTheAmounts) {
     const PriceCase& c = GetParam();
-    if (c.settings)
-        c.settings(*this);
+    if (c.settings) c.settings(*this);
     openBill(s("KD202612200001"), {s("101")}, c.deposit);
     for (const auto& [item, amount] : c.items)
         addItem(s("KD202612200001"), s("101"), s(item), amount);
@@ -43,8 +41,7 @@ TEST_P(Pricing, ProposesTheAmounts)
     EXPECT_EQ(st->ratioText, s(c.ratio));
     double topUp = -1;
     for (const WorkRow& r : workList())
-        if (r.item == s("最低消费补差"))
-            topUp = r.amount;
+        if (r.item == s("最低消费补差")) topUp = r.amount;
     EXPECT_DOUBLE_EQ(topUp, c.topUp);
     EXPECT_EQ(st->listHeading, s("101 消费清单  合计：") + formatMoney(c.due));
 }
@@ -69,36 +66,121 @@ auto fromAmount = [](bool members, bool others) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Pricing,
     ::testing::Values(
-        PriceCase{"MinimumTopUp", {}, {{"足疗", 80}, {"最低消费", 100}}, 0, 100, 0, 100, 100, "无", 20},
-        PriceCase{"MinimumUnderWholeHouse", wholeHouse(0.8), {{"足疗", 80}, {"最低消费", 100}}, 0,
-                  100, 16, 84, 84, "0.8", 36},
-        PriceCase{"MinimumReached", {}, {{"足疗", 120}, {"最低消费", 100}}, 0, 120, 0, 120, 120, "无", -1},
+        PriceCase{
+            "MinimumTopUp", {}, {{"足疗", 80}, {"最低消费", 100}}, 0, 100, 0, 100, 100, "无", 20},
+        PriceCase{"MinimumUnderWholeHouse",
+                  wholeHouse(0.8),
+                  {{"足疗", 80}, {"最低消费", 100}},
+                  0,
+                  100,
+                  16,
+                  84,
+                  84,
+                  "0.8",
+                  36},
+        PriceCase{"MinimumReached",
+                  {},
+                  {{"足疗", 120}, {"最低消费", 100}},
+                  0,
+                  120,
+                  0,
+                  120,
+                  120,
+                  "无",
+                  -1},
         PriceCase{"Truncated",
                   [](CheckoutTest& t) { t.setting(s("结帐取整"), true); },
-                  {{"足疗", 125.5}}, 0, 125.5, 0.5, 125, 125, "无", -1},
+                  {{"足疗", 125.5}},
+                  0,
+                  125.5,
+                  0.5,
+                  125,
+                  125,
+                  "无",
+                  -1},
         PriceCase{"TruncatedTowardZeroUnderDeposit",
                   [](CheckoutTest& t) { t.setting(s("结帐取整"), true); },
-                  {{"足疗", 125.5}}, 200, 125.5, -0.5, 126, -74, "无", -1},
+                  {{"足疗", 125.5}},
+                  200,
+                  125.5,
+                  -0.5,
+                  126,
+                  -74,
+                  "无",
+                  -1},
         PriceCase{"TruncationWinsOverRounding",
                   [](CheckoutTest& t) {
                       t.setting(s("结帐取整"), true);
                       t.setting(s("结帐四舍五入"), true);
                   },
-                  {{"足疗", 125.5}}, 0, 125.5, 0.5, 125, 125, "无", -1},
+                  {{"足疗", 125.5}},
+                  0,
+                  125.5,
+                  0.5,
+                  125,
+                  125,
+                  "无",
+                  -1},
         PriceCase{"HalfToEvenDown",
                   [](CheckoutTest& t) { t.setting(s("结帐四舍五入"), true); },
-                  {{"足疗", 10.125}}, 0, 10.12, 0, 10.12, 10.12, "无", -1},
+                  {{"足疗", 10.125}},
+                  0,
+                  10.12,
+                  0,
+                  10.12,
+                  10.12,
+                  "无",
+                  -1},
         PriceCase{"HalfToEvenUp",
                   [](CheckoutTest& t) { t.setting(s("结帐四舍五入"), true); },
-                  {{"足疗", 10.375}}, 0, 10.38, 0, 10.38, 10.38, "无", -1},
-        PriceCase{"BelowDiscountThreshold", fromAmount(false, false), {{"足疗", 199.99}}, 0, 199.99, 0,
-                  199.99, 199.99, "无", -1},
-        PriceCase{"AtDiscountThreshold", fromAmount(false, false), {{"足疗", 200}}, 0, 200, 20, 180,
-                  180, "0.9", -1},
-        PriceCase{"DiscountForNonMembers", fromAmount(false, true), {{"足疗", 200}}, 0, 200, 20, 180,
-                  180, "0.9", -1},
-        PriceCase{"DiscountForMembersOnly", fromAmount(true, false), {{"足疗", 200}}, 0, 200, 0, 200,
-                  200, "无", -1},
+                  {{"足疗", 10.375}},
+                  0,
+                  10.38,
+                  0,
+                  10.38,
+                  10.38,
+                  "无",
+                  -1},
+        PriceCase{"BelowDiscountThreshold",
+                  fromAmount(false, false),
+                  {{"足疗", 199.99}},
+                  0,
+                  199.99,
+                  0,
+                  199.99,
+                  199.99,
+                  "无",
+                  -1},
+        PriceCase{"AtDiscountThreshold",
+                  fromAmount(false, false),
+                  {{"足疗", 200}},
+                  0,
+                  200,
+                  20,
+                  180,
+                  180,
+                  "0.9",
+                  -1},
+        PriceCase{"DiscountForNonMembers",
+                  fromAmount(false, true),
+                  {{"足疗", 200}},
+                  0,
+                  200,
+                  20,
+                  180,
+                  180,
+                  "0.9",
+                  -1},
+        PriceCase{"DiscountForMembersOnly",
+                  fromAmount(true, false),
+                  {{"足疗", 200}},
+                  0,
+                  200,
+                  0,
+                  200,
+                  200,
+                  "无",
+                  -1},
         PriceCase{"ReductionFromAmount",
                   [](CheckoutTest& t) {
                       auto& p = t;
@@ -106,21 +188,35 @@ INSTANTIATE_TEST_SUITE_P(
                       p.setting(s("消费优惠金额"), 200.0);
                       p.setting(s("优惠金额"), 20.0);
                   },
-                  {{"足疗", 150}, {"果盘", 50}}, 0, 200, 20, 180, 180, "无", -1},
+                  {{"足疗", 150}, {"果盘", 50}},
+                  0,
+                  200,
+                  20,
+                  180,
+                  180,
+                  "无",
+                  -1},
         PriceCase{"DepositDeducted", {}, {{"足疗", 84}}, 100, 84, 0, 84, -16, "无", -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Prepare : public CheckoutTest {};
 
-TEST_F(Prepare, PicksTheHighestSchemeReachedThatAppliesToGuests)
-{
+TEST_F(Prepare, PicksTheHighestSchemeReachedThatAppliesToGuests) {
     setting(s("启用消费打折方案"), true);
-    struct Scheme { const char* name; double from; bool members; double ratio; };
-    for (const Scheme& sc : {Scheme{"百元", 100, false, 0.9}, Scheme{"三百", 300, false, 0.5},
-                             Scheme{"五百", 500, false, 0.1}, Scheme{"会员三百一", 310, true, 0.2}}) {
-        exec(s("INSERT INTO [优惠方案] ([方案名称],[消费金额],[会员方案],[非会员方案]) VALUES (:n,:f,:m,0)"),
+    struct Scheme {
+        const char* name;
+        double from;
+        bool members;
+        double ratio;
+    };
+    for (const Scheme& sc :
+         {Scheme{"百元", 100, false, 0.9}, Scheme{"三百", 300, false, 0.5},
+          Scheme{"五百", 500, false, 0.1}, Scheme{"会员三百一", 310, true, 0.2}}) {
+        exec(s("INSERT INTO [优惠方案] ([方案名称],[消费金额],[会员方案],[非会员方案]) VALUES "
+               "(:n,:f,:m,0)"),
              {{"n", s(sc.name)}, {"f", sc.from}, {"m", sc.members}});
-        exec(s("INSERT INTO [优惠明细] ([方案名称],[项目编码],[项目名称],[打折比例]) VALUES (:n,'001','足疗',:r)"),
+        exec(s("INSERT INTO [优惠明细] ([方案名称],[项目编码],[项目名称],[打折比例]) VALUES "
+               "(:n,'001','足疗',:r)"),
              {{"n", s(sc.name)}, {"r", sc.ratio}});
     }
     openBill(s("KD202612200001"), {s("101")});
@@ -137,8 +233,7 @@ TEST_F(Prepare, PicksTheHighestSchemeReachedThatAppliesToGuests)
     EXPECT_DOUBLE_EQ(rows[1].ratio, 1);
 }
 
-TEST_F(Prepare, WholeBillCoversEveryTagAndSplitOnlyOne)
-{
+TEST_F(Prepare, WholeBillCoversEveryTagAndSplitOnlyOne) {
     openBill(s("KD202612200001"), {s("101"), s("102"), s("103")}, 50);
     addItem(s("KD202612200001"), s("101"), s("足疗"), 68);
     addItem(s("KD202612200001"), s("102"), s("修脚"), 38);
@@ -187,8 +282,7 @@ struct Refusal {
 
 class PrepareRefusal : public CheckoutTest, public ::testing::WithParamInterface<Refusal> {};
 
-TEST_P(PrepareRefusal, StopsWithItsMessage)
-{
+TEST_P(PrepareRefusal, StopsWithItsMessage) {
     openBill(s("KD202612200001"), {s("101")});
     const Refusal& r = GetParam();
     Context c = ctx();
@@ -202,19 +296,19 @@ TEST_P(PrepareRefusal, StopsWithItsMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrepareRefusal,
-    ::testing::Values(
-        Refusal{"RoomPage", "普通手牌 101", true, false, "不能在包间直接结帐，请找到\r结帐宾客的手牌后进行结帐！"},
-        Refusal{"RoomPageIgnoredWhenSplit", "普通手牌 102", true, true,
-                "不能对处于非占用状态的手牌进行此项操作！"},
-        Refusal{"NoTag", "", false, false, "请选择要结帐的宾客！"},
-        Refusal{"NoTagSplit", "", false, true, "请选择要结帐的宾客！"},
-        Refusal{"UnknownTag", "普通手牌 999", false, false, ""},
-        Refusal{"WrongKind", "VIP手牌 101", false, false, ""},
-        Refusal{"FreeTag", "普通手牌 102", false, false, "不能对处于非占用状态的手牌进行此项操作！"}),
+    ::testing::Values(Refusal{"RoomPage", "普通手牌 101", true, false,
+                              "不能在包间直接结帐，请找到\r结帐宾客的手牌后进行结帐！"},
+                      Refusal{"RoomPageIgnoredWhenSplit", "普通手牌 102", true, true,
+                              "不能对处于非占用状态的手牌进行此项操作！"},
+                      Refusal{"NoTag", "", false, false, "请选择要结帐的宾客！"},
+                      Refusal{"NoTagSplit", "", false, true, "请选择要结帐的宾客！"},
+                      Refusal{"UnknownTag", "普通手牌 999", false, false, ""},
+                      Refusal{"WrongKind", "VIP手牌 101", false, false, ""},
+                      Refusal{"FreeTag", "普通手牌 102", false, false,
+                              "不能对处于非占用状态的手牌进行此项操作！"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Prepare, NeedsTheCheckoutRight)
-{
+TEST_F(Prepare, NeedsTheCheckoutRight) {
     exec(s("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('小李','')"));
     session.currentOperator = s("小李");
     openBill(s("KD202612200001"), {s("101")});
@@ -224,15 +318,13 @@ TEST_F(Prepare, NeedsTheCheckoutRight)
 
 class Numbers : public CheckoutTest {
 protected:
-    void receipt(const char* number, QDate day)
-    {
+    void receipt(const char* number, QDate day) {
         exec(s("INSERT INTO [结帐单] ([帐单号],[收款日期],[结帐状态]) VALUES (:n,:d,'已结帐')"),
              {{"n", s(number)}, {"d", day}});
     }
 };
 
-TEST_F(Numbers, ContinueFromTheDaysHighest)
-{
+TEST_F(Numbers, ContinueFromTheDaysHighest) {
     const QDate today = clock.today();
     EXPECT_EQ(NextCheckoutNumber(db(), today), s("ZD202612200001"));
     receipt("ZD202612190042", today.addDays(-1));
@@ -246,14 +338,14 @@ TEST_F(Numbers, ContinueFromTheDaysHighest)
     EXPECT_EQ(prompter.last(), s("今天的结帐单号已经用完（每天最多9999张），不能再结帐！"));
 }
 
-TEST_F(Numbers, ClaimSkipsANumberTakenMeanwhile)
-{
+TEST_F(Numbers, ClaimSkipsANumberTakenMeanwhile) {
     const QDate today = clock.today();
     receipt("ZD202612200001", today);
     receipt("ZD202612200002", today.addDays(-1));  // the same number written on another day
     Transaction t(db());
     const QString n = ClaimCheckoutNumber(db(), today, [&](const QString& number) {
-        exec(s("INSERT INTO [结帐单] ([帐单号],[收款日期]) VALUES (:n,:d)"), {{"n", number}, {"d", today}});
+        exec(s("INSERT INTO [结帐单] ([帐单号],[收款日期]) VALUES (:n,:d)"),
+             {{"n", number}, {"d", today}});
     });
     t.commit();
     EXPECT_EQ(n, s("ZD202612200003"));

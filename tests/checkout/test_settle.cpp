@@ -15,62 +15,59 @@ const QString bill = QStringLiteral("KD202612200001");
 class Settle : public CheckoutTest {
 public:
     // Prepares the bill of `tag`, takes `payment` and settles; the outcome.
-    SettleOutcome settle(CheckoutState& st, double payment)
-    {
+    SettleOutcome settle(CheckoutState& st, double payment) {
         st.payment = payment;
         AmountsChanged(st);
         Context c = ctx();
         return SettleCheckout(c, st, {});
     }
-    QVariant receipt(const char* column)
-    {
+    QVariant receipt(const char* column) {
         return scalar(s("SELECT [") + s(column) + s("] FROM [结帐单]"));
     }
-    QVariant status(const char* column)
-    {
+    QVariant status(const char* column) {
         return scalar(s("SELECT [") + s(column) + s("] FROM [结帐状态]"));
     }
-    QString tagState(const QString& no)
-    {
+    QString tagState(const QString& no) {
         return scalar(s("SELECT [状态] FROM [手牌房间] WHERE [编号]=:bh"), {{"bh", no}}).toString();
     }
-    double stock(const char* goods)
-    {
+    double stock(const char* goods) {
         return dbl(s("SELECT [当前库存] FROM [商品信息] WHERE [项目名称]=:n"), {{"n", s(goods)}});
     }
-    double balance(const char* member = "M001")
-    {
-        return dbl(s("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]=:n"), {{"n", s(member)}});
+    double balance(const char* member = "M001") {
+        return dbl(s("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]=:n"),
+                   {{"n", s(member)}});
     }
-    qint64 points(const char* member = "M001")
-    {
-        return scalar(s("SELECT [当前积分] FROM [会员信息] WHERE [会员编号]=:n"), {{"n", s(member)}}).toLongLong();
+    qint64 points(const char* member = "M001") {
+        return scalar(s("SELECT [当前积分] FROM [会员信息] WHERE [会员编号]=:n"),
+                      {{"n", s(member)}})
+            .toLongLong();
     }
-    MemberOutcome member(CheckoutState& st, const char* number, AskMemberPasswordFn ask = {})
-    {
+    MemberOutcome member(CheckoutState& st, const char* number, AskMemberPasswordFn ask = {}) {
         st.memberEntry = s(number);
         Context c = ctx();
         return ApplyMember(c, st, ask);
     }
     // A bill on 101 with a busy technician, stocked goods, a return, a gift and a room.
-    void richBill(double deposit)
-    {
+    void richBill(double deposit) {
         openBill(bill, {s("101")}, deposit);
         const qint64 massage = addItem(bill, s("101"), s("足疗"), 68, 1, -1, s("李芳"));
-        exec(s("INSERT INTO [员工提成] ([标记编号],[技师编号],[技师姓名],[服务项目],[帐单号],[手牌号]) "
+        exec(s("INSERT INTO [员工提成] "
+               "([标记编号],[技师编号],[技师姓名],[服务项目],[帐单号],[手牌号]) "
                "VALUES (:id,'01','李芳','足疗',:zdh,'101')"),
              {{"id", massage}, {"zdh", bill}});
-        exec(s("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]='正在为101:做足疗服务' WHERE [编号]='01'"));
+        exec(
+            s("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]='正在为101:做足疗服务' WHERE "
+              "[编号]='01'"));
         addItem(bill, s("101"), s("矿泉水"), 5, 2);
         addItem(bill, s("101"), s("可乐(退)"), 6, -1);
         addItem(bill, s("101"), s("啤酒(赠)"), 0, 1);
         addItem(bill, s("101"), s("T001包间"), 100);
-        exec(s("UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]='101', [人数]=2 WHERE [编号]='T001'"));
+        exec(s(
+            "UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]='101', [人数]=2 WHERE [编号]='T001'"));
     }
 };
 
-TEST_F(Settle, CashSettlementWritesEverythingOnce)
-{
+TEST_F(Settle, CashSettlementWritesEverythingOnce) {
     richBill(50);
     auto st = prepare(s("101"));
     ASSERT_TRUE(st);
@@ -83,7 +80,8 @@ TEST_F(Settle, CashSettlementWritesEverythingOnce)
     st->payment = 200;
     AmountsChanged(*st);
     EXPECT_DOUBLE_EQ(st->change, 78);
-    ASSERT_EQ(SettleCheckout(c, *st, {}, &number), SettleOutcome::Settled) << prompter.last().toStdString();
+    ASSERT_EQ(SettleCheckout(c, *st, {}, &number), SettleOutcome::Settled)
+        << prompter.last().toStdString();
     EXPECT_EQ(prompter.texts(), QStringList{s("确定要结帐吗？")});
     EXPECT_EQ(number, s("ZD202612200001"));
 
@@ -107,7 +105,9 @@ TEST_F(Settle, CashSettlementWritesEverythingOnce)
     EXPECT_EQ(count(s("结帐单")), 1);
     EXPECT_EQ(count(s("结帐清单")), 5);
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [结帐清单] WHERE [帐单号]=:n AND [消费结束时间]=:t"),
-                     {{"n", number}, {"t", clock.now()}}).toInt(), 5);
+                     {{"n", number}, {"t", clock.now()}})
+                  .toInt(),
+              5);
     EXPECT_DOUBLE_EQ(dbl(s("SELECT sum([应收金额]) FROM [结帐清单]")), 172);
     EXPECT_DOUBLE_EQ(status("实收金额").toDouble(), 172);
     EXPECT_DOUBLE_EQ(status("已收押金").toDouble(), 50);
@@ -133,8 +133,7 @@ TEST_F(Settle, CashSettlementWritesEverythingOnce)
     EXPECT_EQ(count(s("结帐单")), 1);
 }
 
-TEST_F(Settle, DepositLargerThanTheBillHandsMoneyBack)
-{
+TEST_F(Settle, DepositLargerThanTheBillHandsMoneyBack) {
     openBill(bill, {s("101")}, 100);
     addItem(bill, s("101"), s("足疗"), 84);
     auto st = prepare(s("101"));
@@ -157,8 +156,7 @@ struct Refused {
 
 class SettleRefusal : public Settle, public ::testing::WithParamInterface<Refused> {};
 
-TEST_P(SettleRefusal, WritesNothing)
-{
+TEST_P(SettleRefusal, WritesNothing) {
     const Refused& r = GetParam();
     openBill(bill, {s("101")});
     addItem(bill, s("101"), s("足疗"), 68);
@@ -177,14 +175,18 @@ TEST_P(SettleRefusal, WritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettleRefusal,
-    ::testing::Values(
-        Refused{"NotConfirmed", Ending::Normal, 100, false, "确定要结帐吗？", SettleOutcome::NotConfirmed},
-        Refused{"PaymentShort", Ending::Normal, 67.99, true, "付款金额不足，不能结帐！", SettleOutcome::FocusPayment},
-        Refused{"HangForOrdinaryGuest", Ending::Hang, 0, true, "请输入要挂帐的会员编号后再选择挂帐！",
-                SettleOutcome::FocusMember},
-        Refused{"NegativePayment", Ending::Normal, -5, true, "金额不能为负数，请重新输入！", SettleOutcome::FocusPayment},
-        Refused{"AbsurdPayment", Ending::Normal, 1e12, true, "金额过大，请重新输入！", SettleOutcome::FocusPayment},
-        Refused{"NotANumber", Ending::Normal, std::nan(""), true, "请输入正确的金额！", SettleOutcome::FocusPayment}),
+    ::testing::Values(Refused{"NotConfirmed", Ending::Normal, 100, false, "确定要结帐吗？",
+                              SettleOutcome::NotConfirmed},
+                      Refused{"PaymentShort", Ending::Normal, 67.99, true,
+                              "付款金额不足，不能结帐！", SettleOutcome::FocusPayment},
+                      Refused{"HangForOrdinaryGuest", Ending::Hang, 0, true,
+                              "请输入要挂帐的会员编号后再选择挂帐！", SettleOutcome::FocusMember},
+                      Refused{"NegativePayment", Ending::Normal, -5, true,
+                              "金额不能为负数，请重新输入！", SettleOutcome::FocusPayment},
+                      Refused{"AbsurdPayment", Ending::Normal, 1e12, true, "金额过大，请重新输入！",
+                              SettleOutcome::FocusPayment},
+                      Refused{"NotANumber", Ending::Normal, std::nan(""), true,
+                              "请输入正确的金额！", SettleOutcome::FocusPayment}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EndingCase {
@@ -195,8 +197,7 @@ struct EndingCase {
 
 class Endings : public Settle, public ::testing::WithParamInterface<EndingCase> {};
 
-TEST_P(Endings, StoreNoMoneyButFreeTheTagAndLowerStock)
-{
+TEST_P(Endings, StoreNoMoneyButFreeTheTagAndLowerStock) {
     addMember(s("M001"), s("折扣卡"), 0);
     openBill(bill, {s("101")}, 30);
     addItem(bill, s("101"), s("矿泉水"), 5, 4);
@@ -227,8 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Endings,
                                            EndingCase{"Void", Ending::Void, "退单"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Settle, UntickingAnEndingRestoresTheAmounts)
-{
+TEST_F(Settle, UntickingAnEndingRestoresTheAmounts) {
     openBill(bill, {s("101")}, 20);
     addItem(bill, s("101"), s("足疗"), 68);
     auto st = prepare(s("101"));
@@ -244,8 +244,7 @@ TEST_F(Settle, UntickingAnEndingRestoresTheAmounts)
     EXPECT_TRUE(st->collectEnabled);
 }
 
-TEST_F(Settle, StoredValueCardShortThenRecharged)
-{
+TEST_F(Settle, StoredValueCardShortThenRecharged) {
     addMember(s("M001"), s("储值卡"), 50);
     openBill(bill, {s("101")});
     addItem(bill, s("101"), s("足疗"), 60);
@@ -261,7 +260,8 @@ TEST_F(Settle, StoredValueCardShortThenRecharged)
     Context c = ctx();
     prompter.answer(true);  // settle
     prompter.answer(true);  // recharge
-    EXPECT_EQ(SettleCheckout(c, *st, [&](const RechargeRequest& r) { offered << r; }), SettleOutcome::Refused);
+    EXPECT_EQ(SettleCheckout(c, *st, [&](const RechargeRequest& r) { offered << r; }),
+              SettleOutcome::Refused);
     EXPECT_EQ(prompter.last(), s("储值卡余额不足，不能结帐，要充值吗？"));
     ASSERT_EQ(offered.size(), 1);
     EXPECT_EQ(offered[0].memberName, s("王五"));
@@ -295,10 +295,10 @@ struct PointsCase {
 
 class Points : public Settle, public ::testing::WithParamInterface<PointsCase> {};
 
-TEST_P(Points, AccrueTheWholePart)
-{
+TEST_P(Points, AccrueTheWholePart) {
     const PointsCase& p = GetParam();
-    exec(s("UPDATE [会员设置] SET [启用积分]=:on, [消费积分]=:per"), {{"on", p.pointsOn}, {"per", p.yuanPerPoint}});
+    exec(s("UPDATE [会员设置] SET [启用积分]=:on, [消费积分]=:per"),
+         {{"on", p.pointsOn}, {"per", p.yuanPerPoint}});
     addMember(s("M001"), s("折扣卡"), 0);
     exec(s("UPDATE [会员信息] SET [消费积分]=:e, [当前积分]=5"), {{"e", p.memberEarns}});
     openBill(bill, {s("101")});
@@ -321,8 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Points,
                                            PointsCase{"MemberEarnsNone", 10, true, false, 99.9, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Settle, SplitSettlementClosesOnlyThatTag)
-{
+TEST_F(Settle, SplitSettlementClosesOnlyThatTag) {
     openBill(bill, {s("101"), s("102"), s("103")}, 50);
     addItem(bill, s("101"), s("足疗"), 68);
     addItem(bill, s("102"), s("修脚"), 38);
@@ -333,7 +332,10 @@ TEST_F(Settle, SplitSettlementClosesOnlyThatTag)
     EXPECT_EQ(tagState(s("102")), s("可供"));
     EXPECT_EQ(tagState(s("101")), s("占用"));
     EXPECT_EQ(tagState(s("103")), s("占用"));
-    EXPECT_EQ(scalar(s("SELECT count(*) FROM [顾客开单] WHERE [结帐标志]=0 AND [帐单号]=:b"), {{"b", bill}}).toInt(), 2);
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [顾客开单] WHERE [结帐标志]=0 AND [帐单号]=:b"),
+                     {{"b", bill}})
+                  .toInt(),
+              2);
     EXPECT_EQ(count(s("顾客消费")), 2);
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [顾客消费] WHERE [手牌号]='102'")).toInt(), 0);
     EXPECT_DOUBLE_EQ(receipt("押金").toDouble(), 0);
@@ -348,8 +350,7 @@ TEST_F(Settle, SplitSettlementClosesOnlyThatTag)
     EXPECT_EQ(count(s("顾客消费")), 0);
 }
 
-TEST_F(Settle, ItemsBookedAfterPreparationStopTheSettlement)
-{
+TEST_F(Settle, ItemsBookedAfterPreparationStopTheSettlement) {
     openBill(bill, {s("101")});
     addItem(bill, s("101"), s("足疗"), 68);
     auto st = prepare(s("101"));
@@ -362,8 +363,7 @@ TEST_F(Settle, ItemsBookedAfterPreparationStopTheSettlement)
     EXPECT_EQ(scalar(s("SELECT [结帐标志] FROM [顾客开单]")).toInt(), 0);
 }
 
-TEST_F(Settle, AFailureHalfWayLeavesTheBillAsItWas)
-{
+TEST_F(Settle, AFailureHalfWayLeavesTheBillAsItWas) {
     richBill(0);
     addMember(s("M001"), s("储值卡"), 500);
     // a status row left behind under the number this settlement will take
@@ -392,28 +392,27 @@ struct Station {
     std::unique_ptr<TkavoDMForm> dm;
     ScriptedPrompter prompter;
     NoBoard board;
-    Context ctx(const Clock& clock, Session& session) { return Context{*dm, prompter, clock, session, board}; }
+    Context ctx(const Clock& clock, Session& session) {
+        return Context{*dm, prompter, clock, session, board};
+    }
 };
 
 class TwoStations : public Settle {
 public:
     Station other;
-    void SetUp() override
-    {
+    void SetUp() override {
         Settle::SetUp();
         other.connection = m_db->openAnother();
         other.dm = std::make_unique<TkavoDMForm>(*other.connection);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         other.dm.reset();
         other.connection.reset();
         Settle::TearDown();
     }
 };
 
-TEST_F(TwoStations, SettlingTheSameBillWritesOneReceipt)
-{
+TEST_F(TwoStations, SettlingTheSameBillWritesOneReceipt) {
     openBill(bill, {s("101")});
     addItem(bill, s("101"), s("足疗"), 68);
     auto here = prepare(s("101"));
@@ -428,8 +427,7 @@ TEST_F(TwoStations, SettlingTheSameBillWritesOneReceipt)
     EXPECT_EQ(count(s("结帐清单")), 1);
 }
 
-TEST_F(TwoStations, ChargingTheSameCardCannotOverdrawIt)
-{
+TEST_F(TwoStations, ChargingTheSameCardCannotOverdrawIt) {
     addMember(s("M001"), s("储值卡"), 100);
     openBill(bill, {s("101")});
     addItem(bill, s("101"), s("足疗"), 60);
@@ -446,22 +444,26 @@ TEST_F(TwoStations, ChargingTheSameCardCannotOverdrawIt)
 
     ASSERT_EQ(settle(*here, here->collect), SettleOutcome::Settled);
     EXPECT_EQ(SettleCheckout(there, *away, {}), SettleOutcome::Refused);
-    EXPECT_EQ(other.prompter.last(), s("储值卡余额已经变动，当前卡内余额40.00元，不足以支付，不能结帐！"));
+    EXPECT_EQ(other.prompter.last(),
+              s("储值卡余额已经变动，当前卡内余额40.00元，不足以支付，不能结帐！"));
     EXPECT_EQ(away->pointsOrBalance, s("40.00"));
     EXPECT_DOUBLE_EQ(balance(), 40);
     EXPECT_EQ(count(s("结帐单")), 1);
     EXPECT_EQ(tagState(s("102")), s("占用"));
 }
 
-TEST_F(Settle, HungReceiptIsSettledOnce)
-{
+TEST_F(Settle, HungReceiptIsSettledOnce) {
     addMember(s("M001"), s("折扣卡"), 0);
-    exec(s("INSERT INTO [结帐单] ([帐单号],[手牌号],[押金],[消费金额],[优惠金额],[实收金额],[收款方式],"
-           "[现金],[收款日期],[结帐状态],[会员编号]) VALUES ('ZD202612190003','101',0,80,0,0,'现金',0,"
+    exec(s("INSERT INTO [结帐单] "
+           "([帐单号],[手牌号],[押金],[消费金额],[优惠金额],[实收金额],[收款方式],"
+           "[现金],[收款日期],[结帐状态],[会员编号]) VALUES "
+           "('ZD202612190003','101',0,80,0,0,'现金',0,"
            ":d,'挂帐','M001')"),
          {{"d", clock.today().addDays(-1)}});
-    exec(s("INSERT INTO [结帐状态] ([会员编号],[会员姓名],[帐单号],[手牌号],[消费金额],[实收金额],[结算状态]) "
-           "VALUES ('M001','王五','ZD202612190003','101',80,0,'挂帐')"));
+    exec(
+        s("INSERT INTO [结帐状态] "
+          "([会员编号],[会员姓名],[帐单号],[手牌号],[消费金额],[实收金额],[结算状态]) "
+          "VALUES ('M001','王五','ZD202612190003','101',80,0,'挂帐')"));
     CheckoutState st;
     st.hungBillMode = true;
     st.settlementNumber = s("ZD202612190003");
