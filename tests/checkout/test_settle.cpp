@@ -487,3 +487,36 @@ TEST_F(Settle, HungReceiptIsSettledOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TwoStations, NumbersAreTakenAtTheWriteNotAtPreparation) {
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 68);
+    openBill(s("KD202612200002"), {s("102")});
+    addItem(s("KD202612200002"), s("102"), s("修脚"), 38);
+    auto here = prepare(s("101"));
+    Context there = other.ctx(clock, session);
+    auto away = PrepareCheckout(there, {s("普通手牌 102"), false, false});
+    ASSERT_TRUE(here && away);
+    EXPECT_EQ(here->settlementNumber, away->settlementNumber);  // both proposals read 0001
+    away->payment = 38;
+    QString first, second;
+    ASSERT_EQ(SettleCheckout(there, *away, {}, &first), SettleOutcome::Settled);
+    here->payment = 68;
+    Context c = ctx();
+    ASSERT_EQ(SettleCheckout(c, *here, {}, &second), SettleOutcome::Settled);
+    EXPECT_EQ(first, s("ZD202612200001"));
+    EXPECT_EQ(second, s("ZD202612200002"));
+}
+
+TEST_F(Settle, ADatabaseErrorIsShownNotThrown) {
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 68);
+    exec(s("DROP TABLE [消费设置]"));
+    EXPECT_FALSE(prepare(s("101")));
+    EXPECT_EQ(prompter.lastKind(), s("error"));
+    EXPECT_FALSE(prompter.last().isEmpty());
+}
+
+}  // namespace
