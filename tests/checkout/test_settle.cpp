@@ -513,7 +513,7 @@ TEST_F(TwoStations, NumbersAreTakenAtTheWriteNotAtPreparation) {
 TEST_F(Settle, ADatabaseErrorIsShownNotThrown) {
     openBill(bill, {s("101")});
     addItem(bill, s("101"), s("足疗"), 68);
-    exec(s("DROP TABLE [消费设置]"));
+    db().run(s("DROP TABLE [消费设置]"));
     EXPECT_FALSE(prepare(s("101")));
     EXPECT_EQ(prompter.lastKind(), s("error"));
     EXPECT_FALSE(prompter.last().isEmpty());
