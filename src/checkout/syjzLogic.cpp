@@ -22,6 +22,7 @@ const QString checkoutRight = QStringLiteral("宾客结帐");
 double sumOf(Connection& db, const QString& sql, const QString& bill, const QString& tag) {
     Query q(db, sql + (tag.isEmpty() ? QString() : QStringLiteral(" AND [手牌号]=:sph")));
     q.bind(QStringLiteral("zdh"), bill);
+    if (sql.contains(QStringLiteral(":zdxf"))) q.bind(QStringLiteral("zdxf"), code::itemMinimum);
     if (!tag.isEmpty()) q.bind(QStringLiteral("sph"), tag);
     q.exec();
     return q.next() ? q.value(0).toDouble() : 0.0;
@@ -129,11 +130,11 @@ std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest&
     double amount =
         sumOf(db,
               QStringLiteral("SELECT sum([消费金额]) FROM [顾客消费] WHERE [帐单号]=:zdh "
-                             "AND [消费项目]<>'最低消费'"),
+                             "AND [消费项目]<>:zdxf"),
               s.billNumber, scopeTag);
     const double minimum = sumOf(db,
                                  QStringLiteral("SELECT sum([消费金额]) FROM [顾客消费] WHERE "
-                                                "[帐单号]=:zdh AND [消费项目]='最低消费'"),
+                                                "[帐单号]=:zdh AND [消费项目]=:zdxf"),
                                  s.billNumber, scopeTag);
     if (minimum > amount) amount = minimum;
     const double deposit = sumOf(db,
