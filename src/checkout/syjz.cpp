@@ -348,13 +348,20 @@ void TsyjzForm::BitBtn3Click() {
     ReportForm form = ReportForm::receipt(QStringLiteral("jzdreportForm"), QStringLiteral("结帐单"),
                                           m_ctx.dm.ADODS_tmpjzd, r.lengthMm);
     form.title = r.title;
-    form.headingLines = r.headingLines;
+    for (const QString& line : r.headingLines) form.headingLines.push_back(ReportLine(line));
     form.columns = {ReportColumn::text(QStringLiteral("手牌"), QStringLiteral("手牌号")),
                     ReportColumn::text(QStringLiteral("消费项目"), QStringLiteral("消费项目")),
                     ReportColumn::text(QStringLiteral("服务生"), QStringLiteral("服务生")),
                     ReportColumn::money(QStringLiteral("金额"), QStringLiteral("消费金额"))};
     form.showSummary = false;
-    form.footerLines = r.footerLines;
+    // The figures with their amounts flush right; the telephone and the thanks centred.
+    for (const QString& line : r.footerLines) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            form.footerLines.push_back(ReportLine(line.left(colon + 1), line.mid(colon + 1)));
+        else
+            form.footerLines.push_back(ReportLine::centred(line));
+    }
     showPreview(form, this);
 }
 
