@@ -18,8 +18,10 @@
 #include "auth/login.h"
 #include "auth/relogin.h"
 #include "board/main.h"
+#include "checkout/syjz.h"
 #include "db/DbError.h"
 #include "members/hygl.h"
+#include "members/hymm.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -63,9 +65,11 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* reloginForm = new TreloginForm(ctx, &mainForm);
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
     auto* hyglForm = new ThyglForm(ctx, filePicker, &mainForm);
+    auto* hymmForm = new ThymmForm(ctx, &mainForm);
+    auto* syjzForm = new TsyjzForm(ctx, &mainForm);
     const QList<QWidget*> windows = {&LoginForm,     &mainForm,    userinfoForm, czszForm,
                                      gzrysingleForm, changemmForm, reloginForm,  srfForm,
-                                     hyglForm};
+                                     hyglForm,       hymmForm,     syjzForm};
     czszForm->setOperatorWindow(gzrysingleForm);
 
     auto leave = [&] {
@@ -90,6 +94,17 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     mainForm.setHandler(QStringLiteral("ToolButton10"), [&] { userinfoForm->showInfo(); });
     mainForm.setHandler(QStringLiteral("ToolButton5"), [&] { hyglForm->ToolButton5Click(); });
     mainForm.setHandler(QStringLiteral("menuCzqx"), [&] { czszForm->showRights(); });
+    // Checkout of the selected tag. The tag board hands in its selection here (the caption of
+    // the selected tag and whether the room page is shown); without one the cashier is asked
+    // to choose a guest.
+    syjzForm->setAskMemberPassword(
+        [hymmForm](const QString& stored) { return hymmForm->AskMemberPassword(stored); });
+    const auto checkout = [syjzForm](bool split) {
+        syjzForm->PrepareAndShow({QString(), false, split});
+    };
+    for (const char* name : {"ToolButton3", "tagBkjz"})
+        mainForm.setHandler(QLatin1String(name), [checkout] { checkout(false); });
+    mainForm.setHandler(QStringLiteral("tagFcjz"), [checkout] { checkout(true); });
     mainForm.setHandler(QStringLiteral("menuSrf"), [&] { srfForm->exec(); });
 
     // 5., 6. The input method of the settings file for the text fields.
