@@ -1,6 +1,7 @@
 #include "CheckoutFixture.h"
 #include "WidgetTest.h"
 
+#include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "checkout/jdyh.h"
 #include "checkout/lhjz.h"
@@ -142,6 +143,36 @@ TEST_F(CheckoutWindow, ReceiptPreview) {
     EXPECT_FALSE(form.showCheckout(*st));
     EXPECT_EQ(count(s("结帐单")), 0);
     EXPECT_EQ(count(s("顾客消费")), 4);
+}
+
+TEST_F(CheckoutWindow, ManualRatioPanelAndHungBillMode) {
+    setting(s("任意打折"), true);
+    richBill();
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    st->hungBillMode = true;
+    st->caption = s("挂帐单结帐");
+    TsyjzForm form(ctx());
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            EXPECT_EQ(f->windowTitle(), s("挂帐单结帐"));
+            EXPECT_FALSE(f->CheckBox2->isEnabled());
+            EXPECT_TRUE(f->CheckBox3->isEnabled());
+            ctx().dm.ADODS_tmpjzd.setRecNo(0);
+            f->N1Click();
+            EXPECT_TRUE(f->Panel4->isVisibleTo(f));
+            f->Edit3->setText(s("0.5"));
+            f->BitBtn5Click();
+            EXPECT_FALSE(f->Panel4->isVisibleTo(f));
+            EXPECT_EQ(f->Label27->text(), s("34.00"));
+            EXPECT_EQ(f->Label25->text(), s("132.00"));
+            EXPECT_EQ(f->DBGrid1->cellText(0, s("消费金额")), s("34.00"));
+            f->BitBtn4->click();
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_FALSE(form.showCheckout(*st));
+    EXPECT_EQ(count(s("结帐单")), 0);
 }
 
 }  // namespace
