@@ -18,8 +18,10 @@
 #include "auth/login.h"
 #include "auth/relogin.h"
 #include "board/main.h"
+#include "checkout/syjz.h"
 #include "db/DbError.h"
 #include "members/hygl.h"
+#include "members/hymm.h"
 #include "members/hyxx.h"
 #include "members/xgmm.h"
 
@@ -64,6 +66,8 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* reloginForm = new TreloginForm(ctx, &mainForm);
     auto* hyglForm = new ThyglForm(ctx, filePicker, &mainForm);  // with hyxxForm, xgmmForm
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
+    auto* syjzForm = new TsyjzForm(ctx, &mainForm);
+    auto* hymmForm = new ThymmForm(ctx, &mainForm);
     const QList<QWidget*> windows = {&LoginForm,
                                      &mainForm,
                                      userinfoForm,
@@ -74,6 +78,8 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                      hyglForm,
                                      hyglForm->hyxxForm(),
                                      hyglForm->xgmmForm(),
+                                     syjzForm,
+                                     hymmForm,
                                      srfForm};
     czszForm->setOperatorWindow(gzrysingleForm);
 
@@ -98,6 +104,19 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                         [&] { changemmForm->showFor(session.currentOperator); });
     mainForm.setHandler(QStringLiteral("ToolButton10"), [&] { userinfoForm->showInfo(); });
     mainForm.setHandler(QStringLiteral("menuCzqx"), [&] { czszForm->showRights(); });
+    // Checkout of the selected tag. The tag board hands in its selection here (the caption of
+    // the selected tag and whether the room page is shown); without one the cashier is asked
+    // to choose a guest.
+    syjzForm->setAskMemberPassword(
+        [hymmForm](const QString& stored, const QString& number) {
+            return hymmForm->AskMemberPassword(stored, number);
+        });
+    const auto checkout = [syjzForm](bool split) {
+        syjzForm->PrepareAndShow({QString(), false, split});
+    };
+    for (const char* name : {"ToolButton3", "tagBkjz"})
+        mainForm.setHandler(QLatin1String(name), [checkout] { checkout(false); });
+    mainForm.setHandler(QStringLiteral("tagFcjz"), [checkout] { checkout(true); });
     mainForm.setHandler(QStringLiteral("menuSrf"), [&] { srfForm->exec(); });
     mainForm.setHandler(QStringLiteral("ToolButton5"), [&] { hyglForm->ToolButton5Click(); });
 
