@@ -6,6 +6,7 @@
 #include "app/InputMethods.h"
 #include "app/OpenDatabase.h"
 #include "app/kavoDM.h"
+#include "app/kit/FilePicker.h"
 #include "app/kit/MessagePrompter.h"
 #include "app/splash.h"
 #include "app/srf.h"
@@ -20,15 +21,19 @@
 #include "board/BoardWidget.h"
 #include "board/main.h"
 #include "board/mrtx.h"
+#include "checkout/syjz.h"
 #include "db/DbError.h"
+#include "members/hygl.h"
+#include "members/hymm.h"
+#include "members/hyxx.h"
+#include "members/xgmm.h"
 
 #include <QApplication>
 #include <QPointer>
 
 namespace lanxi {
 
-int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPath)
-{
+int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPath) {
     // 1. The application title.
     QApplication::setApplicationName(QStringLiteral("岚汐足浴管理系统"));
 
@@ -52,6 +57,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     BoardModel board(*connection);
     const Context ctx{kavoDMForm, prompter, clock, session, board};
     std::unique_ptr<InputMethods> inputMethods = desktopInputMethods();
+    QtFilePicker filePicker;
 
     // 4. Every window once, in this order; the login window is the application's own.
     TLoginForm LoginForm(ctx);
@@ -61,13 +67,27 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* gzrysingleForm = new TgzrysingleForm(&mainForm);
     auto* changemmForm = new TchangemmForm(ctx, &mainForm);
     auto* reloginForm = new TreloginForm(ctx, &mainForm);
+    auto* hyglForm = new ThyglForm(ctx, filePicker, &mainForm);  // with hyxxForm, xgmmForm
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
+    auto* syjzForm = new TsyjzForm(ctx, &mainForm);
+    auto* hymmForm = new ThymmForm(ctx, &mainForm);
+    const QList<QWidget*> windows = {&LoginForm,
+                                     &mainForm,
+                                     userinfoForm,
+                                     czszForm,
+                                     gzrysingleForm,
+                                     changemmForm,
+                                     reloginForm,
+                                     hyglForm,
+                                     hyglForm->hyxxForm(),
+                                     hyglForm->xgmmForm(),
+                                     syjzForm,
+                                     hymmForm,
+                                     srfForm};
     auto* boards = new BoardWidget(ctx, board, &mainForm);
     boards->hostIn(mainForm.leftLayout(), mainForm.boardLayout());
     boards->usePopupMenus(mainForm.PopupMenu1, mainForm.PopupMenu2);
     auto* mrtxForm = new TmrtxForm(ctx, &mainForm);
-    const QList<QWidget*> windows = {&LoginForm,   &mainForm,     userinfoForm, czszForm,
-                                     gzrysingleForm, changemmForm, reloginForm,  srfForm};
     czszForm->setOperatorWindow(gzrysingleForm);
 
     auto leave = [&] {
@@ -91,7 +111,21 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                         [&] { changemmForm->showFor(session.currentOperator); });
     mainForm.setHandler(QStringLiteral("ToolButton10"), [&] { userinfoForm->showInfo(); });
     mainForm.setHandler(QStringLiteral("menuCzqx"), [&] { czszForm->showRights(); });
+    // Checkout of the selected tag: the tag board's selection and whether the room page is
+    // shown; without one the cashier is asked to choose a guest.
+    syjzForm->setAskMemberPassword(
+        [hymmForm](const QString& stored, const QString& number) {
+            return hymmForm->AskMemberPassword(stored, number);
+        });
+    const auto checkout = [syjzForm, boards](bool split) {
+        syjzForm->PrepareAndShow({boards->selectedCaption(BoardPageKind::Tags),
+                                  boards->shownPage() == BoardPageKind::Rooms, split});
+    };
+    for (const char* name : {"ToolButton3", "tagBkjz"})
+        mainForm.setHandler(QLatin1String(name), [checkout] { checkout(false); });
+    mainForm.setHandler(QStringLiteral("tagFcjz"), [checkout] { checkout(true); });
     mainForm.setHandler(QStringLiteral("menuSrf"), [&] { srfForm->exec(); });
+    mainForm.setHandler(QStringLiteral("ToolButton5"), [&] { hyglForm->ToolButton5Click(); });
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
     mainForm.loginTasks = [mrtxForm] { mrtxForm->remindAtLogin(); };

@@ -57,6 +57,9 @@ public:
 
     // The caption of the selected entry of the board shown ("" for none).
     QString selectedCaption() const;
+    // The caption of the selected entry of one board ("" for none).
+    QString selectedCaption(BoardPageKind page) const { return captionAt(page); }
+    BoardPageKind shownPage() const { return m_model.shown(); }
     QMenu* tagPopup() const { return m_tagPopup; }
     QMenu* roomPopup() const { return m_roomPopup; }
     TtxckForm* reminderWindow() const { return m_reminders; }

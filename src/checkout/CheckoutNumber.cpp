@@ -1,0 +1,65 @@
+#include "checkout/CheckoutNumber.h"
+
+#include "db/Codes.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Formats.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace lanxi {
+
+namespace {
+constexpr int lastSequence = 9999;
+
+QString numberFor(const QDate& date, int sequence) {
+    return code::settlementPrefix + formatCompactDate(date) +
+           QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0'));
+}
+
+int highestSequence(Connection& db, const QDate& date) {
+    const QString prefix = code::settlementPrefix + formatCompactDate(date);
+    const QVariant top = Query::scalar(
+        db,
+        QStringLiteral("SELECT max([帐单号]) FROM [结帐单] WHERE [收款日期]=:skrq AND "
+                       "substr([帐单号],1,10)=:qz"),
+        {{QStringLiteral("skrq"), date}, {QStringLiteral("qz"), prefix}});
+    if (top.isNull()) return 0;
+    return top.toString().mid(10, 4).toInt();  // 0 for a malformed number
+}
+
+bool numberTaken(Connection& db, const QString& number) {
+    return Query::scalar(db, QStringLiteral("SELECT count(*) FROM [结帐单] WHERE [帐单号]=:zdh"),
+                         {{QStringLiteral("zdh"), number}})
+               .toInt() > 0;
+}
+}  // namespace
+
+QString NextCheckoutNumber(Connection& db, const QDate& date) {
+    const int next = highestSequence(db, date) + 1;
+    return next > lastSequence ? QString() : numberFor(date, next);
+}
+
+QString checkoutNumbersExhaustedMessage() {
+    return QStringLiteral("今天的结帐单号已经用完（每天最多9999张），不能再结帐！");
+}
+
+QString ClaimCheckoutNumber(Connection& db, const QDate& date,
+                            const std::function<void(const QString&)>& insert) {
+    int sequence = highestSequence(db, date) + 1;
+    for (; sequence <= lastSequence; ++sequence) {
+        const QString number = numberFor(date, sequence);
+        try {
+            Transaction step(db);
+            insert(number);
+            step.commit();
+            return number;
+        } catch (const DbError&) {
+            // The savepoint is rolled back; only a number taken meanwhile is retried.
+            if (!numberTaken(db, number)) throw;
+        }
+    }
+    return QString();
+}
+
+}  // namespace lanxi

@@ -1,0 +1,203 @@
+#include "checkout/CheckoutRules.h"
+
+#include "checkout/CheckoutState.h"
+#include "db/Codes.h"
+#include "db/Connection.h"
+#include "db/Money.h"
+#include "db/Query.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace lanxi {
+
+ConsumptionSettings readConsumptionSettings(Connection& db) {
+    ConsumptionSettings s;
+    Query q(db, QStringLiteral("SELECT * FROM [消费设置] ORDER BY [_seq]"));
+    q.exec();
+    if (!q.next()) return s;
+    const ConsumptionSettings read = [&] {
+        ConsumptionSettings s;
+        s.truncate = q.yesNo(QStringLiteral("结帐取整"));
+        s.roundHalfEven = q.yesNo(QStringLiteral("结帐四舍五入"));
+        s.wholeHouse = q.yesNo(QStringLiteral("启用全场打折"));
+        s.wholeHouseRatio = q.decimal(QStringLiteral("全场打折比率"));
+        s.amountDiscount = q.yesNo(QStringLiteral("启用消费打折"));
+        s.amountDiscountFrom = q.decimal(QStringLiteral("消费打折金额"));
+        s.amountDiscountRatio = q.decimal(QStringLiteral("消费打折"));
+        s.amountDiscountMembers = q.yesNo(QStringLiteral("会员打折"));
+        s.amountDiscountOthers = q.yesNo(QStringLiteral("非会员打折"));
+        s.reduction = q.yesNo(QStringLiteral("启用消费优惠"));
+        s.reductionFrom = q.decimal(QStringLiteral("消费优惠金额"));
+        s.reductionAmount = q.decimal(QStringLiteral("优惠金额"));
+        s.reductionMembers = q.yesNo(QStringLiteral("会员优惠"));
+        s.reductionOthers = q.yesNo(QStringLiteral("非会员优惠"));
+        s.schemes = q.yesNo(QStringLiteral("启用消费打折方案"));
+        s.freeRatio = q.yesNo(QStringLiteral("任意打折"));
+        return s;
+    }();
+    while (q.next()) {
+    }
+    return read;
+}
+
+bool WorkRow::isReserved() const {
+    return item == code::itemMinimum || item == code::itemMinimumTopUp;
+}
+
+bool WorkRow::isRoomFee() const {
+    return item.contains(code::itemRoomSuffix);
+}
+
+QVector<WorkRow> readWorkList(Connection& db) {
+    QVector<WorkRow> rows;
+    Query q(db, QStringLiteral("SELECT * FROM [临时结帐单] ORDER BY [_seq]"));
+    q.exec();
+    while (q.next()) {
+        WorkRow r;
+        r.seq = q.integer(QStringLiteral("_seq"));
+        r.itemId = q.integer(QStringLiteral("编号"));
+        r.tag = q.text(QStringLiteral("手牌号"));
+        r.item = q.text(QStringLiteral("消费项目"));
+        r.price = q.decimal(QStringLiteral("项目单价"));
+        r.ratio = q.decimal(QStringLiteral("打折比例"));
+        r.quantity = q.decimal(QStringLiteral("消费数量"));
+        r.amount = q.decimal(QStringLiteral("消费金额"));
+        r.attendant = q.text(QStringLiteral("服务生"));
+        r.bookedAt = q.dateTime(QStringLiteral("消费时间"));
+        r.bookedBy = q.text(QStringLiteral("记帐人"));
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+void writeWorkList(Connection& db, const QVector<WorkRow>& rows) {
+    Query q(db);
+    q.prepare(
+        QStringLiteral("UPDATE [临时结帐单] SET [消费项目]=:xfxm, [项目单价]=:xmdj, "
+                       "[打折比例]=:dzbl, [消费金额]=:xfje WHERE [_seq]=:seq"));
+    for (const WorkRow& r : rows) {
+        q.bind(QStringLiteral("xfxm"), r.item)
+            .bind(QStringLiteral("xmdj"), r.price)
+            .bind(QStringLiteral("dzbl"), r.ratio)
+            .bind(QStringLiteral("xfje"), r.amount)
+            .bind(QStringLiteral("seq"), r.seq);
+        q.exec();
+    }
+}
+
+void fillWorkList(Connection& db, const QString& billNumber, const QString& tag) {
+    Query(db, QStringLiteral("DELETE FROM [临时结帐单]")).exec();
+    QString select = QStringLiteral(
+        "SELECT [编号], [手牌号], [消费项目], [项目单价], [打折比例], [消费数量], [消费金额], "
+        "[服务生], [消费时间], [记帐人] FROM [顾客消费] WHERE [帐单号]=:zdh");
+    if (!tag.isEmpty()) select += QStringLiteral(" AND [手牌号]=:sph");
+    select += QStringLiteral(" ORDER BY [编号]");
+    Query items(db, select);
+    items.bind(QStringLiteral("zdh"), billNumber);
+    if (!tag.isEmpty()) items.bind(QStringLiteral("sph"), tag);
+    items.exec();
+    // Read first: a statement may not run while another one's rows are still being read.
+    QVector<QVariantList> copied;
+    while (items.next()) {
+        copied.push_back(
+            {items.integer(QStringLiteral("编号")), items.text(QStringLiteral("手牌号")),
+             items.text(QStringLiteral("消费项目")),
+             roundCents(items.decimal(QStringLiteral("项目单价"))),
+             roundCents(items.decimal(QStringLiteral("打折比例"))),
+             roundCents(items.decimal(QStringLiteral("消费数量"))),
+             roundCents(items.decimal(QStringLiteral("消费金额"))),
+             items.text(QStringLiteral("服务生")), items.value(QStringLiteral("消费时间")),
+             items.text(QStringLiteral("记帐人"))});
+    }
+    Query insert(db);
+    insert.prepare(QStringLiteral(
+        "INSERT INTO [临时结帐单] ([编号], [手牌号], [消费项目], [项目单价], [打折比例], "
+        "[消费数量], [消费金额], [服务生], [消费时间], [记帐人]) VALUES (:bh, :sph, :xfxm, :xmdj, "
+        ":dzbl, :xfsl, :xfje, :fws, :xfsj, :jzr)"));
+    const QStringList names = {QStringLiteral("bh"),   QStringLiteral("sph"),
+                               QStringLiteral("xfxm"), QStringLiteral("xmdj"),
+                               QStringLiteral("dzbl"), QStringLiteral("xfsl"),
+                               QStringLiteral("xfje"), QStringLiteral("fws"),
+                               QStringLiteral("xfsj"), QStringLiteral("jzr")};
+    for (const QVariantList& row : copied) {
+        for (int i = 0; i < names.size(); ++i) insert.bind(names[i], row[i]);
+        insert.exec();
+    }
+}
+
+void applyRatio(QVector<WorkRow>& rows, double ratio) {
+    for (WorkRow& r : rows) {
+        if (r.isReserved()) continue;
+        r.ratio = roundCents(ratio);
+        r.amount = roundCents(r.price * r.quantity * r.ratio);
+    }
+}
+
+bool ruleApplies(bool memberFlag, bool otherFlag, Guest guest) {
+    if (!memberFlag && !otherFlag) return true;
+    return guest == Guest::Member ? memberFlag : otherFlag;
+}
+
+bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest guest) {
+    // A small tolerance so that a sum of two-decimal amounts reaches a threshold it equals.
+    Query schemes(db, QStringLiteral("SELECT [方案名称], [会员方案], [非会员方案] FROM [优惠方案] "
+                                     "WHERE [消费金额]<=:xfje ORDER BY [消费金额] DESC, [_seq]"));
+    schemes.bind(QStringLiteral("xfje"), roundCents(amount) + 0.000001);
+    schemes.exec();
+    QString chosen;
+    while (schemes.next()) {
+        if (chosen.isNull() && ruleApplies(schemes.yesNo(QStringLiteral("会员方案")),
+                                           schemes.yesNo(QStringLiteral("非会员方案")), guest))
+            chosen = schemes.text(QStringLiteral("方案名称"));
+    }
+    if (chosen.isNull()) return false;
+    QHash<QString, double> ratios;
+    Query items(db, QStringLiteral("SELECT [项目名称], [打折比例] FROM [优惠明细] WHERE "
+                                   "[方案名称]=:famc ORDER BY [_seq]"));
+    items.bind(QStringLiteral("famc"), chosen);
+    items.exec();
+    while (items.next()) {
+        const QString name = items.text(QStringLiteral("项目名称"));
+        if (!ratios.contains(name)) ratios.insert(name, items.decimal(QStringLiteral("打折比例")));
+    }
+    for (WorkRow& r : rows) {
+        r.ratio = roundCents(ratios.value(r.item, r.ratio));
+        r.amount = roundCents(r.price * r.quantity * r.ratio);
+    }
+    return true;
+}
+
+void applyMinimumCharge(QVector<WorkRow>& rows, double minimum) {
+    double others = 0;
+    for (const WorkRow& r : rows)
+        if (!r.isReserved()) others += r.amount;
+    WorkRow* topUp = nullptr;
+    WorkRow* firstMinimum = nullptr;
+    for (WorkRow& r : rows) {
+        if (!r.isReserved()) continue;
+        r.price = 0;
+        r.amount = 0;
+        if (r.item == code::itemMinimumTopUp && !topUp) topUp = &r;
+        if (r.item == code::itemMinimum && !firstMinimum) firstMinimum = &r;
+    }
+    if (cents(others) >= cents(minimum)) return;
+    WorkRow* target = topUp ? topUp : firstMinimum;
+    if (!target) return;
+    target->item = code::itemMinimumTopUp;
+    target->price = target->amount = roundCents(minimum - others);
+}
+
+double rowDiscounts(const QVector<WorkRow>& rows) {
+    double q = 0;
+    for (const WorkRow& r : rows)
+        if (!r.isReserved()) q += r.quantity * r.price * (1 - r.ratio);
+    return q;
+}
+
+double roundCollect(const ConsumptionSettings& settings, double collect) {
+    if (settings.truncate) return std::trunc(roundCents(collect));
+    return roundCents(collect);
+}
+
+}  // namespace lanxi

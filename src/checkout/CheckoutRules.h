@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+namespace lanxi {
+class Connection;
+
+// The checkout switches of 消费设置 (one row).
+struct ConsumptionSettings {
+    bool truncate = false;               // 结帐取整
+    bool roundHalfEven = false;          // 结帐四舍五入
+    bool wholeHouse = false;             // 启用全场打折
+    double wholeHouseRatio = 1;          // 全场打折比率
+    bool amountDiscount = false;         // 启用消费打折
+    double amountDiscountFrom = 0;       // 消费打折金额
+    double amountDiscountRatio = 1;      // 消费打折
+    bool amountDiscountMembers = false;  // 会员打折
+    bool amountDiscountOthers = false;   // 非会员打折
+    bool reduction = false;              // 启用消费优惠
+    double reductionFrom = 0;            // 消费优惠金额
+    double reductionAmount = 0;          // 优惠金额
+    bool reductionMembers = false;       // 会员优惠
+    bool reductionOthers = false;        // 非会员优惠
+    bool schemes = false;                // 启用消费打折方案
+    bool freeRatio = false;              // 任意打折
+};
+ConsumptionSettings readConsumptionSettings(Connection& db);
+
+// One row of the checkout work list 临时结帐单.
+struct WorkRow {
+    qint64 seq = 0;  // stored order
+    qint64 itemId = 0;
+    QString tag;
+    QString item;
+    double price = 0;
+    double ratio = 1;
+    double quantity = 0;
+    double amount = 0;
+    QString attendant;
+    QDateTime bookedAt;
+    QString bookedBy;
+
+    bool isReserved() const;  // "最低消费" or "最低消费补差"
+    bool isRoomFee() const;   // the name contains "包间"
+};
+
+QVector<WorkRow> readWorkList(Connection& db);
+// Writes the priced columns (name, price, ratio, amount) of every row back.
+void writeWorkList(Connection& db, const QVector<WorkRow>& rows);
+// Empties the work list and copies the covered bill items into it; tag empty = every tag.
+void fillWorkList(Connection& db, const QString& billNumber, const QString& tag);
+
+// Who the guest is for the member flags of rules 2, 3 and the schemes.
+enum class Guest { Ordinary, Member };
+
+// Sets one ratio on every row except the reserved items and reprices them.
+void applyRatio(QVector<WorkRow>& rows, double ratio);
+// Rule 4: the scheme with the highest amount not above A that applies to the guest gives its
+// listed items their ratios (every row, the reserved items included). False when none.
+bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest guest);
+// The minimum-charge step: reserved rows at zero, the shortfall of the other rows against M
+// on the first top-up row (or on the first "最低消费" row, renamed to the top-up).
+void applyMinimumCharge(QVector<WorkRow>& rows, double minimum);
+// Σ quantity × price × (1 − ratio) over the rows other than the reserved items.
+double rowDiscounts(const QVector<WorkRow>& rows);
+// The amount to collect after the deposit: truncated toward zero to whole yuan, or rounded
+// half-to-even to cents; truncation wins; otherwise to cents as shown.
+double roundCollect(const ConsumptionSettings& settings, double collect);
+
+// Whether a rule with these member flags applies to the guest.
+bool ruleApplies(bool memberFlag, bool otherFlag, Guest guest);
+
+}  // namespace lanxi

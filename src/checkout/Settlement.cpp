@@ -1,0 +1,394 @@
+#include "checkout/Settlement.h"
+
+#include "app/Action.h"
+#include "app/Context.h"
+#include "checkout/CheckoutNumber.h"
+#include "checkout/CheckoutRules.h"
+#include "checkout/Guarded.h"
+#include "db/Codes.h"
+#include "db/Money.h"
+#include "db/Query.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace lanxi {
+
+namespace {
+
+struct BoardChange {
+    QString nature;
+    QString number;
+    QString from;
+};
+
+QVariant orNull(const QDateTime& t) {
+    return t.isValid() ? QVariant(t) : QVariant();
+}
+
+QString orNone(const QString& text) {
+    const QString t = text.trimmed();
+    return t.isEmpty() ? code::none : t;
+}
+
+// The scope of the settlement in 顾客开单/顾客消费: the whole bill or one tag of it.
+QString scope(const CheckoutState& state) {
+    return state.coversAllTags() ? QStringLiteral("[帐单号]=:zdh")
+                                 : QStringLiteral("[帐单号]=:zdh AND [手牌号]=:sph");
+}
+
+Query scoped(Connection& db, const QString& sqlStart, const CheckoutState& state) {
+    Query q(db, sqlStart + scope(state));
+    q.bind(QStringLiteral("zdh"), state.billNumber);
+    if (!state.coversAllTags()) q.bind(QStringLiteral("sph"), state.tagNumber);
+    return q;
+}
+
+QStringList openTags(Connection& db, const CheckoutState& state) {
+    Query q = scoped(db, QStringLiteral("SELECT [手牌号] FROM [顾客开单] WHERE [结帐标志]=0 AND "),
+                     state);
+    q.exec();
+    QStringList tags;
+    while (q.next()) tags << q.text(QStringLiteral("手牌号"));
+    return tags;
+}
+
+// Closes the bill heads while they are still open; false when another station (or an
+// earlier click) settled them, or when the bill's tags changed since preparation.
+bool closeBillHeads(Connection& db, const CheckoutState& state, const QStringList& tags,
+                    Prompter& prompter) {
+    if (tags.isEmpty()) {
+        prompter.error(settle::alreadySettled);
+        return false;
+    }
+    Query close(db, QStringLiteral("UPDATE [顾客开单] SET [结帐标志]=1 WHERE [帐单号]=:zdh AND "
+                                   "[手牌号]=:sph AND [结帐标志]=0"));
+    for (const QString& tag : tags) {
+        close.bind(QStringLiteral("zdh"), state.billNumber).bind(QStringLiteral("sph"), tag);
+        if (close.exec() != 1) {
+            prompter.error(settle::alreadySettled);
+            return false;
+        }
+    }
+    if (!openTags(db, state).isEmpty()) {  // a tag joined the bill meanwhile
+        prompter.error(settle::itemsChanged);
+        return false;
+    }
+    return true;
+}
+
+bool itemsUnchanged(Connection& db, const CheckoutState& state, const QVector<WorkRow>& rows) {
+    Query q = scoped(db, QStringLiteral("SELECT [编号] FROM [顾客消费] WHERE "), state);
+    q.exec();
+    QVector<qint64> now, listed;
+    while (q.next()) now << q.integer(QStringLiteral("编号"));
+    for (const WorkRow& r : rows) listed << r.itemId;
+    std::sort(now.begin(), now.end());
+    std::sort(listed.begin(), listed.end());
+    return now == listed;
+}
+
+bool chargeCard(Context& ctx, CheckoutState& state, double amount) {
+    Query charge(
+        ctx.db(),
+        QStringLiteral("UPDATE [会员信息] SET [储值卡余额]=round(([储值卡余额]-:p)*100)/100 "
+                       "WHERE [会员编号]=:hybh AND [储值卡余额]>=:p-0.005"));
+    charge.bind(QStringLiteral("p"), roundCents(amount))
+        .bind(QStringLiteral("hybh"), state.memberNumber);
+    if (charge.exec() == 1) return true;
+    const double balance =
+        Query::scalar(ctx.db(),
+                      QStringLiteral("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]=:hybh"),
+                      {{QStringLiteral("hybh"), state.memberNumber}})
+            .toDouble();
+    state.cardBalance = roundCents(balance);
+    state.pointsOrBalance = formatMoney(balance);
+    ctx.prompter.error(settle::cardChangedMessage(balance));
+    return false;
+}
+
+void addMemberTotals(Context& ctx, const CheckoutState& state) {
+    Query settings(ctx.db(),
+                   QStringLiteral("SELECT [启用积分], [消费积分] FROM [会员设置] ORDER BY [_seq]"));
+    settings.exec();
+    bool pointsOn = false;
+    double yuanPerPoint = 0;
+    if (settings.next()) {
+        pointsOn = settings.yesNo(QStringLiteral("启用积分"));
+        yuanPerPoint = settings.decimal(QStringLiteral("消费积分"));
+        while (settings.next()) {
+        }
+    }
+    const bool earns =
+        Query::scalar(ctx.db(),
+                      QStringLiteral("SELECT [消费积分] FROM [会员信息] WHERE [会员编号]=:hybh"),
+                      {{QStringLiteral("hybh"), state.memberNumber}})
+            .toInt() != 0;
+    const qint64 points = pointsOn && earns ? pointsFor(state.due, yuanPerPoint) : 0;
+    Query add(ctx.db(),
+              QStringLiteral("UPDATE [会员信息] SET [累计消费金额]=coalesce([累计消费金额],0)+:t, "
+                             "[当前积分]=coalesce([当前积分],0)+:jf WHERE [会员编号]=:hybh"));
+    add.bind(QStringLiteral("t"), roundCents(state.due))
+        .bind(QStringLiteral("jf"), points)
+        .bind(QStringLiteral("hybh"), state.memberNumber);
+    add.exec();
+}
+
+void insertReceipt(Context& ctx, const CheckoutState& state, const SettlementFigures& f,
+                   const QString& number, const QDateTime& now) {
+    Query q(
+        ctx.db(),
+        QStringLiteral("INSERT INTO [结帐单] ([帐单号], [手牌号], [押金], [消费金额], [优惠金额], "
+                       "[实收金额], [签单/抹零], [签单人], [收款方式], [现金], [储值卡], [代金券], "
+                       "[信用卡], [收款日期], [收款时间], [进店时间], [收款人], [结帐状态], "
+                       "[信用卡号], [会员编号], [结帐备注]) VALUES (:zdh, :bjh, :yj, :xfje, :yhje, "
+                       ":ssje, :jd, :jdr, :skfs, :xj, :czk, :djq, :xyk, :skrq, :sksj, :jdsj, "
+                       ":skr, :jzzt, :xykh, :hybh, :jzbz)"));
+    q.bind(QStringLiteral("zdh"), number)
+        .bind(QStringLiteral("bjh"), state.tagNumber)
+        .bind(QStringLiteral("yj"), roundCents(f.receiptDeposit))
+        .bind(QStringLiteral("xfje"), roundCents(state.amount))
+        .bind(QStringLiteral("yhje"), roundCents(state.discount))
+        .bind(QStringLiteral("ssje"), roundCents(f.collected))
+        .bind(QStringLiteral("jd"), roundCents(state.signOffAmount))
+        .bind(QStringLiteral("jdr"), orNone(state.signOffOperator))
+        .bind(QStringLiteral("skfs"), f.paymentKind)
+        .bind(QStringLiteral("xj"), roundCents(f.cash))
+        .bind(QStringLiteral("czk"), roundCents(f.card))
+        .bind(QStringLiteral("djq"), roundCents(f.voucher))
+        .bind(QStringLiteral("xyk"), roundCents(f.credit))
+        .bind(QStringLiteral("skrq"), now.date())
+        .bind(QStringLiteral("sksj"), now)
+        .bind(QStringLiteral("jdsj"), orNull(state.arrivalTime))
+        .bind(QStringLiteral("skr"), ctx.session.currentOperator)
+        .bind(QStringLiteral("jzzt"), f.status)
+        .bind(QStringLiteral("xykh"), orNone(f.creditCardNumber))
+        .bind(QStringLiteral("hybh"), state.isMember() ? orNone(state.memberNumber) : code::none)
+        .bind(QStringLiteral("jzbz"), orNone(f.remark));
+    q.exec();
+}
+
+void insertStatus(Context& ctx, const CheckoutState& state, const SettlementFigures& f,
+                  const QString& number, const QDateTime& now) {
+    Query q(
+        ctx.db(),
+        QStringLiteral("INSERT INTO [结帐状态] ([会员编号], [会员姓名], [帐单号], [手牌号], "
+                       "[已收押金], [消费金额], [优惠金额], [实收金额], [储值卡消费], [结算时间], "
+                       "[结算状态]) VALUES (:hybh, :hyxm, :zdh, :sph, :ysyj, :xfje, :yhje, :ssje, "
+                       ":czkxf, :jssj, :jszt)"));
+    q.bind(QStringLiteral("hybh"), state.isMember() ? orNone(state.memberNumber) : code::none)
+        .bind(QStringLiteral("hyxm"),
+              state.isMember() ? orNone(state.plainMemberName()) : code::none)
+        .bind(QStringLiteral("zdh"), number)
+        .bind(QStringLiteral("sph"), state.tagNumber)
+        .bind(QStringLiteral("ysyj"), roundCents(f.statusDeposit))
+        .bind(QStringLiteral("xfje"), roundCents(state.amount))
+        .bind(QStringLiteral("yhje"), roundCents(state.discount))
+        .bind(QStringLiteral("ssje"), roundCents(f.statusCollected))
+        .bind(QStringLiteral("czkxf"), roundCents(f.statusCard))
+        .bind(QStringLiteral("jssj"), now)
+        .bind(QStringLiteral("jszt"), f.status);
+    q.exec();
+}
+
+QString goodsName(const QString& item) {
+    QString name = item;
+    for (const QString& suffix : {code::suffixReturned, code::suffixFree}) {
+        const qsizetype at = name.indexOf(suffix);
+        if (at >= 0) name.truncate(at);
+    }
+    return name;
+}
+
+// The settled items, and what each item held: its technician, its stock, its room.
+void settleItems(Context& ctx, const QVector<WorkRow>& rows, const QString& number,
+                 const QDateTime& now, QVector<BoardChange>& board) {
+    Connection& db = ctx.db();
+    Query line(db, QStringLiteral(
+                       "INSERT INTO [结帐清单] ([帐单号], [手牌号], [消费项目], [项目单价], "
+                       "[打折比例], [消费数量], [应收金额], [入帐时间], [消费结束时间], [记帐人], "
+                       "[服务生]) VALUES (:zdh, :sph, :xfxm, :xmdj, :dzbl, :xfsl, :ysje, :rzsj, "
+                       ":jssj, :jzr, :fws)"));
+    Query technician(db,
+                     QStringLiteral("SELECT [技师编号] FROM [员工提成] WHERE [标记编号]=:bjbh"));
+    // A technician is freed only while still busy with this tag (or with nobody named): one
+    // who has moved on to another guest stays busy.
+    Query freeTechnician(
+        db, QStringLiteral("UPDATE [技师] SET [当前状态]=:xian, [当前服务对象]='' WHERE "
+                           "[编号]=:bh AND [当前状态]=:mang AND (coalesce([当前服务对象],'')='' "
+                           "OR instr([当前服务对象],:fwdx)=1)"));
+    Query stock(db, QStringLiteral("UPDATE [商品信息] SET [当前库存]=coalesce([当前库存],0)-:sl "
+                                   "WHERE [项目名称]=:xmmc AND [进货标记]=:shi"));
+    Query room(db, QStringLiteral("SELECT [状态] FROM [手牌房间] WHERE [性质]=:xz AND [编号]=:bh"));
+    Query freeRoom(db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt, [来宾手牌]='', [人数]=0 "
+                                      "WHERE [性质]=:xz AND [编号]=:bh"));
+    for (const WorkRow& r : rows) {
+        line.bind(QStringLiteral("zdh"), number)
+            .bind(QStringLiteral("sph"), r.tag)
+            .bind(QStringLiteral("xfxm"), r.item)
+            .bind(QStringLiteral("xmdj"), r.price)
+            .bind(QStringLiteral("dzbl"), r.ratio)
+            .bind(QStringLiteral("xfsl"), r.quantity)
+            .bind(QStringLiteral("ysje"), r.amount)
+            .bind(QStringLiteral("rzsj"), orNull(r.bookedAt))
+            .bind(QStringLiteral("jssj"), now)
+            .bind(QStringLiteral("jzr"), r.bookedBy)
+            .bind(QStringLiteral("fws"), r.attendant);
+        line.exec();
+        if (!r.isReserved()) {
+            technician.bind(QStringLiteral("bjbh"), r.itemId);
+            technician.exec();
+            QStringList found;
+            while (technician.next()) found << technician.text(QStringLiteral("技师编号"));
+            for (const QString& no : found) {
+                freeTechnician.bind(QStringLiteral("xian"), code::techIdle)
+                    .bind(QStringLiteral("bh"), no)
+                    .bind(QStringLiteral("mang"), code::techBusy)
+                    .bind(QStringLiteral("fwdx"),
+                          QString(QStringLiteral("正在为") + r.tag + QStringLiteral(":")));
+                freeTechnician.exec();
+            }
+            stock.bind(QStringLiteral("sl"), r.quantity)
+                .bind(QStringLiteral("xmmc"), goodsName(r.item))
+                .bind(QStringLiteral("shi"), QStringLiteral("是"));
+            stock.exec();
+        }
+        if (r.item.endsWith(code::itemRoomSuffix)) {
+            const QString no = r.item.chopped(code::itemRoomSuffix.size());
+            room.bind(QStringLiteral("xz"), code::natureRoom).bind(QStringLiteral("bh"), no);
+            room.exec();
+            if (room.next()) {
+                const QString from = room.text(QStringLiteral("状态"));
+                while (room.next()) {
+                }
+                freeRoom.bind(QStringLiteral("zt"), code::stateFree)
+                    .bind(QStringLiteral("xz"), code::natureRoom)
+                    .bind(QStringLiteral("bh"), no);
+                freeRoom.exec();
+                if (from != code::stateFree) board.push_back({code::natureRoom, no, from});
+            }
+        }
+    }
+}
+
+void freeTags(Context& ctx, const QStringList& tags, QVector<BoardChange>& board) {
+    Query q(ctx.db(),
+            QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt WHERE [性质]=:xz AND [编号]=:bh"));
+    for (const QString& tag : tags) {
+        q.bind(QStringLiteral("zt"), code::stateFree)
+            .bind(QStringLiteral("xz"), code::natureTag)
+            .bind(QStringLiteral("bh"), tag);
+        if (q.exec() > 0) board.push_back({code::natureTag, tag, code::stateOccupied});
+    }
+}
+
+bool updateHungReceipt(Context& ctx, const CheckoutState& state, const SettlementFigures& f,
+                       const QDateTime& now) {
+    Query receipt(
+        ctx.db(),
+        QStringLiteral("UPDATE [结帐单] SET [优惠金额]=:yhje, [实收金额]=:ssje, "
+                       "[签单/抹零]=:jd, [签单人]=:jdr, [收款方式]=:skfs, [现金]=:xj, "
+                       "[储值卡]=:czk, [代金券]=:djq, [信用卡]=:xyk, [收款日期]=:skrq, "
+                       "[收款时间]=:sksj, [收款人]=:skr, [结帐状态]=:jzzt, [信用卡号]=:xykh, "
+                       "[结帐备注]=:jzbz WHERE [帐单号]=:zdh AND [结帐状态]=:gz"));
+    receipt.bind(QStringLiteral("yhje"), roundCents(state.discount))
+        .bind(QStringLiteral("ssje"), roundCents(f.collected))
+        .bind(QStringLiteral("jd"), roundCents(state.signOffAmount))
+        .bind(QStringLiteral("jdr"), orNone(state.signOffOperator))
+        .bind(QStringLiteral("skfs"), f.paymentKind)
+        .bind(QStringLiteral("xj"), roundCents(f.hungCash))
+        .bind(QStringLiteral("czk"), roundCents(f.card))
+        .bind(QStringLiteral("djq"), roundCents(f.voucher))
+        .bind(QStringLiteral("xyk"), roundCents(f.credit))
+        .bind(QStringLiteral("skrq"), now.date())
+        .bind(QStringLiteral("sksj"), now)
+        .bind(QStringLiteral("skr"), ctx.session.currentOperator)
+        .bind(QStringLiteral("jzzt"), f.status)
+        .bind(QStringLiteral("xykh"), orNone(f.creditCardNumber))
+        .bind(QStringLiteral("jzbz"), orNone(f.remark))
+        .bind(QStringLiteral("zdh"), state.settlementNumber)
+        .bind(QStringLiteral("gz"), code::hung);
+    if (receipt.exec() != 1) {
+        ctx.prompter.error(settle::hungAlreadySettled);
+        return false;
+    }
+    Query status(ctx.db(),
+                 QStringLiteral("UPDATE [结帐状态] SET [优惠金额]=:yhje, [实收金额]=:ssje, "
+                                "[储值卡消费]=:czkxf, [结算时间]=:jssj, [结算状态]=:jszt WHERE "
+                                "[帐单号]=:zdh"));
+    status.bind(QStringLiteral("yhje"), roundCents(state.discount))
+        .bind(QStringLiteral("ssje"), roundCents(f.statusCollected))
+        .bind(QStringLiteral("czkxf"), roundCents(f.statusCard))
+        .bind(QStringLiteral("jssj"), now)
+        .bind(QStringLiteral("jszt"), f.status)
+        .bind(QStringLiteral("zdh"), state.settlementNumber);
+    status.exec();
+    return true;
+}
+
+}  // namespace
+
+QString settle::cardChangedMessage(double balance) {
+    return QStringLiteral("储值卡余额已经变动，当前卡内余额") + formatMoney(balance) +
+           QStringLiteral("元，不足以支付，不能结帐！");
+}
+
+qint64 pointsFor(double spending, double yuanPerPoint) {
+    if (!(yuanPerPoint > 0) || !std::isfinite(spending) || !(spending > 0)) return 0;
+    // The small allowance keeps an exact multiple (100.00 at 10 a point) whole.
+    return static_cast<qint64>(std::trunc(roundCents(spending) / yuanPerPoint + 1e-9));
+}
+
+namespace {
+QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigures& figures) {
+    const QDateTime now = ctx.clock.now();
+    const QVector<WorkRow> rows = readWorkList(ctx.db());
+    const QStringList tags = state.hungBillMode ? QStringList() : openTags(ctx.db(), state);
+    QVector<BoardChange> board;
+    QString written;
+    const bool ok = runAction(ctx.db(), ctx.prompter, [&] {
+        board.clear();
+        if (state.hungBillMode) {
+            if (figures.cardCharge > 0 && !chargeCard(ctx, state, figures.cardCharge)) return false;
+            if (!updateHungReceipt(ctx, state, figures, now)) return false;
+            if (figures.memberTotals && state.isMember()) addMemberTotals(ctx, state);
+            written = state.settlementNumber;
+            return true;
+        }
+        if (!closeBillHeads(ctx.db(), state, tags, ctx.prompter)) return false;
+        if (!itemsUnchanged(ctx.db(), state, rows)) {
+            ctx.prompter.error(settle::itemsChanged);
+            return false;
+        }
+        if (figures.cardCharge > 0 && !chargeCard(ctx, state, figures.cardCharge)) return false;
+        written = ClaimCheckoutNumber(ctx.db(), now.date(), [&](const QString& number) {
+            insertReceipt(ctx, state, figures, number, now);
+        });
+        if (written.isEmpty()) {
+            ctx.prompter.error(checkoutNumbersExhaustedMessage());
+            return false;
+        }
+        settleItems(ctx, rows, written, now, board);
+        insertStatus(ctx, state, figures, written, now);
+        freeTags(ctx, tags, board);
+        if (figures.memberTotals && state.isMember()) addMemberTotals(ctx, state);
+        scoped(ctx.db(), QStringLiteral("DELETE FROM [顾客消费] WHERE "), state).exec();
+        return true;
+    });
+    if (!ok) return QString();
+    if (figures.cardCharge > 0) {
+        state.cardBalance = roundCents(state.cardBalance - figures.cardCharge);
+        state.pointsOrBalance = formatMoney(state.cardBalance);
+    }
+    for (const BoardChange& c : board)
+        ctx.board.stateChanged(c.nature, c.number, c.from, code::stateFree);
+    return written;
+}
+}  // namespace
+
+QString WriteSettlement(Context& ctx, CheckoutState& state, const SettlementFigures& figures) {
+    return guarded(ctx.prompter, QString(), [&] { return writeSettlement(ctx, state, figures); });
+}
+
+}  // namespace lanxi

@@ -1,0 +1,501 @@
+#include "checkout/syjzLogic.h"
+
+#include "app/Action.h"
+#include "app/Context.h"
+#include "auth/Rights.h"
+#include "checkout/CheckoutNumber.h"
+#include "checkout/CheckoutRules.h"
+#include "checkout/Guarded.h"
+#include "checkout/Settlement.h"
+#include "db/Codes.h"
+#include "db/Money.h"
+#include "db/Query.h"
+
+#include <cmath>
+
+namespace lanxi {
+
+namespace {
+
+const QString checkoutRight = QStringLiteral("宾客结帐");
+
+double sumOf(Connection& db, const QString& sql, const QString& bill, const QString& tag) {
+    Query q(db, sql + (tag.isEmpty() ? QString() : QStringLiteral(" AND [手牌号]=:sph")));
+    q.bind(QStringLiteral("zdh"), bill);
+    if (sql.contains(QStringLiteral(":zdxf"))) q.bind(QStringLiteral("zdxf"), code::itemMinimum);
+    if (!tag.isEmpty()) q.bind(QStringLiteral("sph"), tag);
+    q.exec();
+    return q.next() ? q.value(0).toDouble() : 0.0;
+}
+
+// The end of both pricings: minimum charge, discount total, rounding; Q and R of the bill.
+struct Priced {
+    double discount;
+    double collect;
+};
+Priced finishPricing(QVector<WorkRow>& rows, const ConsumptionSettings& settings, double minimum,
+                     double amount, double deposit, double discountSoFar) {
+    applyMinimumCharge(rows, minimum);
+    const double q = discountSoFar + rowDiscounts(rows);
+    const double r = roundCollect(settings, amount - q - deposit);
+    return {roundCents(amount - deposit - r), r};
+}
+
+void showTotals(CheckoutState& s) {
+    s.due = roundCents(s.amount - s.discount);
+    s.listHeading = s.tagDisplay + syjz::listSuffix + formatMoney(s.due);
+}
+
+void setPaymentForMode(CheckoutState& s) {
+    if (s.storedValueMode()) {
+        s.payment = s.collect;
+        s.change = 0;
+    } else {
+        s.payment = 0;
+        s.change = roundCents(-s.collect);
+    }
+}
+
+}  // namespace
+
+QString syjzText::dailyLimit(qint64 limit, qint64 used) {
+    return QStringLiteral("此卡每天限制使用") + QString::number(limit) +
+           QStringLiteral("次，今天已使用") + QString::number(used) + QStringLiteral("次！");
+}
+
+std::optional<QString> amountProblem(double value, bool negativeAllowed) {
+    if (!std::isfinite(value)) return syjzText::badAmount;
+    if (!negativeAllowed && value < 0) return syjzText::negativeAmount;
+    if (std::fabs(value) > maxAmount) return syjzText::hugeAmount;
+    return std::nullopt;
+}
+
+namespace {
+std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest& request) {
+    if (!CheckRight(ctx.dm, ctx.session.currentOperator, checkoutRight)) {
+        ctx.prompter.error(refusalMessage(checkoutRight));
+        return std::nullopt;
+    }
+    if (!request.split && request.roomPageShown) {
+        ctx.prompter.error(syjzText::roomPage);
+        return std::nullopt;
+    }
+    const QString caption = request.selectedCaption;
+    if (caption.trimmed().isEmpty()) {
+        ctx.prompter.error(syjzText::noTag);
+        return std::nullopt;
+    }
+    const qsizetype blank = caption.indexOf(QLatin1Char(' '));
+    if (blank < 0) return std::nullopt;
+    const QString kind = caption.left(blank);
+    const QString tag = caption.mid(blank + 1);
+
+    Connection& db = ctx.db();
+    const QVariant tagState = Query::scalar(
+        db,
+        QStringLiteral(
+            "SELECT [状态] FROM [手牌房间] WHERE [性质]=:xz AND [名称]=:mc AND [编号]=:bh"),
+        {{QStringLiteral("xz"), code::natureTag},
+         {QStringLiteral("mc"), kind},
+         {QStringLiteral("bh"), tag}});
+    if (!tagState.isValid()) return std::nullopt;
+    if (tagState.toString() != code::stateOccupied) {
+        ctx.prompter.error(syjzText::notOccupied);
+        return std::nullopt;
+    }
+
+    CheckoutState s;
+    {
+        Query head(db,
+                   QStringLiteral("SELECT [帐单号], [进店时间] FROM [顾客开单] WHERE [手牌号]=:sph "
+                                  "AND [结帐标志]=0"));
+        head.bind(QStringLiteral("sph"), tag);
+        head.exec();
+        if (head.next()) {
+            s.billNumber = head.text(QStringLiteral("帐单号"));
+            s.arrivalTime = head.dateTime(QStringLiteral("进店时间"));
+        }
+    }
+    int tagCount = 1;
+    if (!request.split) {
+        const int n =
+            Query::scalar(db,
+                          QStringLiteral("SELECT count(DISTINCT [手牌号]) FROM [顾客开单] "
+                                         "WHERE [帐单号]=:zdh AND [结帐标志]=0"),
+                          {{QStringLiteral("zdh"), s.billNumber}})
+                .toInt();
+        tagCount = n > 0 ? n : 1;
+    }
+    const QString scopeTag = request.split ? tag : QString();
+    double amount =
+        sumOf(db,
+              QStringLiteral("SELECT sum([消费金额]) FROM [顾客消费] WHERE [帐单号]=:zdh "
+                             "AND [消费项目]<>:zdxf"),
+              s.billNumber, scopeTag);
+    const double minimum = sumOf(db,
+                                 QStringLiteral("SELECT sum([消费金额]) FROM [顾客消费] WHERE "
+                                                "[帐单号]=:zdh AND [消费项目]=:zdxf"),
+                                 s.billNumber, scopeTag);
+    if (minimum > amount) amount = minimum;
+    const double deposit = sumOf(db,
+                                 QStringLiteral("SELECT sum([押金金额]) FROM [顾客开单] WHERE "
+                                                "[帐单号]=:zdh AND [结帐标志]=0"),
+                                 s.billNumber, scopeTag);
+
+    s.settlementNumber = NextCheckoutNumber(db, ctx.clock.today());
+    if (s.settlementNumber.isEmpty()) {
+        ctx.prompter.error(checkoutNumbersExhaustedMessage());
+        return std::nullopt;
+    }
+
+    const ConsumptionSettings settings = readConsumptionSettings(db);
+    double shownRatio = 1;
+    Priced priced{0, 0};
+    const bool ok = runAction(db, ctx.prompter, [&] {
+        fillWorkList(db, s.billNumber, scopeTag);
+        QVector<WorkRow> rows = readWorkList(db);
+        double q = 0;
+        if (settings.wholeHouse) {
+            shownRatio = settings.wholeHouseRatio;
+            applyRatio(rows, shownRatio);
+        } else if (settings.amountDiscount) {
+            if (ruleApplies(settings.amountDiscountMembers, settings.amountDiscountOthers,
+                            Guest::Ordinary) &&
+                cents(amount) >= cents(settings.amountDiscountFrom)) {
+                shownRatio = settings.amountDiscountRatio;
+                applyRatio(rows, shownRatio);
+            }
+        } else if (settings.reduction) {
+            if (ruleApplies(settings.reductionMembers, settings.reductionOthers, Guest::Ordinary) &&
+                cents(amount) >= cents(settings.reductionFrom))
+                q = settings.reductionAmount;
+        } else if (settings.schemes) {
+            applyScheme(db, rows, amount, Guest::Ordinary);
+        }
+        priced = finishPricing(rows, settings, minimum, amount, deposit, q);
+        writeWorkList(db, rows);
+        return true;
+    });
+    if (!ok) return std::nullopt;
+
+    s.tagNumber = tag;
+    s.tagDisplay = tagCount > 1 ? syjz::manyTags : tag;
+    s.minimum = roundCents(minimum);
+    s.amount = roundCents(amount);
+    s.memberName = syjz::ordinaryGuest;
+    s.memberLevel = syjz::none;
+    s.pointsCaption = syjz::pointsCaption;
+    s.pointsOrBalance = syjz::none;
+    s.ratioText = ratioDisplay(shownRatio);
+    s.deposit = roundCents(deposit);
+    s.discount = priced.discount;
+    s.change = 0;
+    s.memberEntry = syjz::ordinaryGuest;
+    s.collect = priced.collect;
+    s.payment = 0;
+    s.paymentCaption = syjz::cashCaption;
+    s.caption = syjz::caption;
+    showTotals(s);
+    return s;
+}
+}  // namespace
+
+std::optional<CheckoutState> PrepareCheckout(Context& ctx, const PrepareRequest& request) {
+    return guarded(ctx.prompter, std::optional<CheckoutState>(),
+                   [&] { return prepareCheckout(ctx, request); });
+}
+
+namespace {
+MemberOutcome applyMember(Context& ctx, CheckoutState& s, const AskMemberPasswordFn& askPassword) {
+    const QString number = s.memberEntry.trimmed();
+    if (number.isEmpty() || number == syjz::ordinaryGuest) return MemberOutcome::Unchanged;
+    Connection& db = ctx.db();
+    const ConsumptionSettings settings = readConsumptionSettings(db);
+
+    auto refuse = [&](const QString& message) {
+        ctx.prompter.error(message);
+        s.memberEntry.clear();
+        return MemberOutcome::Refused;
+    };
+    struct Member {
+        QString state, level, password, name, cardKind;
+        QDateTime validUntil;
+        bool permanent = false, levelOnCard = false;
+        qint64 points = 0;
+        double balance = 0;
+    };
+    std::optional<Member> found;
+    {
+        Query q(db, QStringLiteral("SELECT * FROM [会员信息] WHERE [会员编号]=:hybh"));
+        q.bind(QStringLiteral("hybh"), number);
+        q.exec();
+        if (q.next())
+            found = Member{
+                q.text(QStringLiteral("当前状态")),    q.text(QStringLiteral("会员等级")),
+                q.text(QStringLiteral("密码")),        q.text(QStringLiteral("会员姓名")),
+                q.text(QStringLiteral("会员卡类型")),  q.dateTime(QStringLiteral("有效日期")),
+                q.yesNo(QStringLiteral("永久会员")),   q.yesNo(QStringLiteral("储值卡打折")),
+                q.integer(QStringLiteral("当前积分")), q.decimal(QStringLiteral("储值卡余额"))};
+    }
+    if (!found) return refuse(syjzText::unknownMember);
+    const Member& member = *found;
+    if (member.state == code::memberBlocked) return refuse(syjzText::stoppedCard);
+    if (!member.permanent && member.validUntil.isValid() &&
+        member.validUntil.date() < ctx.clock.today())
+        return refuse(syjzText::expiredCard);
+
+    const QString level = member.level;
+    bool levelFound = false, limited = false;
+    qint64 limit = 0;
+    double goodsRatio = 1, roomRatio = 1;
+    {
+        Query lv(db, QStringLiteral("SELECT * FROM [会员等级] WHERE [会员等级]=:hydj"));
+        lv.bind(QStringLiteral("hydj"), level);
+        lv.exec();
+        if (lv.next()) {
+            levelFound = true;
+            goodsRatio = lv.decimal(QStringLiteral("商品打折"));
+            roomRatio = lv.decimal(QStringLiteral("房间费打折"));
+            limited = lv.yesNo(QStringLiteral("限制使用"));
+            limit = lv.integer(QStringLiteral("限制次数"));
+        }
+    }
+    if (limited) {
+        const qint64 used =
+            Query::scalar(db,
+                          QStringLiteral("SELECT count(*) FROM [结帐单] WHERE [会员编号]=:hybh "
+                                         "AND [收款日期]=:skrq AND [结帐状态]<>:cz"),
+                          {{QStringLiteral("hybh"), number},
+                           {QStringLiteral("skrq"), ctx.clock.today()},
+                           {QStringLiteral("cz"), code::recharge}})
+                .toLongLong();
+        if (used >= limit) return refuse(syjzText::dailyLimit(limit, used));
+    }
+    const QString password = member.password;
+    if (!password.isEmpty() && !(askPassword && askPassword(password, number))) {
+        s.memberEntry = syjz::ordinaryGuest;
+        return MemberOutcome::PasswordCancelled;
+    }
+
+    const QString name = member.name;
+    s.memberNumber = number;
+    s.memberEntry = number;
+    s.memberCardKind = member.cardKind;
+    s.memberLevel = level;
+    if (s.memberCardKind == code::cardDiscount) {
+        s.pointsCaption = syjz::pointsCaption;
+        s.memberName = name + QStringLiteral("(折扣卡)");
+        s.pointsOrBalance = QString::number(member.points);
+        s.paymentCaption = syjz::cashCaption;
+    } else {
+        s.pointsCaption = syjz::balanceCaption;
+        s.memberName = name + QStringLiteral("(储值卡)");
+        s.cardBalance = roundCents(member.balance);
+        s.pointsOrBalance = formatMoney(s.cardBalance);
+        s.paymentCaption = syjz::cardCaption;
+        s.storedValueDiscount = member.levelOnCard;
+    }
+    s.memberEntryEnabled = false;
+    if (settings.wholeHouse) {
+        setPaymentForMode(s);
+        return MemberOutcome::Applied;
+    }
+
+    double shownRatio = 1;
+    Priced priced{0, 0};
+    const bool ok = runAction(db, ctx.prompter, [&] {
+        QVector<WorkRow> rows = readWorkList(db);
+        double q = s.signOffAmount;
+        if (settings.amountDiscount) {
+            if (ruleApplies(settings.amountDiscountMembers, settings.amountDiscountOthers,
+                            Guest::Member) &&
+                cents(s.amount) >= cents(settings.amountDiscountFrom)) {
+                shownRatio = settings.amountDiscountRatio;
+                applyRatio(rows, shownRatio);
+            }
+        } else if (settings.reduction) {
+            if (ruleApplies(settings.reductionMembers, settings.reductionOthers, Guest::Member) &&
+                cents(s.amount) >= cents(settings.reductionFrom))
+                q = s.signOffAmount + settings.reductionAmount;
+        } else if (settings.schemes) {
+            applyScheme(db, rows, s.amount, Guest::Member);
+        } else {
+            s.goodsDiscountRatio = levelFound ? goodsRatio : 1;
+            s.roomDiscountRatio = levelFound ? roomRatio : 1;
+            if (s.memberCardKind != code::cardDiscount && !s.storedValueDiscount)
+                s.goodsDiscountRatio = s.roomDiscountRatio = 1;
+            shownRatio = s.goodsDiscountRatio;
+            for (WorkRow& r : rows) {
+                if (r.isReserved()) continue;
+                r.ratio = roundCents(r.isRoomFee() ? s.roomDiscountRatio : s.goodsDiscountRatio);
+                r.amount = roundCents(r.price * r.quantity * r.ratio);
+            }
+        }
+        priced = finishPricing(rows, settings, s.minimum, s.amount, s.deposit, q);
+        writeWorkList(db, rows);
+        return true;
+    });
+    if (!ok) return MemberOutcome::Applied;  // shown as a member, priced as before
+    s.ratioText = ratioDisplay(shownRatio);
+    s.discount = priced.discount;
+    s.collect = priced.collect;
+    showTotals(s);
+    setPaymentForMode(s);
+    return MemberOutcome::Applied;
+}
+}  // namespace
+
+MemberOutcome ApplyMember(Context& ctx, CheckoutState& s, const AskMemberPasswordFn& askPassword) {
+    return guarded(ctx.prompter, MemberOutcome::Unchanged,
+                   [&] { return applyMember(ctx, s, askPassword); });
+}
+
+namespace {
+bool openManualRatio(Context& ctx, CheckoutState& s) {
+    if (readWorkList(ctx.db()).isEmpty()) return false;
+    if (!readConsumptionSettings(ctx.db()).freeRatio) {
+        ctx.prompter.error(syjzText::noFreeRatio);
+        return false;
+    }
+    s.ratioPanelVisible = true;
+    return true;
+}
+}  // namespace
+
+bool OpenManualRatio(Context& ctx, CheckoutState& s) {
+    return guarded(ctx.prompter, false, [&] { return openManualRatio(ctx, s); });
+}
+
+namespace {
+bool applyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString& ratioText) {
+    const QString text = ratioText.trimmed();
+    if (text.isEmpty()) {
+        s.ratioPanelVisible = false;
+        return true;
+    }
+    const std::optional<double> ratio = parseMoney(text);
+    if (!ratio || *ratio < 0 || *ratio > 1) {
+        ctx.prompter.error(syjzText::badRatio);
+        return false;
+    }
+    QVector<WorkRow> rows = readWorkList(ctx.db());
+    WorkRow* row = nullptr;
+    for (WorkRow& r : rows)
+        if (r.seq == seq) row = &r;
+    if (!row) {
+        s.ratioPanelVisible = false;
+        return true;
+    }
+    const double before = row->amount;
+    const double after = row->quantity * row->price * *ratio;
+    row->ratio = roundCents(*ratio);
+    row->amount = roundCents(after);
+    const bool ok = runAction(ctx.db(), ctx.prompter, [&] {
+        writeWorkList(ctx.db(), {*row});
+        return true;
+    });
+    if (!ok) return false;
+    s.discount = roundCents(s.discount - after + before);
+    s.due = roundCents(s.due + after - before);
+    s.collect = roundCents(s.collect - before + after);
+    s.listHeading = s.tagDisplay + syjz::listSuffix + formatMoney(s.due);
+    if (s.storedValueMode()) s.payment = s.collect;
+    AmountsChanged(s);
+    s.ratioPanelVisible = false;
+    return true;
+}
+}  // namespace
+
+bool ApplyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString& ratioText) {
+    return guarded(ctx.prompter, false, [&] { return applyManualRatio(ctx, s, seq, ratioText); });
+}
+
+void SetEnding(CheckoutState& s, Ending ending, bool ticked) {
+    if (ticked) {
+        s.ending = ending;
+        s.collect = 0;
+        s.payment = 0;
+        s.change = 0;
+        s.collectEnabled = s.paymentEnabled = false;
+        return;
+    }
+    s.ending = Ending::Normal;
+    s.collect = roundCents(s.due - s.deposit);
+    s.collectEnabled = s.paymentEnabled = true;
+    setPaymentForMode(s);
+}
+
+void AmountsChanged(CheckoutState& s) {
+    s.change = roundCents(s.payment - s.collect);
+}
+
+RechargeRequest rechargeRequestFor(Context& ctx, const CheckoutState& s) {
+    RechargeRequest r;
+    r.memberNumber = s.memberNumber;
+    r.memberName = s.plainMemberName();
+    r.balance = s.cardBalance;
+    Query q(ctx.db(),
+            QStringLiteral("SELECT [启用比例], [折对比例] FROM [会员设置] ORDER BY [_seq]"));
+    q.exec();
+    if (q.next() && q.yesNo(QStringLiteral("启用比例")))
+        r.ratio = q.decimal(QStringLiteral("折对比例"));
+    return r;
+}
+
+namespace {
+SettleOutcome settleCheckout(Context& ctx, CheckoutState& s, const OpenRechargeFn& openRecharge,
+                             QString* written) {
+    auto problem = amountProblem(s.collect, true);
+    if (!problem) problem = amountProblem(s.payment, s.storedValueMode());
+    if (problem) {
+        ctx.prompter.error(*problem);
+        return SettleOutcome::FocusPayment;
+    }
+    if (!ctx.prompter.question(syjzText::confirm)) return SettleOutcome::NotConfirmed;
+    if (s.ending == Ending::Hang && !s.isMember()) {
+        ctx.prompter.error(syjzText::hangNeedsMember);
+        return SettleOutcome::FocusMember;
+    }
+    const bool normal = s.ending == Ending::Normal;
+    // A stored-value member whose deposit covers the bill gets the rest back in cash; the
+    // card is never credited by a settlement.
+    const bool cardPays = s.storedValueMode() && !(normal && cents(s.collect) < 0);
+    if (normal && !cardPays && !s.storedValueMode() && cents(s.payment) < cents(s.collect)) {
+        ctx.prompter.error(syjzText::paymentShort);
+        return SettleOutcome::FocusPayment;
+    }
+    if (normal && cardPays && cents(s.payment) > cents(s.cardBalance)) {
+        if (ctx.prompter.question(syjzText::cardShort) && openRecharge)
+            openRecharge(rechargeRequestFor(ctx, s));
+        return SettleOutcome::Refused;
+    }
+
+    SettlementFigures f;
+    f.status = s.statusText();
+    f.remark = s.remark;
+    f.creditCardNumber = code::none;
+    f.paymentKind = cardPays ? code::payCard : code::payCash;
+    if (normal && !cardPays) {
+        f.receiptDeposit = f.statusDeposit = s.deposit;
+        f.collected = f.cash = f.statusCollected = s.collect + s.deposit;
+        f.hungCash = s.collect;
+    } else if (normal) {
+        f.receiptDeposit = f.statusDeposit = s.deposit;
+        f.collected = f.cash = s.hungBillMode ? 0 : s.deposit;
+        f.card = f.statusCard = f.cardCharge = s.payment;
+    }
+    f.memberTotals = normal && s.isMember();
+    const QString number = WriteSettlement(ctx, s, f);
+    if (number.isEmpty()) return SettleOutcome::Refused;
+    if (written) *written = number;
+    return SettleOutcome::Settled;
+}
+}  // namespace
+
+SettleOutcome SettleCheckout(Context& ctx, CheckoutState& s, const OpenRechargeFn& openRecharge,
+                             QString* written) {
+    return guarded(ctx.prompter, SettleOutcome::Refused,
+                   [&] { return settleCheckout(ctx, s, openRecharge, written); });
+}
+
+}  // namespace lanxi

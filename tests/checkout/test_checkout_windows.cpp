@@ -1,0 +1,178 @@
+#include "CheckoutFixture.h"
+#include "WidgetTest.h"
+
+#include "app/kit/DbGrid.h"
+#include "app/kit/Edits.h"
+#include "checkout/jdyh.h"
+#include "checkout/lhjz.h"
+#include "checkout/syjz.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace lanxi;
+using namespace lanxi::test;
+
+namespace {
+
+const QString bill = QStringLiteral("KD202612200001");
+
+class CheckoutWindow : public CheckoutTest {
+public:
+    void shot(QWidget* w, const char* name) {
+        if (const QString folder = shotsFolder(); !folder.isEmpty())
+            grabToPng(w, folder + s("/checkout-") + s(name) + s(".png"));
+    }
+    void richBill() {
+        openBill(bill, {s("101"), s("102")}, 100);
+        addItem(bill, s("101"), s("足疗"), 68, 1, -1, s("李芳"));
+        addItem(bill, s("101"), s("矿泉水"), 5, 2);
+        addItem(bill, s("102"), s("中式按摩"), 88, 1, -1, s("王丽"));
+        addItem(bill, s("102"), s("最低消费"), 50);
+    }
+};
+
+TEST_F(CheckoutWindow, CashCheckoutWithChange) {
+    richBill();
+    TsyjzForm form(ctx());
+    bool seen = false;
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            EXPECT_EQ(f->windowTitle(), s("收银结帐"));
+            EXPECT_EQ(f->findChild<QLabel*>("Label18")->text(), s("多个手牌"));
+            EXPECT_EQ(f->findChild<QLabel*>("Label25")->text(), s("166.00"));
+            EXPECT_EQ(f->findChild<QLabel*>("Label26")->text(), s("100.00"));
+            EXPECT_EQ(f->findChild<QLabel*>("Panel9")->text(),
+                      s("多个手牌 消费清单  合计：166.00"));
+            EXPECT_EQ(f->CurrencyEdit1->text(), s("66.00"));
+            f->CurrencyEdit2->setText(s("100"));
+            EXPECT_EQ(f->Label28->text(), s("34.00"));
+            shot(f, "cash");
+            seen = true;
+            f->BitBtn1->click();
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_TRUE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(count(s("结帐单")), 1);
+    EXPECT_EQ(count(s("顾客消费")), 0);
+    EXPECT_DOUBLE_EQ(dbl(s("SELECT [现金] FROM [结帐单]")), 166);
+}
+
+TEST_F(CheckoutWindow, StoredValueMemberAndTheOtherWindows) {
+    addMember(s("M001"), s("储值卡"), 500, s("金卡会员"), true);
+    richBill();
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    TsyjzForm form(ctx());
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            f->Edit1->setText(s("M001"));
+            f->Edit1Exit();
+            EXPECT_EQ(f->Label21->text(), s("王五(储值卡)"));
+            EXPECT_EQ(f->Label14->text(), s("扣除储值："));
+            EXPECT_EQ(f->Label8->text(), s("卡内余额："));
+            EXPECT_EQ(f->Label23->text(), s("500.00"));
+            EXPECT_TRUE(f->CurrencyEdit2->isReadOnly());
+            EXPECT_FALSE(f->Edit1->isEnabled());
+            shot(f, "member");
+
+            TjdyhForm signOff(ctx(), f);
+            whenModal(
+                [&](QWidget* d) {
+                    auto* j = static_cast<TjdyhForm*>(d);
+                    j->RadioButton2->click();
+                    j->Edit3->setText(s("0.8"));
+                    shot(j, "signoff");
+                    j->reject();
+                },
+                "lanxi::TjdyhForm");
+            CheckoutState copy = f->checkout();
+            signOff.showFor(copy);
+
+            TlhjzForm combined(ctx(), f);
+            whenModal(
+                [&](QWidget* d) {
+                    auto* l = static_cast<TlhjzForm*>(d);
+                    l->CheckBox1->click();
+                    shot(l, "combined");
+                    l->reject();
+                },
+                "lanxi::TlhjzForm");
+            CombinedPayment p;
+            p.settlement = f->checkout().collect;
+            p.cardAllowed = true;
+            combined.showFor(copy, p, {});
+
+            f->BitBtn1->click();
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_TRUE(form.showCheckout(*st));
+    EXPECT_EQ(scalar(s("SELECT [收款方式] FROM [结帐单]")).toString(), s("储值卡"));
+    EXPECT_LT(dbl(s("SELECT [储值卡余额] FROM [会员信息]")), 500);
+}
+
+TEST_F(CheckoutWindow, ReceiptPreview) {
+    richBill();
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    TsyjzForm form(ctx());
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            f->BitBtn3Click();
+            QWidget* preview = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == s("VornPreview") && top->isVisible()) preview = top;
+            EXPECT_TRUE(preview);
+            if (preview) {
+                preview->resize(520, 760);
+                waitFor([] { return false; }, 5);
+                shot(preview, "receipt");
+                preview->close();
+            }
+            f->BitBtn4->click();
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_FALSE(form.showCheckout(*st));
+    EXPECT_EQ(count(s("结帐单")), 0);
+    EXPECT_EQ(count(s("顾客消费")), 4);
+}
+
+TEST_F(CheckoutWindow, ManualRatioPanelAndHungBillMode) {
+    setting(s("任意打折"), true);
+    richBill();
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    st->hungBillMode = true;
+    st->caption = s("挂帐单结帐");
+    TsyjzForm form(ctx());
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            EXPECT_EQ(f->windowTitle(), s("挂帐单结帐"));
+            EXPECT_FALSE(f->CheckBox2->isEnabled());
+            EXPECT_TRUE(f->CheckBox3->isEnabled());
+            ctx().dm.ADODS_tmpjzd.setRecNo(0);
+            f->N1Click();
+            EXPECT_TRUE(f->Panel4->isVisibleTo(f));
+            f->Edit3->setText(s("0.5"));
+            f->BitBtn5Click();
+            EXPECT_FALSE(f->Panel4->isVisibleTo(f));
+            EXPECT_EQ(f->Label27->text(), s("34.00"));
+            EXPECT_EQ(f->Label25->text(), s("132.00"));
+            EXPECT_EQ(f->DBGrid1->cellText(0, s("消费金额")), s("34.00"));
+            f->BitBtn4->click();
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_FALSE(form.showCheckout(*st));
+    EXPECT_EQ(count(s("结帐单")), 0);
+}
+
+}  // namespace

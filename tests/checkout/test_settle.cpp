@@ -1,0 +1,522 @@
+#include "CheckoutFixture.h"
+
+#include "checkout/Settlement.h"
+#include "db/Money.h"
+
+#include <memory>
+
+using namespace lanxi;
+using namespace lanxi::test;
+
+namespace {
+
+const QString bill = QStringLiteral("KD202612200001");
+
+class Settle : public CheckoutTest {
+public:
+    // Prepares the bill of `tag`, takes `payment` and settles; the outcome.
+    SettleOutcome settle(CheckoutState& st, double payment) {
+        st.payment = payment;
+        AmountsChanged(st);
+        Context c = ctx();
+        return SettleCheckout(c, st, {});
+    }
+    QVariant receipt(const char* column) {
+        return scalar(s("SELECT [") + s(column) + s("] FROM [结帐单]"));
+    }
+    QVariant status(const char* column) {
+        return scalar(s("SELECT [") + s(column) + s("] FROM [结帐状态]"));
+    }
+    QString tagState(const QString& no) {
+        return scalar(s("SELECT [状态] FROM [手牌房间] WHERE [编号]=:bh"), {{"bh", no}}).toString();
+    }
+    double stock(const char* goods) {
+        return dbl(s("SELECT [当前库存] FROM [商品信息] WHERE [项目名称]=:n"), {{"n", s(goods)}});
+    }
+    double balance(const char* member = "M001") {
+        return dbl(s("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]=:n"),
+                   {{"n", s(member)}});
+    }
+    qint64 points(const char* member = "M001") {
+        return scalar(s("SELECT [当前积分] FROM [会员信息] WHERE [会员编号]=:n"),
+                      {{"n", s(member)}})
+            .toLongLong();
+    }
+    MemberOutcome member(CheckoutState& st, const char* number, AskMemberPasswordFn ask = {}) {
+        st.memberEntry = s(number);
+        Context c = ctx();
+        return ApplyMember(c, st, ask);
+    }
+    // A bill on 101 with a busy technician, stocked goods, a return, a gift and a room.
+    void richBill(double deposit) {
+        openBill(bill, {s("101")}, deposit);
+        const qint64 massage = addItem(bill, s("101"), s("足疗"), 68, 1, -1, s("李芳"));
+        exec(s("INSERT INTO [员工提成] "
+               "([标记编号],[技师编号],[技师姓名],[服务项目],[帐单号],[手牌号]) "
+               "VALUES (:id,'01','李芳','足疗',:zdh,'101')"),
+             {{"id", massage}, {"zdh", bill}});
+        exec(
+            s("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]='正在为101:做足疗服务' WHERE "
+              "[编号]='01'"));
+        addItem(bill, s("101"), s("矿泉水"), 5, 2);
+        addItem(bill, s("101"), s("可乐(退)"), 6, -1);
+        addItem(bill, s("101"), s("啤酒(赠)"), 0, 1);
+        addItem(bill, s("101"), s("T001包间"), 100);
+        exec(s(
+            "UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]='101', [人数]=2 WHERE [编号]='T001'"));
+    }
+};
+
+TEST_F(Settle, CashSettlementWritesEverythingOnce) {
+    richBill(50);
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    EXPECT_DOUBLE_EQ(st->amount, 172);  // 68 + 10 − 6 + 0 + 100
+    EXPECT_DOUBLE_EQ(st->collect, 122);
+    st->remark = s("  老顾客 ");
+    clock.advanceMinutes(5);
+    QString number;
+    Context c = ctx();
+    st->payment = 200;
+    AmountsChanged(*st);
+    EXPECT_DOUBLE_EQ(st->change, 78);
+    ASSERT_EQ(SettleCheckout(c, *st, {}, &number), SettleOutcome::Settled)
+        << prompter.last().toStdString();
+    EXPECT_EQ(prompter.texts(), QStringList{s("确定要结帐吗？")});
+    EXPECT_EQ(number, s("ZD202612200001"));
+
+    EXPECT_EQ(receipt("帐单号").toString(), number);
+    EXPECT_EQ(receipt("手牌号").toString(), s("101"));
+    EXPECT_DOUBLE_EQ(receipt("押金").toDouble(), 50);
+    EXPECT_DOUBLE_EQ(receipt("消费金额").toDouble(), 172);
+    EXPECT_DOUBLE_EQ(receipt("实收金额").toDouble(), 172);
+    EXPECT_DOUBLE_EQ(receipt("现金").toDouble(), 172);
+    EXPECT_DOUBLE_EQ(receipt("储值卡").toDouble(), 0);
+    EXPECT_EQ(receipt("收款方式").toString(), s("现金"));
+    EXPECT_EQ(receipt("结帐状态").toString(), s("已结帐"));
+    EXPECT_EQ(receipt("会员编号").toString(), s("*"));
+    EXPECT_EQ(receipt("签单人").toString(), s("*"));
+    EXPECT_EQ(receipt("信用卡号").toString(), s("*"));
+    EXPECT_EQ(receipt("结帐备注").toString(), s("老顾客"));
+    EXPECT_EQ(receipt("收款人").toString(), s("超级用户"));
+    EXPECT_EQ(receipt("收款时间").toString(), s("2026-12-20 14:05:00"));
+    EXPECT_EQ(receipt("收款日期").toString(), s("2026-12-20 00:00:00"));
+    EXPECT_EQ(receipt("进店时间").toString(), s("2026-12-20 13:00:00"));
+    EXPECT_EQ(count(s("结帐单")), 1);
+    EXPECT_EQ(count(s("结帐清单")), 5);
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [结帐清单] WHERE [帐单号]=:n AND [消费结束时间]=:t"),
+                     {{"n", number}, {"t", clock.now()}})
+                  .toInt(),
+              5);
+    EXPECT_DOUBLE_EQ(dbl(s("SELECT sum([应收金额]) FROM [结帐清单]")), 172);
+    EXPECT_DOUBLE_EQ(status("实收金额").toDouble(), 172);
+    EXPECT_DOUBLE_EQ(status("已收押金").toDouble(), 50);
+    EXPECT_EQ(status("会员姓名").toString(), s("*"));
+    EXPECT_EQ(status("结算状态").toString(), s("已结帐"));
+
+    EXPECT_EQ(tagState(s("101")), s("可供"));
+    EXPECT_EQ(tagState(s("T001")), s("可供"));
+    EXPECT_EQ(scalar(s("SELECT [人数] FROM [手牌房间] WHERE [编号]='T001'")).toInt(), 0);
+    EXPECT_EQ(scalar(s("SELECT [当前状态] FROM [技师] WHERE [编号]='01'")).toString(), s("闲"));
+    EXPECT_DOUBLE_EQ(stock("矿泉水"), 198);
+    EXPECT_DOUBLE_EQ(stock("可乐"), 201);  // returned
+    EXPECT_DOUBLE_EQ(stock("啤酒"), 119);  // given away
+    EXPECT_DOUBLE_EQ(stock("足疗"), 0);    // not stocked
+    EXPECT_EQ(count(s("顾客消费")), 0);
+    EXPECT_EQ(scalar(s("SELECT [结帐标志] FROM [顾客开单]")).toInt(), 1);
+    EXPECT_EQ(board.changes, (QStringList{s("包间 T001 占用>可供"), s("手牌 101 占用>可供")}));
+
+    // a second click on the same checkout writes nothing
+    prompter.clear();
+    EXPECT_EQ(SettleCheckout(c, *st, {}), SettleOutcome::Refused);
+    EXPECT_EQ(prompter.last(), s("此帐单已经结帐，不能重复结帐！"));
+    EXPECT_EQ(count(s("结帐单")), 1);
+}
+
+TEST_F(Settle, DepositLargerThanTheBillHandsMoneyBack) {
+    openBill(bill, {s("101")}, 100);
+    addItem(bill, s("101"), s("足疗"), 84);
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    EXPECT_DOUBLE_EQ(st->collect, -16);
+    ASSERT_EQ(settle(*st, 0), SettleOutcome::Settled);
+    EXPECT_DOUBLE_EQ(st->change, 16);
+    EXPECT_DOUBLE_EQ(receipt("实收金额").toDouble(), 84);
+    EXPECT_DOUBLE_EQ(receipt("现金").toDouble(), 84);
+}
+
+struct Refused {
+    const char* name;
+    Ending ending;
+    double payment;
+    bool confirm;
+    const char* message;
+    SettleOutcome outcome;
+};
+
+class SettleRefusal : public Settle, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(SettleRefusal, WritesNothing) {
+    const Refused& r = GetParam();
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 68);
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    SetEnding(*st, r.ending, r.ending != Ending::Normal);
+    prompter.answer(r.confirm);
+    st->payment = r.payment;
+    Context c = ctx();
+    EXPECT_EQ(SettleCheckout(c, *st, {}), r.outcome);
+    EXPECT_EQ(prompter.last(), s(r.message));
+    EXPECT_EQ(count(s("结帐单")), 0);
+    EXPECT_EQ(count(s("顾客消费")), 1);
+    EXPECT_EQ(tagState(s("101")), s("占用"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettleRefusal,
+    ::testing::Values(Refused{"NotConfirmed", Ending::Normal, 100, false, "确定要结帐吗？",
+                              SettleOutcome::NotConfirmed},
+                      Refused{"PaymentShort", Ending::Normal, 67.99, true,
+                              "付款金额不足，不能结帐！", SettleOutcome::FocusPayment},
+                      Refused{"HangForOrdinaryGuest", Ending::Hang, 0, true,
+                              "请输入要挂帐的会员编号后再选择挂帐！", SettleOutcome::FocusMember},
+                      Refused{"NegativePayment", Ending::Normal, -5, true,
+                              "金额不能为负数，请重新输入！", SettleOutcome::FocusPayment},
+                      Refused{"AbsurdPayment", Ending::Normal, 1e12, true, "金额过大，请重新输入！",
+                              SettleOutcome::FocusPayment},
+                      Refused{"NotANumber", Ending::Normal, std::nan(""), true,
+                              "请输入正确的金额！", SettleOutcome::FocusPayment}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EndingCase {
+    const char* name;
+    Ending ending;
+    const char* status;
+};
+
+class Endings : public Settle, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(Endings, StoreNoMoneyButFreeTheTagAndLowerStock) {
+    addMember(s("M001"), s("折扣卡"), 0);
+    openBill(bill, {s("101")}, 30);
+    addItem(bill, s("101"), s("矿泉水"), 5, 4);
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    ASSERT_EQ(member(*st, "M001"), MemberOutcome::Applied);
+    SetEnding(*st, GetParam().ending, true);
+    EXPECT_DOUBLE_EQ(st->collect, 0);
+    EXPECT_FALSE(st->collectEnabled);
+    ASSERT_EQ(settle(*st, 0), SettleOutcome::Settled) << prompter.last().toStdString();
+    EXPECT_EQ(receipt("结帐状态").toString(), s(GetParam().status));
+    EXPECT_EQ(status("结算状态").toString(), s(GetParam().status));
+    for (const char* col : {"押金", "实收金额", "现金", "储值卡"})
+        EXPECT_DOUBLE_EQ(receipt(col).toDouble(), 0) << col;
+    EXPECT_DOUBLE_EQ(receipt("消费金额").toDouble(), 20);
+    EXPECT_EQ(receipt("会员编号").toString(), s("M001"));
+    EXPECT_EQ(status("会员姓名").toString(), s("王五"));
+    EXPECT_EQ(count(s("结帐清单")), 1);
+    EXPECT_EQ(tagState(s("101")), s("可供"));
+    EXPECT_DOUBLE_EQ(stock("矿泉水"), 196);
+    EXPECT_EQ(points(), 0);
+    EXPECT_DOUBLE_EQ(dbl(s("SELECT [累计消费金额] FROM [会员信息]")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Endings,
+                         ::testing::Values(EndingCase{"Hang", Ending::Hang, "挂帐"},
+                                           EndingCase{"Free", Ending::Free, "免费"},
+                                           EndingCase{"Void", Ending::Void, "退单"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Settle, UntickingAnEndingRestoresTheAmounts) {
+    openBill(bill, {s("101")}, 20);
+    addItem(bill, s("101"), s("足疗"), 68);
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    SetEnding(*st, Ending::Free, true);
+    SetEnding(*st, Ending::Void, true);
+    EXPECT_EQ(st->ending, Ending::Void);
+    SetEnding(*st, Ending::Void, false);
+    EXPECT_EQ(st->ending, Ending::Normal);
+    EXPECT_DOUBLE_EQ(st->collect, 48);
+    EXPECT_DOUBLE_EQ(st->payment, 0);
+    EXPECT_DOUBLE_EQ(st->change, -48);
+    EXPECT_TRUE(st->collectEnabled);
+}
+
+TEST_F(Settle, StoredValueCardShortThenRecharged) {
+    addMember(s("M001"), s("储值卡"), 50);
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 60);
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    ASSERT_EQ(member(*st, "M001"), MemberOutcome::Applied);
+    EXPECT_EQ(st->paymentCaption, s("扣除储值："));
+    EXPECT_EQ(st->pointsCaption, s("卡内余额："));
+    EXPECT_EQ(st->pointsOrBalance, s("50.00"));
+    EXPECT_DOUBLE_EQ(st->payment, 60);
+
+    QList<RechargeRequest> offered;
+    Context c = ctx();
+    prompter.answer(true);  // settle
+    prompter.answer(true);  // recharge
+    EXPECT_EQ(SettleCheckout(c, *st, [&](const RechargeRequest& r) { offered << r; }),
+              SettleOutcome::Refused);
+    EXPECT_EQ(prompter.last(), s("储值卡余额不足，不能结帐，要充值吗？"));
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered[0].memberName, s("王五"));
+    EXPECT_DOUBLE_EQ(offered[0].balance, 50);
+    EXPECT_EQ(count(s("结帐单")), 0);
+    EXPECT_DOUBLE_EQ(balance(), 50);
+
+    // the recharge window adds 100 and shows the new balance
+    exec(s("UPDATE [会员信息] SET [储值卡余额]=150"));
+    st->cardBalance = 150;
+    ASSERT_EQ(SettleCheckout(c, *st, {}), SettleOutcome::Settled) << prompter.last().toStdString();
+    EXPECT_DOUBLE_EQ(balance(), 90);
+    EXPECT_DOUBLE_EQ(receipt("储值卡").toDouble(), 60);
+    EXPECT_DOUBLE_EQ(receipt("现金").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(receipt("实收金额").toDouble(), 0);
+    EXPECT_EQ(receipt("收款方式").toString(), s("储值卡"));
+    EXPECT_DOUBLE_EQ(status("储值卡消费").toDouble(), 60);
+    EXPECT_EQ(status("会员姓名").toString(), s("王五"));
+    EXPECT_EQ(points(), 6);
+    EXPECT_DOUBLE_EQ(dbl(s("SELECT [累计消费金额] FROM [会员信息]")), 60);
+}
+
+struct PointsCase {
+    const char* name;
+    double yuanPerPoint;
+    bool pointsOn;
+    bool memberEarns;
+    double spending;
+    qint64 expected;
+};
+
+class Points : public Settle, public ::testing::WithParamInterface<PointsCase> {};
+
+TEST_P(Points, AccrueTheWholePart) {
+    const PointsCase& p = GetParam();
+    exec(s("UPDATE [会员设置] SET [启用积分]=:on, [消费积分]=:per"),
+         {{"on", p.pointsOn}, {"per", p.yuanPerPoint}});
+    addMember(s("M001"), s("折扣卡"), 0);
+    exec(s("UPDATE [会员信息] SET [消费积分]=:e, [当前积分]=5"), {{"e", p.memberEarns}});
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), p.spending);
+    exec(s("UPDATE [会员等级] SET [商品打折]=1"));
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    ASSERT_EQ(member(*st, "M001"), MemberOutcome::Applied);
+    ASSERT_EQ(settle(*st, p.spending), SettleOutcome::Settled) << prompter.last().toStdString();
+    EXPECT_EQ(points(), 5 + p.expected);
+    EXPECT_DOUBLE_EQ(dbl(s("SELECT [累计消费金额] FROM [会员信息]")), p.spending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Points,
+                         ::testing::Values(PointsCase{"WholePart", 10, true, true, 99.9, 9},
+                                           PointsCase{"ExactMultiple", 10, true, true, 100, 10},
+                                           PointsCase{"ZeroRate", 0, true, true, 99.9, 0},
+                                           PointsCase{"NegativeRate", -10, true, true, 99.9, 0},
+                                           PointsCase{"PointsOff", 10, false, true, 99.9, 0},
+                                           PointsCase{"MemberEarnsNone", 10, true, false, 99.9, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Settle, SplitSettlementClosesOnlyThatTag) {
+    openBill(bill, {s("101"), s("102"), s("103")}, 50);
+    addItem(bill, s("101"), s("足疗"), 68);
+    addItem(bill, s("102"), s("修脚"), 38);
+    addItem(bill, s("103"), s("采耳"), 48);
+    auto st = prepare(s("102"), true);
+    ASSERT_TRUE(st);
+    ASSERT_EQ(settle(*st, 38), SettleOutcome::Settled) << prompter.last().toStdString();
+    EXPECT_EQ(tagState(s("102")), s("可供"));
+    EXPECT_EQ(tagState(s("101")), s("占用"));
+    EXPECT_EQ(tagState(s("103")), s("占用"));
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [顾客开单] WHERE [结帐标志]=0 AND [帐单号]=:b"),
+                     {{"b", bill}})
+                  .toInt(),
+              2);
+    EXPECT_EQ(count(s("顾客消费")), 2);
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [顾客消费] WHERE [手牌号]='102'")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(receipt("押金").toDouble(), 0);
+
+    // the rest of the bill is still one checkout
+    auto rest = prepare(s("101"));
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->tagDisplay, s("多个手牌"));
+    EXPECT_DOUBLE_EQ(rest->amount, 116);
+    ASSERT_EQ(settle(*rest, 66), SettleOutcome::Settled) << prompter.last().toStdString();
+    EXPECT_EQ(count(s("结帐单")), 2);
+    EXPECT_EQ(count(s("顾客消费")), 0);
+}
+
+TEST_F(Settle, ItemsBookedAfterPreparationStopTheSettlement) {
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 68);
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    addItem(bill, s("101"), s("可乐"), 6);  // another station books a drink
+    EXPECT_EQ(settle(*st, 100), SettleOutcome::Refused);
+    EXPECT_EQ(prompter.last(), s("此帐单的消费项目已经变动，请重新结帐！"));
+    EXPECT_EQ(count(s("结帐单")), 0);
+    EXPECT_EQ(count(s("顾客消费")), 2);
+    EXPECT_EQ(scalar(s("SELECT [结帐标志] FROM [顾客开单]")).toInt(), 0);
+}
+
+TEST_F(Settle, AFailureHalfWayLeavesTheBillAsItWas) {
+    richBill(0);
+    addMember(s("M001"), s("储值卡"), 500);
+    // a status row left behind under the number this settlement will take
+    exec(s("INSERT INTO [结帐状态] ([帐单号],[结算状态]) VALUES ('ZD202612200001','已结帐')"));
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    ASSERT_EQ(member(*st, "M001"), MemberOutcome::Applied);
+    EXPECT_EQ(settle(*st, st->collect), SettleOutcome::Refused);
+    EXPECT_EQ(prompter.lastKind(), s("error"));
+    EXPECT_EQ(count(s("结帐单")), 0);
+    EXPECT_EQ(count(s("结帐清单")), 0);
+    EXPECT_EQ(count(s("顾客消费")), 5);
+    EXPECT_EQ(scalar(s("SELECT [结帐标志] FROM [顾客开单]")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(balance(), 500);
+    EXPECT_DOUBLE_EQ(stock("矿泉水"), 200);
+    EXPECT_EQ(tagState(s("101")), s("占用"));
+    EXPECT_EQ(tagState(s("T001")), s("占用"));
+    EXPECT_EQ(scalar(s("SELECT [当前状态] FROM [技师] WHERE [编号]='01'")).toString(), s("忙"));
+    EXPECT_TRUE(board.changes.isEmpty());
+    EXPECT_DOUBLE_EQ(st->cardBalance, 500);
+}
+
+// Another workstation: its own connection, data module and messages.
+struct Station {
+    std::unique_ptr<Connection> connection;
+    std::unique_ptr<TkavoDMForm> dm;
+    ScriptedPrompter prompter;
+    NoBoard board;
+    Context ctx(const Clock& clock, Session& session) {
+        return Context{*dm, prompter, clock, session, board};
+    }
+};
+
+class TwoStations : public Settle {
+public:
+    Station other;
+    void SetUp() override {
+        Settle::SetUp();
+        other.connection = m_db->openAnother();
+        other.dm = std::make_unique<TkavoDMForm>(*other.connection);
+    }
+    void TearDown() override {
+        other.dm.reset();
+        other.connection.reset();
+        Settle::TearDown();
+    }
+};
+
+TEST_F(TwoStations, SettlingTheSameBillWritesOneReceipt) {
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 68);
+    auto here = prepare(s("101"));
+    Context there = other.ctx(clock, session);
+    auto away = PrepareCheckout(there, {s("普通手牌 101"), false, false});
+    ASSERT_TRUE(here && away);
+    ASSERT_EQ(settle(*here, 100), SettleOutcome::Settled);
+    away->payment = 100;
+    EXPECT_EQ(SettleCheckout(there, *away, {}), SettleOutcome::Refused);
+    EXPECT_EQ(other.prompter.last(), s("此帐单已经结帐，不能重复结帐！"));
+    EXPECT_EQ(count(s("结帐单")), 1);
+    EXPECT_EQ(count(s("结帐清单")), 1);
+}
+
+TEST_F(TwoStations, ChargingTheSameCardCannotOverdrawIt) {
+    addMember(s("M001"), s("储值卡"), 100);
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 60);
+    openBill(s("KD202612200002"), {s("102")});
+    addItem(s("KD202612200002"), s("102"), s("足疗"), 60);
+    auto here = prepare(s("101"));
+    Context there = other.ctx(clock, session);
+    auto away = PrepareCheckout(there, {s("普通手牌 102"), false, false});
+    ASSERT_TRUE(here && away);
+    ASSERT_EQ(member(*here, "M001"), MemberOutcome::Applied);
+    away->memberEntry = s("M001");
+    ASSERT_EQ(ApplyMember(there, *away, {}), MemberOutcome::Applied);
+    EXPECT_DOUBLE_EQ(away->cardBalance, 100);
+
+    ASSERT_EQ(settle(*here, here->collect), SettleOutcome::Settled);
+    EXPECT_EQ(SettleCheckout(there, *away, {}), SettleOutcome::Refused);
+    EXPECT_EQ(other.prompter.last(),
+              s("储值卡余额已经变动，当前卡内余额40.00元，不足以支付，不能结帐！"));
+    EXPECT_EQ(away->pointsOrBalance, s("40.00"));
+    EXPECT_DOUBLE_EQ(balance(), 40);
+    EXPECT_EQ(count(s("结帐单")), 1);
+    EXPECT_EQ(tagState(s("102")), s("占用"));
+}
+
+TEST_F(Settle, HungReceiptIsSettledOnce) {
+    addMember(s("M001"), s("折扣卡"), 0);
+    exec(s("INSERT INTO [结帐单] "
+           "([帐单号],[手牌号],[押金],[消费金额],[优惠金额],[实收金额],[收款方式],"
+           "[现金],[收款日期],[结帐状态],[会员编号]) VALUES "
+           "('ZD202612190003','101',0,80,0,0,'现金',0,"
+           ":d,'挂帐','M001')"),
+         {{"d", clock.today().addDays(-1)}});
+    exec(
+        s("INSERT INTO [结帐状态] "
+          "([会员编号],[会员姓名],[帐单号],[手牌号],[消费金额],[实收金额],[结算状态]) "
+          "VALUES ('M001','王五','ZD202612190003','101',80,0,'挂帐')"));
+    CheckoutState st;
+    st.hungBillMode = true;
+    st.settlementNumber = s("ZD202612190003");
+    st.tagDisplay = st.tagNumber = s("101");
+    st.memberName = s("王五(折扣卡)");
+    st.memberNumber = s("M001");
+    st.paymentCaption = s("宾客支付：");
+    st.amount = st.due = st.collect = 80;
+    ASSERT_EQ(settle(st, 100), SettleOutcome::Settled) << prompter.last().toStdString();
+    EXPECT_EQ(receipt("结帐状态").toString(), s("已结帐"));
+    EXPECT_DOUBLE_EQ(receipt("实收金额").toDouble(), 80);
+    EXPECT_DOUBLE_EQ(receipt("现金").toDouble(), 80);
+    EXPECT_EQ(receipt("收款日期").toString(), s("2026-12-20 00:00:00"));
+    EXPECT_EQ(status("结算状态").toString(), s("已结帐"));
+    EXPECT_DOUBLE_EQ(status("实收金额").toDouble(), 80);
+    EXPECT_EQ(points(), 8);
+    EXPECT_EQ(count(s("结帐单")), 1);
+    EXPECT_EQ(settle(st, 100), SettleOutcome::Refused);
+    EXPECT_EQ(prompter.last(), s("此挂帐单已经结帐，不能重复结帐！"));
+    EXPECT_EQ(points(), 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TwoStations, NumbersAreTakenAtTheWriteNotAtPreparation) {
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 68);
+    openBill(s("KD202612200002"), {s("102")});
+    addItem(s("KD202612200002"), s("102"), s("修脚"), 38);
+    auto here = prepare(s("101"));
+    Context there = other.ctx(clock, session);
+    auto away = PrepareCheckout(there, {s("普通手牌 102"), false, false});
+    ASSERT_TRUE(here && away);
+    EXPECT_EQ(here->settlementNumber, away->settlementNumber);  // both proposals read 0001
+    away->payment = 38;
+    QString first, second;
+    ASSERT_EQ(SettleCheckout(there, *away, {}, &first), SettleOutcome::Settled);
+    here->payment = 68;
+    Context c = ctx();
+    ASSERT_EQ(SettleCheckout(c, *here, {}, &second), SettleOutcome::Settled);
+    EXPECT_EQ(first, s("ZD202612200001"));
+    EXPECT_EQ(second, s("ZD202612200002"));
+}
+
+TEST_F(Settle, ADatabaseErrorIsShownNotThrown) {
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 68);
+    db().run(s("DROP TABLE [消费设置]"));
+    EXPECT_FALSE(prepare(s("101")));
+    EXPECT_EQ(prompter.lastKind(), s("error"));
+    EXPECT_FALSE(prompter.last().isEmpty());
+}
+
+}  // namespace
