@@ -133,7 +133,7 @@ std::optional<qint64> assignTechnician(Context& ctx, const ServiceContext& servi
     if (switches.tracked) {
         Query busy(db, QStringLiteral("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]=:dqfwdx "
                                       "WHERE [编号]=:bh AND [当前状态]=:zt AND "
-                                      "coalesce([当前服务对象], '')=:old"));
+                                      "coalesce([当前服务对象], '')=coalesce(:old, '')"));
         busy.bind(QStringLiteral("dqfwdx"),
                   QString(QStringLiteral("正在为") + service.tag + QStringLiteral(":做") +
                           service.itemName + QStringLiteral("服务")));
