@@ -22,7 +22,10 @@ QString errorText(const QSqlError& e)
 Query::Query(Connection& connection)
     : m_connection(connection), m_query(connection.database())
 {
-    m_query.setForwardOnly(true);
+    // Forward-only results on PostgreSQL are streamed row by row and block every other
+    // statement on the connection until read to the end; a whole result lets a caller run
+    // statements while it walks the rows, as it can on SQLite.
+    m_query.setForwardOnly(connection.engine() == Engine::SQLite);
     m_query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
 }
 

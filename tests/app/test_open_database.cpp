@@ -71,3 +71,34 @@ TEST(OpenDatabase, EmptyServerDatabaseGetsItsSchema)
     auto c = OpenDatabase(s, clock);
     EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT count(*) FROM [操作人员]")).toInt(), 1);
 }
+
+TEST(OpenDatabase, ReconnectAfterTheFileWasReplaced)
+{
+    if (testEngine() != Engine::SQLite)
+        GTEST_SKIP() << "file replacement is for the embedded database";
+    QTemporaryDir tmp;
+    ManualClock clock;
+    const QString path = tmp.filePath(QStringLiteral("zy.qvd"));
+    const QString other = tmp.filePath(QStringLiteral("other.qvd"));
+    CreateDatabaseFile(path, QStringLiteral("a"), clock);
+    CreateDatabaseFile(other, QStringLiteral("b"), clock);
+    {
+        ConnectionSettings cs;
+        cs.sqlitePath = other;
+        Connection c(cs);
+        c.open();
+        Query(c, QStringLiteral("UPDATE [用户信息] SET [用户名称]='恢复的店'")).exec();
+    }
+    ConnectionSettings cs;
+    cs.sqlitePath = path;
+    Connection c(cs);
+    c.open();
+    c.close();  // a restore closes, replaces the file, and connects again
+    ASSERT_TRUE(QFile::remove(path));
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    ASSERT_TRUE(QFile::copy(other, path));
+    c.open();
+    EXPECT_EQ(Query::scalar(c, QStringLiteral("SELECT [用户名称] FROM [用户信息]")).toString(),
+              QStringLiteral("恢复的店"));
+}

@@ -242,3 +242,18 @@ TEST_F(Database, FailuresCarryTheDriversText)
         EXPECT_TRUE(e.message().contains(s("没有的列"))) << e.message().toStdString();
     }
 }
+
+TEST_F(Database, StatementsRunWhileAnotherResultIsBeingRead)
+{
+    Query tags(db(), s("SELECT [编号] FROM [手牌房间] WHERE [性质]='手牌' ORDER BY [编号]"));
+    tags.exec();
+    int n = 0;
+    while (tags.next()) {
+        Query u(db(), s("UPDATE [手牌房间] SET [所在区域]=:a WHERE [编号]=:b"));
+        u.bind("a", s("三楼")).bind("b", tags.text(s("编号")));
+        EXPECT_EQ(u.exec(), 1);
+        ++n;
+    }
+    EXPECT_EQ(n, 30);
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [手牌房间] WHERE [所在区域]='三楼'")).toInt(), 30);
+}

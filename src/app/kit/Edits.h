@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+class QTimer;
+
+namespace lanxi {
+class Clock;
+
+// An amount field: shows and reads "0.00". Typing is limited to a signed decimal number;
+// leaving the field writes the value back in the "0.00" form (empty or unreadable = 0.00).
+class CurrencyEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CurrencyEdit(QWidget* parent = nullptr);
+    double value() const;
+    void setValue(double yuan);
+    // Whether the text is a readable amount (an empty field is not).
+    bool hasValue() const;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+// A date field "yyyy-MM-dd" with a calendar drop-down.
+class DateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DateEdit(QWidget* parent = nullptr);
+};
+
+// A whole-number field with up/down buttons.
+class SpinEdit : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit SpinEdit(QWidget* parent = nullptr);
+};
+
+// A masked password field ("*"). Call wipe() once the text has been checked.
+class PasswordEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit PasswordEdit(QWidget* parent = nullptr);
+    void wipe();
+};
+
+// The clock of the main window: the current time "HH:mm:ss", refreshed every second while
+// shown. Reads the time from a Clock so a test sees a fixed text.
+class ClockLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClockLabel(const Clock& clock, QWidget* parent = nullptr);
+    void refresh();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    const Clock& m_clock;
+    QTimer* m_timer;
+};
+
+}  // namespace lanxi

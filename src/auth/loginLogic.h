@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/Context.h"
+
+#include <QStringList>
+
+namespace lanxi {
+
+// The operators of the login list, in table order.
+QStringList operatorNames(TkavoDMForm& dm);
+
+// Checking a login or re-login: the operator must exist and the typed password, exactly as
+// typed, must be his. Tells the operator what is wrong ("查无此人！", "您输入的密码不对，不能登录！").
+// A password still stored in plain text is replaced by its hash after a successful check.
+enum class LoginCheck { Ok, UnknownOperator, WrongPassword };
+LoginCheck checkOperatorPassword(const Context& ctx, const QString& name, const QString& typed);
+
+// The password window's "确定": the owner's old password (as typed) must match; the new one
+// is stored trimmed and must not be empty. Messages "操作密码不能为空！" and
+// "您输入的原密码不正确，无法更改！".
+enum class PasswordChange { Ok, EmptyNew, WrongOld, Failed };
+PasswordChange changePassword(const Context& ctx, const QString& owner, const QString& oldTyped,
+                              const QString& newTyped);
+
+}  // namespace lanxi

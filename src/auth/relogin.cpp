@@ -1,0 +1,93 @@
+#include "auth/relogin.h"
+
+#include "app/kit/DataEntry.h"
+#include "app/kit/Edits.h"
+#include "auth/loginLogic.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lanxi {
+
+TreloginForm::TreloginForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("reloginForm"));
+    setWindowTitle(QStringLiteral("重新登录"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setMinimumWidth(180);
+    Edit1 = new PasswordEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("操作人员："), ComboBox1);
+    form->addRow(QStringLiteral("用户密码："), Edit1);
+
+    BitBtn1 = new QPushButton(QStringLiteral("登录"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ComboBox1, &QComboBox::activated, this, [this] { Edit1->setFocus(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { Relogin(); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    DataEntry::install(this, DataEntry::EnterMoves);
+}
+
+void TreloginForm::prepare(const QStringList& operators)
+{
+    ComboBox1->clear();
+    ComboBox1->addItems(operators);
+    ComboBox1->setCurrentIndex(operators.isEmpty() ? -1 : 0);
+    Edit1->wipe();
+}
+
+bool TreloginForm::Relogin()
+{
+    const QString chosen = ComboBox1->currentText();
+    switch (checkOperatorPassword(m_ctx, chosen, Edit1->text())) {
+    case LoginCheck::UnknownOperator:
+        ComboBox1->setCurrentIndex(-1);
+        ComboBox1->setFocus();
+        return false;
+    case LoginCheck::WrongPassword:
+        Edit1->wipe();
+        Edit1->setFocus();
+        return false;
+    case LoginCheck::Ok:
+        break;
+    }
+    Edit1->wipe();
+    if (writeHandover && !writeHandover())
+        return false;
+    m_ctx.session.currentOperator = chosen;
+    emit operatorChanged(chosen);
+    m_ctx.dm.ADODS_jbxx.clearFilter();
+    m_ctx.dm.ADODS_jbxx.close();
+    if (closeHandover)
+        closeHandover();
+    accept();
+    return true;
+}
+
+void TreloginForm::done(int result)
+{
+    Edit1->wipe();
+    QDialog::done(result);
+}
+
+}  // namespace lanxi

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "reports/ReportForm.h"
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace lanxi {
+
+// Room inside a field, in millimetres, left/right and above/below its lines.
+inline constexpr double cellPadXMm = 1.2;
+inline constexpr double cellPadYMm = 0.6;
+
+enum class BandKind { Title, Heading, ColumnHeading, Detail, Summary, Footer, PageNumber };
+
+// One field of a band, placed on the page in millimetres, its text already broken into the
+// lines that fit the field's width at its type size.
+struct PreparedCell {
+    QRectF rectMm;
+    QStringList lines;
+    Qt::Alignment align = Qt::AlignLeft;
+    double pt = 9;
+    bool bold = false;
+    QString text() const { return lines.join(QString()); }
+};
+
+struct PreparedBand {
+    BandKind kind = BandKind::Detail;
+    QRectF rectMm;
+    QVector<PreparedCell> cells;
+};
+
+struct PreparedPage {
+    QVector<PreparedBand> bands;
+};
+
+// The pages of a report, laid out once and then shown, printed or written to PDF as they are.
+struct PreparedReport {
+    QString name;
+    QString caption;
+    PageSetup page;
+    QVector<PreparedPage> pages;
+
+    int pageCount() const { return int(pages.size()); }
+    // One line per band: its kind and its fields separated by " | ", pages headed "page n/m".
+    QString toText() const;
+};
+
+// Reads the form's list (current order and filter) and lays out every page: title band and
+// heading lines on the first page, the column headings on every page, one detail band per
+// row, the summary and footer lines after the last row, page numbers at the foot.
+PreparedReport prepareReport(const ReportForm& form);
+
+// The text of one value as the column shows it.
+QString formatCell(const ReportColumn& column, const QVariant& value);
+
+// Fonts of the printed forms, and text measures in millimetres.
+QFont reportFont(double pt, bool bold);
+double textWidthMm(const QFont& font, const QString& text);
+double lineHeightMm(const QFont& font);
+// Breaks text into lines no wider than widthMm, at blanks where it can and between any two
+// characters where it must. Nothing is dropped: the lines joined give the text back.
+QStringList wrapText(const QFont& font, const QString& text, double widthMm);
+
+}  // namespace lanxi

@@ -1,0 +1,108 @@
+#include "reports/ReportPainter.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <algorithm>
+
+namespace lanxi {
+
+QPageLayout pageLayoutOf(const PageSetup& page)
+{
+    const QSizeF s = page.sizeMm;
+    const bool landscape = s.width() > s.height();
+    const QSizeF portrait = landscape ? s.transposed() : s;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+void paintPage(QPainter& painter, const PreparedReport& report, int index, const QRectF& target)
+{
+    if (index < 0 || index >= report.pageCount() || target.isEmpty())
+        return;
+    const QSizeF paper = report.page.sizeMm;
+    const double scale = std::min(target.width() / paper.width(), target.height() / paper.height());
+    const QPointF origin(target.x() + (target.width() - paper.width() * scale) / 2,
+                         target.y() + (target.height() - paper.height() * scale) / 2);
+    auto px = [&](const QRectF& mm) {
+        return QRectF(origin.x() + mm.x() * scale, origin.y() + mm.y() * scale, mm.width() * scale,
+                      mm.height() * scale);
+    };
+    // Type sizes are given in points of the paper; the device may be a screen at any zoom.
+    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
+    const double ptFactor = scale * 25.4 / dpi;
+
+    painter.save();
+    painter.fillRect(px(QRectF(QPointF(0, 0), paper)), Qt::white);
+    QPen rule(Qt::black);
+    rule.setWidthF(std::max(1.0, 0.25 * scale));
+    for (const PreparedBand& band : report.pages[index].bands) {
+        const QRectF b = px(band.rectMm);
+        painter.setPen(rule);
+        if (band.kind == BandKind::ColumnHeading) {
+            painter.drawLine(b.topLeft(), b.topRight());
+            painter.drawLine(b.bottomLeft(), b.bottomRight());
+        } else if (band.kind == BandKind::Summary) {
+            painter.drawLine(b.topLeft(), b.topRight());
+        }
+        painter.setPen(Qt::black);
+        for (const PreparedCell& cell : band.cells) {
+            QFont font = reportFont(cell.pt * ptFactor, cell.bold);
+            painter.setFont(font);
+            const double lineH = lineHeightMm(reportFont(cell.pt, cell.bold));
+            double y = cell.rectMm.y() + cellPadYMm;
+            for (const QString& line : cell.lines) {
+                const QRectF r(cell.rectMm.x() + cellPadXMm, y, cell.rectMm.width() - 2 * cellPadXMm, lineH);
+                painter.drawText(px(r), int(cell.align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), line);
+                y += lineH;
+            }
+        }
+    }
+    painter.restore();
+}
+
+bool writePdf(const PreparedReport& report, const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setTitle(report.caption);
+    writer.setCreator(QStringLiteral("lanxi"));
+    if (!writer.setPageLayout(pageLayoutOf(report.page)))
+        return false;
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    const QRectF target(QPointF(0, 0), QSizeF(writer.width(), writer.height()));
+    for (int i = 0; i < report.pageCount(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        paintPage(painter, report, i, target);
+    }
+    return painter.end();
+}
+
+bool printPages(const PreparedReport& report, QPrinter& printer, int from, int to)
+{
+    from = std::clamp(from, 1, std::max(1, report.pageCount()));
+    to = std::clamp(to, from, std::max(1, report.pageCount()));
+    printer.setFullPage(true);
+    printer.setDocName(report.caption);
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    bool first = true;
+    for (int c = 0; c < copies; ++c) {
+        for (int p = from; p <= to; ++p) {
+            if (!first)
+                printer.newPage();
+            first = false;
+            paintPage(painter, report, p - 1, printer.paperRect(QPrinter::DevicePixel));
+        }
+    }
+    return painter.end();
+}
+
+}  // namespace lanxi

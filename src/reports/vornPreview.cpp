@@ -1,0 +1,272 @@
+#include "reports/vornPreview.h"
+
+#include "reports/ReportPainter.h"
+#include "reports/ReportPreview.h"
+#include "app/kit/FilePicker.h"
+#include "app/kit/MessagePrompter.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+
+namespace lanxi {
+
+namespace {
+FilePicker& systemFilePicker()
+{
+    static QtFilePicker picker;
+    return picker;
+}
+}  // namespace
+
+PreviewPage::PreviewPage(const PreparedReport& report, const PreviewState& state, QWidget* parent)
+    : QWidget(parent), m_report(report), m_state(state)
+{
+    updateSize();
+}
+
+double PreviewPage::pxPerMm() const { return logicalDpiX() / 25.4; }
+
+void PreviewPage::updateSize()
+{
+    const double scale = pxPerMm() * std::max(1.0, m_state.zoomPercent()) / 100.0;
+    setFixedSize(std::max(1, qRound(m_report.page.sizeMm.width() * scale)),
+                 std::max(1, qRound(m_report.page.sizeMm.height() * scale)));
+    update();
+}
+
+void PreviewPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintPage(painter, m_report, m_state.page() - 1, QRectF(rect()));
+}
+
+TVornPreview::TVornPreview(PreparedReport report, QWidget* parent, FilePicker* files)
+    : QMainWindow(parent, Qt::Window),
+      m_report(std::move(report)),
+      m_state(m_report.pageCount()),
+      m_settings(printerSettingsOf(m_report.name)),
+      m_files(files ? files : &systemFilePicker())
+{
+    setObjectName(QStringLiteral("VornPreview"));
+    setWindowTitle(QStringLiteral("打印预览"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (!m_settings.setUp) {
+        m_settings.setUp = true;
+        m_settings.landscape = m_report.page.landscape();
+    }
+
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(Qt::TopToolBarArea, bar);
+    auto add = [&](const char* name, const QString& hint, void (TVornPreview::*handler)()) {
+        QToolButton* b = addButton(name, hint, handler);
+        bar->addWidget(b);
+    };
+    add("ToolButton1", QStringLiteral("按页面高度显示"), &TVornPreview::ToolButton1Click);
+    add("ToolButton2", QStringLiteral("按页面宽度显示"), &TVornPreview::ToolButton2Click);
+    add("ToolButton3", QStringLiteral("按实际大小显示"), &TVornPreview::ToolButton3Click);
+    TrackBar1 = new QSlider(Qt::Horizontal, bar);
+    TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
+    TrackBar1->setToolTip(QStringLiteral("任意比例调节"));
+    TrackBar1->setRange(0, PreviewState::sliderMax);
+    TrackBar1->setValue(PreviewState::sliderStart);
+    TrackBar1->setFixedWidth(120);
+    bar->addWidget(TrackBar1);
+    bar->addSeparator();
+    add("ToolButton5", QStringLiteral("第一页"), &TVornPreview::ToolButton5Click);
+    add("ToolButton6", QStringLiteral("前一页"), &TVornPreview::ToolButton6Click);
+    add("ToolButton7", QStringLiteral("后一页"), &TVornPreview::ToolButton7Click);
+    add("ToolButton8", QStringLiteral("最后一页"), &TVornPreview::ToolButton8Click);
+    m_pageLabel = new QLabel(bar);
+    m_pageLabel->setObjectName(QStringLiteral("Label1"));
+    m_pageLabel->setMinimumWidth(110);
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    bar->addWidget(m_pageLabel);
+    bar->addSeparator();
+    add("ToolButton10", QStringLiteral("打印机和页面设置"), &TVornPreview::ToolButton10Click);
+    add("ToolButton11", QStringLiteral("打印"), &TVornPreview::ToolButton11Click);
+    add("ToolButton12", QStringLiteral("保存为PDF文件"), &TVornPreview::ToolButton12Click);
+    bar->addSeparator();
+    BitBtn1 = new QPushButton(QStringLiteral("关闭"), bar);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setToolTip(QStringLiteral("关闭"));
+    connect(BitBtn1, &QPushButton::clicked, this, &TVornPreview::BitBtn1Click);
+    bar->addWidget(BitBtn1);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("ScrollBox1"));
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_page = new PreviewPage(m_report, m_state, m_scroll);
+    m_page->setObjectName(QStringLiteral("QRPreview1"));
+    m_scroll->setWidget(m_page);
+    setCentralWidget(m_scroll);
+    connect(TrackBar1, &QSlider::valueChanged, this, &TVornPreview::TrackBar1Change);
+
+    resize(1180, 800);
+    showState();
+}
+
+QToolButton* TVornPreview::addButton(const char* name, const QString& hint, void (TVornPreview::*handler)())
+{
+    auto* b = new QToolButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(hint);
+    b->setToolTip(hint);
+    connect(b, &QToolButton::clicked, this, handler);
+    return b;
+}
+
+void TVornPreview::showState()
+{
+    if (TrackBar1->value() != m_state.sliderPosition()) {
+        const QSignalBlocker quiet(TrackBar1);
+        TrackBar1->setValue(m_state.sliderPosition());
+    }
+    m_pageLabel->setText(QStringLiteral("第 %1 页 / 共 %2 页").arg(m_state.page()).arg(m_state.pageCount()));
+    m_page->updateSize();
+}
+
+void TVornPreview::ToolButton1Click()
+{
+    const double view = m_scroll->viewport()->height() - 4;
+    m_state.fitHeight(m_report.page.sizeMm, view, m_page->pxPerMm());
+    showState();
+}
+
+void TVornPreview::ToolButton2Click()
+{
+    const double view = m_scroll->viewport()->width() - m_scroll->verticalScrollBar()->sizeHint().width() - 4;
+    m_state.fitWidth(m_report.page.sizeMm, view, m_page->pxPerMm());
+    showState();
+}
+
+void TVornPreview::ToolButton3Click()
+{
+    m_state.actualSize();
+    showState();
+}
+
+void TVornPreview::TrackBar1Change(int position)
+{
+    m_state.setSliderPosition(position);
+    showState();
+}
+
+void TVornPreview::ToolButton5Click()
+{
+    m_state.firstPage();
+    showState();
+}
+
+void TVornPreview::ToolButton6Click()
+{
+    m_state.priorPage();
+    showState();
+}
+
+void TVornPreview::ToolButton7Click()
+{
+    m_state.nextPage();
+    showState();
+}
+
+void TVornPreview::ToolButton8Click()
+{
+    m_state.lastPage();
+    showState();
+}
+
+void TVornPreview::configure(QPrinter& printer) const
+{
+    if (!m_settings.printerName.isEmpty())
+        printer.setPrinterName(m_settings.printerName);
+    printer.setPageLayout(pageLayoutOf(m_report.page));
+    printer.setPageOrientation(m_settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setCopyCount(std::max(1, m_settings.copies));
+    const int n = m_report.pageCount();
+    if (m_settings.allPages) {
+        printer.setPrintRange(QPrinter::AllPages);
+    } else {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(std::clamp(m_settings.fromPage, 1, n), std::clamp(m_settings.toPage, 1, n));
+    }
+}
+
+void TVornPreview::ToolButton10Click()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    configure(printer);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("打印机和页面设置"));
+    dialog.setMinMax(1, m_report.pageCount());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int n = m_report.pageCount();
+    m_settings.printerName = printer.printerName();
+    m_settings.copies = std::max(1, printer.copyCount());
+    m_settings.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    m_settings.allPages = printer.printRange() != QPrinter::PageRange;
+    m_settings.fromPage = std::clamp(printer.fromPage(), 1, n);
+    m_settings.toPage = std::clamp(printer.toPage(), m_settings.fromPage, n);
+}
+
+void TVornPreview::ToolButton11Click()
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        MessagePrompter(this).warning(QStringLiteral("没有可用的打印机，请先安装打印机！"));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    configure(printer);
+    const int n = m_report.pageCount();
+    const int from = m_settings.allPages ? 1 : m_settings.fromPage;
+    const int to = m_settings.allPages ? n : m_settings.toPage;
+    if (!printPages(m_report, printer, from, to))
+        MessagePrompter(this).error(QStringLiteral("打印机无法开始打印：") + printer.printerName());
+}
+
+void TVornPreview::ToolButton12Click()
+{
+    QString path = m_files->saveFile(this, QStringLiteral("保存为PDF文件"),
+                                            m_report.caption + QStringLiteral(".pdf"),
+                                            QStringLiteral("PDF 文件 (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    if (!writePdf(m_report, path))
+        MessagePrompter(this).error(QStringLiteral("无法写入文件：") + path);
+}
+
+void TVornPreview::BitBtn1Click() { close(); }
+
+TVornPreview* showPreview(PreparedReport report, QWidget* parent, FilePicker* files)
+{
+    auto* preview = new TVornPreview(std::move(report), parent, files);
+    preview->show();
+    return preview;
+}
+
+TVornPreview* showPreview(const ReportForm& form, QWidget* parent, FilePicker* files)
+{
+    return showPreview(prepareReport(form), parent, files);
+}
+
+}  // namespace lanxi

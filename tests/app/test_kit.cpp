@@ -1,0 +1,208 @@
+#include "TestDb.h"
+#include "WidgetTest.h"
+#include "app/Clock.h"
+#include "app/kit/DataEntry.h"
+#include "app/kit/DbGrid.h"
+#include "app/kit/Edits.h"
+#include "app/kit/MessagePrompter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace lanxi;
+using namespace lanxi::test;
+
+namespace {
+
+struct BoxCase {
+    const char* kind;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButton answer;
+    bool expected;
+    QStringList buttons;
+};
+
+class MessageBoxTest : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(MessageBoxTest, ShowsTitleIconAndChineseButtons)
+{
+    const BoxCase c = GetParam();
+    MessagePrompter prompter;
+    auto seen = answerMessageBox(c.answer);
+    const QString kind = c.kind;
+    bool result = true;
+    if (kind == "error")
+        prompter.error("查无此人！");
+    else if (kind == "warning")
+        prompter.warning("查无此人！");
+    else
+        result = prompter.question("查无此人！");
+    ASSERT_TRUE(seen->seen);
+    EXPECT_EQ(seen->title, "提示信息");
+    EXPECT_EQ(seen->text, "查无此人！");
+    EXPECT_EQ(seen->icon, c.icon);
+    EXPECT_EQ(seen->buttons, c.buttons);
+    EXPECT_EQ(result, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MessageBoxTest,
+    ::testing::Values(
+        BoxCase{"error", QMessageBox::Critical, QMessageBox::Ok, true, {"确定"}},
+        BoxCase{"warning", QMessageBox::Warning, QMessageBox::Ok, true, {"确定"}},
+        BoxCase{"question", QMessageBox::Question, QMessageBox::Ok, true, {"确定", "取消"}},
+        BoxCase{"question", QMessageBox::Question, QMessageBox::Cancel, false, {"确定", "取消"}}));
+
+TEST(LookAndFeel, QtDialogsSpeakChinese)
+{
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "取消");
+}
+
+// A small entry window: two line edits, a memo, a button.
+struct EntryWindow {
+    QDialog window;
+    QLineEdit* edit1 = new QLineEdit(&window);
+    QLineEdit* edit2 = new QLineEdit(&window);
+    QPlainTextEdit* memo1 = new QPlainTextEdit(&window);
+    QPushButton* ok = new QPushButton("确定", &window);
+    explicit EntryWindow(int features)
+    {
+        auto* l = new QVBoxLayout(&window);
+        for (QWidget* w : {static_cast<QWidget*>(edit1), static_cast<QWidget*>(edit2),
+                           static_cast<QWidget*>(memo1), static_cast<QWidget*>(ok)})
+            l->addWidget(w);
+        DataEntry::install(&window, features);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        edit1->setFocus();
+        waitFor([&] { return edit1->hasFocus(); });
+    }
+};
+
+TEST(DataEntry, EnterMovesToTheNextFieldAndColoursTheFocusedOne)
+{
+    EntryWindow w(DataEntry::Both);
+    EXPECT_EQ(w.edit1->palette().color(QPalette::Base), DataEntry::focusBackground());
+    EXPECT_EQ(w.edit1->palette().color(QPalette::Text), DataEntry::focusText());
+
+    pressKey(w.edit1, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return w.edit2->hasFocus(); }));
+    EXPECT_EQ(w.edit2->palette().color(QPalette::Base), DataEntry::focusBackground());
+    EXPECT_NE(w.edit1->palette().color(QPalette::Base), DataEntry::focusBackground());
+    EXPECT_NE(w.edit1->palette().color(QPalette::Text), DataEntry::focusText());
+
+    // A memo keeps its line break.
+    w.memo1->setFocus();
+    ASSERT_TRUE(waitFor([&] { return w.memo1->hasFocus(); }));
+    pressKey(w.memo1, Qt::Key_Return, "\r");
+    EXPECT_TRUE(w.memo1->hasFocus());
+    EXPECT_EQ(w.memo1->toPlainText(), "\n");
+}
+
+TEST(DataEntry, EnterOnlyLeavesColoursAlone)
+{
+    EntryWindow w(DataEntry::EnterMoves);
+    EXPECT_NE(w.edit1->palette().color(QPalette::Base), DataEntry::focusBackground());
+    pressKey(w.edit1, Qt::Key_Enter);
+    EXPECT_TRUE(waitFor([&] { return w.edit2->hasFocus(); }));
+}
+
+struct MoneyCase {
+    const char* typed;
+    double value;
+    const char* shown;
+};
+
+class CurrencyEditTest : public ::testing::TestWithParam<MoneyCase> {};
+
+TEST_P(CurrencyEditTest, ReadsAndShowsTwoDecimals)
+{
+    CurrencyEdit e;
+    e.setText(GetParam().typed);
+    EXPECT_DOUBLE_EQ(e.value(), GetParam().value);
+    e.setValue(e.value());
+    EXPECT_EQ(e.text(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CurrencyEditTest,
+                         ::testing::Values(MoneyCase{"12.5", 12.5, "12.50"},
+                                           MoneyCase{" 3 ", 3.0, "3.00"},
+                                           MoneyCase{"", 0.0, "0.00"},
+                                           MoneyCase{"-1.2", -1.2, "-1.20"}));
+
+TEST(Edits, PasswordIsMaskedAndClockShowsTheClocksTime)
+{
+    PasswordEdit p;
+    EXPECT_EQ(p.echoMode(), QLineEdit::Password);
+    p.setText("secret");
+    p.wipe();
+    EXPECT_TRUE(p.text().isEmpty());
+
+    ManualClock clock(QDateTime(QDate(2026, 12, 20), QTime(9, 5, 7)));
+    ClockLabel label(clock);
+    EXPECT_EQ(label.text(), "09:05:07");
+}
+
+class GridTest : public DbTest {};
+
+TEST_F(GridTest, FollowsTheDatasetAndFormatsMoney)
+{
+    Dataset& goods = dm().ADODS_xmqd;
+    goods.open();
+    DbGrid grid;
+    grid.setDataset(&goods);
+    grid.setRowSelect(true);
+    grid.setMoneyColumns({"单价"});
+    grid.hideColumns({"当前库存"});
+    grid.show();
+
+    ASSERT_EQ(grid.model()->rowCount(), goods.recordCount());
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignCenter));
+    const double price = goods.valueAt(0, "单价").toDouble();
+    EXPECT_EQ(grid.cellText(0, "单价"), QString::number(price, 'f', 2));
+    EXPECT_TRUE(grid.isColumnHidden(grid.datasetModel()->columnOf("当前库存")));
+    EXPECT_EQ(grid.palette().color(QPalette::Highlight), DbGrid::selectedBackground());
+    EXPECT_EQ(grid.palette().color(QPalette::HighlightedText), DbGrid::selectedText());
+
+    // Selecting a row in the grid moves the dataset; moving the dataset moves the grid.
+    grid.setCurrentIndex(grid.model()->index(2, 0));
+    EXPECT_EQ(goods.recNo(), 2);
+    goods.setRecNo(1);
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+
+    // A reopen with a narrower filter resets the grid and keeps the layout.
+    goods.setFilter(Filter::eq("项目编码", goods.valueAt(3, "项目编码")));
+    EXPECT_EQ(grid.model()->rowCount(), 1);
+    EXPECT_TRUE(grid.isColumnHidden(grid.datasetModel()->columnOf("当前库存")));
+    goods.close();
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+}
+
+TEST_F(GridTest, ShowsYesNoAsCheckBoxesAndRepaintsPostedRows)
+{
+    exec("INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
+         "VALUES ('张三','前台营业','顾客开单',0)");
+    Dataset& rights = dm().ADOQ_czqx;
+    rights.setParam("czry", "张三").open();
+    DbGrid grid;
+    grid.setDataset(&rights);
+    grid.setCheckColumns({"操作权限"});
+    const int col = grid.datasetModel()->columnOf("操作权限");
+    const QModelIndex cell = grid.model()->index(0, col);
+    EXPECT_EQ(cell.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+
+    QList<int> changedRows;
+    QObject::connect(grid.model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& a) { changedRows << a.row(); });
+    rights.setValue("操作权限", true);
+    rights.post();
+    EXPECT_EQ(changedRows, QList<int>{0});
+    EXPECT_EQ(cell.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "TestDb.h"
+#include "WidgetTest.h"
+#include "app/BoardUpdates.h"
+#include "app/kit/DbGrid.h"
+#include "auth/Rights.h"
+#include "auth/czysz.h"
+#include "auth/gzrysingle.h"
+#include "auth/login.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace lanxi;
+using namespace lanxi::test;
+
+namespace {
+
+class AuthWindowTest : public DbTest {
+protected:
+    Context ctx() { return Context{dm(), prompter, clock, session, board}; }
+    Session session;
+    NoBoard board;
+};
+
+TEST_F(AuthWindowTest, LogsInThroughTheLoginWindow)
+{
+    exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('张三','1')");
+    TLoginForm login(ctx());
+    login.show();
+    auto* list = login.findChild<QComboBox*>("ComboBox1");
+    auto* password = login.findChild<QLineEdit*>("Edit1");
+    auto* button = login.findChild<QPushButton*>("BitBtn1");
+    ASSERT_TRUE(list && password && button);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(session.currentOperator, "超级用户");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(login.findChild<QWidget*>("Panel2")->property("text").toString().contains("test-pass"));
+
+    QSignalSpy in(&login, &TLoginForm::loggedIn);
+    password->setText("wrong");
+    button->click();
+    EXPECT_EQ(prompter.last(), "您输入的密码不对，不能登录！");
+    EXPECT_TRUE(password->text().isEmpty());
+    EXPECT_EQ(in.count(), 0);
+
+    list->setCurrentIndex(1);
+    EXPECT_EQ(session.currentOperator, "张三");
+    password->setText("1");
+    QTest::keyClick(password, Qt::Key_Return);  // the default button logs in
+    EXPECT_EQ(in.count(), 1);
+    EXPECT_FALSE(login.isVisible());
+    EXPECT_TRUE(password->text().isEmpty());
+    EXPECT_EQ(session.currentOperator, "张三");
+}
+
+TEST_F(AuthWindowTest, TickedRightIsKeptWhenTheRightsWindowIsReopened)
+{
+    exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('张三','1')");
+    // Give 张三 his rights rows as the operator window would.
+    exec("INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
+         "SELECT '张三', [系统功能类别], [系统功能名称], 0 FROM [操作权限集合表]");
+    TgzrysingleForm operatorWindow;
+    TczszForm rights(ctx(), operatorWindow);
+
+    auto tickCheckIn = [&](QWidget* w) {
+        auto* grid = w->findChild<DbGrid*>("DBGrid2");
+        const int row = [&] {
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                if (grid->cellText(r, "系统功能名称") == "顾客开单")
+                    return r;
+            return -1;
+        }();
+        const QModelIndex cell =
+            grid->model()->index(row, grid->datasetModel()->columnOf("操作权限"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        w->close();  // the close box: the tick is written back all the same
+    };
+    auto answered = whenModal(tickCheckIn, "lanxi::TczszForm");
+    rights.showRights();
+    ASSERT_TRUE(*answered);
+    EXPECT_TRUE(CheckRight(dm(), "张三", "顾客开单"));
+    EXPECT_FALSE(CheckRight(dm(), "张三", "宾客结帐"));
+
+    QStringList ticked;
+    whenModal(
+        [&](QWidget* w) {
+            auto* grid = w->findChild<DbGrid*>("DBGrid2");
+            EXPECT_TRUE(grid->isColumnHidden(grid->datasetModel()->columnOf("操作人员")));
+            const int col = grid->datasetModel()->columnOf("操作权限");
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                if (grid->model()->index(r, col).data(Qt::CheckStateRole).toInt() == Qt::Checked)
+                    ticked << grid->cellText(r, "系统功能名称");
+            if (!shotsFolder().isEmpty())
+                grabToPng(w, shotsFolder() + "/frame-rights.png");
+            w->close();
+        },
+        "lanxi::TczszForm");
+    rights.showRights();
+    EXPECT_EQ(ticked, QStringList{"顾客开单"});
+}
+
+TEST_F(AuthWindowTest, OperatorWindowEmptiesFieldsAfterAMismatch)
+{
+    RightsAdmin admin(ctx());
+    admin.open();
+    TgzrysingleForm window;
+    whenModal(
+        [&](QWidget* w) {
+            w->findChild<QLineEdit*>("Edit1")->setText("张三");
+            w->findChild<QLineEdit*>("Edit2")->setText("1");
+            w->findChild<QLineEdit*>("Edit3")->setText("2");
+            w->findChild<QPushButton*>("BitBtn1")->click();
+            EXPECT_EQ(prompter.last(), "两次密码不同,请重新输入！");
+            EXPECT_EQ(w->findChild<QLineEdit*>("Edit1")->text(), "张三");
+            EXPECT_TRUE(w->findChild<QLineEdit*>("Edit2")->text().isEmpty());
+            EXPECT_TRUE(w->findChild<QLineEdit*>("Edit3")->text().isEmpty());
+            w->findChild<QLineEdit*>("Edit2")->setText("2");
+            w->findChild<QLineEdit*>("Edit3")->setText("2");
+            w->findChild<QPushButton*>("BitBtn1")->click();
+        },
+        "lanxi::TgzrysingleForm");
+    EXPECT_EQ(window.showFor(admin), QDialog::Accepted);
+    EXPECT_EQ(admin.currentOperator(), "张三");
+}
+
+}  // namespace
