@@ -1,6 +1,7 @@
 #include "bills/xzjs.h"
 
 #include "app/kit/DbGrid.h"
+#include "bills/RowColours.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -26,6 +27,7 @@ TxzjsForm::TxzjsForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     DBGrid1->setRowSelect(true);
     DBGrid1->setDataset(&m_ctx.dm.ADOQ_xzfws);
     DBGrid1->setMinimumSize(420, 240);
+    new RowColours(DBGrid1, technicianColour);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2 = new QLineEdit(this);

@@ -2,6 +2,8 @@
 
 #include "app/kit/DataEntry.h"
 #include "app/kit/DbGrid.h"
+#include "bills/RowColours.h"
+#include "db/Money.h"
 #include "bills/xzjs.h"
 #include "db/Formats.h"
 #include "db/Query.h"
@@ -76,6 +78,10 @@ TzjxfForm::TzjxfForm(const Context& ctx, QWidget* parent)
     DBGrid2->hideColumns({QStringLiteral("编号")});
     DBGrid2->setMoneyColumns({QStringLiteral("单价"), QStringLiteral("金额")});
     DBGrid2->setMinimumSize(520, 300);
+    new RowColours(DBGrid2, [](const DatasetModel& m, int row) {
+        return moneyOrZero(m.cellText(row, QStringLiteral("金额"))) < 0 ? QColor(Qt::red)
+                                                                        : QColor(Qt::black);
+    });
 
     BitBtn7 = button(this, "BitBtn7", QStringLiteral("加单"));
     BitBtn2 = button(this, "BitBtn2", QStringLiteral("退单"));

@@ -1,6 +1,7 @@
 #include "technicians/jsgl.h"
 
 #include "app/kit/DbGrid.h"
+#include "bills/RowColours.h"
 #include "db/Codes.h"
 #include "reports/ReportPreview.h"
 
@@ -78,6 +79,7 @@ TjsglForm::TjsglForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     DBGrid1->setRowSelect(true);
     DBGrid1->setDataset(&m_ctx.dm.ADODS_jsgl);
     DBGrid1->setMinimumSize(720, 300);
+    new bills::RowColours(DBGrid1, bills::technicianColour);
     BitBtn4 = push(board, "BitBtn4", QStringLiteral("排班"));
     BitBtn4->setEnabled(false);  // the scheduling window is not part of this build yet
     BitBtn5 = push(board, "BitBtn5", QStringLiteral("停工"));
