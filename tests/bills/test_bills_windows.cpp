@@ -33,8 +33,9 @@ class BillsWindows : public BillsTest {
 protected:
     void shot(QWidget* w, const char* name)
     {
-        if (!shotsFolder().isEmpty())
+        if (!shotsFolder().isEmpty()) {
             EXPECT_TRUE(grabToPng(w, shotsFolder() + u("/bills-") + u(name) + u(".png")));
+        }
     }
     static void pickLeaf(QTreeWidget* tree, const char* tag)
     {

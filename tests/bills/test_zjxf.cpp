@@ -161,8 +161,9 @@ TEST_P(BusyTechnician, IsTakenOnlyForTheSameGuestWithContinuousService)
     EXPECT_EQ(add(goods("001")), c.accepted);
     EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费]")), c.accepted ? 1 : 0);
     EXPECT_EQ(count(u("SELECT count(*) FROM [员工提成]")), c.accepted ? 1 : 0);
-    if (!c.accepted)
+    if (!c.accepted) {
         EXPECT_EQ(prompter.last(), technicianRefusedMessage);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,8 +272,9 @@ TEST_P(ConsumptionEntry, ChecksTheBoard)
     EXPECT_EQ(t.has_value(), c.opens);
     EXPECT_EQ(prompter.last(), u(c.message));
     EXPECT_EQ(count(u("SELECT count(*) FROM [新增消费]")), c.opens ? 0 : 1);
-    if (c.opens)
+    if (c.opens) {
         EXPECT_EQ(t->bill, u("KD202612200001"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
