@@ -5,12 +5,13 @@
 
 namespace lanxi::bills {
 
-qint64 insertItem(Connection& db, const BillItem& item)
-{
-    Query q(db, QStringLiteral(
-                    "INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], [项目单价], [打折比例], "
-                    "[消费数量], [消费金额], [消费时间], [服务生], [记帐人], [计费方式]) VALUES (:zdh, "
-                    ":sph, :xfxm, :xmdj, :dzbl, :xfsl, :xfje, :xfsj, :fws, :jzr, :jffs) RETURNING [编号]"));
+qint64 insertItem(Connection& db, const BillItem& item) {
+    Query q(
+        db,
+        QStringLiteral(
+            "INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], [项目单价], [打折比例], "
+            "[消费数量], [消费金额], [消费时间], [服务生], [记帐人], [计费方式]) VALUES (:zdh, "
+            ":sph, :xfxm, :xmdj, :dzbl, :xfsl, :xfje, :xfsj, :fws, :jzr, :jffs) RETURNING [编号]"));
     q.bind(QStringLiteral("zdh"), item.bill);
     q.bind(QStringLiteral("sph"), item.tag);
     q.bind(QStringLiteral("xfxm"), item.name);
@@ -28,8 +29,7 @@ qint64 insertItem(Connection& db, const BillItem& item)
     return id;
 }
 
-void recomputeTagTotal(Connection& db, const QString& bill, const QString& tag)
-{
+void recomputeTagTotal(Connection& db, const QString& bill, const QString& tag) {
     const QVariantMap key = {{QStringLiteral("zdh"), bill}, {QStringLiteral("sph"), tag}};
     const double sum =
         Query::scalar(db,
@@ -37,22 +37,20 @@ void recomputeTagTotal(Connection& db, const QString& bill, const QString& tag)
                                      "[帐单号]=:zdh AND [手牌号]=:sph"),
                       key)
             .toDouble();
-    Query q(db, QStringLiteral(
-                    "UPDATE [顾客开单] SET [消费金额]=:xfje WHERE [帐单号]=:zdh AND [手牌号]=:sph"));
+    Query q(db,
+            QStringLiteral(
+                "UPDATE [顾客开单] SET [消费金额]=:xfje WHERE [帐单号]=:zdh AND [手牌号]=:sph"));
     q.bind(QStringLiteral("xfje"), roundCents(sum));
     q.bind(QStringLiteral("zdh"), bill);
     q.bind(QStringLiteral("sph"), tag);
     q.exec();
 }
 
-void TouchedTotals::recompute(Connection& db) const
-{
-    for (const auto& [bill, tag] : m_pairs)
-        recomputeTagTotal(db, bill, tag);
+void TouchedTotals::recompute(Connection& db) const {
+    for (const auto& [bill, tag] : m_pairs) recomputeTagTotal(db, bill, tag);
 }
 
-QString openBillOf(Connection& db, const QString& tag)
-{
+QString openBillOf(Connection& db, const QString& tag) {
     return Query::scalar(db,
                          QStringLiteral("SELECT [帐单号] FROM [顾客开单] WHERE [手牌号]=:sph AND "
                                         "[结帐标志]=0 ORDER BY [_seq]"),
@@ -60,11 +58,9 @@ QString openBillOf(Connection& db, const QString& tag)
         .toString();
 }
 
-PlaceRef splitCaption(const QString& caption)
-{
+PlaceRef splitCaption(const QString& caption) {
     const qsizetype blank = caption.indexOf(QLatin1Char(' '));
-    if (blank < 0)
-        return {caption, QString()};
+    if (blank < 0) return {caption, QString()};
     return {caption.left(blank), caption.mid(blank + 1)};
 }
 

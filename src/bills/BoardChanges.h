@@ -10,14 +10,11 @@ namespace lanxi::bills {
 // the action's writes are committed.
 class BoardChanges {
 public:
-    void add(const QString& nature, const QString& number, const QString& from, const QString& to)
-    {
+    void add(const QString& nature, const QString& number, const QString& from, const QString& to) {
         m_changes.push_back({nature, number, from, to});
     }
-    void notify(BoardUpdates& board) const
-    {
-        for (const Change& c : m_changes)
-            board.stateChanged(c.nature, c.number, c.from, c.to);
+    void notify(BoardUpdates& board) const {
+        for (const Change& c : m_changes) board.stateChanged(c.nature, c.number, c.from, c.to);
     }
     void clear() { m_changes.clear(); }
 

@@ -13,14 +13,13 @@ namespace lanxi::bills {
 class RowColours final : public QStyledItemDelegate {
 public:
     using Rule = std::function<QColor(const DatasetModel&, int row)>;
-    RowColours(DbGrid* grid, Rule rule) : QStyledItemDelegate(grid), m_grid(grid), m_rule(std::move(rule))
-    {
+    RowColours(DbGrid* grid, Rule rule)
+        : QStyledItemDelegate(grid), m_grid(grid), m_rule(std::move(rule)) {
         grid->setItemDelegate(this);
     }
 
 protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         const QColor c = m_rule(*m_grid->datasetModel(), index.row());
         option->palette.setColor(QPalette::Text, c);
@@ -32,13 +31,10 @@ private:
 };
 
 // Technicians: off work grey, busy red, anyone else black.
-inline QColor technicianColour(const DatasetModel& model, int row)
-{
+inline QColor technicianColour(const DatasetModel& model, int row) {
     const QString state = model.cellText(row, QStringLiteral("当前状态"));
-    if (state == code::techOff)
-        return QColor(128, 128, 128);
-    if (state == code::techBusy)
-        return Qt::red;
+    if (state == code::techOff) return QColor(128, 128, 128);
+    if (state == code::techBusy) return Qt::red;
     return Qt::black;
 }
 

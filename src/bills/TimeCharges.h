@@ -11,10 +11,8 @@ namespace lanxi::bills {
 // room runs it before the charge is frozen. Without a board (tests) it does nothing.
 struct TimeCharges {
     std::function<void(Context&)> refresh;
-    void operator()(Context& ctx) const
-    {
-        if (refresh)
-            refresh(ctx);
+    void operator()(Context& ctx) const {
+        if (refresh) refresh(ctx);
     }
 };
 

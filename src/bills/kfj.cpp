@@ -21,14 +21,12 @@ namespace lanxi::bills {
 namespace {
 
 template <typename W>
-W* named(W* w, const char* name)
-{
+W* named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
+QPushButton* button(QWidget* parent, const char* name, const QString& text) {
     auto* b = named(new QPushButton(text, parent), name);
     b->setAutoDefault(false);
     return b;
@@ -36,8 +34,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 
 }  // namespace
 
-TkfjForm::TkfjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+TkfjForm::TkfjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("kfjForm"));
     setWindowTitle(QStringLiteral("开房间"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -51,7 +48,8 @@ TkfjForm::TkfjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx
     Label16 = named(new QLabel(this), "Label16");
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
     Edit1 = named(new QLineEdit(this), "Edit1");
-    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit1));
+    Edit1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit1));
     Edit1->setMaximumWidth(80);
     Edit2 = named(new QLineEdit(this), "Edit2");
     Edit3 = named(new QLineEdit(this), "Edit3");
@@ -126,17 +124,14 @@ TkfjForm::TkfjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx
     DataEntry::install(this, DataEntry::FocusColour);
 }
 
-bool TkfjForm::N35Click(const QString& roomCaption)
-{
+bool TkfjForm::N35Click(const QString& roomCaption) {
     const std::optional<RoomOpening> room = prepareRoomOpening(m_ctx, roomCaption);
-    if (!room)
-        return false;
+    if (!room) return false;
     fill(*room);
     return exec() == QDialog::Accepted;
 }
 
-void TkfjForm::fill(const RoomOpening& room)
-{
+void TkfjForm::fill(const RoomOpening& room) {
     m_room = room;
     Label11->setText(room.number);
     Label12->setText(QString::number(room.capacity));
@@ -153,77 +148,63 @@ void TkfjForm::fill(const RoomOpening& room)
     showLists();
 }
 
-void TkfjForm::showLists()
-{
+void TkfjForm::showLists() {
     showAvailable(TreeView1, m_picker);
     showPending(TreeView2, m_picker);
     Edit3->setText(m_picker.mainTag());
     Label13->setText(QString::number(m_room.priorCount + m_picker.pendingCount()));
 }
 
-bool TkfjForm::pick(const QString& tag)
-{
-    if (!confirmTagForRoom(m_ctx, tag))
-        return false;
+bool TkfjForm::pick(const QString& tag) {
+    if (!confirmTagForRoom(m_ctx, tag)) return false;
     const QString kind = m_picker.availableKind(tag).value_or(QString());
     int position = 0;
     for (const KindTags& k : m_picker.available())
-        if (k.kind == kind)
-            position = int(k.tags.indexOf(tag));
+        if (k.kind == kind) position = int(k.tags.indexOf(tag));
     m_picker.pick(tag);
     showLists();
     selectNear(TreeView1, kind, position);
     return true;
 }
 
-void TkfjForm::SpeedButton1Click()
-{
+void TkfjForm::SpeedButton1Click() {
     const QString tag = selectedTag(TreeView1, false);
-    if (!tag.isEmpty())
-        pick(tag);
+    if (!tag.isEmpty()) pick(tag);
 }
 
-void TkfjForm::SpeedButton2Click()
-{
+void TkfjForm::SpeedButton2Click() {
     const QString tag = selectedTag(TreeView2, true);
-    if (tag.isEmpty())
-        return;
+    if (tag.isEmpty()) return;
     m_picker.unpick(tag);
     showLists();
 }
 
-void TkfjForm::TreeView2Click()
-{
+void TkfjForm::TreeView2Click() {
     const QString tag = selectedTag(TreeView2, true);
-    if (!tag.isEmpty() && m_picker.setMainTag(tag))
-        Edit3->setText(tag);
+    if (!tag.isEmpty() && m_picker.setMainTag(tag)) Edit3->setText(tag);
 }
 
-void TkfjForm::Edit2KeyPress()
-{
+void TkfjForm::Edit2KeyPress() {
     const QString typed = Edit2->text().trimmed();
-    if (typed.isEmpty())
-        return;
+    if (typed.isEmpty()) return;
     if (!m_picker.availableKind(typed)) {
-        m_ctx.prompter.warning(QStringLiteral("手牌“") + typed + QStringLiteral("”已加入或无此手牌！"));
+        m_ctx.prompter.warning(QStringLiteral("手牌“") + typed +
+                               QStringLiteral("”已加入或无此手牌！"));
         Edit2->setFocus();
         return;
     }
     pick(typed);
 }
 
-bool TkfjForm::BitBtn1Click()
-{
+bool TkfjForm::BitBtn1Click() {
     const RoomTags tags{m_picker.pendingInOrder(), Edit3->text(), ComboBox1->currentText(),
                         Edit1->text()};
-    if (!OpenRoom(m_ctx, m_room, tags, charges))
-        return false;
+    if (!OpenRoom(m_ctx, m_room, tags, charges)) return false;
     accept();
     return true;
 }
 
-TthspForm::TthspForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+TthspForm::TthspForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("thspForm"));
     setWindowTitle(QStringLiteral("调换手牌"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -248,17 +229,14 @@ TthspForm::TthspForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TthspForm::N17Click(bool roomPageShown, const QString& caption)
-{
+bool TthspForm::N17Click(bool roomPageShown, const QString& caption) {
     const std::optional<SwapSource> source = prepareSwap(m_ctx, roomPageShown, caption);
-    if (!source)
-        return false;
+    if (!source) return false;
     fill(*source);
     return exec() == QDialog::Accepted;
 }
 
-void TthspForm::fill(const SwapSource& source)
-{
+void TthspForm::fill(const SwapSource& source) {
     m_source = source;
     Label3->setText(source.entry);
     ComboBox1->clear();
@@ -266,8 +244,7 @@ void TthspForm::fill(const SwapSource& source)
     ComboBox1->setCurrentIndex(-1);
 }
 
-bool TthspForm::BitBtn1Click()
-{
+bool TthspForm::BitBtn1Click() {
     if (!SwapTagOrRoom(m_ctx, m_source.mode, m_source.entry, ComboBox1->currentText())) {
         ComboBox1->setFocus();
         return false;

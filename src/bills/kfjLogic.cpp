@@ -19,27 +19,23 @@ constexpr int maxMinutes = 99999;
 
 const QString notOccupiedMessage = QStringLiteral("不能对处于非占用状态的手牌进行此项操作！");
 
-QStringList billingChoices(Connection& db)
-{
+QStringList billingChoices(Connection& db) {
     QStringList out{code::billNone};
     Query q(db, QStringLiteral("SELECT [包厢计费类型] FROM [钟点计费] ORDER BY [_seq]"));
     q.exec();
-    while (q.next())
-        out << q.text(QStringLiteral("包厢计费类型"));
+    while (q.next()) out << q.text(QStringLiteral("包厢计费类型"));
     out << code::billFullDay;
     return out;
 }
 
-void freeTechnicianOf(Connection& db, const QString& itemName, qint64 itemId)
-{
+void freeTechnicianOf(Connection& db, const QString& itemName, qint64 itemId) {
     const QString tech =
         Query::scalar(db,
                       QStringLiteral("SELECT [技师编号] FROM [员工提成] WHERE [服务项目]=:fwxm AND "
                                      "[标记编号]=:bjbh ORDER BY [_seq]"),
                       {{QStringLiteral("fwxm"), itemName}, {QStringLiteral("bjbh"), itemId}})
             .toString();
-    if (tech.isEmpty())
-        return;
+    if (tech.isEmpty()) return;
     Query q(db, QStringLiteral(
                     "UPDATE [技师] SET [当前状态]='闲', [当前服务对象]='' WHERE [编号]=:bh"));
     q.bind(QStringLiteral("bh"), tech);
@@ -50,35 +46,29 @@ struct RoomRow {
     QString state, guests;
     int count = 0;
 };
-std::optional<RoomRow> roomRow(Connection& db, const QString& type, const QString& number)
-{
+std::optional<RoomRow> roomRow(Connection& db, const QString& type, const QString& number) {
     Query q(db, QStringLiteral("SELECT [状态], [来宾手牌], [人数] FROM [手牌房间] WHERE "
                                "[性质]='包间' AND [名称]=:mc AND [编号]=:bh ORDER BY [ID]"));
     q.bind(QStringLiteral("mc"), type);
     q.bind(QStringLiteral("bh"), number);
     q.exec();
-    if (!q.next())
-        return std::nullopt;
+    if (!q.next()) return std::nullopt;
     return RoomRow{q.text(QStringLiteral("状态")), q.text(QStringLiteral("来宾手牌")),
                    int(q.integer(QStringLiteral("人数")))};
 }
 
 }  // namespace
 
-std::optional<int> parseMinutes(const QString& text)
-{
+std::optional<int> parseMinutes(const QString& text) {
     const QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0;
+    if (t.isEmpty()) return 0;
     bool ok = false;
     const int m = t.toInt(&ok);
-    if (!ok || m < 0 || m > maxMinutes)
-        return std::nullopt;
+    if (!ok || m < 0 || m > maxMinutes) return std::nullopt;
     return m;
 }
 
-qint64 roomChargeItem(Connection& db, const QString& roomNumber)
-{
+qint64 roomChargeItem(Connection& db, const QString& roomNumber) {
     return Query::scalar(db,
                          QStringLiteral("SELECT [顾客消费].[编号] FROM [顾客消费] INNER JOIN "
                                         "[顾客开单] ON [顾客消费].[帐单号]=[顾客开单].[帐单号] AND "
@@ -89,10 +79,8 @@ qint64 roomChargeItem(Connection& db, const QString& roomNumber)
         .toLongLong();
 }
 
-std::optional<RoomOpening> prepareRoomOpening(Context& ctx, const QString& caption)
-{
-    if (!mayOpenBills(ctx))
-        return std::nullopt;
+std::optional<RoomOpening> prepareRoomOpening(Context& ctx, const QString& caption) {
+    if (!mayOpenBills(ctx)) return std::nullopt;
     if (caption.trimmed().isEmpty()) {
         ctx.prompter.warning(QStringLiteral("请选择手牌后开房间！"));
         return std::nullopt;
@@ -127,21 +115,19 @@ std::optional<RoomOpening> prepareRoomOpening(Context& ctx, const QString& capti
     return room;
 }
 
-bool confirmTagForRoom(Context& ctx, const QString& tag)
-{
-    const QString state = Query::scalar(ctx.db(),
-                                        QStringLiteral("SELECT [状态] FROM [手牌房间] WHERE "
-                                                       "[性质]='手牌' AND [编号]=:bh ORDER BY [ID]"),
-                                        {{QStringLiteral("bh"), tag}})
-                              .toString();
-    if (state == code::stateOccupied)
-        return true;
+bool confirmTagForRoom(Context& ctx, const QString& tag) {
+    const QString state =
+        Query::scalar(ctx.db(),
+                      QStringLiteral("SELECT [状态] FROM [手牌房间] WHERE "
+                                     "[性质]='手牌' AND [编号]=:bh ORDER BY [ID]"),
+                      {{QStringLiteral("bh"), tag}})
+            .toString();
+    if (state == code::stateOccupied) return true;
     return ctx.prompter.question(QStringLiteral("此手牌未开单，确定开房间时\n同时发手牌吗？"));
 }
 
 bool OpenRoom(Context& ctx, const RoomOpening& room, const RoomTags& tags,
-              const TimeCharges& charges)
-{
+              const TimeCharges& charges) {
     const QString mainTag = tags.mainTag.trimmed();
     if (mainTag.isEmpty() || tags.tags.isEmpty()) {
         ctx.prompter.warning(QStringLiteral("没有发现预备开单的手牌！"));
@@ -171,28 +157,26 @@ bool OpenRoom(Context& ctx, const RoomOpening& room, const RoomTags& tags,
         const QDateTime t = ctx.clock.now();
         if (*minutes != 0) {
             const QDateTime due = t.addSecs(60LL * *minutes);
-            Query r(db, QStringLiteral("INSERT INTO [开房提醒] ([详细时间], [提醒时间], [提醒内容], "
-                                       "[提醒标志]) VALUES (:xxsj, :txsj, :txnr, 0)"));
+            Query r(db,
+                    QStringLiteral("INSERT INTO [开房提醒] ([详细时间], [提醒时间], [提醒内容], "
+                                   "[提醒标志]) VALUES (:xxsj, :txsj, :txnr, 0)"));
             r.bind(QStringLiteral("xxsj"), due);
             r.bind(QStringLiteral("txsj"), formatTime(due.time()));
-            r.bind(QStringLiteral("txnr"), QString(room.number + QStringLiteral("房间已计时:") +
-                                                       QString::number(*minutes) +
-                                                       QStringLiteral("分钟！")));
+            r.bind(QStringLiteral("txnr"),
+                   QString(room.number + QStringLiteral("房间已计时:") + QString::number(*minutes) +
+                           QStringLiteral("分钟！")));
             r.exec();
         }
         // One new number for the tags handed out with the room, taken only when needed.
         QString newNumber;
         auto shared = [&]() -> bool {
-            if (newNumber.isEmpty())
-                newNumber = NextBillNumber(ctx).value_or(QString());
+            if (newNumber.isEmpty()) newNumber = NextBillNumber(ctx).value_or(QString());
             return !newNumber.isEmpty();
         };
         auto billOfMain = [&]() -> std::optional<QString> {
             const QString bill = openBillOf(db, mainTag);
-            if (!bill.isEmpty())
-                return bill;
-            if (!shared())
-                return std::nullopt;
+            if (!bill.isEmpty()) return bill;
+            if (!shared()) return std::nullopt;
             return newNumber;
         };
         TouchedTotals totals;
@@ -210,8 +194,7 @@ bool OpenRoom(Context& ctx, const RoomOpening& room, const RoomTags& tags,
             const QString state =
                 placeState(db, code::natureTag, c.kind, c.tag).value_or(code::stateFree);
             if (state != code::stateOccupied) {
-                if (!shared())
-                    return false;
+                if (!shared()) return false;
                 Query head(db, QStringLiteral(
                                    "INSERT INTO [顾客开单] ([手牌号], [押金金额], [消费金额], "
                                    "[帐单号], [进店日期], [进店时间], [备注], [结帐标志]) VALUES "
@@ -226,8 +209,7 @@ bool OpenRoom(Context& ctx, const RoomOpening& room, const RoomTags& tags,
                     ctx.prompter.error(tagTakenMessage(c.tag));
                     return false;
                 }
-                if (state == code::stateReserved)
-                    endReservation(db, c.kind, c.tag);
+                if (state == code::stateReserved) endReservation(db, c.kind, c.tag);
                 board.add(code::natureTag, c.tag, state, code::stateOccupied);
             }
             tagStates.push_back({c, state});
@@ -237,8 +219,7 @@ bool OpenRoom(Context& ctx, const RoomOpening& room, const RoomTags& tags,
 
         if (room.priorState != code::stateOccupied) {
             const std::optional<QString> bill = billOfMain();
-            if (!bill)
-                return false;
+            if (!bill) return false;
             item.bill = *bill;
             if (room.minimum != 0) {
                 item.name = code::itemMinimum;
@@ -249,8 +230,9 @@ bool OpenRoom(Context& ctx, const RoomOpening& room, const RoomTags& tags,
             }
             item.name = room.number + code::itemRoomSuffix;
             item.unitPrice = tags.billing.isEmpty() || tags.billing == code::billNone ? 0.0
-                             : tags.billing == code::billFullDay ? room.fullDayPrice
-                                                                 : hourlyUnitPrice(db, tags.billing);
+                             : tags.billing == code::billFullDay
+                                 ? room.fullDayPrice
+                                 : hourlyUnitPrice(db, tags.billing);
             item.quantity = 0;
             item.amount = 0;
             item.billing = tags.billing;
@@ -260,8 +242,7 @@ bool OpenRoom(Context& ctx, const RoomOpening& room, const RoomTags& tags,
         for (int i = 1; i <= counted; ++i) {
             if (room.capacity < now->count + i && room.excessFee != 0) {
                 const std::optional<QString> bill = billOfMain();
-                if (!bill)
-                    return false;
+                if (!bill) return false;
                 item.bill = *bill;
                 item.name = code::itemOverCapacity;
                 item.unitPrice = room.excessFee;
@@ -286,20 +267,17 @@ bool OpenRoom(Context& ctx, const RoomOpening& room, const RoomTags& tags,
                                QStringLiteral("”的状态已被其他操作改变，请重新开房间！"));
             return false;
         }
-        if (room.priorState == code::stateReserved)
-            endReservation(db, room.type, room.number);
+        if (room.priorState == code::stateReserved) endReservation(db, room.type, room.number);
         board.add(code::natureRoom, room.number, room.priorState, code::stateOccupied);
         charges(ctx);
         totals.recompute(db);
         return true;
     });
-    if (done)
-        board.notify(ctx.board);
+    if (done) board.notify(ctx.board);
     return done;
 }
 
-bool CloseRoom(Context& ctx, const QString& caption, const TimeCharges& charges)
-{
+bool CloseRoom(Context& ctx, const QString& caption, const TimeCharges& charges) {
     if (caption.trimmed().isEmpty()) {
         ctx.prompter.warning(QStringLiteral("请选择手牌后退房间！"));
         return false;
@@ -307,14 +285,12 @@ bool CloseRoom(Context& ctx, const QString& caption, const TimeCharges& charges)
     const PlaceRef ref = splitCaption(caption);
     Connection& db = ctx.db();
     const std::optional<QString> state = placeState(db, code::natureRoom, ref.kind, ref.number);
-    if (!state)
-        return false;
+    if (!state) return false;
     if (*state != code::stateOccupied) {
         ctx.prompter.warning(notOccupiedMessage);
         return false;
     }
-    if (!ctx.prompter.question(QStringLiteral("真的要停止此项目的消费吗？")))
-        return false;
+    if (!ctx.prompter.question(QStringLiteral("真的要停止此项目的消费吗？"))) return false;
     BoardChanges board;
     const bool done = runAction(db, ctx.prompter, [&] {
         if (!changePlaceState(db, code::natureRoom, ref.kind, ref.number, code::stateOccupied,
@@ -336,13 +312,11 @@ bool CloseRoom(Context& ctx, const QString& caption, const TimeCharges& charges)
         board.add(code::natureRoom, ref.number, code::stateOccupied, code::stateFree);
         return true;
     });
-    if (done)
-        board.notify(ctx.board);
+    if (done) board.notify(ctx.board);
     return done;
 }
 
-std::optional<SwapSource> prepareSwap(Context& ctx, bool roomPageShown, const QString& caption)
-{
+std::optional<SwapSource> prepareSwap(Context& ctx, bool roomPageShown, const QString& caption) {
     const QString right = QStringLiteral("更换房间");
     if (!CheckRight(ctx.dm, ctx.session.currentOperator, right)) {
         ctx.prompter.error(refusalMessage(right));
@@ -355,8 +329,7 @@ std::optional<SwapSource> prepareSwap(Context& ctx, bool roomPageShown, const QS
     const QString mode = roomPageShown ? code::natureRoom : code::natureTag;
     const PlaceRef ref = splitCaption(caption);
     const std::optional<QString> state = placeState(ctx.db(), mode, ref.kind, ref.number);
-    if (!state)
-        return std::nullopt;
+    if (!state) return std::nullopt;
     if (*state != code::stateOccupied) {
         ctx.prompter.warning(notOccupiedMessage);
         return std::nullopt;
@@ -373,8 +346,7 @@ std::optional<SwapSource> prepareSwap(Context& ctx, bool roomPageShown, const QS
 }
 
 bool SwapTagOrRoom(Context& ctx, const QString& mode, const QString& oldEntry,
-                   const QString& newEntry)
-{
+                   const QString& newEntry) {
     if (newEntry.trimmed().isEmpty()) {
         ctx.prompter.error(QStringLiteral("调整手牌不能为空！"));
         return false;
@@ -391,7 +363,8 @@ bool SwapTagOrRoom(Context& ctx, const QString& mode, const QString& oldEntry,
         if (mode == code::natureRoom) {
             const qint64 id = roomChargeItem(db, from.number);
             const QString newName = to.number + code::itemRoomSuffix;
-            Query item(db, QStringLiteral("UPDATE [顾客消费] SET [消费项目]=:xfxm WHERE [编号]=:bh"));
+            Query item(db,
+                       QStringLiteral("UPDATE [顾客消费] SET [消费项目]=:xfxm WHERE [编号]=:bh"));
             item.bind(QStringLiteral("xfxm"), newName);
             item.bind(QStringLiteral("bh"), id);
             item.exec();
@@ -402,27 +375,24 @@ bool SwapTagOrRoom(Context& ctx, const QString& mode, const QString& oldEntry,
             comm.exec();
         } else {
             const QString bill = openBillOf(db, from.number);
-            if (bill.isEmpty())
-                return false;
+            if (bill.isEmpty()) return false;
             const QVariantMap move = {{QStringLiteral("new"), to.number},
                                       {QStringLiteral("old"), from.number},
                                       {QStringLiteral("zdh"), bill}};
-            for (const QString& table :
-                 {QStringLiteral("顾客开单"), QStringLiteral("顾客消费"), QStringLiteral("员工提成")}) {
+            for (const QString& table : {QStringLiteral("顾客开单"), QStringLiteral("顾客消费"),
+                                         QStringLiteral("员工提成")}) {
                 Query q(db, QStringLiteral("UPDATE [") + table +
                                 QStringLiteral("] SET [手牌号]=:new WHERE [手牌号]=:old AND "
                                                "[帐单号]=:zdh") +
                                 (table == QStringLiteral("顾客开单")
                                      ? QStringLiteral(" AND [结帐标志]=0")
                                      : QString()));
-                for (auto it = move.cbegin(); it != move.cend(); ++it)
-                    q.bind(it.key(), it.value());
+                for (auto it = move.cbegin(); it != move.cend(); ++it) q.bind(it.key(), it.value());
                 q.exec();
             }
         }
         // The new entry must still be free now.
-        if (!changePlaceState(db, mode, to.kind, to.number, code::stateFree,
-                              code::stateOccupied)) {
+        if (!changePlaceState(db, mode, to.kind, to.number, code::stateFree, code::stateOccupied)) {
             ctx.prompter.error(QStringLiteral("“") + newEntry +
                                QStringLiteral("”已被其他操作占用，请重新选择！"));
             return false;
@@ -432,8 +402,7 @@ bool SwapTagOrRoom(Context& ctx, const QString& mode, const QString& oldEntry,
         board.add(mode, to.number, code::stateFree, code::stateOccupied);
         return true;
     });
-    if (done)
-        board.notify(ctx.board);
+    if (done) board.notify(ctx.board);
     return done;
 }
 

@@ -20,8 +20,7 @@ namespace lanxi::bills {
 
 namespace {
 
-QTreeWidget* makeTree(QWidget* parent, const char* name)
-{
+QTreeWidget* makeTree(QWidget* parent, const char* name) {
     auto* t = new QTreeWidget(parent);
     t->setObjectName(QString::fromLatin1(name));
     t->setHeaderHidden(true);
@@ -29,8 +28,8 @@ QTreeWidget* makeTree(QWidget* parent, const char* name)
     return t;
 }
 
-QToolButton* makeArrow(QWidget* parent, const char* name, const QString& text, const QString& hint)
-{
+QToolButton* makeArrow(QWidget* parent, const char* name, const QString& text,
+                       const QString& hint) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(text);
@@ -41,8 +40,7 @@ QToolButton* makeArrow(QWidget* parent, const char* name, const QString& text, c
 
 }  // namespace
 
-TlbdjForm::TlbdjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+TlbdjForm::TlbdjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("lbdjForm"));
     setWindowTitle(QStringLiteral("来宾登记"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -50,8 +48,10 @@ TlbdjForm::TlbdjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
 
     TreeView1 = makeTree(this, "TreeView1");
     TreeView2 = makeTree(this, "TreeView2");
-    SpeedButton1 = makeArrow(this, "SpeedButton1", QStringLiteral("→"), QStringLiteral("添加到开单区"));
-    SpeedButton2 = makeArrow(this, "SpeedButton2", QStringLiteral("←"), QStringLiteral("从开单区删除"));
+    SpeedButton1 =
+        makeArrow(this, "SpeedButton1", QStringLiteral("→"), QStringLiteral("添加到开单区"));
+    SpeedButton2 =
+        makeArrow(this, "SpeedButton2", QStringLiteral("←"), QStringLiteral("从开单区删除"));
     Panel4 = new QLabel(pendingHeading(0), this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     auto* freeHeading = new QLabel(QStringLiteral("可供手牌"), this);
@@ -112,8 +112,7 @@ TlbdjForm::TlbdjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     DataEntry::install(this, DataEntry::FocusColour);
 }
 
-void TlbdjForm::fill()
-{
+void TlbdjForm::fill() {
     m_picker.reset(loadOpenableTags(m_ctx));
     Edit1->clear();
     Edit2->clear();
@@ -123,47 +122,37 @@ void TlbdjForm::fill()
     Panel4->setText(pendingHeading(0));
 }
 
-void TlbdjForm::showLists()
-{
+void TlbdjForm::showLists() {
     showAvailable(TreeView1, m_picker);
     showPending(TreeView2, m_picker);
     Edit2->setText(m_picker.mainTag());
     Panel4->setText(pendingHeading(m_picker.pendingCount()));
 }
 
-void TlbdjForm::placeTag(const QString& tag)
-{
+void TlbdjForm::placeTag(const QString& tag) {
     m_picker.pick(tag);
     showLists();
-    if (m_picker.pendingCount() == 1)
-        Panel4->setText(QStringLiteral("预备开单手牌：共1个"));
+    if (m_picker.pendingCount() == 1) Panel4->setText(QStringLiteral("预备开单手牌：共1个"));
 }
 
-bool TlbdjForm::ToolButton1Click()
-{
-    if (!mayOpenBills(m_ctx))
-        return false;
+bool TlbdjForm::ToolButton1Click() {
+    if (!mayOpenBills(m_ctx)) return false;
     fill();
     return exec() == QDialog::Accepted;
 }
 
-bool TlbdjForm::N25Click(const QString& boardCaption)
-{
-    if (!mayOpenBills(m_ctx))
-        return false;
+bool TlbdjForm::N25Click(const QString& boardCaption) {
+    if (!mayOpenBills(m_ctx)) return false;
     const std::optional<TagChoice> tag = prepareBoardCheckIn(m_ctx, boardCaption);
-    if (!tag)
-        return false;
+    if (!tag) return false;
     fill();
     placeTag(tag->tag);
     return exec() == QDialog::Accepted;
 }
 
-void TlbdjForm::SpeedButton1Click()
-{
+void TlbdjForm::SpeedButton1Click() {
     const QString tag = selectedTag(TreeView1, false);
-    if (tag.isEmpty())
-        return;
+    if (tag.isEmpty()) return;
     const QString kind = m_picker.availableKind(tag).value_or(QString());
     const int position = TreeView1->currentIndex().row();
     m_picker.pick(tag);
@@ -171,27 +160,21 @@ void TlbdjForm::SpeedButton1Click()
     selectNear(TreeView1, kind, position);
 }
 
-void TlbdjForm::SpeedButton2Click()
-{
+void TlbdjForm::SpeedButton2Click() {
     const QString tag = selectedTag(TreeView2, true);
-    if (tag.isEmpty())
-        return;
+    if (tag.isEmpty()) return;
     m_picker.unpick(tag);
     showLists();
 }
 
-void TlbdjForm::TreeView2Click()
-{
+void TlbdjForm::TreeView2Click() {
     const QString tag = selectedTag(TreeView2, true);
-    if (!tag.isEmpty() && m_picker.setMainTag(tag))
-        Edit2->setText(tag);
+    if (!tag.isEmpty() && m_picker.setMainTag(tag)) Edit2->setText(tag);
 }
 
-void TlbdjForm::Edit1KeyPress()
-{
+void TlbdjForm::Edit1KeyPress() {
     const QString typed = Edit1->text().trimmed();
-    if (typed.isEmpty())
-        return;
+    if (typed.isEmpty()) return;
     const std::optional<QString> kind = m_picker.availableKind(typed);
     if (!kind) {
         m_ctx.prompter.warning(QStringLiteral("手牌“") + Edit1->text() +
@@ -202,8 +185,7 @@ void TlbdjForm::Edit1KeyPress()
     const int position = int(m_picker.available()
                                  .at([&] {
                                      for (int k = 0; k < m_picker.available().size(); ++k)
-                                         if (m_picker.available()[k].kind == *kind)
-                                             return k;
+                                         if (m_picker.available()[k].kind == *kind) return k;
                                      return 0;
                                  }())
                                  .tags.indexOf(typed));
@@ -212,11 +194,9 @@ void TlbdjForm::Edit1KeyPress()
     selectNear(TreeView1, *kind, position);
 }
 
-bool TlbdjForm::BitBtn1Click()
-{
+bool TlbdjForm::BitBtn1Click() {
     CheckIn in{m_picker.pendingInOrder(), Edit2->text(), CurrencyEdit1->value(), Edit3->text()};
-    if (!OpenTagBills(m_ctx, in, charges))
-        return false;
+    if (!OpenTagBills(m_ctx, in, charges)) return false;
     accept();
     return true;
 }

@@ -15,8 +15,7 @@
 
 namespace lanxi::bills {
 
-TxzjsForm::TxzjsForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+TxzjsForm::TxzjsForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("xzjsForm"));
     setWindowTitle(QStringLiteral("选择技师"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -32,7 +31,8 @@ TxzjsForm::TxzjsForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit2));
+    Edit2->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit2));
     Edit2->setMaximumWidth(80);
     CheckBox1 = new QCheckBox(QStringLiteral("到时停止计费并将技师置为空闲状态"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -80,8 +80,7 @@ TxzjsForm::TxzjsForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 }
 
-void TxzjsForm::prepare(const ServiceContext& service)
-{
+void TxzjsForm::prepare(const ServiceContext& service) {
     m_service = service;
     m_choice.reset();
     Edit1->clear();
@@ -90,37 +89,30 @@ void TxzjsForm::prepare(const ServiceContext& service)
     CheckBox1->setChecked(false);
     Label5->setText(service.itemName);
     openOnShiftList(m_ctx);
-    if (!m_ctx.dm.ADOQ_xzfws.isEmpty())
-        DBGrid1->selectRow(0);
+    if (!m_ctx.dm.ADOQ_xzfws.isEmpty()) DBGrid1->selectRow(0);
 }
 
-std::optional<TechnicianChoice> TxzjsForm::chooseFor(const ServiceContext& service)
-{
+std::optional<TechnicianChoice> TxzjsForm::chooseFor(const ServiceContext& service) {
     prepare(service);
     exec();
     return m_choice;
 }
 
-bool TxzjsForm::N40Click(const QString& roomCaption)
-{
+bool TxzjsForm::N40Click(const QString& roomCaption) {
     const std::optional<ServiceContext> service = prepareChangeMode(m_ctx, roomCaption);
-    if (!service)
-        return false;
+    if (!service) return false;
     prepare(*service);
     return exec() == QDialog::Accepted;
 }
 
-bool TxzjsForm::BitBtn1Click()
-{
+bool TxzjsForm::BitBtn1Click() {
     Dataset& list = m_ctx.dm.ADOQ_xzfws;
-    if (!list.isOpen() || list.isEmpty() || list.recNo() < 0)
-        return false;
-    const TechnicianChoice choice{list.text(QStringLiteral("编号")), RadioButton1->isChecked(),
-                                  Edit2->text().trimmed().isEmpty() ? QStringLiteral("0")
-                                                                    : Edit2->text(),
-                                  CheckBox1->isChecked()};
-    if (!technicianAvailable(m_ctx, m_service, choice.technician))
-        return false;
+    if (!list.isOpen() || list.isEmpty() || list.recNo() < 0) return false;
+    const TechnicianChoice choice{
+        list.text(QStringLiteral("编号")), RadioButton1->isChecked(),
+        Edit2->text().trimmed().isEmpty() ? QStringLiteral("0") : Edit2->text(),
+        CheckBox1->isChecked()};
+    if (!technicianAvailable(m_ctx, m_service, choice.technician)) return false;
     if (m_service.changeMode && !AssignTechnician(m_ctx, m_service, choice)) {
         openOnShiftList(m_ctx);  // show the states as they are now
         return false;
@@ -130,14 +122,12 @@ bool TxzjsForm::BitBtn1Click()
     return true;
 }
 
-void TxzjsForm::BitBtn2Click()
-{
+void TxzjsForm::BitBtn2Click() {
     m_choice.reset();
     reject();
 }
 
-void TxzjsForm::done(int result)
-{
+void TxzjsForm::done(int result) {
     m_ctx.dm.ADOQ_xzfws.clearFilter();
     m_ctx.dm.ADOQ_xzfws.close();
     QDialog::done(result);

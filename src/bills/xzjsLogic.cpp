@@ -17,14 +17,12 @@ struct Technician {
     QString number, name, type, state, serving;
 };
 
-std::optional<Technician> readTechnician(Connection& db, const QString& number)
-{
+std::optional<Technician> readTechnician(Connection& db, const QString& number) {
     Query q(db, QStringLiteral("SELECT [编号], [姓名], [技师类型], [当前状态], [当前服务对象] FROM "
                                "[技师] WHERE [编号]=:bh"));
     q.bind(QStringLiteral("bh"), number);
     q.exec();
-    if (!q.next())
-        return std::nullopt;
+    if (!q.next()) return std::nullopt;
     return Technician{q.text(QStringLiteral("编号")), q.text(QStringLiteral("姓名")),
                       q.text(QStringLiteral("技师类型")), q.text(QStringLiteral("当前状态")),
                       q.text(QStringLiteral("当前服务对象"))};
@@ -34,19 +32,15 @@ struct Switches {
     bool tracked = false;
     bool continuous = false;
 };
-Switches readSwitches(Connection& db)
-{
+Switches readSwitches(Connection& db) {
     Query q(db, QStringLiteral("SELECT [启用状态], [连续服务] FROM [技师状态] ORDER BY [_seq]"));
     q.exec();
-    if (!q.next())
-        return {};
+    if (!q.next()) return {};
     return {q.yesNo(QStringLiteral("启用状态")), q.yesNo(QStringLiteral("连续服务"))};
 }
 
-bool accepts(const Technician& t, const Switches& s, const QString& tag)
-{
-    if (t.state == code::techIdle)
-        return true;
+bool accepts(const Technician& t, const Switches& s, const QString& tag) {
+    if (t.state == code::techIdle) return true;
     return t.state == code::techBusy && s.continuous && servedTag(t.serving) == tag;
 }
 
@@ -54,8 +48,7 @@ struct Rule {
     double rotation = 0, request = 0;
     int kind = 1;
 };
-Rule commissionRule(Connection& db, const ServiceContext& s, const QString& technicianType)
-{
+Rule commissionRule(Connection& db, const ServiceContext& s, const QString& technicianType) {
     Query q(db, QStringLiteral("SELECT [轮单提成], [点单提成], [提成类别] FROM [提成设置] WHERE "
                                "[项目类别]=:xmlb AND [项目编码]=:xmbm AND [技师类型]=:jslx ORDER "
                                "BY [_seq]"));
@@ -63,25 +56,21 @@ Rule commissionRule(Connection& db, const ServiceContext& s, const QString& tech
     q.bind(QStringLiteral("xmbm"), s.itemCode);
     q.bind(QStringLiteral("jslx"), technicianType);
     q.exec();
-    if (!q.next())
-        return {};
+    if (!q.next()) return {};
     return {q.decimal(QStringLiteral("轮单提成")), q.decimal(QStringLiteral("点单提成")),
             int(q.integer(QStringLiteral("提成类别")))};
 }
 
 }  // namespace
 
-QString servedTag(const QString& serving)
-{
+QString servedTag(const QString& serving) {
     const QString lead = QStringLiteral("正在为");
-    if (!serving.startsWith(lead))
-        return QString();
+    if (!serving.startsWith(lead)) return QString();
     const qsizetype colon = serving.indexOf(QLatin1Char(':'));
     return colon < 0 ? serving.mid(lead.size()) : serving.mid(lead.size(), colon - lead.size());
 }
 
-void openOnShiftList(Context& ctx)
-{
+void openOnShiftList(Context& ctx) {
     Dataset& ds = ctx.dm.ADOQ_xzfws;
     ds.close();
     ds.clearFilter();
@@ -91,8 +80,7 @@ void openOnShiftList(Context& ctx)
     ds.open();
 }
 
-void filterOnShiftList(Context& ctx, const QString& text)
-{
+void filterOnShiftList(Context& ctx, const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         ctx.dm.ADOQ_xzfws.clearFilter();
@@ -101,8 +89,7 @@ void filterOnShiftList(Context& ctx, const QString& text)
                                     Filter::contains(QStringLiteral("姓名"), t));
 }
 
-bool technicianAvailable(Context& ctx, const ServiceContext& service, const QString& technician)
-{
+bool technicianAvailable(Context& ctx, const ServiceContext& service, const QString& technician) {
     const std::optional<Technician> t = readTechnician(ctx.db(), technician);
     if (!t || !accepts(*t, readSwitches(ctx.db()), service.tag)) {
         ctx.prompter.warning(technicianRefusedMessage);
@@ -112,8 +99,7 @@ bool technicianAvailable(Context& ctx, const ServiceContext& service, const QStr
 }
 
 std::optional<qint64> assignTechnician(Context& ctx, const ServiceContext& service,
-                                       const TechnicianChoice& choice)
-{
+                                       const TechnicianChoice& choice) {
     Connection& db = ctx.db();
     const Switches switches = readSwitches(db);
     const std::optional<Technician> tech = readTechnician(db, choice.technician);
@@ -162,8 +148,9 @@ std::optional<qint64> assignTechnician(Context& ctx, const ServiceContext& servi
                                   {QStringLiteral("bjbh"), itemId}})
                        .toString();
         if (!previous.isEmpty() && previous != tech->number) {
-            Query idle(db, QStringLiteral(
-                               "UPDATE [技师] SET [当前状态]='闲', [当前服务对象]='' WHERE [编号]=:bh"));
+            Query idle(
+                db, QStringLiteral(
+                        "UPDATE [技师] SET [当前状态]='闲', [当前服务对象]='' WHERE [编号]=:bh"));
             idle.bind(QStringLiteral("bh"), previous);
             idle.exec();
         }
@@ -188,21 +175,22 @@ std::optional<qint64> assignTechnician(Context& ctx, const ServiceContext& servi
                                  ? service.itemName.chopped(2)
                                  : QString();
         const QString roomName =
-            room.isEmpty() ? QString()
-                           : Query::scalar(db,
-                                           QStringLiteral("SELECT [名称] FROM [手牌房间] WHERE "
-                                                          "[性质]='包间' AND [编号]=:bh ORDER BY [ID]"),
-                                           {{QStringLiteral("bh"), room}})
-                                 .toString();
+            room.isEmpty()
+                ? QString()
+                : Query::scalar(db,
+                                QStringLiteral("SELECT [名称] FROM [手牌房间] WHERE "
+                                               "[性质]='包间' AND [编号]=:bh ORDER BY [ID]"),
+                                {{QStringLiteral("bh"), room}})
+                      .toString();
         Query r(db, QStringLiteral("INSERT INTO [技师提醒] ([详细时间], [提醒时间], [提醒内容], "
                                    "[提醒技师], [包间名称], [包间编号], [消费编号], [提醒标志]) "
                                    "VALUES (:xxsj, :txsj, :txnr, :txjs, :bjmc, :bjbh, :xfbh, 0)"));
         r.bind(QStringLiteral("xxsj"), due);
         r.bind(QStringLiteral("txsj"), formatTime(due.time()));
-        r.bind(QStringLiteral("txnr"),
-               QString(service.tag + QLatin1Char(':') + service.itemName +
-                       QStringLiteral(" 已计时") + QString::number(*minutes) +
-                       QStringLiteral("分钟！服务生:") + tech->number));
+        r.bind(
+            QStringLiteral("txnr"),
+            QString(service.tag + QLatin1Char(':') + service.itemName + QStringLiteral(" 已计时") +
+                    QString::number(*minutes) + QStringLiteral("分钟！服务生:") + tech->number));
         r.bind(QStringLiteral("txjs"), tech->number);
         r.bind(QStringLiteral("bjmc"), roomName);
         r.bind(QStringLiteral("bjbh"), room);
@@ -226,11 +214,12 @@ std::optional<qint64> assignTechnician(Context& ctx, const ServiceContext& servi
         q.bind(QStringLiteral("fwxm"), service.itemName);
         q.exec();
     } else {
-        Query q(db, QStringLiteral("INSERT INTO [员工提成] ([标记编号], [技师编号], [技师姓名], "
-                                   "[服务项目], [服务时间], [帐单号], [手牌号], [数量], [消费金额], "
-                                   "[打折比例], [提成比例], [提成类别], [提成类型]) VALUES (:bjbh, "
-                                   ":jsbh, :jsxm, :fwxm, :fwsj, :zdh, :sph, :sl, :xfje, 1, :tcbl, "
-                                   ":tclb, :tclx)"));
+        Query q(db,
+                QStringLiteral("INSERT INTO [员工提成] ([标记编号], [技师编号], [技师姓名], "
+                               "[服务项目], [服务时间], [帐单号], [手牌号], [数量], [消费金额], "
+                               "[打折比例], [提成比例], [提成类别], [提成类型]) VALUES (:bjbh, "
+                               ":jsbh, :jsxm, :fwxm, :fwsj, :zdh, :sph, :sl, :xfje, 1, :tcbl, "
+                               ":tclb, :tclx)"));
         q.bind(QStringLiteral("bjbh"), itemId);
         q.bind(QStringLiteral("jsbh"), tech->number);
         q.bind(QStringLiteral("jsxm"), tech->name);
@@ -248,14 +237,12 @@ std::optional<qint64> assignTechnician(Context& ctx, const ServiceContext& servi
     return itemId;
 }
 
-bool AssignTechnician(Context& ctx, const ServiceContext& service, const TechnicianChoice& choice)
-{
+bool AssignTechnician(Context& ctx, const ServiceContext& service, const TechnicianChoice& choice) {
     return runAction(ctx.db(), ctx.prompter,
                      [&] { return assignTechnician(ctx, service, choice).has_value(); });
 }
 
-std::optional<ServiceContext> prepareChangeMode(Context& ctx, const QString& caption)
-{
+std::optional<ServiceContext> prepareChangeMode(Context& ctx, const QString& caption) {
     if (caption.trimmed().isEmpty()) {
         ctx.prompter.warning(QStringLiteral("请选择手牌后换服务生！"));
         return std::nullopt;
@@ -263,8 +250,7 @@ std::optional<ServiceContext> prepareChangeMode(Context& ctx, const QString& cap
     const PlaceRef ref = splitCaption(caption);
     Connection& db = ctx.db();
     const std::optional<QString> state = placeState(db, code::natureRoom, ref.kind, ref.number);
-    if (!state)
-        return std::nullopt;
+    if (!state) return std::nullopt;
     if (*state != code::stateOccupied) {
         ctx.prompter.warning(QStringLiteral("不能对处于非占用状态的手牌进行此项操作！"));
         return std::nullopt;
@@ -275,12 +261,13 @@ std::optional<ServiceContext> prepareChangeMode(Context& ctx, const QString& cap
     s.itemName = ref.number + code::itemRoomSuffix;
     s.changeMode = true;
     s.quantity = 0;
-    Query q(db, QStringLiteral("SELECT [顾客开单].[手牌号], [顾客开单].[帐单号], [顾客消费].[消费数量], "
-                               "[顾客消费].[项目单价], [顾客消费].[计费方式] FROM [顾客消费] INNER "
-                               "JOIN [顾客开单] ON [顾客消费].[帐单号]=[顾客开单].[帐单号] AND "
-                               "[顾客消费].[手牌号]=[顾客开单].[手牌号] WHERE "
-                               "[顾客消费].[消费项目]=:xfxm AND [顾客开单].[结帐标志]=0 ORDER BY "
-                               "[顾客消费].[编号]"));
+    Query q(db, QStringLiteral(
+                    "SELECT [顾客开单].[手牌号], [顾客开单].[帐单号], [顾客消费].[消费数量], "
+                    "[顾客消费].[项目单价], [顾客消费].[计费方式] FROM [顾客消费] INNER "
+                    "JOIN [顾客开单] ON [顾客消费].[帐单号]=[顾客开单].[帐单号] AND "
+                    "[顾客消费].[手牌号]=[顾客开单].[手牌号] WHERE "
+                    "[顾客消费].[消费项目]=:xfxm AND [顾客开单].[结帐标志]=0 ORDER BY "
+                    "[顾客消费].[编号]"));
     q.bind(QStringLiteral("xfxm"), s.itemName);
     q.exec();
     if (q.next()) {

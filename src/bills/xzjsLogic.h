@@ -21,7 +21,7 @@ struct ServiceContext {
 
 // What the operator chose.
 struct TechnicianChoice {
-    QString technician;  // 编号
+    QString technician;    // 编号
     bool rotation = true;  // "轮单"; false for "点单"
     QString minutesText = QStringLiteral("0");
     bool stopAtTime = false;

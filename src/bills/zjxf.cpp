@@ -3,9 +3,9 @@
 #include "app/kit/DataEntry.h"
 #include "app/kit/DbGrid.h"
 #include "bills/RowColours.h"
-#include "db/Money.h"
 #include "bills/xzjs.h"
 #include "db/Formats.h"
+#include "db/Money.h"
 #include "db/Query.h"
 #include "reports/ReportPreview.h"
 
@@ -22,8 +22,7 @@ namespace lanxi::bills {
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
+QPushButton* button(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
@@ -33,8 +32,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 }  // namespace
 
 TzjxfForm::TzjxfForm(const Context& ctx, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_xzjs(new TxzjsForm(ctx, this))
-{
+    : QDialog(parent), m_ctx(ctx), m_xzjs(new TxzjsForm(ctx, this)) {
     setObjectName(QStringLiteral("zjxfForm"));
     setWindowTitle(QStringLiteral("增加消费"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -65,7 +63,8 @@ TzjxfForm::TzjxfForm(const Context& ctx, QWidget* parent)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), Edit2));
+    Edit2->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), Edit2));
     Edit2->setMaximumWidth(90);
     Label3 = new QLabel(this);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -127,8 +126,7 @@ TzjxfForm::TzjxfForm(const Context& ctx, QWidget* parent)
             [this](QTreeWidgetItem* item) { selectTreeItem(item); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         selectTreeItem(item);
-        if (m_picked)
-            AddItem();
+        if (m_picked) AddItem();
     });
     connect(BitBtn7, &QPushButton::clicked, this, [this] { AddItem(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { AddItem(); });
@@ -138,19 +136,16 @@ TzjxfForm::TzjxfForm(const Context& ctx, QWidget* parent)
     DataEntry::install(this, DataEntry::FocusColour);
 }
 
-bool TzjxfForm::ToolButton4Click(bool roomPageShown, const QString& tagCaption)
-{
+bool TzjxfForm::ToolButton4Click(bool roomPageShown, const QString& tagCaption) {
     const std::optional<ConsumptionTarget> target =
         prepareConsumption(m_ctx, roomPageShown, tagCaption);
-    if (!target)
-        return false;
+    if (!target) return false;
     fill(*target);
     exec();
     return true;
 }
 
-void TzjxfForm::fill(const ConsumptionTarget& target)
-{
+void TzjxfForm::fill(const ConsumptionTarget& target) {
     m_target = target;
     m_picked.reset();
     Dataset& items = m_ctx.dm.ADODS_xmqd;
@@ -167,19 +162,18 @@ void TzjxfForm::fill(const ConsumptionTarget& target)
     PageControl1->setCurrentIndex(0);
 }
 
-void TzjxfForm::buildTree()
-{
+void TzjxfForm::buildTree() {
     TreeView1->clear();
     auto* root = new QTreeWidgetItem(TreeView1, {QStringLiteral("全部商品")});
     Query cats(m_ctx.db(), QStringLiteral("SELECT [商品类别] FROM [商品类别] ORDER BY [编号]"));
     cats.exec();
     QStringList categories;
-    while (cats.next())
-        categories << cats.text(QStringLiteral("商品类别"));
+    while (cats.next()) categories << cats.text(QStringLiteral("商品类别"));
     for (const QString& c : categories) {
         auto* node = new QTreeWidgetItem(root, {c});
-        Query q(m_ctx.db(), QStringLiteral("SELECT [项目编码], [项目名称], [预设单价] FROM [商品信息] "
-                                           "WHERE [项目类别]=:xmlb ORDER BY [项目编码]"));
+        Query q(m_ctx.db(),
+                QStringLiteral("SELECT [项目编码], [项目名称], [预设单价] FROM [商品信息] "
+                               "WHERE [项目类别]=:xmlb ORDER BY [项目编码]"));
         q.bind(QStringLiteral("xmlb"), c);
         q.exec();
         while (q.next())
@@ -190,8 +184,7 @@ void TzjxfForm::buildTree()
     root->setExpanded(true);
 }
 
-void TzjxfForm::reopenBill()
-{
+void TzjxfForm::reopenBill() {
     Dataset& bill = m_ctx.dm.ADOQ_gkxf;
     bill.close();
     bill.setParam(QStringLiteral("zdh"), m_target.bill);
@@ -199,8 +192,7 @@ void TzjxfForm::reopenBill()
     bill.open();
 }
 
-void TzjxfForm::Edit1Change()
-{
+void TzjxfForm::Edit1Change() {
     Dataset& items = m_ctx.dm.ADODS_xmqd;
     const QString t = Edit1->text().trimmed();
     if (t.isEmpty())
@@ -210,18 +202,16 @@ void TzjxfForm::Edit1Change()
                         Filter::contains(QStringLiteral("项目名称"), t));
 }
 
-void TzjxfForm::selectListRow()
-{
+void TzjxfForm::selectListRow() {
     Dataset& items = m_ctx.dm.ADODS_xmqd;
-    if (items.isEmpty() || items.recNo() < 0)
-        return;
-    m_picked = withRoomPrice(m_ctx, items.text(QStringLiteral("项目类别")),
-                             {items.text(QStringLiteral("项目编码")),
-                              items.text(QStringLiteral("项目名称")), items.decimal(QStringLiteral("单价"))});
+    if (items.isEmpty() || items.recNo() < 0) return;
+    m_picked = withRoomPrice(
+        m_ctx, items.text(QStringLiteral("项目类别")),
+        {items.text(QStringLiteral("项目编码")), items.text(QStringLiteral("项目名称")),
+         items.decimal(QStringLiteral("单价"))});
 }
 
-void TzjxfForm::selectTreeItem(QTreeWidgetItem* item)
-{
+void TzjxfForm::selectTreeItem(QTreeWidgetItem* item) {
     const std::optional<PickedItem> leaf = item ? parseLeaf(item->text(0)) : std::nullopt;
     if (!leaf || !item->parent()) {
         m_picked.reset();
@@ -230,33 +220,25 @@ void TzjxfForm::selectTreeItem(QTreeWidgetItem* item)
     m_picked = withRoomPrice(m_ctx, item->parent()->text(0), *leaf);
 }
 
-bool TzjxfForm::AddItem()
-{
+bool TzjxfForm::AddItem() {
     const TechnicianChooser chooser = [this](const ServiceContext& s) {
         return m_xzjs->chooseFor(s);
     };
-    const bool booked =
-        bills::AddItem(m_ctx, m_target, m_picked, Edit2->text(), chooser, charges);
-    if (booked)
-        reopenBill();
+    const bool booked = bills::AddItem(m_ctx, m_target, m_picked, Edit2->text(), chooser, charges);
+    if (booked) reopenBill();
     return booked;
 }
 
-bool TzjxfForm::BitBtn3Click()
-{
+bool TzjxfForm::BitBtn3Click() {
     Dataset& bill = m_ctx.dm.ADOQ_gkxf;
-    if (bill.isEmpty() || bill.recNo() < 0)
-        return false;
+    if (bill.isEmpty() || bill.recNo() < 0) return false;
     const bool given = GiveItemFree(m_ctx, m_target, bill.integer(QStringLiteral("编号")));
-    if (given)
-        reopenBill();
+    if (given) reopenBill();
     return given;
 }
 
-void TzjxfForm::BitBtn4Click()
-{
-    if (!ticketHasRows(m_ctx))
-        return;
+void TzjxfForm::BitBtn4Click() {
+    if (!ticketHasRows(m_ctx)) return;
     Dataset& added = m_ctx.dm.ADODS_xzxf;
     added.close();
     added.open();
@@ -269,13 +251,13 @@ void TzjxfForm::BitBtn4Click()
                  ReportColumn::number(QStringLiteral("数量"), QStringLiteral("数量")).summed(),
                  ReportColumn::money(QStringLiteral("金额"), QStringLiteral("金额")).summed()};
     f.summaryLabel = QStringLiteral("合计");
-    f.footerLines = {QStringLiteral("消费时间：") + m_ctx.clock.now().toString(fmt::dateTime.mid(2))};
+    f.footerLines = {QStringLiteral("消费时间：") +
+                     m_ctx.clock.now().toString(fmt::dateTime.mid(2))};
     f.pageNumbers = false;
     showPreview(f, this);
 }
 
-void TzjxfForm::done(int result)
-{
+void TzjxfForm::done(int result) {
     m_ctx.dm.ADODS_xmqd.clearFilter();
     m_ctx.dm.ADODS_xmqd.close();
     m_ctx.dm.ADOQ_gkxf.close();

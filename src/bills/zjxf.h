@@ -33,9 +33,9 @@ public:
     // Fills the window for a tag (ToolButton4Click does it before showing).
     void fill(const ConsumptionTarget& target);
 
-    bool AddItem();          // 加单
-    bool BitBtn3Click();     // 赠单
-    void BitBtn4Click();     // 打印
+    bool AddItem();       // 加单
+    bool BitBtn3Click();  // 赠单
+    void BitBtn4Click();  // 打印
     void Edit1Change();
     void selectListRow();
     void selectTreeItem(QTreeWidgetItem* item);

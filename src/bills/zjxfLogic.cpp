@@ -15,11 +15,11 @@ namespace lanxi::bills {
 
 namespace {
 
-void addToVisit(Connection& db, const BillItem& item)
-{
-    Query q(db, QStringLiteral("INSERT INTO [新增消费] ([帐单号], [手牌号], [消费项目], [单价], "
-                               "[数量], [金额], [服务生], [消费时间], [记帐人]) VALUES (:zdh, :sph, "
-                               ":xfxm, :dj, :sl, :je, '*', :xfsj, :jzr)"));
+void addToVisit(Connection& db, const BillItem& item) {
+    Query q(db,
+            QStringLiteral("INSERT INTO [新增消费] ([帐单号], [手牌号], [消费项目], [单价], "
+                           "[数量], [金额], [服务生], [消费时间], [记帐人]) VALUES (:zdh, :sph, "
+                           ":xfxm, :dj, :sl, :je, '*', :xfsj, :jzr)"));
     q.bind(QStringLiteral("zdh"), item.bill);
     q.bind(QStringLiteral("sph"), item.tag);
     q.bind(QStringLiteral("xfxm"), item.name);
@@ -32,21 +32,20 @@ void addToVisit(Connection& db, const BillItem& item)
 }
 
 // The tag of an open bill holding the room's item with a running charge; empty if none.
-QString roomHeldBy(Connection& db, const QString& itemName)
-{
-    return Query::scalar(db,
-                         QStringLiteral("SELECT [顾客开单].[手牌号] FROM [顾客消费] INNER JOIN "
-                                        "[顾客开单] ON [顾客消费].[手牌号]=[顾客开单].[手牌号] AND "
-                                        "[顾客消费].[帐单号]=[顾客开单].[帐单号] WHERE "
-                                        "[顾客开单].[结帐标志]=0 AND [顾客消费].[消费项目]=:xfxm AND "
-                                        "coalesce([顾客消费].[计费方式], '')<>'停止计费' ORDER BY "
-                                        "[顾客消费].[编号]"),
-                         {{QStringLiteral("xfxm"), itemName}})
+QString roomHeldBy(Connection& db, const QString& itemName) {
+    return Query::scalar(
+               db,
+               QStringLiteral("SELECT [顾客开单].[手牌号] FROM [顾客消费] INNER JOIN "
+                              "[顾客开单] ON [顾客消费].[手牌号]=[顾客开单].[手牌号] AND "
+                              "[顾客消费].[帐单号]=[顾客开单].[帐单号] WHERE "
+                              "[顾客开单].[结帐标志]=0 AND [顾客消费].[消费项目]=:xfxm AND "
+                              "coalesce([顾客消费].[计费方式], '')<>'停止计费' ORDER BY "
+                              "[顾客消费].[编号]"),
+               {{QStringLiteral("xfxm"), itemName}})
         .toString();
 }
 
-QString roomHeldMessage(const QString& tag)
-{
+QString roomHeldMessage(const QString& tag) {
     return QStringLiteral("此包间已被") + tag +
            QStringLiteral("占用！\n若要向此房间追加手牌请在该房间操作！");
 }
@@ -54,8 +53,7 @@ QString roomHeldMessage(const QString& tag)
 }  // namespace
 
 std::optional<ConsumptionTarget> prepareConsumption(Context& ctx, bool roomPageShown,
-                                                    const QString& caption)
-{
+                                                    const QString& caption) {
     if (roomPageShown) {
         ctx.prompter.warning(
             QStringLiteral("不能向包间直接添加消费，请找到\n此宾客的手牌后添加消费！"));
@@ -68,8 +66,7 @@ std::optional<ConsumptionTarget> prepareConsumption(Context& ctx, bool roomPageS
     const PlaceRef ref = splitCaption(caption);
     Connection& db = ctx.db();
     const std::optional<QString> state = placeState(db, code::natureTag, ref.kind, ref.number);
-    if (!state)
-        return std::nullopt;
+    if (!state) return std::nullopt;
     if (*state != code::stateOccupied) {
         ctx.prompter.warning(QStringLiteral("不能对处于非占用状态的手牌进行此项操作！"));
         return std::nullopt;
@@ -84,39 +81,31 @@ std::optional<ConsumptionTarget> prepareConsumption(Context& ctx, bool roomPageS
     return ConsumptionTarget{ref.number, bill};
 }
 
-QString leafLabel(const QString& code, const QString& name, double price)
-{
+QString leafLabel(const QString& code, const QString& name, double price) {
     return code + QLatin1Char(':') + name + QStringLiteral(" ￥") + formatMoney(price);
 }
 
-std::optional<PickedItem> parseLeaf(const QString& label)
-{
+std::optional<PickedItem> parseLeaf(const QString& label) {
     const qsizetype yuan = label.indexOf(QStringLiteral("￥"));
     const qsizetype colon = label.indexOf(QLatin1Char(':'));
-    if (yuan < 0 || colon < 0)
-        return std::nullopt;
+    if (yuan < 0 || colon < 0) return std::nullopt;
     qsizetype blank = label.indexOf(QLatin1Char(' '), colon);
-    if (blank < 0)
-        blank = yuan;
+    if (blank < 0) blank = yuan;
     return PickedItem{label.left(colon), label.mid(colon + 1, blank - colon - 1),
                       moneyOrZero(label.mid(yuan + 1))};
 }
 
-PickedItem withRoomPrice(Context& ctx, const QString& category, PickedItem item)
-{
-    if (!item.name.endsWith(code::itemRoomSuffix))
-        return item;
+PickedItem withRoomPrice(Context& ctx, const QString& category, PickedItem item) {
+    if (!item.name.endsWith(code::itemRoomSuffix)) return item;
     const KindTerms type = kindTerms(ctx.db(), code::natureRoom, category);
     if (!type.billing.isEmpty() && hourlyTypeExists(ctx.db(), type.billing))
         item.unitPrice = hourlyUnitPrice(ctx.db(), type.billing);
     return item;
 }
 
-std::optional<double> parseQuantity(Context& ctx, const QString& text, double unitPrice)
-{
+std::optional<double> parseQuantity(Context& ctx, const QString& text, double unitPrice) {
     const QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0.0;
+    if (t.isEmpty()) return 0.0;
     const std::optional<double> q = parseMoney(t);
     if (!q) {
         ctx.prompter.error(QStringLiteral("消费数量“") + t + QStringLiteral("”不是有效的数字！"));
@@ -135,15 +124,13 @@ std::optional<double> parseQuantity(Context& ctx, const QString& text, double un
 
 bool AddItem(Context& ctx, const ConsumptionTarget& target, const std::optional<PickedItem>& picked,
              const QString& quantityText, const TechnicianChooser& chooseTechnician,
-             const TimeCharges& charges)
-{
+             const TimeCharges& charges) {
     if (!picked || picked->code.isEmpty()) {
         ctx.prompter.warning(QStringLiteral("请点击选择消费商品！"));
         return false;
     }
     const std::optional<double> quantity = parseQuantity(ctx, quantityText, picked->unitPrice);
-    if (!quantity)
-        return false;
+    if (!quantity) return false;
     if (!(std::fabs(picked->unitPrice) <= maxAmount)) {
         ctx.prompter.error(QStringLiteral("消费单价不正确！"));
         return false;
@@ -176,8 +163,7 @@ bool AddItem(Context& ctx, const ConsumptionTarget& target, const std::optional<
     bool reservationConfirmed = false;
     if (roomItem) {
         if (const auto r = activeReservation(db, category, roomNumber)) {
-            if (!ctx.prompter.question(reservationQuestion(r->guest, r->arrival)))
-                return false;
+            if (!ctx.prompter.question(reservationQuestion(r->guest, r->arrival))) return false;
             reservationConfirmed = true;
         }
     }
@@ -188,13 +174,12 @@ bool AddItem(Context& ctx, const ConsumptionTarget& target, const std::optional<
             return false;
         }
     }
-    ServiceContext service{target.tag, category, picked->code, target.bill, billing,
+    ServiceContext service{target.tag, category,          picked->code, target.bill, billing,
                            *quantity,  picked->unitPrice, picked->name, false};
     std::optional<TechnicianChoice> technician;
     if (needsStaff) {
         technician = chooseTechnician ? chooseTechnician(service) : std::nullopt;
-        if (!technician)
-            return false;
+        if (!technician) return false;
     }
 
     BoardChanges board;
@@ -205,8 +190,7 @@ bool AddItem(Context& ctx, const ConsumptionTarget& target, const std::optional<
         item.tag = target.tag;
         item.time = now;
         item.clerk = ctx.session.currentOperator;
-        if (technician && !assignTechnician(ctx, service, *technician))
-            return false;
+        if (technician && !assignTechnician(ctx, service, *technician)) return false;
         if (roomItem) {
             // Checked again inside the action: another station may have booked it meanwhile.
             const QString holder = roomHeldBy(db, picked->name);
@@ -241,37 +225,30 @@ bool AddItem(Context& ctx, const ConsumptionTarget& target, const std::optional<
                 }
                 board.add(code::natureRoom, roomNumber, *state, code::stateOccupied);
             }
-            if (reservationConfirmed)
-                endReservation(db, category, roomNumber);
+            if (reservationConfirmed) endReservation(db, category, roomNumber);
         }
         item.name = picked->name;
         item.unitPrice = picked->unitPrice;
         item.quantity = *quantity;
         item.amount = roundCents(*quantity * picked->unitPrice);
         item.billing = billing;
-        if (!technician)
-            insertItem(db, item);
+        if (!technician) insertItem(db, item);
         addToVisit(db, item);
-        if (roomItem)
-            charges(ctx);
+        if (roomItem) charges(ctx);
         recomputeTagTotal(db, target.bill, target.tag);
         return true;
     });
-    if (done)
-        board.notify(ctx.board);
+    if (done) board.notify(ctx.board);
     return done;
 }
 
-bool GiveItemFree(Context& ctx, const ConsumptionTarget& target, qint64 itemId)
-{
-    if (itemId == 0)
-        return false;
+bool GiveItemFree(Context& ctx, const ConsumptionTarget& target, qint64 itemId) {
+    if (itemId == 0) return false;
     Connection& db = ctx.db();
     Query row(db, QStringLiteral("SELECT [消费项目], [消费数量] FROM [顾客消费] WHERE [编号]=:bh"));
     row.bind(QStringLiteral("bh"), itemId);
     row.exec();
-    if (!row.next())
-        return false;
+    if (!row.next()) return false;
     const QString name = row.text(QStringLiteral("消费项目"));
     const double quantity = row.decimal(QStringLiteral("消费数量"));
     if (name.contains(code::itemRoomSuffix) || name == code::itemMinimum) {
@@ -298,8 +275,7 @@ bool GiveItemFree(Context& ctx, const ConsumptionTarget& target, qint64 itemId)
         ctx.prompter.error(QStringLiteral("此消费项目已经退单！"));
         return false;
     }
-    if (!ctx.prompter.question(QStringLiteral("赠送此消费项目吗？")))
-        return false;
+    if (!ctx.prompter.question(QStringLiteral("赠送此消费项目吗？"))) return false;
     return runAction(db, ctx.prompter, [&] {
         const QString freeName = name + code::suffixFree;
         Query q(db, QStringLiteral("UPDATE [顾客消费] SET [消费项目]=:xfxm, [项目单价]=0, "
@@ -327,8 +303,7 @@ bool GiveItemFree(Context& ctx, const ConsumptionTarget& target, qint64 itemId)
     });
 }
 
-bool ticketHasRows(Context& ctx)
-{
+bool ticketHasRows(Context& ctx) {
     if (Query::scalar(ctx.db(), QStringLiteral("SELECT count(*) FROM [新增消费]")).toInt() > 0)
         return true;
     ctx.prompter.warning(QStringLiteral("本次消费项目为空！"));

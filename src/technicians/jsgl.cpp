@@ -22,8 +22,7 @@ namespace lanxi::technicians {
 namespace {
 
 // The icon list's pictures: free green, busy red, off work grey.
-QIcon stateIcon(int image)
-{
+QIcon stateIcon(int image) {
     static const QColor colours[] = {QColor(0, 160, 0), QColor(220, 0, 0), QColor(128, 128, 128)};
     QPixmap p(40, 40);
     p.fill(Qt::transparent);
@@ -37,22 +36,19 @@ QIcon stateIcon(int image)
 }
 
 template <typename W>
-W* named(W* w, const char* name)
-{
+W* named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
 
-QToolButton* tool(QWidget* parent, const char* name, const QString& text)
-{
+QToolButton* tool(QWidget* parent, const char* name, const QString& text) {
     auto* b = named(new QToolButton(parent), name);
     b->setText(text);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
 }
 
-QPushButton* push(QWidget* parent, const char* name, const QString& text)
-{
+QPushButton* push(QWidget* parent, const char* name, const QString& text) {
     auto* b = named(new QPushButton(text, parent), name);
     b->setAutoDefault(false);
     return b;
@@ -60,8 +56,7 @@ QPushButton* push(QWidget* parent, const char* name, const QString& text)
 
 }  // namespace
 
-TjsglForm::TjsglForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+TjsglForm::TjsglForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("jsglForm"));
     setWindowTitle(QStringLiteral("技师管理"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -98,8 +93,7 @@ TjsglForm::TjsglForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     filters->addStretch();
     auto* stateButtons = new QHBoxLayout;
     stateButtons->addStretch();
-    for (QPushButton* b : {BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8})
-        stateButtons->addWidget(b);
+    for (QPushButton* b : {BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8}) stateButtons->addWidget(b);
     auto* boardLayout = new QVBoxLayout(board);
     boardLayout->addLayout(filters);
     boardLayout->addWidget(new QLabel(QStringLiteral("服务生信息"), board));
@@ -152,24 +146,22 @@ TjsglForm::TjsglForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { showIcons(code::techBusy); });
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { showIcons(code::techOff); });
     connect(SpeedButton8, &QToolButton::clicked, this, [this] { showIcons(std::nullopt); });
-    connect(SpeedButton7, &QToolButton::clicked, this, [this] { PopupMenu1->popup(QCursor::pos()); });
+    connect(SpeedButton7, &QToolButton::clicked, this,
+            [this] { PopupMenu1->popup(QCursor::pos()); });
     connect(n1, &QAction::triggered, this, [this] { showIcons(std::nullopt); });
     connect(n2, &QAction::triggered, this, [this] { showIcons(code::techIdle); });
     connect(n3, &QAction::triggered, this, [this] { showIcons(code::techBusy); });
     connect(n4, &QAction::triggered, this, [this] { showIcons(code::techOff); });
 }
 
-bool TjsglForm::ToolButton12Click()
-{
-    if (!mayManageTechnicians(m_ctx))
-        return false;
+bool TjsglForm::ToolButton12Click() {
+    if (!mayManageTechnicians(m_ctx)) return false;
     fill();
     exec();
     return true;
 }
 
-void TjsglForm::fill()
-{
+void TjsglForm::fill() {
     ComboBox1->clear();
     ComboBox1->addItems(shiftChoices(m_ctx));
     ComboBox1->setCurrentIndex(0);
@@ -182,20 +174,17 @@ void TjsglForm::fill()
     PageControl1->setCurrentIndex(0);
 }
 
-void TjsglForm::SpeedButton4Click()
-{
+void TjsglForm::SpeedButton4Click() {
     m_ctx.dm.ADODS_jsgl.setFilter(technicianFilter(ComboBox1->currentText(), Edit1->text()));
 }
 
-void TjsglForm::SpeedButton5Click()
-{
+void TjsglForm::SpeedButton5Click() {
     ComboBox1->setCurrentIndex(0);
     Edit1->clear();
     m_ctx.dm.ADODS_jsgl.clearFilter();
 }
 
-void TjsglForm::SpeedButton6Click()
-{
+void TjsglForm::SpeedButton6Click() {
     ReportForm f = ReportForm::a4(QStringLiteral("fwsxxreportForm"), QStringLiteral("服务生信息"),
                                   m_ctx.dm.ADODS_jsgl);
     f.page = PageSetup::a4Portrait(10);
@@ -211,14 +200,11 @@ void TjsglForm::SpeedButton6Click()
     showPreview(f, this);
 }
 
-bool TjsglForm::setState(StateButton button)
-{
+bool TjsglForm::setState(StateButton button) {
     Dataset& ds = m_ctx.dm.ADODS_jsgl;
-    if (!ds.isOpen() || ds.isEmpty() || ds.recNo() < 0)
-        return false;
+    if (!ds.isOpen() || ds.isEmpty() || ds.recNo() < 0) return false;
     const QString number = ds.text(QStringLiteral("编号"));
-    if (!SetTechnicianState(m_ctx, number, button))
-        return false;
+    if (!SetTechnicianState(m_ctx, number, button)) return false;
     ds.requery();
     for (int i = 0; i < ListView1->count(); ++i) {
         QListWidgetItem* item = ListView1->item(i);
@@ -231,8 +217,7 @@ bool TjsglForm::setState(StateButton button)
     return true;
 }
 
-void TjsglForm::showIcons(const std::optional<QString>& state)
-{
+void TjsglForm::showIcons(const std::optional<QString>& state) {
     ListView1->clear();
     for (const TechnicianIcon& t : technicianIcons(m_ctx, state)) {
         auto* item = new QListWidgetItem(stateIcon(t.image), t.caption, ListView1);
@@ -240,8 +225,7 @@ void TjsglForm::showIcons(const std::optional<QString>& state)
     }
 }
 
-void TjsglForm::done(int result)
-{
+void TjsglForm::done(int result) {
     m_ctx.dm.ADODS_jsgl.clearFilter();
     m_ctx.dm.ADODS_jsgl.close();
     QDialog::done(result);

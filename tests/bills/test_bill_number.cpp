@@ -26,8 +26,7 @@ const QDate today(2026, 12, 20);
 
 class NextNumber : public BillsTest, public ::testing::WithParamInterface<NumberCase> {
 protected:
-    std::optional<QString> next()
-    {
+    std::optional<QString> next() {
         std::optional<QString> n;
         runAction(db(), prompter, [&] {
             n = NextBillNumber(*ctx);
@@ -37,10 +36,10 @@ protected:
     }
 };
 
-TEST_P(NextNumber, FollowsTheBillsOpenedToday)
-{
+TEST_P(NextNumber, FollowsTheBillsOpenedToday) {
     for (const Opened& o : GetParam().rows)
-        exec(u("INSERT INTO [顾客开单] ([帐单号],[手牌号],[进店日期],[结帐标志]) VALUES (:z,'101',:d,1)"),
+        exec(u("INSERT INTO [顾客开单] ([帐单号],[手牌号],[进店日期],[结帐标志]) VALUES "
+               "(:z,'101',:d,1)"),
              {{"z", u(o.bill)}, {"d", o.date}});
     EXPECT_EQ(next().value_or(u("none")), u(GetParam().expected));
 }
@@ -53,12 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"TenToEleven",
                    {{"KD202612200009", today}, {"KD202612200010", today}},
                    "KD202612200011"},
-        NumberCase{"YesterdayDoesNotCount", {{"KD202612190042", today.addDays(-1)}}, "KD202612200001"},
+        NumberCase{
+            "YesterdayDoesNotCount", {{"KD202612190042", today.addDays(-1)}}, "KD202612200001"},
         NumberCase{"MergedIntoAnOlderBill", {{"KD202612150007", today}}, "KD202612200008"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(NextNumber, SkipsANumberAnotherStationHolds)
-{
+TEST_F(NextNumber, SkipsANumberAnotherStationHolds) {
     auto other = m_db->openAnother();
     TkavoDMForm otherDm(*other);
     Context otherCtx{otherDm, prompter, clock, session, board};
@@ -71,8 +70,7 @@ TEST_F(NextNumber, SkipsANumberAnotherStationHolds)
     EXPECT_EQ(next().value_or(QString()), u("KD202612200002"));
 }
 
-TEST_F(NextNumber, ARolledBackActionGivesItsNumberBack)
-{
+TEST_F(NextNumber, ARolledBackActionGivesItsNumberBack) {
     runAction(db(), prompter, [&] {
         NextBillNumber(*ctx);
         return false;
@@ -80,17 +78,16 @@ TEST_F(NextNumber, ARolledBackActionGivesItsNumberBack)
     EXPECT_EQ(next().value_or(QString()), u("KD202612200001"));
 }
 
-TEST_F(NextNumber, RefusesAfterTheLastOfTheDay)
-{
-    exec(u("INSERT INTO [顾客开单] ([帐单号],[手牌号],[进店日期],[结帐标志]) VALUES ('KD202612209999','101',:d,1)"),
+TEST_F(NextNumber, RefusesAfterTheLastOfTheDay) {
+    exec(u("INSERT INTO [顾客开单] ([帐单号],[手牌号],[进店日期],[结帐标志]) VALUES "
+           "('KD202612209999','101',:d,1)"),
          {{"d", today}});
     EXPECT_FALSE(next().has_value());
     EXPECT_EQ(prompter.last(), billNumbersExhaustedMessage());
     EXPECT_EQ(prompter.lastKind(), u("error"));
 }
 
-TEST_F(NextNumber, TwoStationsAtOnceNeverShareANumber)
-{
+TEST_F(NextNumber, TwoStationsAtOnceNeverShareANumber) {
     constexpr int perStation = 15;
     auto station = [&](QStringList* out) {
         Connection c(m_db->settings());
@@ -103,8 +100,7 @@ TEST_F(NextNumber, TwoStationsAtOnceNeverShareANumber)
         for (int i = 0; i < perStation; ++i)
             runAction(c, p, [&] {
                 const auto n = NextBillNumber(stationCtx);
-                if (n)
-                    *out << *n;
+                if (n) *out << *n;
                 return n.has_value();
             });
     };

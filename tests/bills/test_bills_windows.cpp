@@ -16,9 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -31,37 +31,32 @@ namespace {
 
 class BillsWindows : public BillsTest {
 protected:
-    void shot(QWidget* w, const char* name)
-    {
+    void shot(QWidget* w, const char* name) {
         if (!shotsFolder().isEmpty()) {
             EXPECT_TRUE(grabToPng(w, shotsFolder() + u("/bills-") + u(name) + u(".png")));
         }
     }
-    static void pickLeaf(QTreeWidget* tree, const char* tag)
-    {
+    static void pickLeaf(QTreeWidget* tree, const char* tag) {
         const auto found = tree->findItems(u(tag), Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_FALSE(found.isEmpty());
         tree->setCurrentItem(found.first());
     }
-    static int gridRow(DbGrid* grid, const char* field, const char* value)
-    {
+    static int gridRow(DbGrid* grid, const char* field, const char* value) {
         for (int r = 0; r < grid->model()->rowCount(); ++r)
-            if (grid->cellText(r, u(field)) == u(value))
-                return r;
+            if (grid->cellText(r, u(field)) == u(value)) return r;
         return -1;
     }
     // Clicks the row's cell of a visible column.
-    static void clickRow(DbGrid* grid, int row, const char* field = "姓名")
-    {
+    static void clickRow(DbGrid* grid, int row, const char* field = "姓名") {
         QCoreApplication::processEvents();  // let the window lay its rows out first
-        const QModelIndex cell = grid->model()->index(row, grid->datasetModel()->columnOf(u(field)));
+        const QModelIndex cell =
+            grid->model()->index(row, grid->datasetModel()->columnOf(u(field)));
         grid->scrollTo(cell);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     }
 };
 
-TEST_F(BillsWindows, CheckInOpensTwoTagsAsOneBill)
-{
+TEST_F(BillsWindows, CheckInOpensTwoTagsAsOneBill) {
     TlbdjForm w(*ctx);
     w.fill();
     w.resize(620, 560);
@@ -98,8 +93,7 @@ TEST_F(BillsWindows, CheckInOpensTwoTagsAsOneBill)
     EXPECT_EQ(tagState(u("V01")), u("占用"));
 }
 
-TEST_F(BillsWindows, ConsumptionBooksDrinksAndAServiceWithItsTechnician)
-{
+TEST_F(BillsWindows, ConsumptionBooksDrinksAndAServiceWithItsTechnician) {
     ASSERT_TRUE(OpenTagBills(*ctx, {{{u("普通手牌"), u("101")}}, u("101"), 0, u("")}));
     TzjxfForm w(*ctx);
     const auto target = prepareConsumption(*ctx, false, u("普通手牌 101"));
@@ -145,16 +139,15 @@ TEST_F(BillsWindows, ConsumptionBooksDrinksAndAServiceWithItsTechnician)
     w.findChild<QPushButton*>("BitBtn4")->click();  // the ticket of this visit
     TVornPreview* preview = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<TVornPreview*>(top))
-            preview = p;
+        if (auto* p = qobject_cast<TVornPreview*>(top)) preview = p;
     ASSERT_NE(preview, nullptr);
     shot(preview, "ticket");
     preview->close();
 }
 
-TEST_F(BillsWindows, TheOtherWindowsShowTheirData)
-{
-    ASSERT_TRUE(OpenTagBills(*ctx, {{{u("普通手牌"), u("101")}, {u("普通手牌"), u("102")}}, u("101"), 0, u("")}));
+TEST_F(BillsWindows, TheOtherWindowsShowTheirData) {
+    ASSERT_TRUE(OpenTagBills(
+        *ctx, {{{u("普通手牌"), u("101")}, {u("普通手牌"), u("102")}}, u("101"), 0, u("")}));
     TkfjForm room(*ctx);
     const auto r = prepareRoomOpening(*ctx, u("小型包间 T001"));
     ASSERT_TRUE(r.has_value());
@@ -181,7 +174,9 @@ TEST_F(BillsWindows, TheOtherWindowsShowTheirData)
     tech.prepare(*prepareChangeMode(*ctx, u("小型包间 T001")));
     EXPECT_EQ(tech.DBGrid1->model()->rowCount(), 3);
 
-    exec(u("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]='正在为101:做足疗服务' WHERE [编号]='02'"));
+    exec(
+        u("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]='正在为101:做足疗服务' WHERE "
+          "[编号]='02'"));
     technicians::TjsglForm board(*ctx);
     board.fill();
     board.resize(800, 480);

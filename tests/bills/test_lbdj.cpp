@@ -12,14 +12,13 @@ namespace {
 class CheckIn : public BillsTest {
 protected:
     bool open(const QVector<TagChoice>& tags, const char* mainTag, double deposit = 0,
-              const char* remark = "")
-    {
+              const char* remark = "") {
         return OpenTagBills(*ctx, {tags, u(mainTag), deposit, u(remark)});
     }
-    QStringList items(const char* tag)
-    {
+    QStringList items(const char* tag) {
         QStringList out;
-        Query q(db(), u("SELECT [消费项目],[项目单价],[消费数量],[消费金额],[计费方式],[服务生] FROM [顾客消费] "
+        Query q(db(), u("SELECT [消费项目],[项目单价],[消费数量],[消费金额],[计费方式],[服务生] "
+                        "FROM [顾客消费] "
                         "WHERE [手牌号]=:t ORDER BY [编号]"));
         q.bind("t", u(tag));
         q.exec();
@@ -35,22 +34,24 @@ protected:
     const QString plain = u("普通手牌"), vip = u("VIP手牌");
 };
 
-TEST_F(CheckIn, ThreeTagsShareOneBillAndOnlyTheMainTagCarriesTheDeposit)
-{
-    ASSERT_TRUE(open({{plain, u("101")}, {plain, u("103")}, {vip, u("V01")}}, "103", 200, "  老客户 "));
+TEST_F(CheckIn, ThreeTagsShareOneBillAndOnlyTheMainTagCarriesTheDeposit) {
+    ASSERT_TRUE(
+        open({{plain, u("101")}, {plain, u("103")}, {vip, u("V01")}}, "103", 200, "  老客户 "));
     EXPECT_EQ(count(u("SELECT count(DISTINCT [帐单号]) FROM [顾客开单]")), 1);
     EXPECT_EQ(text(u("SELECT [帐单号] FROM [顾客开单] WHERE [手牌号]='101'")), u("KD202612200001"));
     EXPECT_EQ(money(u("SELECT [押金金额] FROM [顾客开单] WHERE [手牌号]='103'")), 200);
     EXPECT_EQ(money(u("SELECT sum([押金金额]) FROM [顾客开单]")), 200);
     EXPECT_EQ(text(u("SELECT [备注] FROM [顾客开单] WHERE [手牌号]='V01'")), u("老客户"));
-    EXPECT_EQ(text(u("SELECT [进店时间] FROM [顾客开单] WHERE [手牌号]='V01'")), u("2026-12-20 14:00:00"));
-    EXPECT_EQ(text(u("SELECT [进店日期] FROM [顾客开单] WHERE [手牌号]='V01'")), u("2026-12-20 00:00:00"));
-    for (const char* t : {"101", "103", "V01"})
-        EXPECT_EQ(tagState(u(t)), u("占用"));
+    EXPECT_EQ(text(u("SELECT [进店时间] FROM [顾客开单] WHERE [手牌号]='V01'")),
+              u("2026-12-20 14:00:00"));
+    EXPECT_EQ(text(u("SELECT [进店日期] FROM [顾客开单] WHERE [手牌号]='V01'")),
+              u("2026-12-20 00:00:00"));
+    for (const char* t : {"101", "103", "V01"}) EXPECT_EQ(tagState(u(t)), u("占用"));
     EXPECT_EQ(board.changes, QStringList({u("手牌 101 可供→占用"), u("手牌 103 可供→占用"),
                                           u("手牌 V01 可供→占用")}));
     // the VIP kind brings its minimum charge and its time charge; the total follows the items
-    EXPECT_EQ(items("V01"), QStringList({u("最低消费 50x1=50 [] *"), u("包间费 20x0=0 [半小时计费] *")}));
+    EXPECT_EQ(items("V01"),
+              QStringList({u("最低消费 50x1=50 [] *"), u("包间费 20x0=0 [半小时计费] *")}));
     EXPECT_EQ(money(u("SELECT [消费金额] FROM [顾客开单] WHERE [手牌号]='V01'")), 50);
     EXPECT_EQ(text(u("SELECT [记帐人] FROM [顾客消费] WHERE [手牌号]='V01'")), u("超级用户"));
 }
@@ -64,8 +65,7 @@ struct KindCase {
 
 class OpeningItems : public CheckIn, public ::testing::WithParamInterface<KindCase> {};
 
-TEST_P(OpeningItems, FollowTheTagKind)
-{
+TEST_P(OpeningItems, FollowTheTagKind) {
     exec(u("UPDATE [房间类型] SET [计费方式]=:j, [最低消费]=:m WHERE [项目名称]='普通手牌'"),
          {{"j", u(GetParam().billing)}, {"m", GetParam().minimum}});
     ASSERT_TRUE(open({{plain, u("110")}}, "110"));
@@ -80,18 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"UnknownHourlyType", "旧计费", 0, {u("包间费 0x0=0 [旧计费] *")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CheckIn, OpeningAReservedTagEndsItsReservation)
-{
+TEST_F(CheckIn, OpeningAReservedTagEndsItsReservation) {
     exec(u("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]='105'"));
-    exec(u("INSERT INTO [预订包间] ([预订房间类型],[预订房间编号],[宾客姓名],[预订状态]) VALUES ('普通手牌','105','王先生','是')"));
+    exec(
+        u("INSERT INTO [预订包间] ([预订房间类型],[预订房间编号],[宾客姓名],[预订状态]) VALUES "
+          "('普通手牌','105','王先生','是')"));
     ASSERT_TRUE(open({{plain, u("105")}}, "105"));
     EXPECT_EQ(text(u("SELECT [预订状态] FROM [预订包间]")), u("否"));
     EXPECT_EQ(board.changes, QStringList{u("手牌 105 预订→占用")});
     EXPECT_TRUE(prompter.messages().isEmpty());  // the toolbar list does not ask
 }
 
-TEST_F(CheckIn, ATagTakenMeanwhileStopsEverything)
-{
+TEST_F(CheckIn, ATagTakenMeanwhileStopsEverything) {
     exec(u("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]='102'"));  // another station
     EXPECT_FALSE(open({{plain, u("101")}, {plain, u("102")}}, "101", 100));
     EXPECT_EQ(prompter.last(), tagTakenMessage(u("102")));
@@ -100,8 +100,7 @@ TEST_F(CheckIn, ATagTakenMeanwhileStopsEverything)
     EXPECT_TRUE(board.changes.isEmpty());
 }
 
-TEST_F(CheckIn, NothingPendingWritesNothing)
-{
+TEST_F(CheckIn, NothingPendingWritesNothing) {
     EXPECT_FALSE(open({}, "  "));
     EXPECT_EQ(prompter.last(), u("没有发现预备开单的手牌！"));
     EXPECT_EQ(prompter.lastKind(), u("warning"));
@@ -119,11 +118,9 @@ struct BoardCase {
 
 class BoardEntry : public CheckIn, public ::testing::WithParamInterface<BoardCase> {};
 
-TEST_P(BoardEntry, ChecksTheSelectedTag)
-{
+TEST_P(BoardEntry, ChecksTheSelectedTag) {
     const BoardCase& c = GetParam();
-    if (c.state)
-        exec(u("UPDATE [手牌房间] SET [状态]=:s WHERE [编号]='101'"), {{"s", u(c.state)}});
+    if (c.state) exec(u("UPDATE [手牌房间] SET [状态]=:s WHERE [编号]='101'"), {{"s", u(c.state)}});
     const auto chosen = prepareBoardCheckIn(*ctx, u(c.caption));
     EXPECT_EQ(chosen.has_value(), c.opens);
     EXPECT_EQ(prompter.last(), u(c.message));
@@ -131,26 +128,27 @@ TEST_P(BoardEntry, ChecksTheSelectedTag)
 
 INSTANTIATE_TEST_SUITE_P(
     States, BoardEntry,
-    ::testing::Values(BoardCase{"NothingSelected", "", nullptr, false, "请选择手牌后开单！"},
-                      BoardCase{"Free", "普通手牌 101", nullptr, true, ""},
-                      BoardCase{"Occupied", "普通手牌 101", "占用", false, "不能对该手牌进行此项操作！"},
-                      BoardCase{"OutOfService", "普通手牌 101", "停用", false, "不能对该手牌进行此项操作！"},
-                      BoardCase{"Unknown", "普通手牌 999", nullptr, false, "不能对该手牌进行此项操作！"}),
+    ::testing::Values(
+        BoardCase{"NothingSelected", "", nullptr, false, "请选择手牌后开单！"},
+        BoardCase{"Free", "普通手牌 101", nullptr, true, ""},
+        BoardCase{"Occupied", "普通手牌 101", "占用", false, "不能对该手牌进行此项操作！"},
+        BoardCase{"OutOfService", "普通手牌 101", "停用", false, "不能对该手牌进行此项操作！"},
+        BoardCase{"Unknown", "普通手牌 999", nullptr, false, "不能对该手牌进行此项操作！"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CheckIn, AReservedTagFromTheBoardAsksFirst)
-{
+TEST_F(CheckIn, AReservedTagFromTheBoardAsksFirst) {
     exec(u("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]='101'"));
-    exec(u("INSERT INTO [预订包间] ([预订房间类型],[预订房间编号],[宾客姓名],[预抵时间],[预订状态]) "
-           "VALUES ('普通手牌','101','李女士','2026-12-20 15:30:00','是')"));
+    exec(
+        u("INSERT INTO [预订包间] ([预订房间类型],[预订房间编号],[宾客姓名],[预抵时间],[预订状态]) "
+          "VALUES ('普通手牌','101','李女士','2026-12-20 15:30:00','是')"));
     prompter.answer(false);
     EXPECT_FALSE(prepareBoardCheckIn(*ctx, u("普通手牌 101")).has_value());
-    EXPECT_EQ(prompter.last(), u("此房间已被“李女士”预订！\n预计在2026-12-20 15:30:00到达。\n确定开单吗？"));
+    EXPECT_EQ(prompter.last(),
+              u("此房间已被“李女士”预订！\n预计在2026-12-20 15:30:00到达。\n确定开单吗？"));
     EXPECT_TRUE(prepareBoardCheckIn(*ctx, u("普通手牌 101")).has_value());
 }
 
-TEST_F(CheckIn, OnlyOpenableTagsAreListed)
-{
+TEST_F(CheckIn, OnlyOpenableTagsAreListed) {
     exec(u("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]='101'"));
     exec(u("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]='102'"));
     const auto kinds = loadOpenableTags(*ctx);
@@ -161,8 +159,7 @@ TEST_F(CheckIn, OnlyOpenableTagsAreListed)
     EXPECT_EQ(kinds[1].tags.size(), 5);
 }
 
-TEST(TagPickerRules, TheMainTagPassesOnWhenRemoved)
-{
+TEST(TagPickerRules, TheMainTagPassesOnWhenRemoved) {
     TagPicker p;
     p.reset({{u("普通手牌"), {u("101"), u("102")}}, {u("VIP手牌"), {u("V01")}}});
     EXPECT_TRUE(p.pick(u("V01")));
