@@ -42,6 +42,11 @@ std::optional<QString> TagPicker::availableKind(const QString& tag) const {
     return m_available[k].kind;
 }
 
+int TagPicker::availableIndex(const QString& tag) const {
+    int pos = -1;
+    return findTag(m_available, tag, &pos) < 0 ? -1 : pos;
+}
+
 bool TagPicker::pick(const QString& tag) {
     int pos = 0;
     const int k = findTag(m_available, tag, &pos);

@@ -32,6 +32,8 @@ public:
 
     // The kind of an available tag; nothing when the number is not in the list.
     std::optional<QString> availableKind(const QString& tag) const;
+    // Its place among the available tags of its kind; -1 when not available.
+    int availableIndex(const QString& tag) const;
 
     // Moves an available tag to the pending list; the first one picked becomes the main
     // tag. False when the tag is not available.

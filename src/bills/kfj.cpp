@@ -158,9 +158,7 @@ void TkfjForm::showLists() {
 bool TkfjForm::pick(const QString& tag) {
     if (!confirmTagForRoom(m_ctx, tag)) return false;
     const QString kind = m_picker.availableKind(tag).value_or(QString());
-    int position = 0;
-    for (const KindTags& k : m_picker.available())
-        if (k.kind == kind) position = int(k.tags.indexOf(tag));
+    const int position = m_picker.availableIndex(tag);
     m_picker.pick(tag);
     showLists();
     selectNear(TreeView1, kind, position);

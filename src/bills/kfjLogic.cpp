@@ -406,4 +406,51 @@ bool SwapTagOrRoom(Context& ctx, const QString& mode, const QString& oldEntry,
     return done;
 }
 
+std::optional<RoomGuests> ListRoomGuests(Context& ctx, const QString& caption) {
+    if (caption.trimmed().isEmpty()) {
+        ctx.prompter.warning(QStringLiteral("请选择手牌后查看消费明细！"));
+        return std::nullopt;
+    }
+    const PlaceRef ref = splitCaption(caption);
+    Connection& db = ctx.db();
+    const std::optional<QString> state = placeState(db, code::natureRoom, ref.kind, ref.number);
+    if (!state) return std::nullopt;
+    if (*state != code::stateOccupied) {
+        ctx.prompter.warning(notOccupiedMessage);
+        return std::nullopt;
+    }
+    RoomGuests out;
+    out.selectedRoom = ref.number;
+    QStringList rooms;
+    {
+        Query q(db, QStringLiteral("SELECT [编号] FROM [手牌房间] WHERE [性质]='包间' AND "
+                                   "[状态]='占用' ORDER BY [编号]"));
+        q.exec();
+        while (q.next()) rooms << q.text(QStringLiteral("编号"));
+    }
+    for (const QString& room : rooms) {
+        const QString bill =
+            Query::scalar(
+                db,
+                QStringLiteral("SELECT [顾客开单].[帐单号] FROM [顾客消费] INNER JOIN "
+                               "[顾客开单] ON [顾客消费].[帐单号]=[顾客开单].[帐单号] AND "
+                               "[顾客消费].[手牌号]=[顾客开单].[手牌号] WHERE "
+                               "[顾客消费].[消费项目]=:xfxm AND [顾客开单].[结帐标志]=0 "
+                               "ORDER BY [顾客消费].[编号]"),
+                {{QStringLiteral("xfxm"), QString(room + code::itemRoomSuffix)}})
+                .toString();
+        if (bill.isEmpty()) return std::nullopt;
+        Query q(db, QStringLiteral("SELECT [手牌号] FROM [顾客开单] WHERE [帐单号]=:zdh AND "
+                                   "[结帐标志]=0 ORDER BY [_seq]"));
+        q.bind(QStringLiteral("zdh"), bill);
+        q.exec();
+        QStringList tags;
+        while (q.next()) tags << q.text(QStringLiteral("手牌号"));
+        out.rooms.push_back({room, tags});
+    }
+    out.heading =
+        QStringLiteral("在店宾客人数：") + QString::number(rooms.size()) + QStringLiteral("个");
+    return out;
+}
+
 }  // namespace lanxi::bills

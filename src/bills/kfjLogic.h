@@ -54,6 +54,16 @@ std::optional<SwapSource> prepareSwap(Context& ctx, bool roomPageShown, const QS
 bool SwapTagOrRoom(Context& ctx, const QString& mode, const QString& oldEntry,
                    const QString& newEntry);
 
+// "房内宾客": every occupied room with the tags of the bill that holds its charge, for the
+// consumption detail window. Nothing when the selected room is not occupied (the operator
+// has been told) or when an occupied room has no open bill holding its charge.
+struct RoomGuests {
+    QString selectedRoom;
+    QVector<std::pair<QString, QStringList>> rooms;  // room number, its guests' tags
+    QString heading;                                 // "在店宾客人数：N个"
+};
+std::optional<RoomGuests> ListRoomGuests(Context& ctx, const QString& caption);
+
 // Validates typed timer minutes: empty counts as 0; nothing for text that is not a count.
 std::optional<int> parseMinutes(const QString& text);
 

@@ -154,7 +154,7 @@ void TlbdjForm::SpeedButton1Click() {
     const QString tag = selectedTag(TreeView1, false);
     if (tag.isEmpty()) return;
     const QString kind = m_picker.availableKind(tag).value_or(QString());
-    const int position = TreeView1->currentIndex().row();
+    const int position = m_picker.availableIndex(tag);
     m_picker.pick(tag);
     showLists();
     selectNear(TreeView1, kind, position);
@@ -182,13 +182,7 @@ void TlbdjForm::Edit1KeyPress() {
         Edit1->setFocus();
         return;
     }
-    const int position = int(m_picker.available()
-                                 .at([&] {
-                                     for (int k = 0; k < m_picker.available().size(); ++k)
-                                         if (m_picker.available()[k].kind == *kind) return k;
-                                     return 0;
-                                 }())
-                                 .tags.indexOf(typed));
+    const int position = m_picker.availableIndex(typed);
     m_picker.pick(typed);
     showLists();
     selectNear(TreeView1, *kind, position);

@@ -232,4 +232,28 @@ TEST_F(Rooms, MovingARoomRelabelsItsCharge) {
     EXPECT_EQ(room("状态", "T005"), u("占用"));
 }
 
+TEST_F(Rooms, GuestsPerRoomComeFromTheBillHoldingEachRoom) {
+    ASSERT_TRUE(
+        OpenRoom(*ctx, prepare("小型包间 T001"), {tags({"101", "102"}), u("101"), u(""), u("")}));
+    ASSERT_TRUE(OpenRoom(*ctx, prepare("豪华包间 T005"), {tags({"110"}), u("110"), u(""), u("")}));
+    const auto guests = ListRoomGuests(*ctx, u("小型包间 T001"));
+    ASSERT_TRUE(guests.has_value());
+    ASSERT_EQ(guests->rooms.size(), 2);
+    EXPECT_EQ(guests->rooms[0].first, u("T001"));
+    EXPECT_EQ(guests->rooms[0].second, QStringList({u("101"), u("102")}));
+    EXPECT_EQ(guests->rooms[1].second, QStringList{u("110")});
+    EXPECT_EQ(guests->heading, u("在店宾客人数：2个"));
+    EXPECT_FALSE(ListRoomGuests(*ctx, u("小型包间 T002")).has_value());
+    EXPECT_EQ(prompter.last(), u("不能对处于非占用状态的手牌进行此项操作！"));
+}
+
+TEST_F(Rooms, AddingATagWithoutABillAsksFirst) {
+    openTag("101", "KD202612190003");
+    EXPECT_TRUE(confirmTagForRoom(*ctx, u("101")));
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    prompter.answer(false);
+    EXPECT_FALSE(confirmTagForRoom(*ctx, u("102")));
+    EXPECT_EQ(prompter.last(), u("此手牌未开单，确定开房间时\n同时发手牌吗？"));
+}
+
 }  // namespace
