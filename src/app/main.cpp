@@ -1,12 +1,11 @@
 #include "app/AppSettings.h"
 #include "app/Clock.h"
 #include "app/OpenDatabase.h"
+#include "app/StartUp.h"
+#include "app/kit/LookAndFeel.h"
 #include "db/DbError.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMessageBox>
 #include <cstdio>
 
 using namespace lanxi;
@@ -14,11 +13,10 @@ using namespace lanxi;
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("岚汐足浴管理系统"));
+    applyLookAndFeel(app);
     const QString programDir = QCoreApplication::applicationDirPath();
     const QString ini = AppSettings::settingsFileFor(QCoreApplication::applicationFilePath());
     const AppSettings settings = AppSettings::read(ini, programDir);
-    SystemClock clock;
 
     const QStringList args = QCoreApplication::arguments();
     const int create = int(args.indexOf(QStringLiteral("--create-database")));
@@ -28,6 +26,7 @@ int main(int argc, char* argv[])
             return 2;
         }
         try {
+            SystemClock clock;
             CreateDatabaseFile(args.at(create + 1), settings.initialPassword, clock);
         } catch (const DbError& e) {
             std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
@@ -35,18 +34,5 @@ int main(int argc, char* argv[])
         }
         return 0;
     }
-
-    std::unique_ptr<Connection> connection;
-    try {
-        connection = OpenDatabase(settings, clock);
-    } catch (const DbError& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("提示信息"), e.message());
-        return 1;
-    }
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("岚汐足浴管理系统"));
-    w.setCentralWidget(new QLabel(QStringLiteral("岚汐足浴管理系统"), &w));
-    w.resize(800, 600);
-    w.show();
-    return app.exec();
+    return StartUp(app, settings, ini);
 }

@@ -15,8 +15,8 @@ namespace {
 const QString kRight = QStringLiteral("操作权限");
 }
 
-TczszForm::TczszForm(const Context& ctx, TgzrysingleForm& operatorWindow, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_admin(ctx), m_operatorWindow(operatorWindow)
+TczszForm::TczszForm(const Context& ctx, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_admin(ctx)
 {
     setObjectName(QStringLiteral("czszForm"));
     setWindowTitle(QStringLiteral("操作人员权限设置"));
@@ -28,6 +28,7 @@ TczszForm::TczszForm(const Context& ctx, TgzrysingleForm& operatorWindow, QWidge
     DBGrid1->setDataset(&ctx.dm.ADODS_gzry);
     DBGrid1->setColumnWidths({{QStringLiteral("操作人员"), 150}});
     DBGrid1->setFixedWidth(190);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     DBGrid2 = new DbGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
@@ -98,7 +99,8 @@ void TczszForm::DBGrid2CellClick(int row, const QString& field)
 
 void TczszForm::BitBtn1Click()
 {
-    m_operatorWindow.showFor(m_admin);
+    if (m_operatorWindow)
+        m_operatorWindow->showFor(m_admin);
 }
 
 void TczszForm::BitBtn2Click()

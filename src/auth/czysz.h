@@ -16,7 +16,9 @@ class TgzrysingleForm;
 class TczszForm : public QDialog {
     Q_OBJECT
 public:
-    TczszForm(const Context& ctx, TgzrysingleForm& operatorWindow, QWidget* parent = nullptr);
+    explicit TczszForm(const Context& ctx, QWidget* parent = nullptr);
+    // The window "增加" opens (created after this one).
+    void setOperatorWindow(TgzrysingleForm* window) { m_operatorWindow = window; }
 
     // The menu "操作权限" (after the rights check): opens both lists and shows the window.
     int showRights();
@@ -39,7 +41,7 @@ private:
 
     Context m_ctx;
     RightsAdmin m_admin;
-    TgzrysingleForm& m_operatorWindow;
+    TgzrysingleForm* m_operatorWindow = nullptr;
 };
 
 }  // namespace lanxi

@@ -15,11 +15,10 @@ namespace {
 
 constexpr double padX = cellPadXMm;
 constexpr double padY = cellPadYMm;
-constexpr double minShrink = 0.6; // numbers shrink down to this share of their size, then wrap
+constexpr double minShrink = 0.6;  // numbers shrink down to this share of their size, then wrap
 constexpr int measureDpi = 1200;
 
-const QPaintDevice& measureDevice()
-{
+const QPaintDevice& measureDevice() {
     static const QImage device = [] {
         QImage image(1, 1, QImage::Format_RGB32);
         const int dpm = qRound(measureDpi / 0.0254);
@@ -30,57 +29,69 @@ const QPaintDevice& measureDevice()
     return device;
 }
 
-double pxToMm(double px) { return px * 25.4 / measureDpi; }
+double pxToMm(double px) {
+    return px * 25.4 / measureDpi;
+}
 
-QString numberText(double v)
-{
+QString numberText(double v) {
     QString s = QString::number(v, 'f', 2);
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
     return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
 }
 
-QString sumText(const ReportColumn& c, double sum)
-{
+QString sumText(const ReportColumn& c, double sum) {
     switch (c.format) {
-    case ColumnFormat::Integer:
-        return QString::number(qRound64(sum));
-    case ColumnFormat::Number:
-        return numberText(sum);
-    default:
-        return formatMoney(roundCents(sum));
+        case ColumnFormat::Integer:
+            return QString::number(qRound64(sum));
+        case ColumnFormat::Number:
+            return numberText(sum);
+        default:
+            return formatMoney(roundCents(sum));
     }
 }
 
-bool shrinksFirst(const ReportColumn& c) { return c.format != ColumnFormat::Text; }
+bool shrinksFirst(const ReportColumn& c) {
+    return c.format != ColumnFormat::Text;
+}
 
-QString bandName(BandKind k)
-{
+QString bandName(BandKind k) {
     switch (k) {
-    case BandKind::Title: return QStringLiteral("title");
-    case BandKind::Heading: return QStringLiteral("heading");
-    case BandKind::ColumnHeading: return QStringLiteral("column-headings");
-    case BandKind::Detail: return QStringLiteral("detail");
-    case BandKind::Summary: return QStringLiteral("summary");
-    case BandKind::Footer: return QStringLiteral("footer");
-    case BandKind::PageNumber: return QStringLiteral("page-number");
+        case BandKind::Title:
+            return QStringLiteral("title");
+        case BandKind::Heading:
+            return QStringLiteral("heading");
+        case BandKind::ColumnHeading:
+            return QStringLiteral("column-headings");
+        case BandKind::Detail:
+            return QStringLiteral("detail");
+        case BandKind::Summary:
+            return QStringLiteral("summary");
+        case BandKind::Footer:
+            return QStringLiteral("footer");
+        case BandKind::PageNumber:
+            return QStringLiteral("page-number");
     }
     return {};
 }
 
 // A field's text set in width w: shrunk (numbers) or wrapped (text) until it fits.
 PreparedCell makeCell(const QString& text, double x, double w, Qt::Alignment align, double pt,
-                      bool bold, bool shrinkFirst)
-{
+                      bool bold, bool shrinkFirst) {
     PreparedCell cell;
     cell.align = align;
     cell.bold = bold;
     cell.pt = pt;
     const double inner = std::max(0.5, w - 2 * padX);
-    const double natural = textWidthMm(reportFont(pt, bold), text);
-    if (natural <= inner) {
+    if (text.contains(QLatin1Char('\n'))) {  // each paragraph on lines of its own
+        double size = pt;
+        for (const QString& part : text.split(QLatin1Char('\n'))) {
+            const PreparedCell p = makeCell(part, x, w, align, pt, bold, shrinkFirst);
+            cell.lines += p.lines;
+            size = std::min(size, p.pt);
+        }
+        cell.pt = size;
+    } else if (const double natural = textWidthMm(reportFont(pt, bold), text); natural <= inner) {
         cell.lines = QStringList{text};
     } else if (shrinkFirst && inner / natural >= minShrink) {
         cell.pt = pt * inner / natural * 0.98;
@@ -102,40 +113,42 @@ PreparedCell makeCell(const QString& text, double x, double w, Qt::Alignment ali
 
 class Layout {
 public:
-    Layout(const ReportForm& form, double footReserve) : m_form(form), m_page(form.page), m_reserve(footReserve)
-    {
+    Layout(const ReportForm& form, double footReserve)
+        : m_form(form), m_page(form.page), m_reserve(footReserve) {
         m_left = m_page.marginsMm.left();
         m_width = m_page.contentMm().width();
         m_bottom = m_page.sizeMm.height() - m_page.marginsMm.bottom() - m_reserve;
     }
 
-    QVector<PreparedPage> run()
-    {
+    QVector<PreparedPage> run() {
         readRows();
         columnWidths();
         newPage();
-        if (!m_form.title.isEmpty())
-            place(fullWidth(BandKind::Title, m_form.title, Qt::AlignHCenter, m_page.titlePt, true));
-        for (const QString& line : m_form.headingLines)
-            place(fullWidth(BandKind::Heading, line, Qt::AlignLeft, m_page.headingPt, false));
-        if (m_form.showColumnHeadings && !m_form.columns.isEmpty())
-            place(columnHeadings());
+        if (!m_form.title.isEmpty()) {
+            PreparedBand title =
+                fullWidth(BandKind::Title, m_form.title, Qt::AlignHCenter, m_page.titlePt, true);
+            const double gap =
+                lineHeightMm(reportFont(m_page.bodyPt, false)) * 0.4;  // air below the title
+            title.rectMm.setHeight(title.rectMm.height() + gap);
+            title.cells[0].rectMm.setHeight(title.rectMm.height());
+            place(title);
+        }
+        for (const ReportLine& line : m_form.headingLines)
+            place(lineBand(BandKind::Heading, line, m_page.headingPt));
+        if (!m_form.headingLines.isEmpty()) m_y += 1.0;  // a little air before the table
+        if (m_form.showColumnHeadings && !m_form.columns.isEmpty()) place(columnHeadings());
         m_repeatHeadings = m_form.showColumnHeadings && !m_form.columns.isEmpty();
-        for (const QStringList& row : m_rows)
-            place(rowBand(BandKind::Detail, row, false));
-        if (m_form.showSummary)
-            place(rowBand(BandKind::Summary, summaryTexts(), false));
-        for (const QString& line : m_form.footerLines)
-            place(fullWidth(BandKind::Footer, line, Qt::AlignLeft, m_page.bodyPt, false));
+        for (const QStringList& row : m_rows) place(rowBand(BandKind::Detail, row, false));
+        if (m_form.showSummary) place(rowBand(BandKind::Summary, summaryTexts(), false));
+        for (const ReportLine& line : m_form.footerLines)
+            place(lineBand(BandKind::Footer, line, m_page.bodyPt));
         return m_pages;
     }
 
 private:
-    void readRows()
-    {
+    void readRows() {
         m_sums = QVector<double>(m_form.columns.size(), 0.0);
-        if (!m_form.list)
-            return;
+        if (!m_form.list) return;
         const Dataset& list = *m_form.list;
         for (int r = 0; r < list.recordCount(); ++r) {
             QStringList row;
@@ -143,28 +156,24 @@ private:
                 const ReportColumn& col = m_form.columns[c];
                 const QVariant v = col.field.isEmpty() ? QVariant() : list.valueAt(r, col.field);
                 row << formatCell(col, v);
-                if (col.sum)
-                    m_sums[c] += v.toDouble();
+                if (col.sum) m_sums[c] += v.toDouble();
             }
             m_rows << row;
         }
     }
 
-    QStringList summaryTexts() const
-    {
+    QStringList summaryTexts() const {
         QStringList out;
         for (int c = 0; c < m_form.columns.size(); ++c) {
             const ReportColumn& col = m_form.columns[c];
             const QString value = col.sum ? sumText(col, m_sums[c]) : QStringLiteral("----");
             out << (c == 0 ? (col.sum ? m_form.summaryLabel + value : m_form.summaryLabel) : value);
         }
-        if (out.isEmpty())
-            out << m_form.summaryLabel;
+        if (out.isEmpty()) out << m_form.summaryLabel;
         return out;
     }
 
-    void columnWidths()
-    {
+    void columnWidths() {
         const int n = int(m_form.columns.size());
         const QFont body = reportFont(m_page.bodyPt, false);
         const QFont bold = reportFont(m_page.bodyPt, true);
@@ -173,14 +182,12 @@ private:
         for (int c = 0; c < n; ++c) {
             const ReportColumn& col = m_form.columns[c];
             double w = std::max(textWidthMm(bold, col.heading), textWidthMm(body, sums.value(c)));
-            for (const QStringList& row : m_rows)
-                w = std::max(w, textWidthMm(body, row[c]));
+            for (const QStringList& row : m_rows) w = std::max(w, textWidthMm(body, row[c]));
             natural[c] = col.widthMm > 0 ? col.widthMm : w + 2 * padX + 0.2;
         }
         m_colW = natural;
         double fixed = 0, free = 0;
-        for (int c = 0; c < n; ++c)
-            (m_form.columns[c].widthMm > 0 ? fixed : free) += natural[c];
+        for (int c = 0; c < n; ++c) (m_form.columns[c].widthMm > 0 ? fixed : free) += natural[c];
         if (fixed + free <= m_width) {
             // Room to spare: the free columns share it, so the form spans the page.
             const double spare = m_width - fixed - free;
@@ -198,7 +205,8 @@ private:
                     open << c;
             }
             // Narrow columns keep their width; the wide ones share what is left and wrap.
-            std::sort(open.begin(), open.end(), [&](int a, int b) { return natural[a] < natural[b]; });
+            std::sort(open.begin(), open.end(),
+                      [&](int a, int b) { return natural[a] < natural[b]; });
             for (int i = 0; i < open.size(); ++i) {
                 const double share = rest / double(open.size() - i);
                 const int c = open[i];
@@ -214,8 +222,8 @@ private:
         }
     }
 
-    PreparedBand fullWidth(BandKind kind, const QString& text, Qt::Alignment align, double pt, bool bold)
-    {
+    PreparedBand fullWidth(BandKind kind, const QString& text, Qt::Alignment align, double pt,
+                           bool bold) {
         PreparedBand band;
         band.kind = kind;
         band.cells << makeCell(text, m_left, m_width, align, pt, bold, false);
@@ -223,59 +231,100 @@ private:
         return band;
     }
 
-    PreparedBand columnHeadings()
-    {
+    PreparedBand lineBand(BandKind kind, const ReportLine& line, double pt) {
+        if (line.right.isEmpty()) return fullWidth(kind, line.text, line.align, pt, false);
+        // The value keeps its width (shrunk if it must); the text wraps in what is left.
+        const double rightW = std::min(
+            m_width * 0.6, textWidthMm(reportFont(pt, false), line.right) + 2 * padX + 0.2);
+        PreparedBand band;
+        band.kind = kind;
+        band.cells << makeCell(line.text, m_left, m_width - rightW, line.align, pt, false, false)
+                   << makeCell(line.right, m_left + m_width - rightW, rightW, Qt::AlignRight, pt,
+                               false, true);
+        const double h = std::max(band.cells[0].rectMm.height(), band.cells[1].rectMm.height());
+        for (PreparedCell& cell : band.cells) cell.rectMm.setHeight(h);
+        band.rectMm = QRectF(m_left, 0, m_width, h);
+        return band;
+    }
+
+    PreparedBand columnHeadings() {
         QStringList texts;
-        for (const ReportColumn& c : m_form.columns)
-            texts << c.heading;
+        for (const ReportColumn& c : m_form.columns) texts << c.heading;
         return rowBand(BandKind::ColumnHeading, texts, true);
     }
 
-    PreparedBand rowBand(BandKind kind, const QStringList& texts, bool bold)
-    {
+    PreparedBand rowBand(BandKind kind, const QStringList& texts, bool bold) {
         PreparedBand band;
         band.kind = kind;
         double h = 0;
         for (int c = 0; c < texts.size(); ++c) {
             const ReportColumn* col = c < m_form.columns.size() ? &m_form.columns[c] : nullptr;
-            const bool headingOrLabel = kind == BandKind::ColumnHeading || (kind == BandKind::Summary && c == 0 && !(col && col->sum));
+            const bool headingOrLabel = kind == BandKind::ColumnHeading ||
+                                        (kind == BandKind::Summary && c == 0 && !(col && col->sum));
             const Qt::Alignment align = kind == BandKind::ColumnHeading ? Qt::AlignHCenter
-                                        : col && !headingOrLabel           ? col->align
-                                                                           : Qt::AlignLeft;
+                                        : col && !headingOrLabel        ? col->align
+                                                                        : Qt::AlignLeft;
             const double x = col ? m_colX[c] : m_left;
             const double w = col ? m_colW[c] : m_width;
             band.cells << makeCell(texts[c], x, w, align, m_page.bodyPt, bold,
                                    col && shrinksFirst(*col) && kind != BandKind::ColumnHeading);
             h = std::max(h, band.cells.last().rectMm.height());
         }
-        for (PreparedCell& cell : band.cells)
-            cell.rectMm.setHeight(h);
+        for (PreparedCell& cell : band.cells) cell.rectMm.setHeight(h);
         band.rectMm = QRectF(m_left, 0, m_width, h);
         return band;
     }
 
-    void newPage()
-    {
+    void newPage() {
         m_pages.push_back(PreparedPage());
         m_y = m_page.marginsMm.top();
         m_pageHasBody = false;
-        if (m_repeatHeadings)
-            put(columnHeadings());
+        if (m_repeatHeadings) put(columnHeadings());
     }
 
-    void place(PreparedBand band)
-    {
-        if (m_y + band.rectMm.height() > m_bottom + 1e-6 && m_pageHasBody)
+    void place(PreparedBand band) {
+        if (m_y + band.rectMm.height() > m_bottom + 1e-6 && m_pageHasBody) newPage();
+        // A band taller than a whole page goes on over the next pages, line by line.
+        while (m_y + band.rectMm.height() > m_bottom + 1e-6) {
+            PreparedBand rest;
+            if (!splitBand(band, m_bottom - m_y, rest)) break;
+            put(std::move(band));
             newPage();
+            band = std::move(rest);
+        }
         put(std::move(band));
         m_pageHasBody = true;
     }
 
-    void put(PreparedBand band)
-    {
+    // Keeps in band the lines of each field that fit in room and moves the others to rest;
+    // false when not one line fits.
+    static bool splitBand(PreparedBand& band, double room, PreparedBand& rest) {
+        rest = band;
+        bool any = false;
+        double restH = 0;
+        for (int i = 0; i < band.cells.size(); ++i) {
+            PreparedCell& head = band.cells[i];
+            PreparedCell& tail = rest.cells[i];
+            const double lineH = lineHeightMm(reportFont(head.pt, head.bold));
+            const int fit = std::max(0, int((room - 2 * padY + 1e-6) / lineH));
+            if (fit >= 1 || head.lines.isEmpty()) any = true;
+            tail.lines = head.lines.mid(std::min<qsizetype>(fit, head.lines.size()));
+            head.lines = head.lines.mid(0, fit);
+            if (head.lines.isEmpty()) head.lines << QString();
+            if (tail.lines.isEmpty()) tail.lines << QString();
+            restH = std::max(restH, tail.lines.size() * lineH + 2 * padY);
+        }
+        if (!any) return false;
+        band.rectMm.setHeight(room);
+        for (PreparedCell& cell : band.cells) cell.rectMm.setHeight(room);
+        rest.rectMm.setHeight(restH);
+        for (PreparedCell& cell : rest.cells) cell.rectMm.setHeight(restH);
+        return true;
+    }
+
+    void put(PreparedBand band) {
         band.rectMm.moveTop(m_y);
-        for (PreparedCell& cell : band.cells)
-            cell.rectMm.moveTop(m_y);
+        for (PreparedCell& cell : band.cells) cell.rectMm.moveTop(m_y);
         m_y += band.rectMm.height();
         m_pages.last().bands.push_back(std::move(band));
     }
@@ -293,8 +342,7 @@ private:
 
 }  // namespace
 
-QFont reportFont(double pt, bool bold)
-{
+QFont reportFont(double pt, bool bold) {
     QFont font;
     font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
                       QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("SimSun")});
@@ -304,18 +352,17 @@ QFont reportFont(double pt, bool bold)
     return font;
 }
 
-double textWidthMm(const QFont& font, const QString& text)
-{
+double textWidthMm(const QFont& font, const QString& text) {
     return pxToMm(QFontMetricsF(font, &measureDevice()).horizontalAdvance(text));
 }
 
-double lineHeightMm(const QFont& font)
-{
-    return pxToMm(QFontMetricsF(font, &measureDevice()).height());
+double lineHeightMm(const QFont& font) {
+    // A fixed leading rather than the font's own (CJK fonts carry a tall one), so receipts
+    // keep to the lengths their forms give.
+    return font.pointSizeF() * 25.4 / 72 * 1.25;
 }
 
-QStringList wrapText(const QFont& font, const QString& text, double widthMm)
-{
+QStringList wrapText(const QFont& font, const QString& text, double widthMm) {
     QStringList lines;
     QString rest = text;
     while (!rest.isEmpty()) {
@@ -325,45 +372,40 @@ QStringList wrapText(const QFont& font, const QString& text, double widthMm)
         }
         // The longest head that fits, at least one character.
         int fit = 1;
-        while (fit < rest.size() && textWidthMm(font, rest.left(fit + 1)) <= widthMm)
-            ++fit;
-        if (fit < rest.size() && rest[fit - 1].isHighSurrogate())
-            ++fit;
+        while (fit < rest.size() && textWidthMm(font, rest.left(fit + 1)) <= widthMm) ++fit;
+        if (fit < rest.size() && rest[fit - 1].isHighSurrogate()) ++fit;
         const int blank = rest.left(fit + 1).lastIndexOf(QLatin1Char(' '));
         if (blank > 0 && blank < fit + 1 && fit < rest.size())
             fit = blank + 1;  // the blank stays at the end of its line
         lines << rest.left(fit);
         rest = rest.mid(fit);
     }
-    if (lines.isEmpty())
-        lines << QString();
+    if (lines.isEmpty()) lines << QString();
     return lines;
 }
 
-QString formatCell(const ReportColumn& column, const QVariant& value)
-{
-    if (value.isNull())
-        return {};
+QString formatCell(const ReportColumn& column, const QVariant& value) {
+    if (value.isNull()) return {};
     switch (column.format) {
-    case ColumnFormat::Text:
-        return value.toString();
-    case ColumnFormat::Money:
-        return formatMoney(value.toDouble());
-    case ColumnFormat::Number:
-        return numberText(value.toDouble());
-    case ColumnFormat::Integer:
-        return QString::number(qRound64(value.toDouble()));
-    case ColumnFormat::DateTime: {
-        const QDateTime t = value.metaType().id() == QMetaType::QDateTime ? value.toDateTime()
-                                                                         : parseDateTime(value.toString());
-        return t.isValid() ? t.toString(column.datePattern) : value.toString();
-    }
+        case ColumnFormat::Text:
+            return value.toString();
+        case ColumnFormat::Money:
+            return formatMoney(value.toDouble());
+        case ColumnFormat::Number:
+            return numberText(value.toDouble());
+        case ColumnFormat::Integer:
+            return QString::number(qRound64(value.toDouble()));
+        case ColumnFormat::DateTime: {
+            const QDateTime t = value.metaType().id() == QMetaType::QDateTime
+                                    ? value.toDateTime()
+                                    : parseDateTime(value.toString());
+            return t.isValid() ? t.toString(column.datePattern) : value.toString();
+        }
     }
     return value.toString();
 }
 
-PreparedReport prepareReport(const ReportForm& form)
-{
+PreparedReport prepareReport(const ReportForm& form) {
     PreparedReport report;
     report.name = form.name;
     report.caption = form.caption;
@@ -381,8 +423,8 @@ PreparedReport prepareReport(const ReportForm& form)
         for (int i = 0; i < n; ++i) {
             PreparedBand band;
             band.kind = BandKind::PageNumber;
-            band.cells << makeCell(QStringLiteral("第 %1 页，共 %2 页").arg(i + 1).arg(n), left, width,
-                                   Qt::AlignHCenter, form.page.bodyPt, false, true);
+            band.cells << makeCell(QStringLiteral("第 %1 页，共 %2 页").arg(i + 1).arg(n), left,
+                                   width, Qt::AlignHCenter, form.page.bodyPt, false, true);
             band.cells[0].rectMm.moveTop(top);
             band.rectMm = QRectF(left, top, width, band.cells[0].rectMm.height());
             report.pages[i].bands << band;
@@ -391,17 +433,16 @@ PreparedReport prepareReport(const ReportForm& form)
     return report;
 }
 
-QString PreparedReport::toText() const
-{
+QString PreparedReport::toText() const {
     QStringList out;
     out << QStringLiteral("form %1 \"%2\" %3 x %4 mm")
-               .arg(name, caption, numberText(page.sizeMm.width()), numberText(page.sizeMm.height()));
+               .arg(name, caption, numberText(page.sizeMm.width()),
+                    numberText(page.sizeMm.height()));
     for (int p = 0; p < pages.size(); ++p) {
         out << QStringLiteral("page %1/%2").arg(p + 1).arg(pages.size());
         for (const PreparedBand& band : pages[p].bands) {
             QStringList fields;
-            for (const PreparedCell& cell : band.cells)
-                fields << cell.text();
+            for (const PreparedCell& cell : band.cells) fields << cell.text();
             out << bandName(band.kind) + QStringLiteral(": ") + fields.join(QStringLiteral(" | "));
         }
     }

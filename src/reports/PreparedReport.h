@@ -12,7 +12,7 @@ namespace lanxi {
 
 // Room inside a field, in millimetres, left/right and above/below its lines.
 inline constexpr double cellPadXMm = 1.2;
-inline constexpr double cellPadYMm = 0.6;
+inline constexpr double cellPadYMm = 0.4;
 
 enum class BandKind { Title, Heading, ColumnHeading, Detail, Summary, Footer, PageNumber };
 

@@ -5,8 +5,7 @@
 namespace lanxi {
 
 namespace {
-ReportColumn make(QString heading, QString field, ColumnFormat format, Qt::Alignment align)
-{
+ReportColumn make(QString heading, QString field, ColumnFormat format, Qt::Alignment align) {
     ReportColumn c;
     c.heading = std::move(heading);
     c.field = std::move(field);
@@ -16,51 +15,44 @@ ReportColumn make(QString heading, QString field, ColumnFormat format, Qt::Align
 }
 }  // namespace
 
-ReportColumn ReportColumn::text(QString heading, QString field)
-{
+ReportColumn ReportColumn::text(QString heading, QString field) {
     return make(std::move(heading), std::move(field), ColumnFormat::Text, Qt::AlignLeft);
 }
 
-ReportColumn ReportColumn::money(QString heading, QString field)
-{
+ReportColumn ReportColumn::money(QString heading, QString field) {
     return make(std::move(heading), std::move(field), ColumnFormat::Money, Qt::AlignRight);
 }
 
-ReportColumn ReportColumn::number(QString heading, QString field)
-{
+ReportColumn ReportColumn::number(QString heading, QString field) {
     return make(std::move(heading), std::move(field), ColumnFormat::Number, Qt::AlignRight);
 }
 
-ReportColumn ReportColumn::integer(QString heading, QString field)
-{
+ReportColumn ReportColumn::integer(QString heading, QString field) {
     return make(std::move(heading), std::move(field), ColumnFormat::Integer, Qt::AlignRight);
 }
 
-ReportColumn ReportColumn::dateTime(QString heading, QString field, QString pattern)
-{
-    ReportColumn c = make(std::move(heading), std::move(field), ColumnFormat::DateTime, Qt::AlignLeft);
+ReportColumn ReportColumn::dateTime(QString heading, QString field, QString pattern) {
+    ReportColumn c =
+        make(std::move(heading), std::move(field), ColumnFormat::DateTime, Qt::AlignLeft);
     c.datePattern = std::move(pattern);
     return c;
 }
 
-PageSetup PageSetup::a4Portrait(double sideMarginMm)
-{
+PageSetup PageSetup::a4Portrait(double sideMarginMm) {
     PageSetup p;
     p.sizeMm = {210, 297};
     p.marginsMm = {sideMarginMm, 15, sideMarginMm, 15};
     return p;
 }
 
-PageSetup PageSetup::a4Landscape(double sideMarginMm)
-{
+PageSetup PageSetup::a4Landscape(double sideMarginMm) {
     PageSetup p;
     p.sizeMm = {297, 210};
     p.marginsMm = {sideMarginMm, 12, sideMarginMm, 12};
     return p;
 }
 
-PageSetup PageSetup::receipt(double lengthMm, QMarginsF marginsMm)
-{
+PageSetup PageSetup::receipt(double lengthMm, QMarginsF marginsMm) {
     PageSetup p;
     p.sizeMm = {58, lengthMm};
     p.marginsMm = marginsMm;
@@ -70,8 +62,7 @@ PageSetup PageSetup::receipt(double lengthMm, QMarginsF marginsMm)
     return p;
 }
 
-ReportForm ReportForm::a4(QString name, QString caption, Dataset& list, bool landscape)
-{
+ReportForm ReportForm::a4(QString name, QString caption, Dataset& list, bool landscape) {
     ReportForm f;
     f.name = std::move(name);
     f.caption = std::move(caption);
@@ -81,8 +72,7 @@ ReportForm ReportForm::a4(QString name, QString caption, Dataset& list, bool lan
     return f;
 }
 
-ReportForm ReportForm::receipt(QString name, QString caption, Dataset& list, double lengthMm)
-{
+ReportForm ReportForm::receipt(QString name, QString caption, Dataset& list, double lengthMm) {
     ReportForm f;
     f.name = std::move(name);
     f.caption = std::move(caption);
@@ -93,8 +83,7 @@ ReportForm ReportForm::receipt(QString name, QString caption, Dataset& list, dou
     return f;
 }
 
-ReportPrinterSettings& printerSettingsOf(const QString& formName)
-{
+ReportPrinterSettings& printerSettingsOf(const QString& formName) {
     // The forms live for the whole run, and so do their printer choices.
     static QHash<QString, ReportPrinterSettings> settings;
     return settings[formName];

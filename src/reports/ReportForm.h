@@ -5,17 +5,31 @@
 // A window that prints builds a ReportForm over one of the data module's lists and asks for
 // the preview; nothing is printed without it:
 //
-//     ReportForm f = ReportForm::a4(QStringLiteral("fwsxxreportForm"), QStringLiteral("服务生信息"),
-//                                   ctx.dm.ADODS_jsgl);
+//     ReportForm f = ReportForm::a4(QStringLiteral("fwsxxreportForm"),   // name
+//                                   QStringLiteral("服务生信息"),         // caption (and title)
+//                                   ctx.dm.ADODS_jsgl);                  // bound list
 //     f.title = QStringLiteral("服务生信息");
 //     f.headingLines = {QStringLiteral("统计时间：") + from + QStringLiteral(" 至 ") + to};
 //     f.columns = {ReportColumn::text(QStringLiteral("编号"), QStringLiteral("编号")),
 //                  ReportColumn::money(QStringLiteral("金额"), QStringLiteral("金额")).summed()};
-//     showPreview(f, this);          // ReportPreview.h: opens "打印预览", does not block
+//     f.page = PageSetup::a4Portrait(10);   // side margins in mm; a4Landscape, receipt(length)
+//     showPreview(f, this);                 // ReportPreview.h: opens "打印预览", does not block
+//
+// Columns: text, money ("0.00", right), number (quantities), integer, dateTime(pattern from
+// db/Formats.h); .summed() sums a column in the "合计：" band ("----" under the others),
+// .width(mm) fixes a width (the others share the rest). Text too wide for its field wraps,
+// numbers shrink a little first; a band taller than the page runs on over the next pages.
 //
 // 58 mm rolls: ReportForm::receipt(name, caption, list, lengthMm) with the length the form gives
-// (for example 80 + 6 × rows for the checkout receipt); receipts usually set summaryLabel,
-// footerLines and pageNumbers = false.
+// (for example 80 + 6 × rows for the checkout receipt). Receipts put their label lines in
+// headingLines and footerLines; a line may carry a value set flush right on the same line and
+// may be centred:
+//
+//     f.title = venueName + QLatin1Char('\n') + QStringLiteral("欢迎光临");   // two centred lines
+//     f.headingLines = {QStringLiteral("结帐单号:") + number};
+//     f.showSummary = false;
+//     f.footerLines = {ReportLine(QStringLiteral("合计:"), formatMoney(a)),
+//                      ReportLine::centred(QStringLiteral("谢谢惠顾"))};
 //
 // The list is read once, when the pages are prepared: rows in the dataset's current order and
 // under its current filter. The prepared pages are a snapshot; the dataset may change later.
@@ -27,6 +41,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <type_traits>
+#include <utility>
 
 namespace lanxi {
 
@@ -39,27 +55,42 @@ enum class ColumnFormat {
     DateTime,  // datePattern (Qt pattern letters, see db/Formats.h)
 };
 
+// A line of the title area or the foot: text, optionally a value flush right.
+struct ReportLine {
+    ReportLine() = default;
+    ReportLine(QString text, QString right) : text(std::move(text)), right(std::move(right)) {}
+    // Any text: a QString, a concatenation, a literal where literals are allowed.
+    template <class T, std::enable_if_t<std::is_convertible_v<T, QString>, int> = 0>
+    ReportLine(T&& text) : text(QString(std::forward<T>(text))) {}
+    static ReportLine centred(QString text) {
+        ReportLine l(std::move(text));
+        l.align = Qt::AlignHCenter;
+        return l;
+    }
+    QString text;
+    QString right;
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
 struct ReportColumn {
     QString heading;
-    QString field;   // column of the bound list
+    QString field;  // column of the bound list
     ColumnFormat format = ColumnFormat::Text;
     QString datePattern;
-    bool sum = false;       // summed in the summary band; "----" otherwise
-    double widthMm = 0;     // 0: shared out by the width of the contents
+    bool sum = false;    // summed in the summary band; "----" otherwise
+    double widthMm = 0;  // 0: shared out by the width of the contents
     Qt::Alignment align = Qt::AlignLeft;
 
     static ReportColumn text(QString heading, QString field);
-    static ReportColumn money(QString heading, QString field);      // right-aligned "0.00"
-    static ReportColumn number(QString heading, QString field);     // right-aligned
-    static ReportColumn integer(QString heading, QString field);    // right-aligned
+    static ReportColumn money(QString heading, QString field);    // right-aligned "0.00"
+    static ReportColumn number(QString heading, QString field);   // right-aligned
+    static ReportColumn integer(QString heading, QString field);  // right-aligned
     static ReportColumn dateTime(QString heading, QString field, QString pattern);
-    ReportColumn& summed()
-    {
+    ReportColumn& summed() {
         sum = true;
         return *this;
     }
-    ReportColumn& width(double mm)
-    {
+    ReportColumn& width(double mm) {
         widthMm = mm;
         return *this;
     }
@@ -74,8 +105,7 @@ struct PageSetup {
     double bodyPt = 9;
 
     bool landscape() const { return sizeMm.width() > sizeMm.height(); }
-    QSizeF contentMm() const
-    {
+    QSizeF contentMm() const {
         return {sizeMm.width() - marginsMm.left() - marginsMm.right(),
                 sizeMm.height() - marginsMm.top() - marginsMm.bottom()};
     }
@@ -88,8 +118,8 @@ struct PageSetup {
 
 // What the printer dialog chose for a form; kept per form for the whole run.
 struct ReportPrinterSettings {
-    bool setUp = false;    // false until the first preview of the form fills in its paper
-    QString printerName;   // empty: the default printer
+    bool setUp = false;   // false until the first preview of the form fills in its paper
+    QString printerName;  // empty: the default printer
     int copies = 1;
     bool landscape = false;
     bool allPages = true;
@@ -103,14 +133,14 @@ struct ReportForm {
     Dataset* list = nullptr;
     PageSetup page;
 
-    QString title;
-    QStringList headingLines;  // set by the caller; usually one or two
+    QString title;                     // centred; "\n" starts another line
+    QVector<ReportLine> headingLines;  // set by the caller; usually one or two
     QVector<ReportColumn> columns;
     bool showColumnHeadings = true;
     bool showSummary = true;
     QString summaryLabel = QStringLiteral("合计：");
-    QStringList footerLines;  // after the summary, on the last page
-    bool pageNumbers = true;  // always printed when the report runs over several pages
+    QVector<ReportLine> footerLines;  // after the summary, on the last page
+    bool pageNumbers = true;          // always printed when the report runs over several pages
 
     static ReportForm a4(QString name, QString caption, Dataset& list, bool landscape = false);
     static ReportForm receipt(QString name, QString caption, Dataset& list, double lengthMm);

@@ -8,20 +8,17 @@
 
 namespace lanxi {
 
-QPageLayout pageLayoutOf(const PageSetup& page)
-{
+QPageLayout pageLayoutOf(const PageSetup& page) {
     const QSizeF s = page.sizeMm;
     const bool landscape = s.width() > s.height();
     const QSizeF portrait = landscape ? s.transposed() : s;
     return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void paintPage(QPainter& painter, const PreparedReport& report, int index, const QRectF& target)
-{
-    if (index < 0 || index >= report.pageCount() || target.isEmpty())
-        return;
+void paintPage(QPainter& painter, const PreparedReport& report, int index, const QRectF& target) {
+    if (index < 0 || index >= report.pageCount() || target.isEmpty()) return;
     const QSizeF paper = report.page.sizeMm;
     const double scale = std::min(target.width() / paper.width(), target.height() / paper.height());
     const QPointF origin(target.x() + (target.width() - paper.width() * scale) / 2,
@@ -38,15 +35,19 @@ void paintPage(QPainter& painter, const PreparedReport& report, int index, const
     painter.fillRect(px(QRectF(QPointF(0, 0), paper)), Qt::white);
     QPen rule(Qt::black);
     rule.setWidthF(std::max(1.0, 0.25 * scale));
+    BandKind previous = BandKind::Title;
     for (const PreparedBand& band : report.pages[index].bands) {
         const QRectF b = px(band.rectMm);
         painter.setPen(rule);
+        // Rules close the column headings and open the summary (or the foot after the rows).
+        const bool afterRows = previous == BandKind::Detail || previous == BandKind::ColumnHeading;
         if (band.kind == BandKind::ColumnHeading) {
             painter.drawLine(b.topLeft(), b.topRight());
             painter.drawLine(b.bottomLeft(), b.bottomRight());
-        } else if (band.kind == BandKind::Summary) {
+        } else if (band.kind == BandKind::Summary || (band.kind == BandKind::Footer && afterRows)) {
             painter.drawLine(b.topLeft(), b.topRight());
         }
+        previous = band.kind;
         painter.setPen(Qt::black);
         for (const PreparedCell& cell : band.cells) {
             QFont font = reportFont(cell.pt * ptFactor, cell.bold);
@@ -54,8 +55,12 @@ void paintPage(QPainter& painter, const PreparedReport& report, int index, const
             const double lineH = lineHeightMm(reportFont(cell.pt, cell.bold));
             double y = cell.rectMm.y() + cellPadYMm;
             for (const QString& line : cell.lines) {
-                const QRectF r(cell.rectMm.x() + cellPadXMm, y, cell.rectMm.width() - 2 * cellPadXMm, lineH);
-                painter.drawText(px(r), int(cell.align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), line);
+                const QRectF r(cell.rectMm.x() + cellPadXMm, y,
+                               cell.rectMm.width() - 2 * cellPadXMm, lineH);
+                painter.drawText(
+                    px(r),
+                    int(cell.align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip),
+                    line);
                 y += lineH;
             }
         }
@@ -63,41 +68,34 @@ void paintPage(QPainter& painter, const PreparedReport& report, int index, const
     painter.restore();
 }
 
-bool writePdf(const PreparedReport& report, const QString& path)
-{
+bool writePdf(const PreparedReport& report, const QString& path) {
     QPdfWriter writer(path);
     writer.setResolution(300);
     writer.setTitle(report.caption);
     writer.setCreator(QStringLiteral("lanxi"));
-    if (!writer.setPageLayout(pageLayoutOf(report.page)))
-        return false;
+    if (!writer.setPageLayout(pageLayoutOf(report.page))) return false;
     QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
+    if (!painter.begin(&writer)) return false;
     const QRectF target(QPointF(0, 0), QSizeF(writer.width(), writer.height()));
     for (int i = 0; i < report.pageCount(); ++i) {
-        if (i > 0)
-            writer.newPage();
+        if (i > 0) writer.newPage();
         paintPage(painter, report, i, target);
     }
     return painter.end();
 }
 
-bool printPages(const PreparedReport& report, QPrinter& printer, int from, int to)
-{
+bool printPages(const PreparedReport& report, QPrinter& printer, int from, int to) {
     from = std::clamp(from, 1, std::max(1, report.pageCount()));
     to = std::clamp(to, from, std::max(1, report.pageCount()));
     printer.setFullPage(true);
     printer.setDocName(report.caption);
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
+    if (!painter.begin(&printer)) return false;
     bool first = true;
     for (int c = 0; c < copies; ++c) {
         for (int p = from; p <= to; ++p) {
-            if (!first)
-                printer.newPage();
+            if (!first) printer.newPage();
             first = false;
             paintPage(painter, report, p - 1, printer.paperRect(QPrinter::DevicePixel));
         }

@@ -1,9 +1,9 @@
 #include "reports/vornPreview.h"
 
-#include "reports/ReportPainter.h"
-#include "reports/ReportPreview.h"
 #include "app/kit/FilePicker.h"
 #include "app/kit/MessagePrompter.h"
+#include "reports/ReportPainter.h"
+#include "reports/ReportPreview.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -21,31 +21,29 @@
 namespace lanxi {
 
 namespace {
-FilePicker& systemFilePicker()
-{
+FilePicker& systemFilePicker() {
     static QtFilePicker picker;
     return picker;
 }
 }  // namespace
 
 PreviewPage::PreviewPage(const PreparedReport& report, const PreviewState& state, QWidget* parent)
-    : QWidget(parent), m_report(report), m_state(state)
-{
+    : QWidget(parent), m_report(report), m_state(state) {
     updateSize();
 }
 
-double PreviewPage::pxPerMm() const { return logicalDpiX() / 25.4; }
+double PreviewPage::pxPerMm() const {
+    return logicalDpiX() / 25.4;
+}
 
-void PreviewPage::updateSize()
-{
+void PreviewPage::updateSize() {
     const double scale = pxPerMm() * std::max(1.0, m_state.zoomPercent()) / 100.0;
     setFixedSize(std::max(1, qRound(m_report.page.sizeMm.width() * scale)),
                  std::max(1, qRound(m_report.page.sizeMm.height() * scale)));
     update();
 }
 
-void PreviewPage::paintEvent(QPaintEvent*)
-{
+void PreviewPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -57,8 +55,7 @@ TVornPreview::TVornPreview(PreparedReport report, QWidget* parent, FilePicker* f
       m_report(std::move(report)),
       m_state(m_report.pageCount()),
       m_settings(printerSettingsOf(m_report.name)),
-      m_files(files ? files : &systemFilePicker())
-{
+      m_files(files ? files : &systemFilePicker()) {
     setObjectName(QStringLiteral("VornPreview"));
     setWindowTitle(QStringLiteral("打印预览"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -121,8 +118,8 @@ TVornPreview::TVornPreview(PreparedReport report, QWidget* parent, FilePicker* f
     showState();
 }
 
-QToolButton* TVornPreview::addButton(const char* name, const QString& hint, void (TVornPreview::*handler)())
-{
+QToolButton* TVornPreview::addButton(const char* name, const QString& hint,
+                                     void (TVornPreview::*handler)()) {
     auto* b = new QToolButton(this);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(hint);
@@ -131,84 +128,76 @@ QToolButton* TVornPreview::addButton(const char* name, const QString& hint, void
     return b;
 }
 
-void TVornPreview::showState()
-{
+void TVornPreview::showState() {
     if (TrackBar1->value() != m_state.sliderPosition()) {
         const QSignalBlocker quiet(TrackBar1);
         TrackBar1->setValue(m_state.sliderPosition());
     }
-    m_pageLabel->setText(QStringLiteral("第 %1 页 / 共 %2 页").arg(m_state.page()).arg(m_state.pageCount()));
+    m_pageLabel->setText(
+        QStringLiteral("第 %1 页 / 共 %2 页").arg(m_state.page()).arg(m_state.pageCount()));
     m_page->updateSize();
 }
 
-void TVornPreview::ToolButton1Click()
-{
+void TVornPreview::ToolButton1Click() {
     const double view = m_scroll->viewport()->height() - 4;
     m_state.fitHeight(m_report.page.sizeMm, view, m_page->pxPerMm());
     showState();
 }
 
-void TVornPreview::ToolButton2Click()
-{
-    const double view = m_scroll->viewport()->width() - m_scroll->verticalScrollBar()->sizeHint().width() - 4;
+void TVornPreview::ToolButton2Click() {
+    const double view =
+        m_scroll->viewport()->width() - m_scroll->verticalScrollBar()->sizeHint().width() - 4;
     m_state.fitWidth(m_report.page.sizeMm, view, m_page->pxPerMm());
     showState();
 }
 
-void TVornPreview::ToolButton3Click()
-{
+void TVornPreview::ToolButton3Click() {
     m_state.actualSize();
     showState();
 }
 
-void TVornPreview::TrackBar1Change(int position)
-{
+void TVornPreview::TrackBar1Change(int position) {
     m_state.setSliderPosition(position);
     showState();
 }
 
-void TVornPreview::ToolButton5Click()
-{
+void TVornPreview::ToolButton5Click() {
     m_state.firstPage();
     showState();
 }
 
-void TVornPreview::ToolButton6Click()
-{
+void TVornPreview::ToolButton6Click() {
     m_state.priorPage();
     showState();
 }
 
-void TVornPreview::ToolButton7Click()
-{
+void TVornPreview::ToolButton7Click() {
     m_state.nextPage();
     showState();
 }
 
-void TVornPreview::ToolButton8Click()
-{
+void TVornPreview::ToolButton8Click() {
     m_state.lastPage();
     showState();
 }
 
-void TVornPreview::configure(QPrinter& printer) const
-{
-    if (!m_settings.printerName.isEmpty())
-        printer.setPrinterName(m_settings.printerName);
+void TVornPreview::configure(QPrinter& printer) const {
+    if (!m_settings.printerName.isEmpty()) printer.setPrinterName(m_settings.printerName);
     printer.setPageLayout(pageLayoutOf(m_report.page));
-    printer.setPageOrientation(m_settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageOrientation(m_settings.landscape ? QPageLayout::Landscape
+                                                    : QPageLayout::Portrait);
     printer.setCopyCount(std::max(1, m_settings.copies));
     const int n = m_report.pageCount();
     if (m_settings.allPages) {
         printer.setPrintRange(QPrinter::AllPages);
     } else {
         printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(std::clamp(m_settings.fromPage, 1, n), std::clamp(m_settings.toPage, 1, n));
+        printer.setFromTo(std::clamp(m_settings.fromPage, 1, n),
+                          std::clamp(m_settings.toPage, 1, n));
     }
 }
 
-void TVornPreview::ToolButton10Click()
-{
+void TVornPreview::ToolButton10Click() {
     QPrinter printer(QPrinter::HighResolution);
     configure(printer);
     QPrintDialog dialog(&printer, this);
@@ -216,8 +205,7 @@ void TVornPreview::ToolButton10Click()
     dialog.setMinMax(1, m_report.pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     const int n = m_report.pageCount();
     m_settings.printerName = printer.printerName();
     m_settings.copies = std::max(1, printer.copyCount());
@@ -227,8 +215,7 @@ void TVornPreview::ToolButton10Click()
     m_settings.toPage = std::clamp(printer.toPage(), m_settings.fromPage, n);
 }
 
-void TVornPreview::ToolButton11Click()
-{
+void TVornPreview::ToolButton11Click() {
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         MessagePrompter(this).warning(QStringLiteral("没有可用的打印机，请先安装打印机！"));
         return;
@@ -242,30 +229,27 @@ void TVornPreview::ToolButton11Click()
         MessagePrompter(this).error(QStringLiteral("打印机无法开始打印：") + printer.printerName());
 }
 
-void TVornPreview::ToolButton12Click()
-{
+void TVornPreview::ToolButton12Click() {
     QString path = m_files->saveFile(this, QStringLiteral("保存为PDF文件"),
-                                            m_report.caption + QStringLiteral(".pdf"),
-                                            QStringLiteral("PDF 文件 (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
+                                     m_report.caption + QStringLiteral(".pdf"),
+                                     QStringLiteral("PDF 文件 (*.pdf)"));
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     if (!writePdf(m_report, path))
         MessagePrompter(this).error(QStringLiteral("无法写入文件：") + path);
 }
 
-void TVornPreview::BitBtn1Click() { close(); }
+void TVornPreview::BitBtn1Click() {
+    close();
+}
 
-TVornPreview* showPreview(PreparedReport report, QWidget* parent, FilePicker* files)
-{
+TVornPreview* showPreview(PreparedReport report, QWidget* parent, FilePicker* files) {
     auto* preview = new TVornPreview(std::move(report), parent, files);
     preview->show();
     return preview;
 }
 
-TVornPreview* showPreview(const ReportForm& form, QWidget* parent, FilePicker* files)
-{
+TVornPreview* showPreview(const ReportForm& form, QWidget* parent, FilePicker* files) {
     return showPreview(prepareReport(form), parent, files);
 }
 

@@ -43,9 +43,9 @@ public:
     const PreparedReport& report() const { return m_report; }
     const PreviewState& state() const { return m_state; }
 
-    void ToolButton1Click();   // page height
-    void ToolButton2Click();   // page width
-    void ToolButton3Click();   // 100 %
+    void ToolButton1Click();  // page height
+    void ToolButton2Click();  // page width
+    void ToolButton3Click();  // 100 %
     void TrackBar1Change(int position);
     void ToolButton5Click();   // first page
     void ToolButton6Click();   // previous page

@@ -63,7 +63,8 @@ TEST_F(AuthWindowTest, TickedRightIsKeptWhenTheRightsWindowIsReopened)
     exec("INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
          "SELECT '张三', [系统功能类别], [系统功能名称], 0 FROM [操作权限集合表]");
     TgzrysingleForm operatorWindow;
-    TczszForm rights(ctx(), operatorWindow);
+    TczszForm rights(ctx());
+    rights.setOperatorWindow(&operatorWindow);
 
     auto tickCheckIn = [&](QWidget* w) {
         auto* grid = w->findChild<DbGrid*>("DBGrid2");

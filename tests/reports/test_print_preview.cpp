@@ -1,31 +1,31 @@
-#include "reports/PreviewState.h"
-#include "reports/ReportPreview.h"
 #include "app/kit/FilePicker.h"
+#include "reports/PreviewState.h"
+#include "reports/ReportPainter.h"
+#include "reports/ReportPreview.h"
 #include "reports/vornPreview.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 using namespace lanxi;
 
 namespace {
 
-TEST(PreviewState, OpensAtAThirdOfTheSlider)
-{
+TEST(PreviewState, OpensAtAThirdOfTheSlider) {
     const PreviewState s(3);
     EXPECT_EQ(s.sliderPosition(), 33);
     EXPECT_DOUBLE_EQ(s.zoomPercent(), 66);
     EXPECT_EQ(s.page(), 1);
 }
 
-TEST(PreviewState, SliderAtFiftyIsActualSize)
-{
+TEST(PreviewState, SliderAtFiftyIsActualSize) {
     PreviewState slider, actual;
     slider.setSliderPosition(50);
     actual.actualSize();
@@ -38,8 +38,7 @@ TEST(PreviewState, SliderAtFiftyIsActualSize)
     EXPECT_DOUBLE_EQ(slider.zoomPercent(), 200);
 }
 
-TEST(PreviewState, PagingStaysWithinTheReport)
-{
+TEST(PreviewState, PagingStaysWithinTheReport) {
     PreviewState s(3);
     s.priorPage();
     EXPECT_EQ(s.page(), 1);
@@ -56,8 +55,7 @@ TEST(PreviewState, PagingStaysWithinTheReport)
     EXPECT_EQ(empty.page(), 1);
 }
 
-TEST(PreviewState, FitsThePageToTheView)
-{
+TEST(PreviewState, FitsThePageToTheView) {
     PreviewState s;
     s.fitHeight(QSizeF(210, 297), 297 * 2.0, 4.0);  // view half the page at 4 px/mm
     EXPECT_DOUBLE_EQ(s.zoomPercent(), 50);
@@ -66,8 +64,7 @@ TEST(PreviewState, FitsThePageToTheView)
     EXPECT_DOUBLE_EQ(s.zoomPercent(), 150);
 }
 
-PreparedReport threePages()
-{
+PreparedReport threePages() {
     PreparedReport r;
     r.name = "testreportForm";
     r.caption = "测试报表";
@@ -75,22 +72,49 @@ PreparedReport threePages()
     return r;
 }
 
+struct RangeCase {
+    int from, to, copies, pages;
+};
+
+class Printing : public ::testing::TestWithParam<RangeCase> {};
+
+// The printer gets the chosen pages, the range held within the report, once per copy.
+TEST_P(Printing, PrintsTheRangeWithinTheReport) {
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("p.pdf"));
+    printer.setPageLayout(pageLayoutOf(PageSetup::receipt(80)));
+    printer.setCopyCount(GetParam().copies);
+    ASSERT_TRUE(printPages(threePages(), printer, GetParam().from, GetParam().to));
+    QFile file(dir.filePath("p.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    const int copies = printer.supportsMultipleCopies() ? 1 : GetParam().copies;
+    EXPECT_EQ(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), GetParam().pages * copies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Printing,
+                         ::testing::Values(RangeCase{1, 3, 1, 3}, RangeCase{2, 99, 1, 2},
+                                           RangeCase{0, 1, 1, 1}, RangeCase{3, 2, 1, 1},
+                                           RangeCase{1, 2, 2, 2}));
+
 template <class T>
-T* child(QWidget* w, const char* name)
-{
+T* child(QWidget* w, const char* name) {
     T* c = w->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;
     return c;
 }
 
-TEST(VornPreview, CarriesEveryControlWithItsHint)
-{
+TEST(VornPreview, CarriesEveryControlWithItsHint) {
     QPointer<TVornPreview> w = showPreview(threePages(), nullptr);
     EXPECT_EQ(w->windowTitle(), "打印预览");
     const std::pair<const char*, const char*> hints[] = {
-        {"ToolButton1", "按页面高度显示"}, {"ToolButton2", "按页面宽度显示"}, {"ToolButton3", "按实际大小显示"},
-        {"ToolButton5", "第一页"},         {"ToolButton6", "前一页"},         {"ToolButton7", "后一页"},
-        {"ToolButton8", "最后一页"},       {"ToolButton10", "打印机和页面设置"}, {"ToolButton11", "打印"}};
+        {"ToolButton1", "按页面高度显示"}, {"ToolButton2", "按页面宽度显示"},
+        {"ToolButton3", "按实际大小显示"}, {"ToolButton5", "第一页"},
+        {"ToolButton6", "前一页"},         {"ToolButton7", "后一页"},
+        {"ToolButton8", "最后一页"},       {"ToolButton10", "打印机和页面设置"},
+        {"ToolButton11", "打印"}};
     for (const auto& [name, hint] : hints)
         EXPECT_EQ(child<QToolButton>(w, name)->toolTip(), QString(hint)) << name;
     EXPECT_EQ(child<QSlider>(w, "TrackBar1")->toolTip(), "任意比例调节");
@@ -108,8 +132,7 @@ TEST(VornPreview, CarriesEveryControlWithItsHint)
     QTRY_VERIFY(w.isNull());  // closed and freed
 }
 
-TEST(VornPreview, TwoPreviewsAreIndependent)
-{
+TEST(VornPreview, TwoPreviewsAreIndependent) {
     QWidget caller;
     caller.show();
     QPointer<TVornPreview> a = showPreview(threePages(), &caller);
@@ -128,8 +151,7 @@ TEST(VornPreview, TwoPreviewsAreIndependent)
     delete b.data();
 }
 
-TEST(VornPreview, SavesThePagesAsPdf)
-{
+TEST(VornPreview, SavesThePagesAsPdf) {
     QTemporaryDir dir;
     ScriptedFilePicker files;
     files.answer(dir.filePath("out"));

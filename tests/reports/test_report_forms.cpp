@@ -27,76 +27,97 @@ struct FormCase {
 class ReportForms : public test::DbTest, public ::testing::WithParamInterface<FormCase> {
 public:
     QDateTime now() const { return clock.now(); }
-    void book(const QString& tag, const QString& item, double price, double qty, const QString& tech)
-    {
-        exec("INSERT INTO [新增消费] ([帐单号], [手牌号], [消费项目], [单价], [数量], [金额], [服务生], "
-             "[消费时间], [记帐人]) VALUES (:zdh, :sph, :xfxm, :dj, :sl, :je, :fws, :xfsj, :jzr)",
-             {{"zdh", "KD202612200001"}, {"sph", tag}, {"xfxm", item}, {"dj", price}, {"sl", qty},
-              {"je", price * qty}, {"fws", tech}, {"xfsj", clock.now()}, {"jzr", "超级用户"}});
+    void run(const QString& sql, const QVariantMap& params) { exec(sql, params); }
+    void book(const QString& tag, const QString& item, double price, double qty,
+              const QString& tech) {
+        exec(
+            "INSERT INTO [新增消费] ([帐单号], [手牌号], [消费项目], [单价], [数量], [金额], "
+            "[服务生], "
+            "[消费时间], [记帐人]) VALUES (:zdh, :sph, :xfxm, :dj, :sl, :je, :fws, :xfsj, :jzr)",
+            {{"zdh", "KD202612200001"},
+             {"sph", tag},
+             {"xfxm", item},
+             {"dj", price},
+             {"sl", qty},
+             {"je", price * qty},
+             {"fws", tech},
+             {"xfsj", clock.now()},
+             {"jzr", "超级用户"}});
     }
-    void settle(int n, double amount, const QString& remark)
-    {
-        exec("INSERT INTO [结帐单] ([帐单号], [手牌号], [押金], [消费金额], [优惠金额], [实收金额], "
-             "[收款方式], [收款时间], [收款人], [结帐状态], [结帐备注]) VALUES (:zdh, :sph, :yj, :xfje, "
-             ":yhje, :ssje, '现金', :sksj, '超级用户', '已结帐', :jzbz)",
-             {{"zdh", QString("ZD2026122000%1").arg(n, 2, 10, QChar('0'))}, {"sph", QString::number(100 + n)},
-              {"yj", 100.0}, {"xfje", amount}, {"yhje", 0.5 * n}, {"ssje", amount - 0.5 * n},
-              {"sksj", clock.now().addSecs(-600 * n)}, {"jzbz", remark}});
+    void settle(int n, double amount, const QString& remark) {
+        exec(
+            "INSERT INTO [结帐单] ([帐单号], [手牌号], [押金], [消费金额], [优惠金额], [实收金额], "
+            "[收款方式], [收款时间], [收款人], [结帐状态], [结帐备注]) VALUES (:zdh, :sph, :yj, "
+            ":xfje, "
+            ":yhje, :ssje, '现金', :sksj, '超级用户', '已结帐', :jzbz)",
+            {{"zdh", QString("ZD2026122000%1").arg(n, 2, 10, QChar('0'))},
+             {"sph", QString::number(100 + n)},
+             {"yj", 100.0},
+             {"xfje", amount},
+             {"yhje", 0.5 * n},
+             {"ssje", amount - 0.5 * n},
+             {"sksj", clock.now().addSecs(-600 * n)},
+             {"jzbz", remark}});
     }
 };
 
 // The technician list as the technician window prints it.
-ReportForm technicians(ReportForms&, TkavoDMForm& dm)
-{
+ReportForm technicians(ReportForms&, TkavoDMForm& dm) {
     dm.ADODS_jsgl.open();
     ReportForm f = ReportForm::a4("fwsxxreportForm", "服务生信息", dm.ADODS_jsgl);
     f.page = PageSetup::a4Portrait(10);
-    f.columns = {ReportColumn::text("编号", "编号"),         ReportColumn::text("姓名", "姓名"),
-                 ReportColumn::text("性别", "性别"),         ReportColumn::text("服务等级", "技师类型"),
-                 ReportColumn::text("联系方式", "联系方式"), ReportColumn::text("身份证号", "身份证号"),
-                 ReportColumn::text("描    述", "描述")};
+    f.columns = {
+        ReportColumn::text("编号", "编号"),         ReportColumn::text("姓名", "姓名"),
+        ReportColumn::text("性别", "性别"),         ReportColumn::text("服务等级", "技师类型"),
+        ReportColumn::text("联系方式", "联系方式"), ReportColumn::text("身份证号", "身份证号"),
+        ReportColumn::text("描    述", "描述")};
     f.showSummary = false;
     return f;
 }
 
 // Sixty items over two A4 pages, with a date range line and sums.
-ReportForm itemsWithSums(ReportForms& self, TkavoDMForm& dm)
-{
+ReportForm itemsWithSums(ReportForms& self, TkavoDMForm& dm) {
     const char* items[] = {"足疗", "泰式足疗", "矿泉水", "精油按摩", "果盘"};
     const double prices[] = {68, 98, 5, 168, 38};
     for (int i = 0; i < 60; ++i)
-        self.book(QString::number(101 + i % 25), items[i % 5], prices[i % 5], 1 + i % 3, i % 5 == 2 ? "*" : "01");
+        self.book(QString::number(101 + i % 25), items[i % 5], prices[i % 5], 1 + i % 3,
+                  i % 5 == 2 ? "*" : "01");
     dm.ADODS_xzxf.open();
     ReportForm f = ReportForm::a4("spxfmxreportForm", "商品消费明细表", dm.ADODS_xzxf);
     f.headingLines = {"统计时间：2026-12-20 至 2026-12-20", "操作员：超级用户"};
-    f.columns = {ReportColumn::text("手牌号", "手牌号"), ReportColumn::text("消费项目", "消费项目"),
-                 ReportColumn::money("单价", "单价"), ReportColumn::number("数量", "数量").summed(),
-                 ReportColumn::money("金额", "金额").summed(), ReportColumn::text("服务生", "服务生"),
+    f.columns = {ReportColumn::text("手牌号", "手牌号"),
+                 ReportColumn::text("消费项目", "消费项目"),
+                 ReportColumn::money("单价", "单价"),
+                 ReportColumn::number("数量", "数量").summed(),
+                 ReportColumn::money("金额", "金额").summed(),
+                 ReportColumn::text("服务生", "服务生"),
                  ReportColumn::dateTime("消费时间", "消费时间", fmt::dateTime)};
     return f;
 }
 
 // The cashier's receipts across an A4 landscape page; a long remark wraps in its field.
-ReportForm receiptsLandscape(ReportForms& self, TkavoDMForm& dm)
-{
+ReportForm receiptsLandscape(ReportForms& self, TkavoDMForm& dm) {
     self.settle(1, 268, "*");
     self.settle(2, 136.5, "老顾客，经理同意抹零，另赠送果盘一份，下次来店时请前台提醒续卡优惠活动");
     self.settle(3, 98, "*");
     dm.ADODS_jzd.open();
     ReportForm f = ReportForm::a4("skmxreportForm", "收银员收款明细", dm.ADODS_jzd, true);
     f.headingLines = {"收银员：超级用户"};
-    f.columns = {ReportColumn::text("结帐单号", "帐单号"),         ReportColumn::text("手牌号", "手牌号"),
-                 ReportColumn::money("押金", "押金").summed(),     ReportColumn::money("消费金额", "消费金额").summed(),
-                 ReportColumn::money("优惠金额", "优惠金额").summed(), ReportColumn::money("实收金额", "实收金额").summed(),
+    f.columns = {ReportColumn::text("结帐单号", "帐单号"),
+                 ReportColumn::text("手牌号", "手牌号"),
+                 ReportColumn::money("押金", "押金").summed(),
+                 ReportColumn::money("消费金额", "消费金额").summed(),
+                 ReportColumn::money("优惠金额", "优惠金额").summed(),
+                 ReportColumn::money("实收金额", "实收金额").summed(),
                  ReportColumn::text("收款方式", "收款方式"),
                  ReportColumn::dateTime("收款时间", "收款时间", fmt::dateTime),
-                 ReportColumn::text("收款人", "收款人"),           ReportColumn::text("结帐备注", "结帐备注").width(40)};
+                 ReportColumn::text("收款人", "收款人"),
+                 ReportColumn::text("结帐备注", "结帐备注").width(40)};
     return f;
 }
 
 // The consumption ticket on the 58 mm roll: its length grows with the rows.
-ReportForm consumptionTicket(ReportForms& self, TkavoDMForm& dm)
-{
+ReportForm consumptionTicket(ReportForms& self, TkavoDMForm& dm) {
     self.book("101", "泰式足疗", 98, 1, "01");
     self.book("101", "矿泉水", 5, 2, "*");
     self.book("101", "精油按摩(赠)", 0, 1, "02");
@@ -106,36 +127,67 @@ ReportForm consumptionTicket(ReportForms& self, TkavoDMForm& dm)
     f.page.marginsMm = QMarginsF(8, 6, 6, 8);
     f.title = "顾客新增消费单";
     f.headingLines = {"手牌号：101"};
-    f.columns = {ReportColumn::text("消费项目", "消费项目"), ReportColumn::number("数量", "数量").summed(),
+    f.columns = {ReportColumn::text("消费项目", "消费项目"),
+                 ReportColumn::number("数量", "数量").summed(),
                  ReportColumn::money("金额", "金额").summed()};
     f.summaryLabel = "合计";
     f.footerLines = {"消费时间：" + self.now().toString(fmt::dateTime.mid(2))};
     return f;
 }
 
+// The checkout receipt: two title lines, label lines above and below the items, values flush
+// right, a centred farewell; 80 + 6 × rows long.
+ReportForm checkoutReceipt(ReportForms& self, TkavoDMForm& dm) {
+    const char* items[][4] = {{"101", "泰式足疗", "01", "98"},
+                              {"101", "矿泉水", "*", "10"},
+                              {"102", "101包间", "*", "120"}};
+    int n = 0;
+    for (const auto& it : items)
+        self.run(
+            "INSERT INTO [临时结帐单] ([编号], [手牌号], [消费项目], [服务生], [消费金额]) VALUES "
+            "(:bh, :sph, :xfxm, :fws, :xfje)",
+            {{"bh", ++n},
+             {"sph", it[0]},
+             {"xfxm", it[1]},
+             {"fws", it[2]},
+             {"xfje", QString(it[3]).toDouble()}});
+    dm.ADODS_tmpjzd.open();
+    ReportForm f = ReportForm::receipt("jzdreportForm", "结帐单", dm.ADODS_tmpjzd,
+                                       80 + 6 * dm.ADODS_tmpjzd.recordCount());
+    f.title = "兰溪足浴城\n欢迎光临";
+    f.headingLines = {"会员姓名:普通宾客", "结帐单号:ZD202612200001", "收 银 员:超级用户",
+                      "收银时间:" + self.now().toString("yy-MM-dd HH:mm:ss")};
+    f.columns = {ReportColumn::text("手牌", "手牌号"), ReportColumn::text("消费项目", "消费项目"),
+                 ReportColumn::text("服务生", "服务生"), ReportColumn::money("金额", "消费金额")};
+    f.showSummary = false;
+    f.footerLines = {ReportLine("合计:", "228.00"),  ReportLine("优惠:", "8.00"),
+                     ReportLine("实收:", "220.00"),  ReportLine("卡内余额:", "0.00"),
+                     ReportLine("押金:", "0.00"),    "联系电话：0579-88886666",
+                     ReportLine::centred("谢谢惠顾")};
+    return f;
+}
+
 // An empty list still gives title, headings and zero sums.
-ReportForm emptyStock(ReportForms&, TkavoDMForm& dm)
-{
+ReportForm emptyStock(ReportForms&, TkavoDMForm& dm) {
     dm.ADODS_kcsptj.open();
     dm.ADODS_kcsptj.setFilter(Filter::eq("项目类别", "没有的类别"));
     ReportForm f = ReportForm::a4("spkcreportForm", "商品库存情况表", dm.ADODS_kcsptj);
     f.headingLines = {"商品类别：没有的类别"};
-    f.columns = {ReportColumn::text("项目编码", "项目编码"), ReportColumn::text("项目名称", "项目名称"),
-                 ReportColumn::money("单价", "预设单价"),    ReportColumn::number("当前库存", "当前库存").summed(),
+    f.columns = {ReportColumn::text("项目编码", "项目编码"),
+                 ReportColumn::text("项目名称", "项目名称"),
+                 ReportColumn::money("单价", "预设单价"),
+                 ReportColumn::number("当前库存", "当前库存").summed(),
                  ReportColumn::money("库存总价", "库存总价").summed()};
     return f;
 }
 
-QString readAll(const QString& path)
-{
+QString readAll(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll());
 }
 
-TEST_P(ReportForms, MatchesItsReferenceText)
-{
+TEST_P(ReportForms, MatchesItsReferenceText) {
     const FormCase& c = GetParam();
     const ReportForm form = c.build(*this, dm());
     const PreparedReport report = prepareReport(form);
@@ -162,12 +214,12 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ReportForms,
                                            FormCase{"a4_sums", itemsWithSums},
                                            FormCase{"a4_landscape", receiptsLandscape},
                                            FormCase{"receipt_58mm", consumptionTicket},
+                                           FormCase{"checkout_receipt", checkoutReceipt},
                                            FormCase{"empty_list", emptyStock}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Every page of a report runs within its paper, and no field leaves its band.
-TEST_P(ReportForms, EveryBandLiesWithinThePaper)
-{
+TEST_P(ReportForms, EveryBandLiesWithinThePaper) {
     const PreparedReport report = prepareReport(GetParam().build(*this, dm()));
     const QRectF paper(QPointF(0, 0), report.page.sizeMm);
     for (const PreparedPage& page : report.pages)
@@ -178,8 +230,29 @@ TEST_P(ReportForms, EveryBandLiesWithinThePaper)
         }
 }
 
-TEST_F(ReportForms, PdfHasOnePagePerPreparedPage)
-{
+// A field far longer than a receipt page runs on over the next pages; nothing is lost.
+TEST_F(ReportForms, ABandTallerThanThePageGoesOnOverTheNextPages) {
+    QString remark;
+    for (int i = 0; i < 40; ++i) remark += QString("第%1条备注，").arg(i + 1);
+    exec("UPDATE [技师] SET [描述]=:ms WHERE [编号]='02'", {{"ms", remark}});
+    dm().ADODS_jsgl.open();
+    ReportForm f = ReportForm::receipt("testreportForm", "技师备注", dm().ADODS_jsgl, 60);
+    f.columns = {ReportColumn::text("编号", "编号"), ReportColumn::text("描述", "描述")};
+    f.showSummary = false;
+    const PreparedReport report = prepareReport(f);
+    ASSERT_GT(report.pageCount(), 2);
+    QString printed;
+    const QRectF paper(QPointF(0, 0), report.page.sizeMm);
+    for (const PreparedPage& page : report.pages)
+        for (const PreparedBand& band : page.bands) {
+            EXPECT_TRUE(paper.contains(band.rectMm));
+            if (band.kind == BandKind::Detail)  // the other technicians have no description
+                printed += band.cells[1].text();
+        }
+    EXPECT_EQ(printed, remark);
+}
+
+TEST_F(ReportForms, PdfHasOnePagePerPreparedPage) {
     const PreparedReport report = prepareReport(itemsWithSums(*this, dm()));
     ASSERT_EQ(report.pageCount(), 2);
     QTemporaryDir dir;

@@ -2,6 +2,7 @@
 
 #include "db/Dataset.h"
 #include "db/Money.h"
+#include "db/Schema.h"
 
 namespace lanxi {
 
@@ -102,6 +103,10 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
             return {};
         if (m_money.contains(field))
             return v.isNull() ? QString() : formatMoney(v.toDouble());
+        // A date column of the base table holds a zero time part; show the date alone.
+        if (m_dataset && !m_dataset->baseTable().isEmpty() &&
+            schema::kindOf(m_dataset->baseTable(), field) == Kind::Date)
+            return v.toString().left(10);
         return v.toString();
     case Qt::CheckStateRole:
         if (check)

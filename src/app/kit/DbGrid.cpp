@@ -2,13 +2,49 @@
 
 #include "db/Dataset.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 
 namespace lanxi {
+
+namespace {
+
+// Draws the check box of a yes/no column in the middle of its cell.
+class CentredCheckDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const QVariant state = index.data(Qt::CheckStateRole);
+        if (!state.isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem panel = option;
+        initStyleOption(&panel, index);
+        panel.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &panel, painter, option.widget);
+
+        QStyleOptionViewItem check = option;
+        const QSize box(style->pixelMetric(QStyle::PM_IndicatorWidth, &option, option.widget),
+                        style->pixelMetric(QStyle::PM_IndicatorHeight, &option, option.widget));
+        check.rect = QRect(QPoint(0, 0), box);
+        check.rect.moveCenter(option.rect.center());
+        check.state = option.state & ~QStyle::State_HasFocus;
+        check.state |= state.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, option.widget);
+    }
+};
+
+}  // namespace
 
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent), m_model(new DatasetModel(this))
 {
     setModel(m_model);
+    setItemDelegate(new CentredCheckDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -1,0 +1,106 @@
+#include "app/StartUp.h"
+
+#include "app/AppSettings.h"
+#include "app/ApplyInputMethod.h"
+#include "app/Clock.h"
+#include "app/InputMethods.h"
+#include "app/OpenDatabase.h"
+#include "app/kavoDM.h"
+#include "app/kit/FilePicker.h"
+#include "app/kit/MessagePrompter.h"
+#include "app/splash.h"
+#include "app/srf.h"
+#include "app/userinfo.h"
+#include "app/userinfoLogic.h"
+#include "auth/changemm.h"
+#include "auth/czysz.h"
+#include "auth/gzrysingle.h"
+#include "auth/login.h"
+#include "auth/relogin.h"
+#include "board/main.h"
+#include "db/DbError.h"
+#include "members/hygl.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace lanxi {
+
+int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPath)
+{
+    // 1. The application title.
+    QApplication::setApplicationName(QStringLiteral("岚汐足浴管理系统"));
+
+    // 2. The splash picture, painted at once; it stays until a login succeeds.
+    QPointer<TsplashForm> splashForm = new TsplashForm;
+    splashForm->showNow();
+
+    // 3. The connection and the data module.
+    SystemClock clock;
+    MessagePrompter prompter;
+    QtFilePicker filePicker;
+    std::unique_ptr<Connection> connection;
+    try {
+        connection = OpenDatabase(settings, clock);
+    } catch (const DbError& e) {
+        prompter.error(e.message());
+        delete splashForm;
+        return 1;
+    }
+    TkavoDMForm kavoDMForm(*connection);
+    Session session;
+    NoBoard board;
+    const Context ctx{kavoDMForm, prompter, clock, session, board};
+    std::unique_ptr<InputMethods> inputMethods = desktopInputMethods();
+
+    // 4. Every window once, in this order; the login window is the application's own.
+    TLoginForm LoginForm(ctx);
+    TmainForm mainForm(ctx);
+    auto* userinfoForm = new TuserinfoForm(ctx, &mainForm);
+    auto* czszForm = new TczszForm(ctx, &mainForm);
+    auto* gzrysingleForm = new TgzrysingleForm(&mainForm);
+    auto* changemmForm = new TchangemmForm(ctx, &mainForm);
+    auto* reloginForm = new TreloginForm(ctx, &mainForm);
+    auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
+    auto* hyglForm = new ThyglForm(ctx, filePicker, &mainForm);
+    const QList<QWidget*> windows = {&LoginForm,     &mainForm,    userinfoForm, czszForm,
+                                     gzrysingleForm, changemmForm, reloginForm,  srfForm,
+                                     hyglForm};
+    czszForm->setOperatorWindow(gzrysingleForm);
+
+    auto leave = [&] {
+        kavoDMForm.closeAll();
+        connection->close();
+        QApplication::quit();
+    };
+    QObject::connect(&LoginForm, &TLoginForm::closeSystem, &app, leave);
+    QObject::connect(&mainForm, &TmainForm::leaveSystem, &app, leave);
+    QObject::connect(&LoginForm, &TLoginForm::loggedIn, &mainForm, [&] {
+        delete splashForm;
+        session.venueName = readVenueInfo(kavoDMForm).name;
+        mainForm.afterLogin();
+    });
+    QObject::connect(userinfoForm, &TuserinfoForm::venueChanged, &mainForm,
+                     &TmainForm::setVenueName);
+    QObject::connect(reloginForm, &TreloginForm::operatorChanged, &mainForm,
+                     &TmainForm::setOperatorName);
+
+    mainForm.setHandler(QStringLiteral("ToolButton9"),
+                        [&] { changemmForm->showFor(session.currentOperator); });
+    mainForm.setHandler(QStringLiteral("ToolButton10"), [&] { userinfoForm->showInfo(); });
+    mainForm.setHandler(QStringLiteral("ToolButton5"), [&] { hyglForm->ToolButton5Click(); });
+    mainForm.setHandler(QStringLiteral("menuCzqx"), [&] { czszForm->showRights(); });
+    mainForm.setHandler(QStringLiteral("menuSrf"), [&] { srfForm->exec(); });
+
+    // 5., 6. The input method of the settings file for the text fields.
+    ApplyInputMethod(settings.inputMethod, windows, *inputMethods);
+
+    // 7. The message loop; the operator sees the login window first.
+    LoginForm.show();
+    LoginForm.raise();
+    const int code = app.exec();
+    delete splashForm;
+    return code;
+}
+
+}  // namespace lanxi

@@ -1,0 +1,87 @@
+#include "app/splash.h"
+
+#include <QApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+namespace lanxi {
+
+namespace {
+constexpr int kWidth = 480;
+constexpr int kHeight = 280;
+}  // namespace
+
+TsplashForm::TsplashForm(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("splashForm"));
+    setFixedSize(kWidth, kHeight);
+}
+
+QPixmap TsplashForm::picture()
+{
+    QPixmap pm(kWidth, kHeight);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, kHeight);
+    sky.setColorAt(0, QColor(18, 62, 112));
+    sky.setColorAt(1, QColor(46, 140, 160));
+    p.fillRect(pm.rect(), sky);
+
+    // Rising steam over a basin of water.
+    p.setPen(QPen(QColor(255, 255, 255, 150), 4, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 3; ++i) {
+        QPainterPath steam;
+        const double x = 70 + i * 28;
+        steam.moveTo(x, 190);
+        steam.cubicTo(x - 14, 165, x + 14, 145, x, 120);
+        p.drawPath(steam);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(240, 200, 120));
+    p.drawChord(QRectF(40, 160, 140, 70), 180 * 16, 180 * 16);
+    p.setBrush(QColor(120, 200, 230));
+    p.drawEllipse(QRectF(48, 185, 124, 12));
+
+    p.setPen(Qt::white);
+    QFont title = QApplication::font();
+    title.setPointSize(26);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(QRect(190, 70, kWidth - 200, 60), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("岚汐足浴"));
+    QFont sub = QApplication::font();
+    sub.setPointSize(15);
+    p.setFont(sub);
+    p.drawText(QRect(190, 130, kWidth - 200, 40), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("管理系统  4.5版"));
+    QFont small = QApplication::font();
+    small.setPointSize(9);
+    p.setFont(small);
+    p.setPen(QColor(220, 235, 245));
+    p.drawText(QRect(0, kHeight - 34, kWidth - 16, 24), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("正在启动，请稍候……"));
+    p.setPen(QPen(QColor(255, 255, 255, 90), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
+    return pm;
+}
+
+void TsplashForm::showNow()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    repaint();
+    QCoreApplication::processEvents();
+}
+
+void TsplashForm::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, picture());
+}
+
+}  // namespace lanxi

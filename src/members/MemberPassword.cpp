@@ -1,0 +1,33 @@
+#include "members/MemberPassword.h"
+
+#include "app/Action.h"
+#include "auth/Password.h"
+#include "db/Query.h"
+
+namespace lanxi {
+
+QString storedMemberPassword(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return QStringLiteral("");
+    return StorePassword(t);
+}
+
+bool memberPasswordMatches(const QString& stored, const QString& typed) {
+    return VerifyPassword(stored, typed.trimmed());
+}
+
+void upgradePlainMemberPassword(const Context& ctx, const QString& memberNumber,
+                                const QString& stored, const QString& typed) {
+    if (memberNumber.isEmpty() || stored.isEmpty() || isHashedPassword(stored)) return;
+    runAction(ctx.db(), ctx.prompter, [&] {
+        Query q = ctx.dm.ADOQ_change(QStringLiteral(
+            "UPDATE [会员信息] SET [密码]=:mm WHERE [会员编号]=:hybh AND [密码]=:jmm"));
+        q.bind(QStringLiteral("mm"), storedMemberPassword(typed));
+        q.bind(QStringLiteral("hybh"), memberNumber);
+        q.bind(QStringLiteral("jmm"), stored);
+        q.exec();
+        return true;
+    });
+}
+
+}  // namespace lanxi

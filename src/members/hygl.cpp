@@ -1,0 +1,311 @@
+#include "members/hygl.h"
+
+#include "app/kit/DbGrid.h"
+#include "app/kit/Edits.h"
+#include "members/MemberReports.h"
+#include "members/hyxx.h"
+#include "members/xgmm.h"
+#include "reports/ReportPreview.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lanxi {
+
+namespace {
+QToolButton* speedButton(int n, const char* caption, bool enabled = true) {
+    auto* b = new QToolButton;
+    b->setObjectName(QStringLiteral("SpeedButton%1").arg(n));
+    b->setText(QString::fromUtf8(caption));
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumWidth(64);
+    b->setEnabled(enabled);
+    return b;
+}
+
+QLabel* label(const char* text) {
+    return new QLabel(QString::fromUtf8(text));
+}
+
+DbGrid* grid(int n, Dataset* ds) {
+    auto* g = new DbGrid;
+    g->setObjectName(QStringLiteral("DBGrid%1").arg(n));
+    g->setRowSelect(true);
+    g->setDataset(ds);
+    return g;
+}
+
+QWidget* page(const QList<QWidget*>& rows, DbGrid* list) {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    for (QWidget* r : rows) v->addWidget(r);
+    v->addWidget(list, 1);
+    return w;
+}
+}  // namespace
+
+TimeRange ThyglForm::RangeFields::range() const {
+    return {fromDate->date(), fromTime->time(), toDate->date(), toTime->time()};
+}
+
+void ThyglForm::RangeFields::preset(const TimeRange& r) {
+    fromDate->setDate(r.fromDate);
+    fromTime->setTime(r.fromTime);
+    toDate->setDate(r.toDate);
+    toTime->setTime(r.toTime);
+    name->clear();
+}
+
+ThyglForm::ThyglForm(const Context& ctx, FilePicker& picker, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_logic(ctx), m_picker(picker) {
+    setObjectName(QStringLiteral("hyglForm"));
+    setWindowTitle(QStringLiteral("会员管理"));
+    m_hyxx = new ThyxxForm(ctx, picker, this);
+    m_xgmm = new TxgmmForm(ctx, this);
+
+    PageControl1 = new QTabWidget;
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(memberPage(), QStringLiteral("会员基本信息维护"));
+    PageControl1->addTab(settlementPage(), QStringLiteral("会员消费信息查询"));
+    PageControl1->addTab(transferPage(), QStringLiteral("储值卡转帐记录查询"));
+    PageControl1->addTab(rechargePage(), QStringLiteral("储值卡充值记录"));
+    PageControl1->addTab(exchangePage(), QStringLiteral("兑换商品记录"));
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(PageControl1);
+    resize(1000, 600);
+}
+
+QWidget* ThyglForm::memberPage() {
+    Edit1 = new QLineEdit;
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    ComboBox1 = new QComboBox;
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setMinimumWidth(120);
+    QToolButton* query = speedButton(8, "查询");
+    auto* filter = new QWidget;
+    auto* f = new QHBoxLayout(filter);
+    f->setContentsMargins(0, 0, 0, 0);
+    f->addWidget(label("会员姓名："));
+    f->addWidget(Edit1);
+    f->addWidget(label("会员等级："));
+    f->addWidget(ComboBox1);
+    f->addWidget(query);
+    f->addStretch();
+
+    QToolButton* add = speedButton(1, "增加会员");
+    QToolButton* change = speedButton(2, "修改");
+    QToolButton* remove = speedButton(3, "删除");
+    // Recharge, transfer and exchange have windows of their own, not built yet.
+    QToolButton* recharge = speedButton(4, "充值", false);
+    QToolButton* transfer = speedButton(5, "转帐", false);
+    QToolButton* exchange = speedButton(6, "兑换商品", false);
+    QToolButton* password = speedButton(7, "改密码");
+    QToolButton* print = speedButton(9, "打印");
+    auto* buttons = new QWidget;
+    auto* b = new QHBoxLayout(buttons);
+    b->setContentsMargins(0, 0, 0, 0);
+    for (QToolButton* t : {add, change, remove, recharge, transfer, exchange, password, print})
+        b->addWidget(t);
+    b->addStretch();
+
+    DBGrid1 = grid(1, &m_ctx.dm.ADODS_hyxx);
+    DBGrid1->hideColumns({QStringLiteral("储值卡打折"), QStringLiteral("消费积分"),
+                          QStringLiteral("密码"), QStringLiteral("永久会员"),
+                          QStringLiteral("照片")});
+    DBGrid1->setMoneyColumns({QStringLiteral("储值卡余额"), QStringLiteral("累计消费金额")});
+    DBGrid1->setColumnWidths({{QStringLiteral("生日"), 140},
+                              {QStringLiteral("登记日期"), 140},
+                              {QStringLiteral("有效日期"), 140}});
+
+    connect(query, &QToolButton::clicked, this, &ThyglForm::SpeedButton8Click);
+    connect(add, &QToolButton::clicked, this, &ThyglForm::SpeedButton1Click);
+    connect(change, &QToolButton::clicked, this, &ThyglForm::SpeedButton2Click);
+    connect(DBGrid1, &DbGrid::cellDoubleClicked, this, &ThyglForm::SpeedButton2Click);
+    connect(remove, &QToolButton::clicked, this, &ThyglForm::SpeedButton3Click);
+    connect(password, &QToolButton::clicked, this, &ThyglForm::SpeedButton7Click);
+    connect(print, &QToolButton::clicked, this,
+            [this] { showPreview(hyxxreportForm(m_ctx.dm.ADODS_hyxx), this, &m_picker); });
+    return page({filter, buttons}, DBGrid1);
+}
+
+QWidget* ThyglForm::rangeBar(RangeFields& r, int first, QWidget* extra,
+                             QList<QToolButton*> buttons) {
+    r.fromDate = new DateEdit;
+    r.toDate = new DateEdit;
+    r.fromTime = new QTimeEdit;
+    r.toTime = new QTimeEdit;
+    r.name = new QLineEdit;
+    r.fromDate->setObjectName(QStringLiteral("DateEdit%1").arg(first));
+    r.toDate->setObjectName(QStringLiteral("DateEdit%1").arg(first + 1));
+    r.fromTime->setObjectName(QStringLiteral("TimeEdit%1").arg(first));
+    r.toTime->setObjectName(QStringLiteral("TimeEdit%1").arg(first + 1));
+    r.name->setObjectName(QStringLiteral("Edit%1").arg(first / 2 + 2));
+    for (QTimeEdit* t : {r.fromTime, r.toTime}) t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    r.name->setMinimumWidth(100);
+    r.name->setMaximumWidth(140);
+
+    auto* bar = new QWidget;
+    auto* h = new QHBoxLayout(bar);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(label("起始时间："));
+    h->addWidget(r.fromDate);
+    h->addWidget(r.fromTime);
+    h->addWidget(label("终止时间："));
+    h->addWidget(r.toDate);
+    h->addWidget(r.toTime);
+    if (extra) h->addWidget(extra);
+    h->addWidget(label("会员姓名："));
+    h->addWidget(r.name);
+    for (QToolButton* b : buttons) h->addWidget(b);
+    h->addStretch();
+    return bar;
+}
+
+QWidget* ThyglForm::settlementPage() {
+    SpeedButton10 = speedButton(10, "过滤");
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const QStringList captions = settlementFilterCaptions();
+    for (int i = 0; i < captions.size(); ++i) {
+        QAction* a = PopupMenu1->addAction(captions.at(i));
+        connect(a, &QAction::triggered, this,
+                [this, i] { m_logic.filterSettlements(static_cast<SettlementFilter>(i)); });
+    }
+    QToolButton* query = speedButton(11, "查询");
+    QToolButton* refresh = speedButton(12, "刷新");
+    QToolButton* items = speedButton(13, "列清单");
+    QToolButton* print = speedButton(14, "打印");
+    QWidget* bar =
+        rangeBar(m_settlement, 1, nullptr, {query, refresh, SpeedButton10, items, print});
+    DBGrid2 = grid(2, &m_ctx.dm.ADODS_hyxf);
+    DBGrid2->setMoneyColumns({QStringLiteral("消费金额"), QStringLiteral("优惠金额"),
+                              QStringLiteral("实收金额"), QStringLiteral("储值卡消费")});
+    DBGrid2->setColumnWidths({{QStringLiteral("帐单号"), 130}, {QStringLiteral("结算时间"), 150}});
+    connect(SpeedButton10, &QToolButton::clicked, this, &ThyglForm::SpeedButton10Click);
+    connect(query, &QToolButton::clicked, this, &ThyglForm::SpeedButton11Click);
+    connect(refresh, &QToolButton::clicked, this, [this] { m_logic.refreshSettlements(); });
+    connect(items, &QToolButton::clicked, this, [this] {
+        if (m_logic.openSettledItems())
+            showPreview(grxfmxreportForm(m_ctx.dm.ADOQ_grxfmx), this, &m_picker);
+    });
+    connect(print, &QToolButton::clicked, this,
+            [this] { showPreview(hyxfqkreportForm(m_ctx.dm.ADODS_hyxf), this, &m_picker); });
+    return page({bar}, DBGrid2);
+}
+
+QWidget* ThyglForm::transferPage() {
+    ComboBox2 = new QComboBox;
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItems(transferKinds());
+    QToolButton* query = speedButton(15, "查询");
+    QToolButton* print = speedButton(16, "打印", false);
+    QWidget* bar = rangeBar(m_transfer, 3, ComboBox2, {query, print});
+    DBGrid3 = grid(3, &m_ctx.dm.ADODS_hyzz);
+    DBGrid3->setMoneyColumns({QStringLiteral("转帐金额")});
+    DBGrid3->setColumnWidths({{QStringLiteral("转帐时间"), 150}});
+    connect(query, &QToolButton::clicked, this, [this] {
+        m_logic.queryTransfers(m_transfer.range(), ComboBox2->currentIndex(),
+                               m_transfer.name->text());
+    });
+    return page({bar}, DBGrid3);
+}
+
+QWidget* ThyglForm::rechargePage() {
+    QToolButton* query = speedButton(17, "查询");
+    QToolButton* print = speedButton(18, "打印", false);
+    QWidget* bar = rangeBar(m_recharge, 5, nullptr, {query, print});
+    DBGrid4 = grid(4, &m_ctx.dm.ADODS_hycz);
+    DBGrid4->setMoneyColumns({QStringLiteral("本次充值金额"), QStringLiteral("折兑后金额")});
+    DBGrid4->setColumnWidths({{QStringLiteral("充值时间"), 150}});
+    connect(query, &QToolButton::clicked, this,
+            [this] { m_logic.queryRecharges(m_recharge.range(), m_recharge.name->text()); });
+    return page({bar}, DBGrid4);
+}
+
+QWidget* ThyglForm::exchangePage() {
+    QToolButton* query = speedButton(19, "查询");
+    QToolButton* remove = speedButton(20, "删除", false);
+    QToolButton* print = speedButton(21, "打印", false);
+    QWidget* bar = rangeBar(m_exchange, 7, nullptr, {query, remove, print});
+    DBGrid5 = grid(5, &m_ctx.dm.ADODS_dhspjl);
+    DBGrid5->setColumnWidths({{QStringLiteral("兑换时间"), 150}});
+    connect(query, &QToolButton::clicked, this,
+            [this] { m_logic.queryExchanges(m_exchange.range(), m_exchange.name->text()); });
+    return page({bar}, DBGrid5);
+}
+
+void ThyglForm::presetRanges() {
+    const QDate today = m_ctx.clock.today();
+    m_settlement.preset(TimeRange::day(today));
+    const TimeRange month = TimeRange::monthToDate(today);
+    m_transfer.preset(month);
+    m_recharge.preset(month);
+    m_exchange.preset(month);
+    ComboBox2->setCurrentIndex(0);
+}
+
+bool ThyglForm::prepare() {
+    if (!m_logic.open()) return false;
+    ComboBox1->clear();
+    ComboBox1->addItems(m_logic.levelFilterItems());
+    ComboBox1->setCurrentIndex(0);
+    Edit1->clear();
+    presetRanges();
+    PageControl1->setCurrentIndex(0);
+    return true;
+}
+
+void ThyglForm::ToolButton5Click() {
+    if (prepare()) exec();
+}
+
+void ThyglForm::done(int result) {
+    m_logic.close();
+    QDialog::done(result);
+}
+
+QString ThyglForm::selectedMember() const {
+    const Dataset& ds = m_ctx.dm.ADODS_hyxx;
+    if (!ds.isOpen() || ds.isEmpty() || ds.recNo() < 0) return {};
+    return ds.text(QStringLiteral("会员编号"));
+}
+
+void ThyglForm::SpeedButton1Click() {
+    m_hyxx->AddMember();
+}
+
+void ThyglForm::SpeedButton2Click() {
+    const QString number = selectedMember();
+    if (!number.isEmpty()) m_hyxx->EditMember(number);
+}
+
+void ThyglForm::SpeedButton3Click() {
+    m_logic.deleteMember(selectedMember());
+}
+
+void ThyglForm::SpeedButton7Click() {
+    const QString number = selectedMember();
+    if (!number.isEmpty()) m_xgmm->ChangeMemberPassword(number);
+}
+
+void ThyglForm::SpeedButton8Click() {
+    m_logic.queryMembers(Edit1->text(), ComboBox1->currentText());
+}
+
+void ThyglForm::SpeedButton10Click() {
+    PopupMenu1->popup(QCursor::pos());
+}
+
+void ThyglForm::SpeedButton11Click() {
+    m_logic.querySettlements(m_settlement.range(), m_settlement.name->text());
+}
+
+}  // namespace lanxi

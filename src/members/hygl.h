@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/Context.h"
+#include "members/hyglLogic.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QTimeEdit;
+class QToolButton;
+
+namespace lanxi {
+class DbGrid;
+class FilePicker;
+class ThyxxForm;
+class TxgmmForm;
+
+// The member window ("会员管理"): the member list and the four history pages.
+class ThyglForm final : public QDialog {
+    Q_OBJECT
+public:
+    ThyglForm(const Context& ctx, FilePicker& picker, QWidget* parent = nullptr);
+
+    // What the main window's "会员管理" does: the rights check, every page preset, then the
+    // window shown modally.
+    void ToolButton5Click();
+    // The same without showing the window; false when refused.
+    bool prepare();
+
+    ThyxxForm* hyxxForm() const { return m_hyxx; }
+    TxgmmForm* xgmmForm() const { return m_xgmm; }
+    QTabWidget* pages() const { return PageControl1; }
+
+    void done(int result) override;
+
+private:
+    QWidget* memberPage();
+    struct RangeFields;
+    QWidget* rangeBar(RangeFields& f, int first, QWidget* extra, QList<QToolButton*> buttons);
+    QWidget* settlementPage();
+    QWidget* transferPage();
+    QWidget* rechargePage();
+    QWidget* exchangePage();
+    void presetRanges();
+    QString selectedMember() const;
+
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton7Click();
+    void SpeedButton8Click();
+    void SpeedButton10Click();
+    void SpeedButton11Click();
+
+    Context m_ctx;
+    ThyglLogic m_logic;
+    FilePicker& m_picker;
+    ThyxxForm* m_hyxx;
+    TxgmmForm* m_xgmm;
+    QTabWidget* PageControl1;
+    // member list
+    QLineEdit* Edit1;
+    QComboBox* ComboBox1;
+    DbGrid* DBGrid1;
+    // settlements
+    QMenu* PopupMenu1;
+    QToolButton* SpeedButton10;
+    DbGrid* DBGrid2;
+    // each history page: start and end date and time, and the name
+    struct RangeFields {
+        QDateEdit* fromDate;
+        QTimeEdit* fromTime;
+        QDateEdit* toDate;
+        QTimeEdit* toTime;
+        QLineEdit* name;
+        TimeRange range() const;
+        void preset(const TimeRange& r);
+    };
+    RangeFields m_settlement{}, m_transfer{}, m_recharge{}, m_exchange{};
+    QComboBox* ComboBox2;
+    DbGrid* DBGrid3;
+    DbGrid* DBGrid4;
+    DbGrid* DBGrid5;
+};
+
+}  // namespace lanxi

@@ -1,0 +1,166 @@
+#include "members/hyglLogic.h"
+
+#include "app/Action.h"
+#include "auth/Rights.h"
+#include "db/Codes.h"
+#include "db/Query.h"
+
+namespace lanxi {
+
+TimeRange TimeRange::day(const QDate& d) {
+    return {d, QTime(0, 0, 0), d, QTime(23, 59, 59)};
+}
+
+TimeRange TimeRange::monthToDate(const QDate& today) {
+    return {QDate(today.year(), today.month(), 1), QTime(0, 0, 0), today, QTime(23, 59, 59)};
+}
+
+Filter rangeAndNameFilter(const QString& timeColumn, const TimeRange& range, const QString& name) {
+    Filter f = Filter::ge(timeColumn, QDateTime(range.fromDate, range.fromTime)) &&
+               Filter::le(timeColumn, QDateTime(range.toDate, range.toTime));
+    const QString n = name.trimmed();
+    if (!n.isEmpty()) f = f && Filter::contains(QStringLiteral("会员姓名"), n);
+    return f;
+}
+
+Filter memberListFilter(const QString& name, const QString& level) {
+    Filter f;
+    const QString n = name.trimmed();
+    if (!n.isEmpty()) f = Filter::contains(QStringLiteral("会员姓名"), n);
+    if (!level.isEmpty() && level != allLevels)
+        f = f && Filter::eq(QStringLiteral("会员等级"), level);
+    return f;
+}
+
+QStringList settlementFilterCaptions() {
+    return {QStringLiteral("所有帐单"), QStringLiteral("结帐帐单"), QStringLiteral("挂帐帐单"),
+            QStringLiteral("免费帐单"), QStringLiteral("已退帐单"), QStringLiteral("会员充值")};
+}
+
+QStringList transferKinds() {
+    return {QStringLiteral("全部转帐记录"), QStringLiteral("转出记录"), QStringLiteral("转入记录")};
+}
+
+ThyglLogic::ThyglLogic(const Context& ctx) : m_ctx(ctx) {}
+
+bool ThyglLogic::open() {
+    const QString right = QStringLiteral("会员管理");
+    if (!CheckRight(m_ctx.dm, m_ctx.session.currentOperator, right)) {
+        m_ctx.prompter.error(refusalMessage(right));
+        return false;
+    }
+    TkavoDMForm& dm = m_ctx.dm;
+    const QDate today = m_ctx.clock.today();
+    for (Dataset* ds :
+         {&dm.ADODS_hyxx, &dm.ADODS_hyxf, &dm.ADODS_hyzz, &dm.ADODS_hycz, &dm.ADODS_dhspjl}) {
+        ds->close();
+        ds->clearFilter();
+        ds->open();
+    }
+    const TimeRange month = TimeRange::monthToDate(today);
+    queryTransfers(month, 0, QString());
+    queryRecharges(month, QString());
+    queryExchanges(month, QString());
+    return true;
+}
+
+void ThyglLogic::close() {
+    TkavoDMForm& dm = m_ctx.dm;
+    for (Dataset* ds : {&dm.ADODS_hyxx, &dm.ADODS_hyxf, &dm.ADODS_hyzz, &dm.ADODS_hycz,
+                        &dm.ADODS_dhspjl, &dm.ADOQ_grxfmx}) {
+        ds->clearFilter();
+        ds->close();
+    }
+}
+
+QStringList ThyglLogic::levelFilterItems() const {
+    QStringList items{allLevels};
+    Query q =
+        m_ctx.dm.ADOQ_change(QStringLiteral("SELECT [会员等级] FROM [会员等级] ORDER BY [_seq]"));
+    q.exec();
+    while (q.next()) items << q.text(QStringLiteral("会员等级"));
+    return items;
+}
+
+void ThyglLogic::queryMembers(const QString& name, const QString& level) {
+    m_ctx.dm.ADODS_hyxx.setFilter(memberListFilter(name, level));
+}
+
+bool ThyglLogic::deleteMember(const QString& number) {
+    if (number.isEmpty()) return false;
+    if (!m_ctx.prompter.question(QStringLiteral("删除后将不能恢复，真的要删除？"))) return false;
+    const bool deleted = runAction(m_ctx.db(), m_ctx.prompter, [&] {
+        for (const char* table : {"会员充值", "会员转帐", "结帐单", "结帐状态", "会员信息"}) {
+            Query q = m_ctx.dm.ADOQ_change(QStringLiteral("DELETE FROM [%1] WHERE [会员编号]=:hybh")
+                                               .arg(QString::fromUtf8(table)));
+            q.bind(QStringLiteral("hybh"), number);
+            q.exec();
+        }
+        return true;
+    });
+    if (deleted) {
+        TkavoDMForm& dm = m_ctx.dm;
+        for (Dataset* ds : {&dm.ADODS_hyxx, &dm.ADODS_hyxf, &dm.ADODS_hyzz, &dm.ADODS_hycz})
+            if (ds->isOpen()) ds->requery();
+    }
+    return deleted;
+}
+
+void ThyglLogic::filterSettlements(SettlementFilter which) {
+    static const QString states[] = {QString(),          code::settled, code::hung,
+                                     code::freeOfCharge, code::voided,  code::recharge};
+    const QString& state = states[static_cast<int>(which)];
+    m_ctx.dm.ADODS_hyxf.setFilter(state.isEmpty() ? Filter()
+                                                  : Filter::eq(QStringLiteral("结算状态"), state));
+}
+
+bool ThyglLogic::checkRange(const TimeRange& range) {
+    if (range.isValid()) return true;
+    m_ctx.prompter.error(QStringLiteral("请输入正确的日期和时间！"));
+    return false;
+}
+
+bool ThyglLogic::querySettlements(const TimeRange& range, const QString& name) {
+    if (!checkRange(range)) return false;
+    m_ctx.dm.ADODS_hyxf.setFilter(rangeAndNameFilter(QStringLiteral("结算时间"), range, name));
+    return true;
+}
+
+void ThyglLogic::refreshSettlements() {
+    m_ctx.dm.ADODS_hyxf.clearFilter();
+}
+
+bool ThyglLogic::openSettledItems() {
+    Dataset& list = m_ctx.dm.ADODS_hyxf;
+    Dataset& items = m_ctx.dm.ADOQ_grxfmx;
+    if (!list.isOpen() || list.isEmpty()) return false;
+    items.close();
+    items.setParam(QStringLiteral("zdh"), list.text(QStringLiteral("帐单号")));
+    items.open();
+    return true;
+}
+
+bool ThyglLogic::queryTransfers(const TimeRange& range, int kind, const QString& name) {
+    if (!checkRange(range)) return false;
+    Filter f = rangeAndNameFilter(QStringLiteral("转帐时间"), range, name);
+    if (kind == 1)
+        f = f && Filter::eq(QStringLiteral("转帐类型"), QStringLiteral("转出"));
+    else if (kind == 2)
+        f = f && Filter::eq(QStringLiteral("转帐类型"), QStringLiteral("转入"));
+    m_ctx.dm.ADODS_hyzz.setFilter(f);
+    return true;
+}
+
+bool ThyglLogic::queryRecharges(const TimeRange& range, const QString& name) {
+    if (!checkRange(range)) return false;
+    m_ctx.dm.ADODS_hycz.setFilter(rangeAndNameFilter(QStringLiteral("充值时间"), range, name));
+    return true;
+}
+
+bool ThyglLogic::queryExchanges(const TimeRange& range, const QString& name) {
+    if (!checkRange(range)) return false;
+    m_ctx.dm.ADODS_dhspjl.setFilter(rangeAndNameFilter(QStringLiteral("兑换时间"), range, name));
+    return true;
+}
+
+}  // namespace lanxi

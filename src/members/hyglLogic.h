@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/Context.h"
+#include "db/Filter.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+namespace lanxi {
+
+// A query's time range: from the start date and time to the end date and time, both ends
+// included.
+struct TimeRange {
+    QDate fromDate;
+    QTime fromTime;
+    QDate toDate;
+    QTime toTime;
+
+    bool isValid() const {
+        return fromDate.isValid() && fromTime.isValid() && toDate.isValid() && toTime.isValid();
+    }
+    static TimeRange day(const QDate& d);              // d 00:00:00 … d 23:59:59
+    static TimeRange monthToDate(const QDate& today);  // the 1st 00:00:00 … today 23:59:59
+};
+
+// The rows whose time column lies in the range and whose 会员姓名 contains the name
+// (trimmed, matched literally; empty adds no condition).
+Filter rangeAndNameFilter(const QString& timeColumn, const TimeRange& range, const QString& name);
+// The member list: name contained and level equal (nothing for "所有等级").
+Filter memberListFilter(const QString& name, const QString& level);
+
+inline const QString allLevels = QStringLiteral("所有等级");
+
+// The settlement page's "过滤" pop-up, in menu order.
+enum class SettlementFilter { All, Settled, Hung, Free, Voided, Recharge };
+QStringList settlementFilterCaptions();  // "所有帐单", "结帐帐单", ...
+
+// The transfer page's kinds (ComboBox2), in list order.
+QStringList transferKinds();  // "全部转帐记录", "转出记录", "转入记录"
+
+// The member window ("会员管理"): its member list and four history pages over the data
+// module's datasets ADODS_hyxx, ADODS_hyxf, ADODS_hyzz, ADODS_hycz and ADODS_dhspjl.
+class ThyglLogic {
+public:
+    explicit ThyglLogic(const Context& ctx);
+
+    // ToolButton5Click: the rights check, then every page preset and opened. False (after
+    // the refusal) when the operator lacks the right.
+    bool open();
+    // Closing the window: every page's filter removed and its list closed.
+    void close();
+
+    QStringList levelFilterItems() const;  // "所有等级" followed by every level
+
+    // Page "会员基本信息维护".
+    void queryMembers(const QString& name, const QString& level);  // SpeedButton8
+    // DeleteMember: asks first; true when the member and its records were deleted.
+    bool deleteMember(const QString& number);
+
+    // Page "会员消费信息查询".
+    void filterSettlements(SettlementFilter which);                      // SpeedButton10
+    bool querySettlements(const TimeRange& range, const QString& name);  // SpeedButton11
+    void refreshSettlements();                                           // SpeedButton12
+    // The settled items of the selected row's bill ("列清单"); false on an empty list.
+    bool openSettledItems();
+
+    // Pages "储值卡转帐记录查询", "储值卡充值记录", "兑换商品记录".
+    bool queryTransfers(const TimeRange& range, int kind, const QString& name);
+    bool queryRecharges(const TimeRange& range, const QString& name);
+    bool queryExchanges(const TimeRange& range, const QString& name);
+
+private:
+    bool checkRange(const TimeRange& range);
+
+    Context m_ctx;
+};
+
+}  // namespace lanxi
