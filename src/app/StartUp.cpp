@@ -17,9 +17,11 @@
 #include "auth/gzrysingle.h"
 #include "auth/login.h"
 #include "auth/relogin.h"
+#include "bills/lbdj.h"
 #include "board/main.h"
 #include "db/DbError.h"
 #include "members/hygl.h"
+#include "technicians/jsgl.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -63,9 +65,11 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* reloginForm = new TreloginForm(ctx, &mainForm);
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
     auto* hyglForm = new ThyglForm(ctx, filePicker, &mainForm);
+    auto* lbdjForm = new bills::TlbdjForm(ctx, &mainForm);
+    auto* jsglForm = new technicians::TjsglForm(ctx, &mainForm);
     const QList<QWidget*> windows = {&LoginForm,     &mainForm,    userinfoForm, czszForm,
                                      gzrysingleForm, changemmForm, reloginForm,  srfForm,
-                                     hyglForm};
+                                     hyglForm,       lbdjForm,     jsglForm};
     czszForm->setOperatorWindow(gzrysingleForm);
 
     auto leave = [&] {
@@ -89,6 +93,8 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                         [&] { changemmForm->showFor(session.currentOperator); });
     mainForm.setHandler(QStringLiteral("ToolButton10"), [&] { userinfoForm->showInfo(); });
     mainForm.setHandler(QStringLiteral("ToolButton5"), [&] { hyglForm->ToolButton5Click(); });
+    mainForm.setHandler(QStringLiteral("ToolButton1"), [&] { lbdjForm->ToolButton1Click(); });
+    mainForm.setHandler(QStringLiteral("ToolButton12"), [&] { jsglForm->ToolButton12Click(); });
     mainForm.setHandler(QStringLiteral("menuCzqx"), [&] { czszForm->showRights(); });
     mainForm.setHandler(QStringLiteral("menuSrf"), [&] { srfForm->exec(); });
 
