@@ -17,7 +17,11 @@
 #include "auth/gzrysingle.h"
 #include "auth/login.h"
 #include "auth/relogin.h"
+#include "bills/kfj.h"
+#include "bills/kfjLogic.h"
 #include "bills/lbdj.h"
+#include "bills/xzjs.h"
+#include "bills/zjxf.h"
 #include "board/main.h"
 #include "db/DbError.h"
 #include "members/hygl.h"
@@ -25,6 +29,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <functional>
 
 namespace lanxi {
 
@@ -66,10 +71,15 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
     auto* hyglForm = new ThyglForm(ctx, filePicker, &mainForm);
     auto* lbdjForm = new bills::TlbdjForm(ctx, &mainForm);
+    auto* kfjForm = new bills::TkfjForm(ctx, &mainForm);
+    auto* thspForm = new bills::TthspForm(ctx, &mainForm);
+    auto* zjxfForm = new bills::TzjxfForm(ctx, &mainForm);
+    auto* xzjsForm = new bills::TxzjsForm(ctx, &mainForm);
     auto* jsglForm = new technicians::TjsglForm(ctx, &mainForm);
-    const QList<QWidget*> windows = {&LoginForm,     &mainForm,    userinfoForm, czszForm,
-                                     gzrysingleForm, changemmForm, reloginForm,  srfForm,
-                                     hyglForm,       lbdjForm,     jsglForm};
+    const QList<QWidget*> windows = {
+        &LoginForm, &mainForm, userinfoForm, czszForm, gzrysingleForm, changemmForm,
+        reloginForm, srfForm, hyglForm, lbdjForm, kfjForm, thspForm, zjxfForm,
+        zjxfForm->technicianWindow(), xzjsForm, jsglForm};
     czszForm->setOperatorWindow(gzrysingleForm);
 
     auto leave = [&] {
@@ -93,8 +103,34 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                         [&] { changemmForm->showFor(session.currentOperator); });
     mainForm.setHandler(QStringLiteral("ToolButton10"), [&] { userinfoForm->showInfo(); });
     mainForm.setHandler(QStringLiteral("ToolButton5"), [&] { hyglForm->ToolButton5Click(); });
-    mainForm.setHandler(QStringLiteral("ToolButton1"), [&] { lbdjForm->ToolButton1Click(); });
     mainForm.setHandler(QStringLiteral("ToolButton12"), [&] { jsglForm->ToolButton12Click(); });
+
+    // What the boards have selected ("<kind> <number>", empty for nothing) and whether the
+    // room page is shown; the boards answer these once they are in the main window.
+    std::function<QString()> selectedTag = [] { return QString(); };
+    std::function<QString()> selectedRoom = [] { return QString(); };
+    std::function<bool()> roomPageShown = [] { return false; };
+    // The boards' repricing of time charges (RefreshTimeCharges) goes here too.
+    bills::TimeCharges timeCharges;
+    for (auto* w : {&lbdjForm->charges, &kfjForm->charges, &zjxfForm->charges})
+        *w = timeCharges;
+    mainForm.setHandler(QStringLiteral("ToolButton1"), [&] { lbdjForm->ToolButton1Click(); });
+    mainForm.setHandler(QStringLiteral("tagGkkd"), [&] { lbdjForm->N25Click(selectedTag()); });
+    for (const char* name : {"ToolButton4", "tagZjxf"})
+        mainForm.setHandler(QString::fromLatin1(name), [&] {
+            zjxfForm->ToolButton4Click(roomPageShown(), selectedTag());
+        });
+    mainForm.setHandler(QStringLiteral("roomKfj"), [&] { kfjForm->N35Click(selectedRoom()); });
+    mainForm.setHandler(QStringLiteral("roomTfj"),
+                        [&] { bills::CloseRoom(ctx, selectedRoom(), timeCharges); });
+    mainForm.setHandler(QStringLiteral("menuGhfj"), [&] {
+        thspForm->N17Click(roomPageShown(), roomPageShown() ? selectedRoom() : selectedTag());
+    });
+    mainForm.setHandler(QStringLiteral("tagGhsp"),
+                        [&] { thspForm->N17Click(false, selectedTag()); });
+    mainForm.setHandler(QStringLiteral("roomHfj"),
+                        [&] { thspForm->N17Click(true, selectedRoom()); });
+    mainForm.setHandler(QStringLiteral("roomHfws"), [&] { xzjsForm->N40Click(selectedRoom()); });
     mainForm.setHandler(QStringLiteral("menuCzqx"), [&] { czszForm->showRights(); });
     mainForm.setHandler(QStringLiteral("menuSrf"), [&] { srfForm->exec(); });
 

@@ -55,7 +55,7 @@ QString billNumbersExhaustedMessage() {
     return QStringLiteral("今天的开单数量已达到9999张的上限，不能再开新帐单！");
 }
 
-std::optional<QString> NextBillNumber(Context& ctx) {
+std::optional<QString> NextBillNumber(const Context& ctx) {
     Connection& db = ctx.db();
     const QDate today = ctx.clock.today();
     const QString prefix = code::billPrefix + formatCompactDate(today);

@@ -14,6 +14,6 @@ QString billNumbersExhaustedMessage();
 // running action (call it inside runAction: the reservation goes away with a rollback).
 // Two stations asking at the same moment get different numbers. Nothing when today's 9999
 // numbers are used up (the operator has been told).
-std::optional<QString> NextBillNumber(Context& ctx);
+std::optional<QString> NextBillNumber(const Context& ctx);
 
 }  // namespace lanxi::bills

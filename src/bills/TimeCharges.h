@@ -10,8 +10,8 @@ namespace lanxi::bills {
 // a tag or room runs it so a new time charge shows its opening price at once, and closing a
 // room runs it before the charge is frozen. Without a board (tests) it does nothing.
 struct TimeCharges {
-    std::function<void(Context&)> refresh;
-    void operator()(Context& ctx) const {
+    std::function<void(const Context&)> refresh;
+    void operator()(const Context& ctx) const {
         if (refresh) refresh(ctx);
     }
 };

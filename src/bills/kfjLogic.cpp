@@ -79,7 +79,7 @@ qint64 roomChargeItem(Connection& db, const QString& roomNumber) {
         .toLongLong();
 }
 
-std::optional<RoomOpening> prepareRoomOpening(Context& ctx, const QString& caption) {
+std::optional<RoomOpening> prepareRoomOpening(const Context& ctx, const QString& caption) {
     if (!mayOpenBills(ctx)) return std::nullopt;
     if (caption.trimmed().isEmpty()) {
         ctx.prompter.warning(QStringLiteral("请选择手牌后开房间！"));
@@ -115,7 +115,7 @@ std::optional<RoomOpening> prepareRoomOpening(Context& ctx, const QString& capti
     return room;
 }
 
-bool confirmTagForRoom(Context& ctx, const QString& tag) {
+bool confirmTagForRoom(const Context& ctx, const QString& tag) {
     const QString state =
         Query::scalar(ctx.db(),
                       QStringLiteral("SELECT [状态] FROM [手牌房间] WHERE "
@@ -126,7 +126,7 @@ bool confirmTagForRoom(Context& ctx, const QString& tag) {
     return ctx.prompter.question(QStringLiteral("此手牌未开单，确定开房间时\n同时发手牌吗？"));
 }
 
-bool OpenRoom(Context& ctx, const RoomOpening& room, const RoomTags& tags,
+bool OpenRoom(const Context& ctx, const RoomOpening& room, const RoomTags& tags,
               const TimeCharges& charges) {
     const QString mainTag = tags.mainTag.trimmed();
     if (mainTag.isEmpty() || tags.tags.isEmpty()) {
@@ -277,7 +277,7 @@ bool OpenRoom(Context& ctx, const RoomOpening& room, const RoomTags& tags,
     return done;
 }
 
-bool CloseRoom(Context& ctx, const QString& caption, const TimeCharges& charges) {
+bool CloseRoom(const Context& ctx, const QString& caption, const TimeCharges& charges) {
     if (caption.trimmed().isEmpty()) {
         ctx.prompter.warning(QStringLiteral("请选择手牌后退房间！"));
         return false;
@@ -316,7 +316,8 @@ bool CloseRoom(Context& ctx, const QString& caption, const TimeCharges& charges)
     return done;
 }
 
-std::optional<SwapSource> prepareSwap(Context& ctx, bool roomPageShown, const QString& caption) {
+std::optional<SwapSource> prepareSwap(const Context& ctx, bool roomPageShown,
+                                      const QString& caption) {
     const QString right = QStringLiteral("更换房间");
     if (!CheckRight(ctx.dm, ctx.session.currentOperator, right)) {
         ctx.prompter.error(refusalMessage(right));
@@ -345,7 +346,7 @@ std::optional<SwapSource> prepareSwap(Context& ctx, bool roomPageShown, const QS
     return out;
 }
 
-bool SwapTagOrRoom(Context& ctx, const QString& mode, const QString& oldEntry,
+bool SwapTagOrRoom(const Context& ctx, const QString& mode, const QString& oldEntry,
                    const QString& newEntry) {
     if (newEntry.trimmed().isEmpty()) {
         ctx.prompter.error(QStringLiteral("调整手牌不能为空！"));
@@ -406,7 +407,7 @@ bool SwapTagOrRoom(Context& ctx, const QString& mode, const QString& oldEntry,
     return done;
 }
 
-std::optional<RoomGuests> ListRoomGuests(Context& ctx, const QString& caption) {
+std::optional<RoomGuests> ListRoomGuests(const Context& ctx, const QString& caption) {
     if (caption.trimmed().isEmpty()) {
         ctx.prompter.warning(QStringLiteral("请选择手牌后查看消费明细！"));
         return std::nullopt;

@@ -24,7 +24,7 @@ struct RoomOpening {
 };
 
 // The room pop-up "开房间" and a double click on a room: rights, state, reservation.
-std::optional<RoomOpening> prepareRoomOpening(Context& ctx, const QString& caption);
+std::optional<RoomOpening> prepareRoomOpening(const Context& ctx, const QString& caption);
 
 struct RoomTags {
     QVector<TagChoice> tags;  // the tags to add, in list order
@@ -34,14 +34,14 @@ struct RoomTags {
 };
 
 // Opens the room for the tags (or adds them to the occupied room). True when written.
-bool OpenRoom(Context& ctx, const RoomOpening& room, const RoomTags& tags,
+bool OpenRoom(const Context& ctx, const RoomOpening& room, const RoomTags& tags,
               const TimeCharges& charges = {});
 
 // Adding a tag that has no bill yet asks first; false keeps it where it was.
-bool confirmTagForRoom(Context& ctx, const QString& tag);
+bool confirmTagForRoom(const Context& ctx, const QString& tag);
 
 // The room pop-up "退房间": freezes the room's charge and frees the room.
-bool CloseRoom(Context& ctx, const QString& caption, const TimeCharges& charges = {});
+bool CloseRoom(const Context& ctx, const QString& caption, const TimeCharges& charges = {});
 
 // "更换房间"/"更换手牌"/"换房间".
 struct SwapSource {
@@ -49,9 +49,10 @@ struct SwapSource {
     QString entry;  // kind or type, a blank, the number
     QStringList choices;
 };
-std::optional<SwapSource> prepareSwap(Context& ctx, bool roomPageShown, const QString& caption);
+std::optional<SwapSource> prepareSwap(const Context& ctx, bool roomPageShown,
+                                      const QString& caption);
 // False (after a message) when the choice is empty, the same, or taken meanwhile.
-bool SwapTagOrRoom(Context& ctx, const QString& mode, const QString& oldEntry,
+bool SwapTagOrRoom(const Context& ctx, const QString& mode, const QString& oldEntry,
                    const QString& newEntry);
 
 // "房内宾客": every occupied room with the tags of the bill that holds its charge, for the
@@ -62,7 +63,7 @@ struct RoomGuests {
     QVector<std::pair<QString, QStringList>> rooms;  // room number, its guests' tags
     QString heading;                                 // "在店宾客人数：N个"
 };
-std::optional<RoomGuests> ListRoomGuests(Context& ctx, const QString& caption);
+std::optional<RoomGuests> ListRoomGuests(const Context& ctx, const QString& caption);
 
 // Validates typed timer minutes: empty counts as 0; nothing for text that is not a count.
 std::optional<int> parseMinutes(const QString& text);

@@ -29,7 +29,7 @@ QString pendingHeading(int count) {
 
 namespace {
 
-QVector<KindTags> loadTags(Context& ctx, bool openableOnly) {
+QVector<KindTags> loadTags(const Context& ctx, bool openableOnly) {
     QVector<KindTags> out;
     Dataset& kinds = ctx.dm.ADODS_listsp;
     kinds.close();
@@ -57,15 +57,15 @@ QVector<KindTags> loadTags(Context& ctx, bool openableOnly) {
 
 }  // namespace
 
-QVector<KindTags> loadOpenableTags(Context& ctx) {
+QVector<KindTags> loadOpenableTags(const Context& ctx) {
     return loadTags(ctx, true);
 }
 
-QVector<KindTags> loadAllTags(Context& ctx) {
+QVector<KindTags> loadAllTags(const Context& ctx) {
     return loadTags(ctx, false);
 }
 
-bool mayOpenBills(Context& ctx) {
+bool mayOpenBills(const Context& ctx) {
     const QString right = QStringLiteral("顾客开单");
     if (CheckRight(ctx.dm, ctx.session.currentOperator, right)) return true;
     ctx.prompter.error(refusalMessage(right));
@@ -77,7 +77,7 @@ QString reservationQuestion(const QString& guest, const QDateTime& arrival) {
            formatDateTime(arrival) + QStringLiteral("到达。\n确定开单吗？");
 }
 
-std::optional<TagChoice> prepareBoardCheckIn(Context& ctx, const QString& caption) {
+std::optional<TagChoice> prepareBoardCheckIn(const Context& ctx, const QString& caption) {
     if (caption.trimmed().isEmpty()) {
         ctx.prompter.warning(QStringLiteral("请选择手牌后开单！"));
         return std::nullopt;
@@ -102,7 +102,7 @@ QString tagTakenMessage(const QString& tag) {
     return QStringLiteral("手牌“") + tag + QStringLiteral("”已被其他操作占用或停用，不能开单！");
 }
 
-bool OpenTagBills(Context& ctx, const CheckIn& checkIn, const TimeCharges& charges) {
+bool OpenTagBills(const Context& ctx, const CheckIn& checkIn, const TimeCharges& charges) {
     const QString mainTag = checkIn.mainTag.trimmed();
     if (mainTag.isEmpty() || checkIn.tags.isEmpty()) {
         ctx.prompter.warning(QStringLiteral("没有发现预备开单的手牌！"));

@@ -70,7 +70,7 @@ QString servedTag(const QString& serving) {
     return colon < 0 ? serving.mid(lead.size()) : serving.mid(lead.size(), colon - lead.size());
 }
 
-void openOnShiftList(Context& ctx) {
+void openOnShiftList(const Context& ctx) {
     Dataset& ds = ctx.dm.ADOQ_xzfws;
     ds.close();
     ds.clearFilter();
@@ -80,7 +80,7 @@ void openOnShiftList(Context& ctx) {
     ds.open();
 }
 
-void filterOnShiftList(Context& ctx, const QString& text) {
+void filterOnShiftList(const Context& ctx, const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         ctx.dm.ADOQ_xzfws.clearFilter();
@@ -89,7 +89,8 @@ void filterOnShiftList(Context& ctx, const QString& text) {
                                     Filter::contains(QStringLiteral("姓名"), t));
 }
 
-bool technicianAvailable(Context& ctx, const ServiceContext& service, const QString& technician) {
+bool technicianAvailable(const Context& ctx, const ServiceContext& service,
+                         const QString& technician) {
     const std::optional<Technician> t = readTechnician(ctx.db(), technician);
     if (!t || !accepts(*t, readSwitches(ctx.db()), service.tag)) {
         ctx.prompter.warning(technicianRefusedMessage);
@@ -98,7 +99,7 @@ bool technicianAvailable(Context& ctx, const ServiceContext& service, const QStr
     return true;
 }
 
-std::optional<qint64> assignTechnician(Context& ctx, const ServiceContext& service,
+std::optional<qint64> assignTechnician(const Context& ctx, const ServiceContext& service,
                                        const TechnicianChoice& choice) {
     Connection& db = ctx.db();
     const Switches switches = readSwitches(db);
@@ -237,12 +238,13 @@ std::optional<qint64> assignTechnician(Context& ctx, const ServiceContext& servi
     return itemId;
 }
 
-bool AssignTechnician(Context& ctx, const ServiceContext& service, const TechnicianChoice& choice) {
+bool AssignTechnician(const Context& ctx, const ServiceContext& service,
+                      const TechnicianChoice& choice) {
     return runAction(ctx.db(), ctx.prompter,
                      [&] { return assignTechnician(ctx, service, choice).has_value(); });
 }
 
-std::optional<ServiceContext> prepareChangeMode(Context& ctx, const QString& caption) {
+std::optional<ServiceContext> prepareChangeMode(const Context& ctx, const QString& caption) {
     if (caption.trimmed().isEmpty()) {
         ctx.prompter.warning(QStringLiteral("请选择手牌后换服务生！"));
         return std::nullopt;

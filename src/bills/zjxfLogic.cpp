@@ -52,7 +52,7 @@ QString roomHeldMessage(const QString& tag) {
 
 }  // namespace
 
-std::optional<ConsumptionTarget> prepareConsumption(Context& ctx, bool roomPageShown,
+std::optional<ConsumptionTarget> prepareConsumption(const Context& ctx, bool roomPageShown,
                                                     const QString& caption) {
     if (roomPageShown) {
         ctx.prompter.warning(
@@ -95,7 +95,7 @@ std::optional<PickedItem> parseLeaf(const QString& label) {
                       moneyOrZero(label.mid(yuan + 1))};
 }
 
-PickedItem withRoomPrice(Context& ctx, const QString& category, PickedItem item) {
+PickedItem withRoomPrice(const Context& ctx, const QString& category, PickedItem item) {
     if (!item.name.endsWith(code::itemRoomSuffix)) return item;
     const KindTerms type = kindTerms(ctx.db(), code::natureRoom, category);
     if (!type.billing.isEmpty() && hourlyTypeExists(ctx.db(), type.billing))
@@ -103,7 +103,7 @@ PickedItem withRoomPrice(Context& ctx, const QString& category, PickedItem item)
     return item;
 }
 
-std::optional<double> parseQuantity(Context& ctx, const QString& text, double unitPrice) {
+std::optional<double> parseQuantity(const Context& ctx, const QString& text, double unitPrice) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return 0.0;
     const std::optional<double> q = parseMoney(t);
@@ -122,9 +122,9 @@ std::optional<double> parseQuantity(Context& ctx, const QString& text, double un
     return *q;
 }
 
-bool AddItem(Context& ctx, const ConsumptionTarget& target, const std::optional<PickedItem>& picked,
-             const QString& quantityText, const TechnicianChooser& chooseTechnician,
-             const TimeCharges& charges) {
+bool AddItem(const Context& ctx, const ConsumptionTarget& target,
+             const std::optional<PickedItem>& picked, const QString& quantityText,
+             const TechnicianChooser& chooseTechnician, const TimeCharges& charges) {
     if (!picked || picked->code.isEmpty()) {
         ctx.prompter.warning(QStringLiteral("请点击选择消费商品！"));
         return false;
@@ -242,7 +242,7 @@ bool AddItem(Context& ctx, const ConsumptionTarget& target, const std::optional<
     return done;
 }
 
-bool GiveItemFree(Context& ctx, const ConsumptionTarget& target, qint64 itemId) {
+bool GiveItemFree(const Context& ctx, const ConsumptionTarget& target, qint64 itemId) {
     if (itemId == 0) return false;
     Connection& db = ctx.db();
     Query row(db, QStringLiteral("SELECT [消费项目], [消费数量] FROM [顾客消费] WHERE [编号]=:bh"));
@@ -303,7 +303,7 @@ bool GiveItemFree(Context& ctx, const ConsumptionTarget& target, qint64 itemId) 
     });
 }
 
-bool ticketHasRows(Context& ctx) {
+bool ticketHasRows(const Context& ctx) {
     if (Query::scalar(ctx.db(), QStringLiteral("SELECT count(*) FROM [新增消费]")).toInt() > 0)
         return true;
     ctx.prompter.warning(QStringLiteral("本次消费项目为空！"));

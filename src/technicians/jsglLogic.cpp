@@ -7,14 +7,14 @@
 
 namespace lanxi::technicians {
 
-bool mayManageTechnicians(Context& ctx) {
+bool mayManageTechnicians(const Context& ctx) {
     const QString right = QStringLiteral("技师管理");
     if (CheckRight(ctx.dm, ctx.session.currentOperator, right)) return true;
     ctx.prompter.error(refusalMessage(right));
     return false;
 }
 
-QStringList shiftChoices(Context& ctx) {
+QStringList shiftChoices(const Context& ctx) {
     QStringList out{allShifts};
     Query q(ctx.db(), QStringLiteral("SELECT [班次] FROM [班次] ORDER BY [_seq]"));
     q.exec();
@@ -50,7 +50,7 @@ int buttonImage(StateButton button) {
     }
 }
 
-bool SetTechnicianState(Context& ctx, const QString& technician, StateButton button) {
+bool SetTechnicianState(const Context& ctx, const QString& technician, StateButton button) {
     if (technician.isEmpty()) return false;
     if (!ctx.prompter.question(QStringLiteral("确定要改变技师状态吗？"))) return false;
     return runAction(ctx.db(), ctx.prompter, [&] {
@@ -69,7 +69,7 @@ bool SetTechnicianState(Context& ctx, const QString& technician, StateButton but
     });
 }
 
-QVector<TechnicianIcon> technicianIcons(Context& ctx, const std::optional<QString>& state) {
+QVector<TechnicianIcon> technicianIcons(const Context& ctx, const std::optional<QString>& state) {
     QVector<TechnicianIcon> out;
     Dataset& ds = ctx.dm.ADODS_listjs;
     ds.close();

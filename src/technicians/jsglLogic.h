@@ -10,10 +10,10 @@
 namespace lanxi::technicians {
 
 // The right to the technician window; tells the operator when it is missing.
-bool mayManageTechnicians(Context& ctx);
+bool mayManageTechnicians(const Context& ctx);
 
 // "所有班次" followed by every shift.
-QStringList shiftChoices(Context& ctx);
+QStringList shiftChoices(const Context& ctx);
 inline const QString allShifts = QStringLiteral("所有班次");
 
 // The grid's filter for a shift choice and a typed name (matched literally).
@@ -23,7 +23,7 @@ Filter technicianFilter(const QString& shift, const QString& name);
 enum class StateButton { OffWork, BackToWork, Free, Busy };  // 停工 开工 空闲 繁忙
 
 // Asks first; sets the technician's state. True when changed.
-bool SetTechnicianState(Context& ctx, const QString& technician, StateButton button);
+bool SetTechnicianState(const Context& ctx, const QString& technician, StateButton button);
 
 // The icon list's picture for a state: 0 free (and anything unknown), 1 busy, 2 off work.
 int stateImage(const QString& state);
@@ -34,6 +34,7 @@ struct TechnicianIcon {
     int image;
 };
 // The icon list: everyone, or only those in one state.
-QVector<TechnicianIcon> technicianIcons(Context& ctx, const std::optional<QString>& state = {});
+QVector<TechnicianIcon> technicianIcons(const Context& ctx,
+                                        const std::optional<QString>& state = {});
 
 }  // namespace lanxi::technicians

@@ -170,7 +170,7 @@ TEST_F(Rooms, ClosingFreezesTheChargeAtItsCurrentPriceAndFreesRoomAndTechnician)
     exec(
         u("INSERT INTO [员工提成] ([标记编号],[技师编号],[服务项目]) VALUES (:id,'02','T001包间')"),
         {{"id", id}});
-    TimeCharges reprice{[&](Context&) {
+    TimeCharges reprice{[&](const Context&) {
         exec(u("UPDATE [顾客消费] SET [消费金额]=42 WHERE [计费方式]='按小时计费'"));
     }};
     board.changes.clear();
