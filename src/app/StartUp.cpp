@@ -19,6 +19,7 @@
 #include "auth/relogin.h"
 #include "bills/kfj.h"
 #include "bills/kfjLogic.h"
+#include "bills/Shield.h"
 #include "bills/lbdj.h"
 #include "bills/xzjs.h"
 #include "bills/zjxf.h"
@@ -103,8 +104,6 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                         [&] { changemmForm->showFor(session.currentOperator); });
     mainForm.setHandler(QStringLiteral("ToolButton10"), [&] { userinfoForm->showInfo(); });
     mainForm.setHandler(QStringLiteral("ToolButton5"), [&] { hyglForm->ToolButton5Click(); });
-    mainForm.setHandler(QStringLiteral("ToolButton12"), [&] { jsglForm->ToolButton12Click(); });
-
     // What the boards have selected ("<kind> <number>", empty for nothing) and whether the
     // room page is shown; the boards answer these once they are in the main window.
     std::function<QString()> selectedTag = [] { return QString(); };
@@ -114,23 +113,25 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     bills::TimeCharges timeCharges;
     for (auto* w : {&lbdjForm->charges, &kfjForm->charges, &zjxfForm->charges})
         *w = timeCharges;
-    mainForm.setHandler(QStringLiteral("ToolButton1"), [&] { lbdjForm->ToolButton1Click(); });
-    mainForm.setHandler(QStringLiteral("tagGkkd"), [&] { lbdjForm->N25Click(selectedTag()); });
-    for (const char* name : {"ToolButton4", "tagZjxf"})
-        mainForm.setHandler(QString::fromLatin1(name), [&] {
-            zjxfForm->ToolButton4Click(roomPageShown(), selectedTag());
+    // A failed read shows the driver's text rather than ending the program.
+    auto frontDesk = [&](const char* name, std::function<void()> handler) {
+        mainForm.setHandler(QString::fromLatin1(name), [&prompter, handler] {
+            bills::shielded(prompter, handler);
         });
-    mainForm.setHandler(QStringLiteral("roomKfj"), [&] { kfjForm->N35Click(selectedRoom()); });
-    mainForm.setHandler(QStringLiteral("roomTfj"),
-                        [&] { bills::CloseRoom(ctx, selectedRoom(), timeCharges); });
-    mainForm.setHandler(QStringLiteral("menuGhfj"), [&] {
+    };
+    frontDesk("ToolButton12", [&] { jsglForm->ToolButton12Click(); });
+    frontDesk("ToolButton1", [&] { lbdjForm->ToolButton1Click(); });
+    frontDesk("tagGkkd", [&] { lbdjForm->N25Click(selectedTag()); });
+    frontDesk("ToolButton4", [&] { zjxfForm->ToolButton4Click(roomPageShown(), selectedTag()); });
+    frontDesk("tagZjxf", [&] { zjxfForm->ToolButton4Click(roomPageShown(), selectedTag()); });
+    frontDesk("roomKfj", [&] { kfjForm->N35Click(selectedRoom()); });
+    frontDesk("roomTfj", [&] { bills::CloseRoom(ctx, selectedRoom(), timeCharges); });
+    frontDesk("menuGhfj", [&] {
         thspForm->N17Click(roomPageShown(), roomPageShown() ? selectedRoom() : selectedTag());
     });
-    mainForm.setHandler(QStringLiteral("tagGhsp"),
-                        [&] { thspForm->N17Click(false, selectedTag()); });
-    mainForm.setHandler(QStringLiteral("roomHfj"),
-                        [&] { thspForm->N17Click(true, selectedRoom()); });
-    mainForm.setHandler(QStringLiteral("roomHfws"), [&] { xzjsForm->N40Click(selectedRoom()); });
+    frontDesk("tagGhsp", [&] { thspForm->N17Click(false, selectedTag()); });
+    frontDesk("roomHfj", [&] { thspForm->N17Click(true, selectedRoom()); });
+    frontDesk("roomHfws", [&] { xzjsForm->N40Click(selectedRoom()); });
     mainForm.setHandler(QStringLiteral("menuCzqx"), [&] { czszForm->showRights(); });
     mainForm.setHandler(QStringLiteral("menuSrf"), [&] { srfForm->exec(); });
 

@@ -1,6 +1,7 @@
 #include "bills/kfj.h"
 
 #include "app/kit/DataEntry.h"
+#include "bills/Shield.h"
 #include "bills/TagTrees.h"
 #include "bills/lbdjLogic.h"
 
@@ -113,13 +114,20 @@ TkfjForm::TkfjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx
     layout->addLayout(lists);
     layout->addLayout(buttons);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButton1Click(); });
-    connect(TreeView2, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButton2Click(); });
-    connect(TreeView2, &QTreeWidget::itemClicked, this, [this] { TreeView2Click(); });
-    connect(Edit2, &QLineEdit::returnPressed, this, [this] { Edit2KeyPress(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { SpeedButton1Click(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { SpeedButton2Click(); }); });
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { SpeedButton1Click(); }); });
+    connect(TreeView2, &QTreeWidget::itemDoubleClicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { SpeedButton2Click(); }); });
+    connect(TreeView2, &QTreeWidget::itemClicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { TreeView2Click(); }); });
+    connect(Edit2, &QLineEdit::returnPressed, this,
+            [this] { shielded(m_ctx.prompter, [&] { Edit2KeyPress(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this, DataEntry::FocusColour);
 }
@@ -223,7 +231,8 @@ TthspForm::TthspForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     layout->addLayout(form);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/kit/DataEntry.h"
 #include "app/kit/Edits.h"
+#include "bills/Shield.h"
 #include "bills/TagTrees.h"
 #include "bills/lbdjLogic.h"
 
@@ -101,13 +102,20 @@ TlbdjForm::TlbdjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButton1Click(); });
-    connect(TreeView2, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButton2Click(); });
-    connect(TreeView2, &QTreeWidget::itemClicked, this, [this] { TreeView2Click(); });
-    connect(Edit1, &QLineEdit::returnPressed, this, [this] { Edit1KeyPress(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { SpeedButton1Click(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { SpeedButton2Click(); }); });
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { SpeedButton1Click(); }); });
+    connect(TreeView2, &QTreeWidget::itemDoubleClicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { SpeedButton2Click(); }); });
+    connect(TreeView2, &QTreeWidget::itemClicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { TreeView2Click(); }); });
+    connect(Edit1, &QLineEdit::returnPressed, this,
+            [this] { shielded(m_ctx.prompter, [&] { Edit1KeyPress(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this, DataEntry::FocusColour);
 }

@@ -2,6 +2,7 @@
 
 #include "app/kit/DbGrid.h"
 #include "bills/RowColours.h"
+#include "bills/Shield.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -74,10 +75,13 @@ TxzjsForm::TxzjsForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     layout->addLayout(kinds);
 
     connect(Edit1, &QLineEdit::textChanged, this,
-            [this](const QString& t) { filterOnShiftList(m_ctx, t); });
-    connect(DBGrid1, &DbGrid::cellDoubleClicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+            [this](const QString& t) { filterOnShiftList(m_ctx, t); });  // in memory
+    connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { BitBtn2Click(); }); });
 }
 
 void TxzjsForm::prepare(const ServiceContext& service) {

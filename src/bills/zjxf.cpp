@@ -3,6 +3,7 @@
 #include "app/kit/DataEntry.h"
 #include "app/kit/DbGrid.h"
 #include "bills/RowColours.h"
+#include "bills/Shield.h"
 #include "bills/xzjs.h"
 #include "db/Formats.h"
 #include "db/Money.h"
@@ -116,22 +117,33 @@ TzjxfForm::TzjxfForm(const Context& ctx, QWidget* parent)
     layout->addLayout(left);
     layout->addLayout(right, 1);
 
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
-    connect(DBGrid1, &DbGrid::cellClicked, this, [this] { selectListRow(); });
+    connect(Edit1, &QLineEdit::textChanged, this,
+            [this] { shielded(m_ctx.prompter, [&] { Edit1Change(); }); });
+    connect(DBGrid1, &DbGrid::cellClicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { selectListRow(); }); });
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this, [this] {
-        selectListRow();
-        AddItem();
+        shielded(m_ctx.prompter, [&] {
+            selectListRow();
+            AddItem();
+        });
     });
-    connect(TreeView1, &QTreeWidget::itemPressed, this,
-            [this](QTreeWidgetItem* item) { selectTreeItem(item); });
+    connect(TreeView1, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item) {
+        shielded(m_ctx.prompter, [&] { selectTreeItem(item); });
+    });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        selectTreeItem(item);
-        if (m_picked) AddItem();
+        shielded(m_ctx.prompter, [&] {
+            selectTreeItem(item);
+            if (m_picked) AddItem();
+        });
     });
-    connect(BitBtn7, &QPushButton::clicked, this, [this] { AddItem(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { AddItem(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(BitBtn7, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { AddItem(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { AddItem(); }); });
+    connect(BitBtn3, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { BitBtn3Click(); }); });
+    connect(BitBtn4, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { BitBtn4Click(); }); });
     connect(BitBtn6, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this, DataEntry::FocusColour);
 }

@@ -2,6 +2,7 @@
 
 #include "app/kit/DbGrid.h"
 #include "bills/RowColours.h"
+#include "bills/Shield.h"
 #include "db/Codes.h"
 #include "reports/ReportPreview.h"
 
@@ -135,23 +136,40 @@ TjsglForm::TjsglForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
 
-    connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
-    connect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
-    connect(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
-    connect(BitBtn5, &QPushButton::clicked, this, [this] { setState(StateButton::OffWork); });
-    connect(BitBtn6, &QPushButton::clicked, this, [this] { setState(StateButton::BackToWork); });
-    connect(BitBtn7, &QPushButton::clicked, this, [this] { setState(StateButton::Free); });
-    connect(BitBtn8, &QPushButton::clicked, this, [this] { setState(StateButton::Busy); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { showIcons(code::techIdle); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { showIcons(code::techBusy); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { showIcons(code::techOff); });
-    connect(SpeedButton8, &QToolButton::clicked, this, [this] { showIcons(std::nullopt); });
-    connect(SpeedButton7, &QToolButton::clicked, this,
-            [this] { PopupMenu1->popup(QCursor::pos()); });
-    connect(n1, &QAction::triggered, this, [this] { showIcons(std::nullopt); });
-    connect(n2, &QAction::triggered, this, [this] { showIcons(code::techIdle); });
-    connect(n3, &QAction::triggered, this, [this] { showIcons(code::techBusy); });
-    connect(n4, &QAction::triggered, this, [this] { showIcons(code::techOff); });
+    connect(SpeedButton4, &QToolButton::clicked, this,
+            [this] { bills::shielded(m_ctx.prompter, [&] { SpeedButton4Click(); }); });
+    connect(SpeedButton5, &QToolButton::clicked, this,
+            [this] { bills::shielded(m_ctx.prompter, [&] { SpeedButton5Click(); }); });
+    connect(SpeedButton6, &QToolButton::clicked, this,
+            [this] { bills::shielded(m_ctx.prompter, [&] { SpeedButton6Click(); }); });
+    connect(BitBtn5, &QPushButton::clicked, this,
+            [this] { bills::shielded(m_ctx.prompter, [&] { setState(StateButton::OffWork); }); });
+    connect(BitBtn6, &QPushButton::clicked, this, [this] {
+        bills::shielded(m_ctx.prompter, [&] { setState(StateButton::BackToWork); });
+    });
+    connect(BitBtn7, &QPushButton::clicked, this,
+            [this] { bills::shielded(m_ctx.prompter, [&] { setState(StateButton::Free); }); });
+    connect(BitBtn8, &QPushButton::clicked, this,
+            [this] { bills::shielded(m_ctx.prompter, [&] { setState(StateButton::Busy); }); });
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [this] { bills::shielded(m_ctx.prompter, [&] { showIcons(code::techIdle); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            [this] { bills::shielded(m_ctx.prompter, [&] { showIcons(code::techBusy); }); });
+    connect(SpeedButton3, &QToolButton::clicked, this,
+            [this] { bills::shielded(m_ctx.prompter, [&] { showIcons(code::techOff); }); });
+    connect(SpeedButton8, &QToolButton::clicked, this,
+            [this] { bills::shielded(m_ctx.prompter, [&] { showIcons(std::nullopt); }); });
+    connect(SpeedButton7, &QToolButton::clicked, this, [this] {
+        bills::shielded(m_ctx.prompter, [&] { PopupMenu1->popup(QCursor::pos()); });
+    });
+    connect(n1, &QAction::triggered, this,
+            [this] { bills::shielded(m_ctx.prompter, [&] { showIcons(std::nullopt); }); });
+    connect(n2, &QAction::triggered, this,
+            [this] { bills::shielded(m_ctx.prompter, [&] { showIcons(code::techIdle); }); });
+    connect(n3, &QAction::triggered, this,
+            [this] { bills::shielded(m_ctx.prompter, [&] { showIcons(code::techBusy); }); });
+    connect(n4, &QAction::triggered, this,
+            [this] { bills::shielded(m_ctx.prompter, [&] { showIcons(code::techOff); }); });
 }
 
 bool TjsglForm::ToolButton12Click() {
