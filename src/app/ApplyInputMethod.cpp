@@ -11,8 +11,7 @@ namespace lanxi {
 namespace {
 
 // The text fields that take names, people and remarks, per window.
-const QHash<QString, QStringList>& fieldsByWindow()
-{
+const QHash<QString, QStringList>& fieldsByWindow() {
     static const QHash<QString, QStringList> fields = [] {
         auto range = [](const char* prefix, int from, int to) {
             QStringList out;
@@ -61,16 +60,13 @@ const QHash<QString, QStringList>& fieldsByWindow()
 class SwitchOnFocus final : public QObject {
 public:
     SwitchOnFocus(QWidget* field, InputMethods& methods, QString name)
-        : QObject(field), m_methods(methods), m_name(std::move(name))
-    {
+        : QObject(field), m_methods(methods), m_name(std::move(name)) {
         field->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            m_methods.activate(m_name);
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) m_methods.activate(m_name);
         return false;
     }
 
@@ -81,18 +77,14 @@ private:
 
 }  // namespace
 
-int ApplyInputMethod(const QString& name, const QList<QWidget*>& windows, InputMethods& methods)
-{
+int ApplyInputMethod(const QString& name, const QList<QWidget*>& windows, InputMethods& methods) {
     const QString wanted = name.trimmed();
-    if (wanted.isEmpty() || !methods.installed().contains(wanted))
-        return 0;
+    if (wanted.isEmpty() || !methods.installed().contains(wanted)) return 0;
     int count = 0;
     for (QWidget* window : windows) {
-        if (!window)
-            continue;
+        if (!window) continue;
         const auto it = fieldsByWindow().constFind(window->objectName());
-        if (it == fieldsByWindow().constEnd())
-            continue;
+        if (it == fieldsByWindow().constEnd()) continue;
         for (const QString& fieldName : it.value()) {
             if (auto* field = window->findChild<QWidget*>(fieldName)) {
                 new SwitchOnFocus(field, methods, wanted);

@@ -8,8 +8,7 @@
 
 namespace lanxi {
 
-QStringList parseFcitx5Profile(const QString& profile)
-{
+QStringList parseFcitx5Profile(const QString& profile) {
     QStringList names;
     bool inItem = false;
     static const QRegularExpression item(QStringLiteral("^\\[Groups/\\d+/Items/\\d+\\]$"));
@@ -21,21 +20,18 @@ QStringList parseFcitx5Profile(const QString& profile)
         }
         if (inItem && line.startsWith(QStringLiteral("Name="))) {
             const QString name = line.mid(5).trimmed();
-            if (!name.isEmpty() && !names.contains(name))
-                names << name;
+            if (!name.isEmpty() && !names.contains(name)) names << name;
         }
     }
     return names;
 }
 
-QStringList parseIbusEngines(const QString& listing)
-{
+QStringList parseIbusEngines(const QString& listing) {
     QStringList names;
     static const QRegularExpression engine(QStringLiteral("^\\s+(\\S+)\\s+-\\s"));
     for (const QString& line : listing.split(QLatin1Char('\n'))) {
         const auto m = engine.match(line);
-        if (m.hasMatch() && !names.contains(m.captured(1)))
-            names << m.captured(1);
+        if (m.hasMatch() && !names.contains(m.captured(1))) names << m.captured(1);
     }
     return names;
 }
@@ -43,15 +39,13 @@ QStringList parseIbusEngines(const QString& listing)
 namespace {
 
 // Whether a process of that name runs for anyone on this machine.
-bool processRunning(const QString& name)
-{
+bool processRunning(const QString& name) {
     const QDir proc(QStringLiteral("/proc"));
     const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& pid : entries) {
         bool numeric = false;
         pid.toInt(&numeric);
-        if (!numeric)
-            continue;
+        if (!numeric) continue;
         QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
         if (comm.open(QIODevice::ReadOnly) &&
             QString::fromLocal8Bit(comm.readAll()).trimmed() == name)
@@ -60,8 +54,7 @@ bool processRunning(const QString& name)
     return false;
 }
 
-QString runTool(const QString& program, const QStringList& args)
-{
+QString runTool(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(3000)) {
@@ -74,40 +67,32 @@ QString runTool(const QString& program, const QStringList& args)
 
 class Fcitx5 final : public InputMethods {
 public:
-    QStringList installed() const override
-    {
+    QStringList installed() const override {
         const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
         QFile f(dir + QStringLiteral("/fcitx5/profile"));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
+        if (!f.open(QIODevice::ReadOnly)) return {};
         return parseFcitx5Profile(QString::fromUtf8(f.readAll()));
     }
-    void activate(const QString& name) override
-    {
+    void activate(const QString& name) override {
         QProcess::startDetached(QStringLiteral("fcitx5-remote"), {QStringLiteral("-s"), name});
     }
 };
 
 class Ibus final : public InputMethods {
 public:
-    QStringList installed() const override
-    {
+    QStringList installed() const override {
         return parseIbusEngines(runTool(QStringLiteral("ibus"), {QStringLiteral("list-engine")}));
     }
-    void activate(const QString& name) override
-    {
+    void activate(const QString& name) override {
         QProcess::startDetached(QStringLiteral("ibus"), {QStringLiteral("engine"), name});
     }
 };
 
 }  // namespace
 
-std::unique_ptr<InputMethods> desktopInputMethods()
-{
-    if (processRunning(QStringLiteral("fcitx5")))
-        return std::make_unique<Fcitx5>();
-    if (processRunning(QStringLiteral("ibus-daemon")))
-        return std::make_unique<Ibus>();
+std::unique_ptr<InputMethods> desktopInputMethods() {
+    if (processRunning(QStringLiteral("fcitx5"))) return std::make_unique<Fcitx5>();
+    if (processRunning(QStringLiteral("ibus-daemon"))) return std::make_unique<Ibus>();
     return std::make_unique<NoInputMethods>();
 }
 

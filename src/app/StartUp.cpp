@@ -26,6 +26,8 @@
 #include "board/main.h"
 #include "db/DbError.h"
 #include "members/hygl.h"
+#include "members/hyxx.h"
+#include "members/xgmm.h"
 #include "technicians/jsgl.h"
 
 #include <QApplication>
@@ -34,8 +36,7 @@
 
 namespace lanxi {
 
-int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPath)
-{
+int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPath) {
     // 1. The application title.
     QApplication::setApplicationName(QStringLiteral("岚汐足浴管理系统"));
 
@@ -46,7 +47,6 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     // 3. The connection and the data module.
     SystemClock clock;
     MessagePrompter prompter;
-    QtFilePicker filePicker;
     std::unique_ptr<Connection> connection;
     try {
         connection = OpenDatabase(settings, clock);
@@ -57,9 +57,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     }
     TkavoDMForm kavoDMForm(*connection);
     Session session;
-    NoBoard board;
+    NoBoard board;  // the live board takes this place once the boards are in the main window
     const Context ctx{kavoDMForm, prompter, clock, session, board};
     std::unique_ptr<InputMethods> inputMethods = desktopInputMethods();
+    QtFilePicker filePicker;
 
     // 4. Every window once, in this order; the login window is the application's own.
     TLoginForm LoginForm(ctx);
@@ -69,18 +70,32 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* gzrysingleForm = new TgzrysingleForm(&mainForm);
     auto* changemmForm = new TchangemmForm(ctx, &mainForm);
     auto* reloginForm = new TreloginForm(ctx, &mainForm);
+    auto* hyglForm = new ThyglForm(ctx, filePicker, &mainForm);  // with hyxxForm, xgmmForm
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
-    auto* hyglForm = new ThyglForm(ctx, filePicker, &mainForm);
     auto* lbdjForm = new bills::TlbdjForm(ctx, &mainForm);
     auto* kfjForm = new bills::TkfjForm(ctx, &mainForm);
     auto* thspForm = new bills::TthspForm(ctx, &mainForm);
     auto* zjxfForm = new bills::TzjxfForm(ctx, &mainForm);
     auto* xzjsForm = new bills::TxzjsForm(ctx, &mainForm);
     auto* jsglForm = new technicians::TjsglForm(ctx, &mainForm);
-    const QList<QWidget*> windows = {
-        &LoginForm, &mainForm, userinfoForm, czszForm, gzrysingleForm, changemmForm,
-        reloginForm, srfForm, hyglForm, lbdjForm, kfjForm, thspForm, zjxfForm,
-        zjxfForm->technicianWindow(), xzjsForm, jsglForm};
+    const QList<QWidget*> windows = {&LoginForm,
+                                     &mainForm,
+                                     userinfoForm,
+                                     czszForm,
+                                     gzrysingleForm,
+                                     changemmForm,
+                                     reloginForm,
+                                     hyglForm,
+                                     hyglForm->hyxxForm(),
+                                     hyglForm->xgmmForm(),
+                                     srfForm,
+                                     lbdjForm,
+                                     kfjForm,
+                                     thspForm,
+                                     zjxfForm,
+                                     zjxfForm->technicianWindow(),
+                                     xzjsForm,
+                                     jsglForm};
     czszForm->setOperatorWindow(gzrysingleForm);
 
     auto leave = [&] {
@@ -103,7 +118,6 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     mainForm.setHandler(QStringLiteral("ToolButton9"),
                         [&] { changemmForm->showFor(session.currentOperator); });
     mainForm.setHandler(QStringLiteral("ToolButton10"), [&] { userinfoForm->showInfo(); });
-    mainForm.setHandler(QStringLiteral("ToolButton5"), [&] { hyglForm->ToolButton5Click(); });
     // What the boards have selected ("<kind> <number>", empty for nothing) and whether the
     // room page is shown; the boards answer these once they are in the main window.
     std::function<QString()> selectedTag = [] { return QString(); };
@@ -134,6 +148,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     frontDesk("roomHfws", [&] { xzjsForm->N40Click(selectedRoom()); });
     mainForm.setHandler(QStringLiteral("menuCzqx"), [&] { czszForm->showRights(); });
     mainForm.setHandler(QStringLiteral("menuSrf"), [&] { srfForm->exec(); });
+    mainForm.setHandler(QStringLiteral("ToolButton5"), [&] { hyglForm->ToolButton5Click(); });
 
     // 5., 6. The input method of the settings file for the text fields.
     ApplyInputMethod(settings.inputMethod, windows, *inputMethods);

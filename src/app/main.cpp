@@ -10,8 +10,7 @@
 
 using namespace lanxi;
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     applyLookAndFeel(app);
     const QString programDir = QCoreApplication::applicationDirPath();

@@ -14,14 +14,12 @@ constexpr int kHeight = 280;
 }  // namespace
 
 TsplashForm::TsplashForm(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-{
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("splashForm"));
     setFixedSize(kWidth, kHeight);
 }
 
-QPixmap TsplashForm::picture()
-{
+QPixmap TsplashForm::picture() {
     QPixmap pm(kWidth, kHeight);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -69,8 +67,7 @@ QPixmap TsplashForm::picture()
     return pm;
 }
 
-void TsplashForm::showNow()
-{
+void TsplashForm::showNow() {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();
@@ -78,8 +75,7 @@ void TsplashForm::showNow()
     QCoreApplication::processEvents();
 }
 
-void TsplashForm::paintEvent(QPaintEvent*)
-{
+void TsplashForm::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawPixmap(0, 0, picture());
 }

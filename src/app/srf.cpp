@@ -12,8 +12,7 @@
 namespace lanxi {
 
 TsrfForm::TsrfForm(const InputMethods& methods, QString iniPath, QWidget* parent)
-    : QDialog(parent), m_iniPath(std::move(iniPath))
-{
+    : QDialog(parent), m_iniPath(std::move(iniPath)) {
     setObjectName(QStringLiteral("srfForm"));
     setWindowTitle(QStringLiteral("设置输入法"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -46,8 +45,7 @@ TsrfForm::TsrfForm(const InputMethods& methods, QString iniPath, QWidget* parent
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TsrfForm::BitBtn1Click()
-{
+void TsrfForm::BitBtn1Click() {
     AppSettings::writeInputMethod(m_iniPath, ComboBox1->currentText().trimmed());
     accept();
 }

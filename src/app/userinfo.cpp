@@ -10,8 +10,7 @@
 
 namespace lanxi {
 
-TuserinfoForm::TuserinfoForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+TuserinfoForm::TuserinfoForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("userinfoForm"));
     setWindowTitle(QStringLiteral("用户信息设置"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -34,8 +33,7 @@ TuserinfoForm::TuserinfoForm(const Context& ctx, QWidget* parent) : QDialog(pare
     DataEntry::install(this);
 }
 
-int TuserinfoForm::showInfo()
-{
+int TuserinfoForm::showInfo() {
     const VenueInfo info = readVenueInfo(m_ctx.dm);
     Edit1->setText(info.name);
     Edit2->setText(info.address);
@@ -46,10 +44,9 @@ int TuserinfoForm::showInfo()
     return exec();
 }
 
-void TuserinfoForm::done(int result)
-{
-    if (saveVenueInfo(m_ctx, {Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(),
-                              Edit5->text()}))
+void TuserinfoForm::done(int result) {
+    if (saveVenueInfo(m_ctx,
+                      {Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(), Edit5->text()}))
         emit venueChanged(m_ctx.session.venueName);
     QDialog::done(result);
 }

@@ -5,12 +5,12 @@
 
 namespace lanxi {
 
-VenueInfo readVenueInfo(TkavoDMForm& dm)
-{
+VenueInfo readVenueInfo(TkavoDMForm& dm) {
     Dataset& list = dm.ADODS_list;
     list.close();
-    list.setSql(QStringLiteral("SELECT [用户名称], [联系地址], [联系电话], [邮政编码], [Email] "
-                               "FROM [用户信息] ORDER BY [_seq]"));
+    list.setSql(
+        QStringLiteral("SELECT [用户名称], [联系地址], [联系电话], [邮政编码], [Email] "
+                       "FROM [用户信息] ORDER BY [_seq]"));
     list.open();
     VenueInfo info;
     if (!list.isEmpty()) {
@@ -24,8 +24,7 @@ VenueInfo readVenueInfo(TkavoDMForm& dm)
     return info;
 }
 
-bool saveVenueInfo(const Context& ctx, const VenueInfo& info)
-{
+bool saveVenueInfo(const Context& ctx, const VenueInfo& info) {
     const VenueInfo t{info.name.trimmed(), info.address.trimmed(), info.phone.trimmed(),
                       info.postcode.trimmed(), info.email.trimmed()};
     const bool ok = runAction(ctx.db(), ctx.prompter, [&] {
@@ -50,23 +49,19 @@ bool saveVenueInfo(const Context& ctx, const VenueInfo& info)
         }
         return true;
     });
-    if (ok)
-        ctx.session.venueName = t.name;
+    if (ok) ctx.session.venueName = t.name;
     return ok;
 }
 
-QString mainWindowTitle(const QString& venueName)
-{
+QString mainWindowTitle(const QString& venueName) {
     return QStringLiteral("岚汐足浴管理系统4.5版     用户名称：") + venueName;
 }
 
-QString venuePanelText(const QString& venueName)
-{
+QString venuePanelText(const QString& venueName) {
     return QStringLiteral(" 本软件使用单位：") + venueName;
 }
 
-QString operatorPanelText(const QString& currentOperator)
-{
+QString operatorPanelText(const QString& currentOperator) {
     return QStringLiteral(" 操作人员：") + currentOperator;
 }
 

@@ -11,8 +11,7 @@
 
 namespace lanxi {
 
-TchangemmForm::TchangemmForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+TchangemmForm::TchangemmForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("changemmForm"));
     setWindowTitle(QStringLiteral("更改密码"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -45,8 +44,7 @@ TchangemmForm::TchangemmForm(const Context& ctx, QWidget* parent) : QDialog(pare
     DataEntry::install(this);
 }
 
-int TchangemmForm::showFor(const QString& passwordOwner)
-{
+int TchangemmForm::showFor(const QString& passwordOwner) {
     Edit1->wipe();
     Edit2->wipe();
     m_owner = passwordOwner;
@@ -54,27 +52,25 @@ int TchangemmForm::showFor(const QString& passwordOwner)
     return exec();
 }
 
-bool TchangemmForm::ChangePassword()
-{
+bool TchangemmForm::ChangePassword() {
     switch (changePassword(m_ctx, m_owner, Edit1->text(), Edit2->text())) {
-    case PasswordChange::EmptyNew:
-        Edit2->setFocus();
-        return false;
-    case PasswordChange::WrongOld:
-        Edit1->wipe();
-        Edit1->setFocus();
-        return false;
-    case PasswordChange::Failed:
-        return false;
-    case PasswordChange::Ok:
-        break;
+        case PasswordChange::EmptyNew:
+            Edit2->setFocus();
+            return false;
+        case PasswordChange::WrongOld:
+            Edit1->wipe();
+            Edit1->setFocus();
+            return false;
+        case PasswordChange::Failed:
+            return false;
+        case PasswordChange::Ok:
+            break;
     }
     accept();
     return true;
 }
 
-void TchangemmForm::done(int result)
-{
+void TchangemmForm::done(int result) {
     Edit1->wipe();
     Edit2->wipe();
     QDialog::done(result);

@@ -16,8 +16,7 @@ const QString kRight = QStringLiteral("操作权限");
 }
 
 TczszForm::TczszForm(const Context& ctx, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_admin(ctx)
-{
+    : QDialog(parent), m_ctx(ctx), m_admin(ctx) {
     setObjectName(QStringLiteral("czszForm"));
     setWindowTitle(QStringLiteral("操作人员权限设置"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -43,8 +42,7 @@ TczszForm::TczszForm(const Context& ctx, QWidget* parent)
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(QStringLiteral("删除"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton* b : {BitBtn1, BitBtn2})
-        b->setAutoDefault(false);
+    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(false);
 
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("操作人员"), this));
@@ -71,46 +69,36 @@ TczszForm::TczszForm(const Context& ctx, QWidget* parent)
     connect(BitBtn2, &QPushButton::clicked, this, &TczszForm::BitBtn2Click);
 }
 
-void TczszForm::layoutRights()
-{
+void TczszForm::layoutRights() {
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
 }
 
-int TczszForm::showRights()
-{
+int TczszForm::showRights() {
     m_admin.open();
     layoutRights();
     return exec();
 }
 
-void TczszForm::DBGrid1CellClick(int row)
-{
+void TczszForm::DBGrid1CellClick(int row) {
     m_admin.selectOperator(row);
 }
 
-void TczszForm::DBGrid2CellClick(int row, const QString& field)
-{
-    if (field != kRight)
-        return;
+void TczszForm::DBGrid2CellClick(int row, const QString& field) {
+    if (field != kRight) return;
     if (m_ctx.dm.ADOQ_czqx.isOpen() && row >= 0 && row < m_ctx.dm.ADOQ_czqx.recordCount())
         m_ctx.dm.ADOQ_czqx.setRecNo(row);
     m_admin.toggleRight();
 }
 
-void TczszForm::BitBtn1Click()
-{
-    if (m_operatorWindow)
-        m_operatorWindow->showFor(m_admin);
+void TczszForm::BitBtn1Click() {
+    if (m_operatorWindow) m_operatorWindow->showFor(m_admin);
 }
 
-void TczszForm::BitBtn2Click()
-{
-    if (m_admin.deleteOperator() == RightsAdmin::DeleteResult::LastDeleted)
-        done(QDialog::Accepted);
+void TczszForm::BitBtn2Click() {
+    if (m_admin.deleteOperator() == RightsAdmin::DeleteResult::LastDeleted) done(QDialog::Accepted);
 }
 
-void TczszForm::done(int result)
-{
+void TczszForm::done(int result) {
     m_admin.close();
     QDialog::done(result);
 }

@@ -12,27 +12,22 @@ const QString kOperator = QStringLiteral("操作人员");
 const QString kRight = QStringLiteral("操作权限");
 }  // namespace
 
-QString RightsAdmin::currentOperator() const
-{
+QString RightsAdmin::currentOperator() const {
     Dataset& ops = m_ctx.dm.ADODS_gzry;
-    if (!ops.isOpen() || ops.recNo() < 0)
-        return {};
+    if (!ops.isOpen() || ops.recNo() < 0) return {};
     return ops.text(kOperator);
 }
 
-void RightsAdmin::openRightsOf(const QString& name)
-{
+void RightsAdmin::openRightsOf(const QString& name) {
     Dataset& rights = m_ctx.dm.ADOQ_czqx;
     rights.close();
     rights.setParam(QStringLiteral("czry"), name);
     rights.open();
 }
 
-bool RightsAdmin::writeBack()
-{
+bool RightsAdmin::writeBack() {
     Dataset& rights = m_ctx.dm.ADOQ_czqx;
-    if (!rights.isOpen() || !rights.hasPendingUpdates())
-        return true;
+    if (!rights.isOpen() || !rights.hasPendingUpdates()) return true;
     try {
         rights.applyUpdates();
         return true;
@@ -42,50 +37,41 @@ bool RightsAdmin::writeBack()
     }
 }
 
-bool RightsAdmin::open()
-{
+bool RightsAdmin::open() {
     Dataset& ops = m_ctx.dm.ADODS_gzry;
     ops.close();
     m_ctx.dm.ADOQ_czqx.close();
     ops.open();
-    if (ops.isEmpty())
-        return false;
+    if (ops.isEmpty()) return false;
     ops.first();
     openRightsOf(ops.text(kOperator));
     return true;
 }
 
-void RightsAdmin::selectOperator(int row)
-{
+void RightsAdmin::selectOperator(int row) {
     Dataset& ops = m_ctx.dm.ADODS_gzry;
-    if (!ops.isOpen() || ops.isEmpty() || row < 0 || row >= ops.recordCount())
-        return;
-    if (!writeBack())
-        return;  // the ticks stay in the cache and on screen
+    if (!ops.isOpen() || ops.isEmpty() || row < 0 || row >= ops.recordCount()) return;
+    if (!writeBack()) return;  // the ticks stay in the cache and on screen
     ops.setRecNo(row);
     openRightsOf(ops.text(kOperator));
 }
 
-bool RightsAdmin::toggleRight()
-{
+bool RightsAdmin::toggleRight() {
     Dataset& rights = m_ctx.dm.ADOQ_czqx;
-    if (!rights.isOpen() || rights.isEmpty() || rights.recNo() < 0)
-        return false;
+    if (!rights.isOpen() || rights.isEmpty() || rights.recNo() < 0) return false;
     rights.setValue(kRight, !rights.yesNo(kRight));
     rights.post();
     return true;
 }
 
-void RightsAdmin::close()
-{
+void RightsAdmin::close() {
     writeBack();
     m_ctx.dm.ADOQ_czqx.close();
     m_ctx.dm.ADODS_gzry.close();
 }
 
 RightsAdmin::AddResult RightsAdmin::addOperator(const QString& name, const QString& password,
-                                                const QString& repeated)
-{
+                                                const QString& repeated) {
     const QString who = name.trimmed();
     const QString pw = password.trimmed();
     if (who.isEmpty()) {
@@ -111,12 +97,11 @@ RightsAdmin::AddResult RightsAdmin::addOperator(const QString& name, const QStri
         return AddResult::Mismatch;
     }
     // Ticks made for the operator shown so far are written before the lists are read again.
-    if (!writeBack())
-        return AddResult::Failed;
+    if (!writeBack()) return AddResult::Failed;
 
     const bool ok = runAction(m_ctx.db(), m_ctx.prompter, [&] {
-        Query add = m_ctx.dm.ADOQ_change(
-            QStringLiteral("INSERT INTO [操作人员] ([操作人员], [操作密码]) VALUES (:zyxm, :czmm)"));
+        Query add = m_ctx.dm.ADOQ_change(QStringLiteral(
+            "INSERT INTO [操作人员] ([操作人员], [操作密码]) VALUES (:zyxm, :czmm)"));
         add.bind(QStringLiteral("zyxm"), who);
         add.bind(QStringLiteral("czmm"), StorePassword(pw));
         add.exec();
@@ -124,9 +109,10 @@ RightsAdmin::AddResult RightsAdmin::addOperator(const QString& name, const QStri
         Dataset& functions = m_ctx.dm.ADODS_gzqx;
         functions.close();
         functions.open();
-        Query right = m_ctx.dm.ADOQ_change(QStringLiteral(
-            "INSERT INTO [工作人员操作权限] ([操作人员], [系统功能类别], [系统功能名称], [操作权限]) "
-            "VALUES (:czry, :gnlb, :gnmc, :czqx)"));
+        Query right =
+            m_ctx.dm.ADOQ_change(QStringLiteral("INSERT INTO [工作人员操作权限] ([操作人员], "
+                                                "[系统功能类别], [系统功能名称], [操作权限]) "
+                                                "VALUES (:czry, :gnlb, :gnmc, :czqx)"));
         for (functions.first(); !functions.eof(); functions.next()) {
             right.bind(QStringLiteral("czry"), who);
             right.bind(QStringLiteral("gnlb"), functions.text(QStringLiteral("系统功能类别")));
@@ -137,8 +123,7 @@ RightsAdmin::AddResult RightsAdmin::addOperator(const QString& name, const QStri
         functions.close();
         return true;
     });
-    if (!ok)
-        return AddResult::Failed;
+    if (!ok) return AddResult::Failed;
 
     Dataset& ops = m_ctx.dm.ADODS_gzry;
     ops.close();
@@ -148,19 +133,16 @@ RightsAdmin::AddResult RightsAdmin::addOperator(const QString& name, const QStri
     return AddResult::Ok;
 }
 
-RightsAdmin::DeleteResult RightsAdmin::deleteOperator()
-{
+RightsAdmin::DeleteResult RightsAdmin::deleteOperator() {
     Dataset& ops = m_ctx.dm.ADODS_gzry;
-    if (!ops.isOpen() || ops.isEmpty() || ops.recNo() < 0)
-        return DeleteResult::Nothing;
+    if (!ops.isOpen() || ops.isEmpty() || ops.recNo() < 0) return DeleteResult::Nothing;
     if (!m_ctx.prompter.question(QStringLiteral("您确定删除本记录吗？")))
         return DeleteResult::Cancelled;
     const QString who = ops.text(kOperator);
     Dataset& rights = m_ctx.dm.ADOQ_czqx;
     // Ticks of other operators were written when they were left; those of the deleted
     // one go with him.
-    if (rights.isOpen() && rights.hasPendingUpdates())
-        rights.cancelUpdates();
+    if (rights.isOpen() && rights.hasPendingUpdates()) rights.cancelUpdates();
     const bool ok = runAction(m_ctx.db(), m_ctx.prompter, [&] {
         Query del = m_ctx.dm.ADOQ_change(
             QStringLiteral("DELETE FROM [工作人员操作权限] WHERE [操作人员]=:czry"));

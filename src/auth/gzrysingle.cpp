@@ -11,8 +11,7 @@
 
 namespace lanxi {
 
-TgzrysingleForm::TgzrysingleForm(QWidget* parent) : QDialog(parent)
-{
+TgzrysingleForm::TgzrysingleForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("gzrysingleForm"));
     setWindowTitle(QStringLiteral("操作人员设置"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -48,15 +47,13 @@ TgzrysingleForm::TgzrysingleForm(QWidget* parent) : QDialog(parent)
     DataEntry::install(this);
 }
 
-void TgzrysingleForm::clearAll()
-{
+void TgzrysingleForm::clearAll() {
     Edit1->clear();
     Edit2->wipe();
     Edit3->wipe();
 }
 
-int TgzrysingleForm::showFor(RightsAdmin& admin)
-{
+int TgzrysingleForm::showFor(RightsAdmin& admin) {
     m_admin = &admin;
     clearAll();
     Edit1->setFocus();
@@ -65,38 +62,35 @@ int TgzrysingleForm::showFor(RightsAdmin& admin)
     return result;
 }
 
-bool TgzrysingleForm::AddOperator()
-{
-    if (!m_admin)
-        return false;
+bool TgzrysingleForm::AddOperator() {
+    if (!m_admin) return false;
     using R = RightsAdmin::AddResult;
     switch (m_admin->addOperator(Edit1->text(), Edit2->text(), Edit3->text())) {
-    case R::EmptyName:
-        Edit1->setFocus();
-        return false;
-    case R::EmptyPassword:
-        Edit2->setFocus();
-        return false;
-    case R::Duplicate:
-        clearAll();
-        Edit1->setFocus();
-        return false;
-    case R::Mismatch:
-        Edit2->wipe();
-        Edit3->wipe();
-        Edit2->setFocus();
-        return false;
-    case R::Failed:
-        return false;
-    case R::Ok:
-        break;
+        case R::EmptyName:
+            Edit1->setFocus();
+            return false;
+        case R::EmptyPassword:
+            Edit2->setFocus();
+            return false;
+        case R::Duplicate:
+            clearAll();
+            Edit1->setFocus();
+            return false;
+        case R::Mismatch:
+            Edit2->wipe();
+            Edit3->wipe();
+            Edit2->setFocus();
+            return false;
+        case R::Failed:
+            return false;
+        case R::Ok:
+            break;
     }
     accept();
     return true;
 }
 
-void TgzrysingleForm::done(int result)
-{
+void TgzrysingleForm::done(int result) {
     Edit2->wipe();
     Edit3->wipe();
     QDialog::done(result);

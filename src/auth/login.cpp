@@ -14,8 +14,7 @@
 
 namespace lanxi {
 
-TLoginForm::TLoginForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+TLoginForm::TLoginForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("LoginForm"));
     setWindowTitle(QStringLiteral("欢迎使用岚汐足浴管理系统"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -52,7 +51,8 @@ TLoginForm::TLoginForm(const Context& ctx, QWidget* parent) : QDialog(parent), m
     buttons->addWidget(BitBtn2);
     buttons->addStretch();
 
-    Panel2 = new QLabel(QStringLiteral("提示：超级用户初次登录后，请立即通过“更改密码”修改初始密码！"), this);
+    Panel2 = new QLabel(
+        QStringLiteral("提示：超级用户初次登录后，请立即通过“更改密码”修改初始密码！"), this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setAlignment(Qt::AlignCenter);
     Panel2->setFrameShape(QFrame::Panel);
@@ -76,8 +76,7 @@ TLoginForm::TLoginForm(const Context& ctx, QWidget* parent) : QDialog(parent), m
     FormCreate();
 }
 
-void TLoginForm::FormCreate()
-{
+void TLoginForm::FormCreate() {
     ComboBox1->blockSignals(true);
     ComboBox1->clear();
     ComboBox1->addItems(operatorNames(m_ctx.dm));
@@ -87,27 +86,24 @@ void TLoginForm::FormCreate()
     Edit1->wipe();
 }
 
-void TLoginForm::ComboBox1Change(int index)
-{
-    if (index >= 0)
-        m_ctx.session.currentOperator = ComboBox1->itemText(index);
+void TLoginForm::ComboBox1Change(int index) {
+    if (index >= 0) m_ctx.session.currentOperator = ComboBox1->itemText(index);
 }
 
-bool TLoginForm::Login()
-{
+bool TLoginForm::Login() {
     switch (checkOperatorPassword(m_ctx, m_ctx.session.currentOperator, Edit1->text())) {
-    case LoginCheck::UnknownOperator:
-        ComboBox1->blockSignals(true);
-        ComboBox1->setCurrentIndex(-1);
-        ComboBox1->blockSignals(false);
-        ComboBox1->setFocus();
-        return false;
-    case LoginCheck::WrongPassword:
-        Edit1->wipe();
-        Edit1->setFocus();
-        return false;
-    case LoginCheck::Ok:
-        break;
+        case LoginCheck::UnknownOperator:
+            ComboBox1->blockSignals(true);
+            ComboBox1->setCurrentIndex(-1);
+            ComboBox1->blockSignals(false);
+            ComboBox1->setFocus();
+            return false;
+        case LoginCheck::WrongPassword:
+            Edit1->wipe();
+            Edit1->setFocus();
+            return false;
+        case LoginCheck::Ok:
+            break;
     }
     Edit1->wipe();
     hide();
@@ -115,14 +111,12 @@ bool TLoginForm::Login()
     return true;
 }
 
-void TLoginForm::closeEvent(QCloseEvent* event)
-{
+void TLoginForm::closeEvent(QCloseEvent* event) {
     event->accept();
     emit closeSystem();
 }
 
-void TLoginForm::keyPressEvent(QKeyEvent* event)
-{
+void TLoginForm::keyPressEvent(QKeyEvent* event) {
     // Escape does not hide the first window; only "关闭系统" and the close box end the run.
     if (event->key() == Qt::Key_Escape) {
         event->ignore();

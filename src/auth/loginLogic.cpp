@@ -12,34 +12,30 @@ const QString kNoSuchOperator = QStringLiteral("查无此人！");
 const QString kWrongPassword = QStringLiteral("您输入的密码不对，不能登录！");
 
 // The stored password of one operator; false when there is no such operator.
-bool storedPassword(TkavoDMForm& dm, const QString& name, QString& stored)
-{
-    Query q = dm.ADOQ_change(QStringLiteral("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]=:czry"));
+bool storedPassword(TkavoDMForm& dm, const QString& name, QString& stored) {
+    Query q =
+        dm.ADOQ_change(QStringLiteral("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]=:czry"));
     q.bind(QStringLiteral("czry"), name);
     q.exec();
-    if (!q.next())
-        return false;
+    if (!q.next()) return false;
     stored = q.text(QStringLiteral("操作密码"));
     return true;
 }
 
 }  // namespace
 
-QStringList operatorNames(TkavoDMForm& dm)
-{
+QStringList operatorNames(TkavoDMForm& dm) {
     Dataset& list = dm.ADODS_list;
     list.close();
     list.setSql(QStringLiteral("SELECT [操作人员] FROM [操作人员] ORDER BY [_seq]"));
     list.open();
     QStringList names;
-    for (list.first(); !list.eof(); list.next())
-        names << list.text(QStringLiteral("操作人员"));
+    for (list.first(); !list.eof(); list.next()) names << list.text(QStringLiteral("操作人员"));
     list.close();
     return names;
 }
 
-LoginCheck checkOperatorPassword(const Context& ctx, const QString& name, const QString& typed)
-{
+LoginCheck checkOperatorPassword(const Context& ctx, const QString& name, const QString& typed) {
     QString stored;
     if (!storedPassword(ctx.dm, name, stored)) {
         ctx.prompter.error(kNoSuchOperator);
@@ -53,8 +49,9 @@ LoginCheck checkOperatorPassword(const Context& ctx, const QString& name, const 
         // Only the row still holding the plain value is changed, so a password another
         // station has changed meanwhile is kept.
         runAction(ctx.db(), ctx.prompter, [&] {
-            Query u = ctx.dm.ADOQ_change(QStringLiteral(
-                "UPDATE [操作人员] SET [操作密码]=:czmm WHERE [操作人员]=:czry AND [操作密码]=:old"));
+            Query u =
+                ctx.dm.ADOQ_change(QStringLiteral("UPDATE [操作人员] SET [操作密码]=:czmm WHERE "
+                                                  "[操作人员]=:czry AND [操作密码]=:old"));
             u.bind(QStringLiteral("czmm"), StorePassword(typed));
             u.bind(QStringLiteral("czry"), name);
             u.bind(QStringLiteral("old"), stored);
@@ -66,8 +63,7 @@ LoginCheck checkOperatorPassword(const Context& ctx, const QString& name, const 
 }
 
 PasswordChange changePassword(const Context& ctx, const QString& owner, const QString& oldTyped,
-                              const QString& newTyped)
-{
+                              const QString& newTyped) {
     const QString fresh = newTyped.trimmed();
     if (fresh.isEmpty()) {
         ctx.prompter.error(QStringLiteral("操作密码不能为空！"));

@@ -10,8 +10,9 @@ namespace lanxi {
 QStringList operatorNames(TkavoDMForm& dm);
 
 // Checking a login or re-login: the operator must exist and the typed password, exactly as
-// typed, must be his. Tells the operator what is wrong ("查无此人！", "您输入的密码不对，不能登录！").
-// A password still stored in plain text is replaced by its hash after a successful check.
+// typed, must be his. Tells the operator what is wrong ("查无此人！",
+// "您输入的密码不对，不能登录！"). A password still stored in plain text is replaced by its hash
+// after a successful check.
 enum class LoginCheck { Ok, UnknownOperator, WrongPassword };
 LoginCheck checkOperatorPassword(const Context& ctx, const QString& name, const QString& typed);
 

@@ -12,8 +12,7 @@
 
 namespace lanxi {
 
-TreloginForm::TreloginForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+TreloginForm::TreloginForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("reloginForm"));
     setWindowTitle(QStringLiteral("重新登录"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -48,44 +47,39 @@ TreloginForm::TreloginForm(const Context& ctx, QWidget* parent) : QDialog(parent
     DataEntry::install(this, DataEntry::EnterMoves);
 }
 
-void TreloginForm::prepare(const QStringList& operators)
-{
+void TreloginForm::prepare(const QStringList& operators) {
     ComboBox1->clear();
     ComboBox1->addItems(operators);
     ComboBox1->setCurrentIndex(operators.isEmpty() ? -1 : 0);
     Edit1->wipe();
 }
 
-bool TreloginForm::Relogin()
-{
+bool TreloginForm::Relogin() {
     const QString chosen = ComboBox1->currentText();
     switch (checkOperatorPassword(m_ctx, chosen, Edit1->text())) {
-    case LoginCheck::UnknownOperator:
-        ComboBox1->setCurrentIndex(-1);
-        ComboBox1->setFocus();
-        return false;
-    case LoginCheck::WrongPassword:
-        Edit1->wipe();
-        Edit1->setFocus();
-        return false;
-    case LoginCheck::Ok:
-        break;
+        case LoginCheck::UnknownOperator:
+            ComboBox1->setCurrentIndex(-1);
+            ComboBox1->setFocus();
+            return false;
+        case LoginCheck::WrongPassword:
+            Edit1->wipe();
+            Edit1->setFocus();
+            return false;
+        case LoginCheck::Ok:
+            break;
     }
     Edit1->wipe();
-    if (writeHandover && !writeHandover())
-        return false;
+    if (writeHandover && !writeHandover()) return false;
     m_ctx.session.currentOperator = chosen;
     emit operatorChanged(chosen);
     m_ctx.dm.ADODS_jbxx.clearFilter();
     m_ctx.dm.ADODS_jbxx.close();
-    if (closeHandover)
-        closeHandover();
+    if (closeHandover) closeHandover();
     accept();
     return true;
 }
 
-void TreloginForm::done(int result)
-{
+void TreloginForm::done(int result) {
     Edit1->wipe();
     QDialog::done(result);
 }

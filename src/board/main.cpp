@@ -26,8 +26,7 @@ namespace lanxi {
 namespace {
 
 // A tool-bar picture: a rounded tile in the entry's colour with its first character.
-QIcon tileIcon(const QString& caption, const QColor& colour)
-{
+QIcon tileIcon(const QString& caption, const QColor& colour) {
     QPixmap pm(40, 40);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -49,8 +48,7 @@ QIcon tileIcon(const QString& caption, const QColor& colour)
 
 }  // namespace
 
-TmainForm::TmainForm(const Context& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(ctx)
-{
+TmainForm::TmainForm(const Context& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("mainForm"));
     setWindowTitle(QStringLiteral("岚汐保健按摩管理系统"));
     m_programDir = QCoreApplication::applicationDirPath();
@@ -67,8 +65,7 @@ TmainForm::TmainForm(const Context& ctx, QWidget* parent) : QMainWindow(parent),
     resize(1024, 700);
 }
 
-QAction* TmainForm::makeEntry(const QString& name, const QString& caption, const QString& right)
-{
+QAction* TmainForm::makeEntry(const QString& name, const QString& caption, const QString& right) {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
     action->setEnabled(false);
@@ -78,8 +75,7 @@ QAction* TmainForm::makeEntry(const QString& name, const QString& caption, const
     return action;
 }
 
-void TmainForm::buildToolBar()
-{
+void TmainForm::buildToolBar() {
     ToolBar1 = addToolBar(QStringLiteral("工具栏"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
@@ -115,13 +111,11 @@ void TmainForm::buildToolBar()
         QAction* a = makeEntry(name, caption, QString::fromUtf8(b.right));
         a->setIcon(tileIcon(caption, b.colour));
         ToolBar1->addAction(a);
-        if (QWidget* button = ToolBar1->widgetForAction(a))
-            button->setObjectName(name);
+        if (QWidget* button = ToolBar1->widgetForAction(a)) button->setObjectName(name);
     }
 }
 
-void TmainForm::buildMenus()
-{
+void TmainForm::buildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
@@ -153,8 +147,10 @@ void TmainForm::buildMenus()
     upkeep->addAction(makeEntry(QStringLiteral("menuCzqx"), QStringLiteral("操作权限"),
                                 QStringLiteral("操作权限")));
     upkeep->addSeparator();
-    const char* const upkeepItems[][2] = {
-        {"menuSjbf", "数据备份"}, {"menuSjhf", "数据恢复"}, {"menuSjys", "数据压缩"}, {"menuSjql", "数据清理"}};
+    const char* const upkeepItems[][2] = {{"menuSjbf", "数据备份"},
+                                          {"menuSjhf", "数据恢复"},
+                                          {"menuSjys", "数据压缩"},
+                                          {"menuSjql", "数据清理"}};
     for (const auto& item : upkeepItems) {
         const QString caption = QString::fromUtf8(item[1]);
         upkeep->addAction(makeEntry(QString::fromLatin1(item[0]), caption, caption));
@@ -165,8 +161,7 @@ void TmainForm::buildMenus()
     bar->addAction(makeEntry(QStringLiteral("menuTcxt"), QStringLiteral("退出系统"), {}));
 }
 
-void TmainForm::buildPopups()
-{
+void TmainForm::buildPopups() {
     struct Item {
         const char* name;
         const char* caption;
@@ -175,16 +170,15 @@ void TmainForm::buildPopups()
     const Item tagItems[] = {
         {"tagGkkd", "顾客开单", "顾客开单"}, {"tagZjxf", "增加消费", ""},
         {"tagBkjz", "宾客结帐", "宾客结帐"}, {"tagFcjz", "分拆结帐", "宾客结帐"},
-        {nullptr, nullptr, nullptr},
-        {"tagBkyd", "宾客预订", "预订管理"}, {"tagXfmx", "消费明细", ""},
-        {"tagXgdj", "修改登记", "修改登记"}, {"tagHbzd", "合并帐单", "合并帐单"},
-        {"tagGhsp", "更换手牌", "更换房间"}, {nullptr, nullptr, nullptr},
-        {"tagSpzt", "手牌状态", "手牌状态"},
+        {nullptr, nullptr, nullptr},         {"tagBkyd", "宾客预订", "预订管理"},
+        {"tagXfmx", "消费明细", ""},         {"tagXgdj", "修改登记", "修改登记"},
+        {"tagHbzd", "合并帐单", "合并帐单"}, {"tagGhsp", "更换手牌", "更换房间"},
+        {nullptr, nullptr, nullptr},         {"tagSpzt", "手牌状态", "手牌状态"},
     };
     const Item roomItems[] = {
-        {"roomKfj", "开房间", "顾客开单"}, {"roomTfj", "退房间", ""},
-        {"roomFnbk", "房内宾客", ""}, {"roomHfj", "换房间", "更换房间"},
-        {"roomHfws", "换服务生", ""}, {nullptr, nullptr, nullptr},
+        {"roomKfj", "开房间", "顾客开单"},    {"roomTfj", "退房间", ""},
+        {"roomFnbk", "房内宾客", ""},         {"roomHfj", "换房间", "更换房间"},
+        {"roomHfws", "换服务生", ""},         {nullptr, nullptr, nullptr},
         {"roomYdfj", "预订房间", "预订管理"}, {"roomGbft", "改变房态", "手牌状态"},
     };
     PopupMenu1 = new QMenu(this);
@@ -196,7 +190,8 @@ void TmainForm::buildPopups()
             if (!i->name)
                 menu->addSeparator();
             else
-                menu->addAction(makeEntry(QString::fromLatin1(i->name), QString::fromUtf8(i->caption),
+                menu->addAction(makeEntry(QString::fromLatin1(i->name),
+                                          QString::fromUtf8(i->caption),
                                           QString::fromUtf8(i->right)));
         }
     };
@@ -204,8 +199,7 @@ void TmainForm::buildPopups()
     fill(PopupMenu2, std::begin(roomItems), std::end(roomItems));
 }
 
-void TmainForm::buildCentre()
-{
+void TmainForm::buildCentre() {
     auto* centre = new QWidget(this);
     centre->setObjectName(QStringLiteral("Panel3"));
     auto* row = new QHBoxLayout(centre);
@@ -242,8 +236,7 @@ void TmainForm::buildCentre()
     setCentralWidget(centre);
 }
 
-void TmainForm::buildStatusBar()
-{
+void TmainForm::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
@@ -260,36 +253,29 @@ void TmainForm::buildStatusBar()
     }
 }
 
-QAction* TmainForm::entry(const QString& name) const
-{
+QAction* TmainForm::entry(const QString& name) const {
     const auto it = m_entries.constFind(name);
     return it == m_entries.constEnd() ? nullptr : it->action;
 }
 
-QString TmainForm::entryRight(const QString& name) const
-{
+QString TmainForm::entryRight(const QString& name) const {
     return m_entries.value(name).right;
 }
 
-QStringList TmainForm::entryNames() const
-{
+QStringList TmainForm::entryNames() const {
     return m_order;
 }
 
-void TmainForm::setHandler(const QString& name, std::function<void()> handler)
-{
+void TmainForm::setHandler(const QString& name, std::function<void()> handler) {
     auto it = m_entries.find(name);
-    if (it == m_entries.end())
-        return;
+    if (it == m_entries.end()) return;
     it->handler = std::move(handler);
     it->action->setEnabled(bool(it->handler));
 }
 
-void TmainForm::trigger(const QString& name)
-{
+void TmainForm::trigger(const QString& name) {
     const auto it = m_entries.constFind(name);
-    if (it == m_entries.constEnd() || !it->handler)
-        return;
+    if (it == m_entries.constEnd() || !it->handler) return;
     if (!it->right.isEmpty() && !CheckRight(m_ctx.dm, m_ctx.session.currentOperator, it->right)) {
         m_ctx.prompter.error(refusalMessage(it->right));
         return;
@@ -298,58 +284,46 @@ void TmainForm::trigger(const QString& name)
     handler();
 }
 
-QVBoxLayout* TmainForm::boardLayout() const
-{
+QVBoxLayout* TmainForm::boardLayout() const {
     return static_cast<QVBoxLayout*>(m_boardArea->layout());
 }
 
-QVBoxLayout* TmainForm::leftLayout() const
-{
+QVBoxLayout* TmainForm::leftLayout() const {
     return static_cast<QVBoxLayout*>(m_leftArea->layout());
 }
 
-QString TmainForm::statusPanel(int index) const
-{
+QString TmainForm::statusPanel(int index) const {
     return index >= 0 && index < m_panels.size() ? m_panels[index]->text() : QString();
 }
 
-void TmainForm::setStatusPanel(int index, const QString& text)
-{
-    if (index >= 0 && index < m_panels.size())
-        m_panels[index]->setText(text);
+void TmainForm::setStatusPanel(int index, const QString& text) {
+    if (index >= 0 && index < m_panels.size()) m_panels[index]->setText(text);
 }
 
-void TmainForm::setVenueName(const QString& venueName)
-{
+void TmainForm::setVenueName(const QString& venueName) {
     setWindowTitle(mainWindowTitle(venueName));
     setStatusPanel(2, venuePanelText(venueName));
 }
 
-void TmainForm::setOperatorName(const QString& currentOperator)
-{
+void TmainForm::setOperatorName(const QString& currentOperator) {
     setStatusPanel(1, operatorPanelText(currentOperator));
 }
 
-void TmainForm::afterLogin()
-{
+void TmainForm::afterLogin() {
     setVenueName(m_ctx.session.venueName);
     setOperatorName(m_ctx.session.currentOperator);
     showMaximized();
-    if (loginTasks)
-        loginTasks();
+    if (loginTasks) loginTasks();
 }
 
-bool TmainForm::LeaveSystem()
-{
-    if (!m_ctx.prompter.question(QStringLiteral("您确定退出本系统吗？")))
-        return false;
+bool TmainForm::LeaveSystem() {
+    if (!m_ctx.prompter.question(QStringLiteral("您确定退出本系统吗？"))) return false;
     m_leaving = true;
     emit leaveSystem();
     return true;
 }
 
-void TmainForm::OpenManual()
-{
+void TmainForm::OpenManual() {
     const QString path = QDir(m_programDir).filePath(QStringLiteral("readme.htm"));
     if (!QFile::exists(path)) {
         m_ctx.prompter.error(QStringLiteral("操作手册不存在！"));
@@ -358,8 +332,7 @@ void TmainForm::OpenManual()
     openDocument(QUrl::fromLocalFile(path));
 }
 
-void TmainForm::closeEvent(QCloseEvent* event)
-{
+void TmainForm::closeEvent(QCloseEvent* event) {
     if (m_leaving || LeaveSystem()) {
         event->accept();
         return;

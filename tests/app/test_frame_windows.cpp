@@ -4,6 +4,7 @@
 #include "app/ApplyInputMethod.h"
 #include "app/BoardUpdates.h"
 #include "app/InputMethods.h"
+#include "app/splash.h"
 #include "app/srf.h"
 #include "app/userinfo.h"
 
@@ -33,17 +34,19 @@ protected:
     NoBoard board;
 };
 
-TEST_F(FrameWindowTest, VenueWindowSavesTrimmedFieldsWhenClosedByItsCloseBox)
-{
+TEST_F(FrameWindowTest, VenueWindowSavesTrimmedFieldsWhenClosedByItsCloseBox) {
     TuserinfoForm window(ctx());
     QString announced;
-    QObject::connect(&window, &TuserinfoForm::venueChanged, [&](const QString& n) { announced = n; });
+    QObject::connect(&window, &TuserinfoForm::venueChanged,
+                     [&](const QString& n) { announced = n; });
     whenModal(
         [&](QWidget* w) {
             EXPECT_EQ(w->findChild<QLineEdit*>("Edit1")->text(), "岚汐足浴");
             w->findChild<QLineEdit*>("Edit1")->setText("  东门店 ");
             w->findChild<QLineEdit*>("Edit3")->setText(" 0571-1234 ");
             w->findChild<QLineEdit*>("Edit5")->clear();
+            if (!shotsFolder().isEmpty())
+                grabToPng(w, shotsFolder() + "/frame-userinfo.png");
             w->close();
         },
         "lanxi::TuserinfoForm");
@@ -55,16 +58,25 @@ TEST_F(FrameWindowTest, VenueWindowSavesTrimmedFieldsWhenClosedByItsCloseBox)
     EXPECT_EQ(scalar("SELECT count(*) FROM [用户信息]").toInt(), 1);
 }
 
-TEST_F(FrameWindowTest, VenueRowIsCreatedWhenTheDatabaseHasNone)
-{
+TEST_F(FrameWindowTest, VenueRowIsCreatedWhenTheDatabaseHasNone) {
     exec("DELETE FROM [用户信息]");
     EXPECT_TRUE(saveVenueInfo(ctx(), {" 西湖店", "", "", "", ""}));
     EXPECT_EQ(scalar("SELECT [用户名称] FROM [用户信息]").toString(), "西湖店");
     EXPECT_EQ(readVenueInfo(dm()).name, "西湖店");
 }
 
-TEST(FrameTexts, TitleAndPanels)
+TEST(Splash, IsASmallBorderlessPicture)
 {
+    TsplashForm splash;
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(splash.objectName(), "splashForm");
+    splash.showNow();
+    EXPECT_TRUE(splash.isVisible());
+    if (!shotsFolder().isEmpty())
+        grabToPng(&splash, shotsFolder() + "/frame-splash.png");
+}
+
+TEST(FrameTexts, TitleAndPanels) {
     EXPECT_EQ(mainWindowTitle("岚汐"), "岚汐足浴管理系统4.5版     用户名称：岚汐");
     EXPECT_EQ(venuePanelText("岚汐"), " 本软件使用单位：岚汐");
     EXPECT_EQ(operatorPanelText("超级用户"), " 操作人员：超级用户");
@@ -76,8 +88,7 @@ struct ImCase {
 };
 class ApplyInputMethodTest : public ::testing::TestWithParam<ImCase> {};
 
-TEST_P(ApplyInputMethodTest, SwitchesOnlyForAKnownName)
-{
+TEST_P(ApplyInputMethodTest, SwitchesOnlyForAKnownName) {
     QWidget userinfo;
     userinfo.setObjectName("userinfoForm");
     auto* layout = new QVBoxLayout(&userinfo);
@@ -108,23 +119,23 @@ INSTANTIATE_TEST_SUITE_P(Names, ApplyInputMethodTest,
                          ::testing::Values(ImCase{"pinyin", 5}, ImCase{" pinyin ", 5},
                                            ImCase{"", 0}, ImCase{"wubi", 0}));
 
-TEST(InputMethodLists, ReadFcitx5ProfileAndIbusListing)
-{
+TEST(InputMethodLists, ReadFcitx5ProfileAndIbusListing) {
     const QString profile =
         "[Groups/0]\nName=默认\nDefault Layout=us\nDefaultIM=pinyin\n\n"
         "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
         "[Groups/0/Items/1]\nName=pinyin\nLayout=\n\n"
         "[Groups/1/Items/0]\nName=pinyin\n\n[GroupOrder]\n0=默认\n";
     EXPECT_EQ(parseFcitx5Profile(profile), (QStringList{"keyboard-us", "pinyin"}));
-    const QString ibus = "language: 中文\n  libpinyin - 智能拼音\n  table:wubi-jidian86 - 五笔\n"
-                         "language: English\n  xkb:us::eng - English (US)\n";
-    EXPECT_EQ(parseIbusEngines(ibus), (QStringList{"libpinyin", "table:wubi-jidian86", "xkb:us::eng"}));
+    const QString ibus =
+        "language: 中文\n  libpinyin - 智能拼音\n  table:wubi-jidian86 - 五笔\n"
+        "language: English\n  xkb:us::eng - English (US)\n";
+    EXPECT_EQ(parseIbusEngines(ibus),
+              (QStringList{"libpinyin", "table:wubi-jidian86", "xkb:us::eng"}));
     EXPECT_TRUE(parseFcitx5Profile("").isEmpty());
     EXPECT_TRUE(NoInputMethods().installed().isEmpty());
 }
 
-TEST(InputMethodWindow, WritesTheChoiceToTheSettingsFile)
-{
+TEST(InputMethodWindow, WritesTheChoiceToTheSettingsFile) {
     QTemporaryDir dir;
     const QString ini = dir.filePath("lanxi.INI");
     FakeInputMethods methods;
@@ -132,6 +143,8 @@ TEST(InputMethodWindow, WritesTheChoiceToTheSettingsFile)
     auto* list = window.findChild<QComboBox*>("ComboBox1");
     ASSERT_EQ(list->count(), 2);
     list->setCurrentIndex(1);
+    if (!shotsFolder().isEmpty())
+        grabToPng(&window, shotsFolder() + "/frame-srf.png");
     window.findChild<QPushButton*>("BitBtn2")->click();  // 取消 writes nothing
     EXPECT_FALSE(QFile::exists(ini));
     window.findChild<QPushButton*>("BitBtn1")->click();

@@ -28,8 +28,7 @@ struct BoxCase {
 
 class MessageBoxTest : public ::testing::TestWithParam<BoxCase> {};
 
-TEST_P(MessageBoxTest, ShowsTitleIconAndChineseButtons)
-{
+TEST_P(MessageBoxTest, ShowsTitleIconAndChineseButtons) {
     const BoxCase c = GetParam();
     MessagePrompter prompter;
     auto seen = answerMessageBox(c.answer);
@@ -57,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"question", QMessageBox::Question, QMessageBox::Ok, true, {"确定", "取消"}},
         BoxCase{"question", QMessageBox::Question, QMessageBox::Cancel, false, {"确定", "取消"}}));
 
-TEST(LookAndFeel, QtDialogsSpeakChinese)
-{
+TEST(LookAndFeel, QtDialogsSpeakChinese) {
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "取消");
 }
 
@@ -69,8 +67,7 @@ struct EntryWindow {
     QLineEdit* edit2 = new QLineEdit(&window);
     QPlainTextEdit* memo1 = new QPlainTextEdit(&window);
     QPushButton* ok = new QPushButton("确定", &window);
-    explicit EntryWindow(int features)
-    {
+    explicit EntryWindow(int features) {
         auto* l = new QVBoxLayout(&window);
         for (QWidget* w : {static_cast<QWidget*>(edit1), static_cast<QWidget*>(edit2),
                            static_cast<QWidget*>(memo1), static_cast<QWidget*>(ok)})
@@ -83,8 +80,7 @@ struct EntryWindow {
     }
 };
 
-TEST(DataEntry, EnterMovesToTheNextFieldAndColoursTheFocusedOne)
-{
+TEST(DataEntry, EnterMovesToTheNextFieldAndColoursTheFocusedOne) {
     EntryWindow w(DataEntry::Both);
     EXPECT_EQ(w.edit1->palette().color(QPalette::Base), DataEntry::focusBackground());
     EXPECT_EQ(w.edit1->palette().color(QPalette::Text), DataEntry::focusText());
@@ -103,8 +99,7 @@ TEST(DataEntry, EnterMovesToTheNextFieldAndColoursTheFocusedOne)
     EXPECT_EQ(w.memo1->toPlainText(), "\n");
 }
 
-TEST(DataEntry, EnterOnlyLeavesColoursAlone)
-{
+TEST(DataEntry, EnterOnlyLeavesColoursAlone) {
     EntryWindow w(DataEntry::EnterMoves);
     EXPECT_NE(w.edit1->palette().color(QPalette::Base), DataEntry::focusBackground());
     pressKey(w.edit1, Qt::Key_Enter);
@@ -119,8 +114,7 @@ struct MoneyCase {
 
 class CurrencyEditTest : public ::testing::TestWithParam<MoneyCase> {};
 
-TEST_P(CurrencyEditTest, ReadsAndShowsTwoDecimals)
-{
+TEST_P(CurrencyEditTest, ReadsAndShowsTwoDecimals) {
     CurrencyEdit e;
     e.setText(GetParam().typed);
     EXPECT_DOUBLE_EQ(e.value(), GetParam().value);
@@ -134,8 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, CurrencyEditTest,
                                            MoneyCase{"", 0.0, "0.00"},
                                            MoneyCase{"-1.2", -1.2, "-1.20"}));
 
-TEST(Edits, PasswordIsMaskedAndClockShowsTheClocksTime)
-{
+TEST(Edits, PasswordIsMaskedAndClockShowsTheClocksTime) {
     PasswordEdit p;
     EXPECT_EQ(p.echoMode(), QLineEdit::Password);
     p.setText("secret");
@@ -149,8 +142,7 @@ TEST(Edits, PasswordIsMaskedAndClockShowsTheClocksTime)
 
 class GridTest : public DbTest {};
 
-TEST_F(GridTest, FollowsTheDatasetAndFormatsMoney)
-{
+TEST_F(GridTest, FollowsTheDatasetAndFormatsMoney) {
     Dataset& goods = dm().ADODS_xmqd;
     goods.open();
     DbGrid grid;
@@ -183,10 +175,10 @@ TEST_F(GridTest, FollowsTheDatasetAndFormatsMoney)
     EXPECT_EQ(grid.model()->rowCount(), 0);
 }
 
-TEST_F(GridTest, ShowsYesNoAsCheckBoxesAndRepaintsPostedRows)
-{
-    exec("INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
-         "VALUES ('张三','前台营业','顾客开单',0)");
+TEST_F(GridTest, ShowsYesNoAsCheckBoxesAndRepaintsPostedRows) {
+    exec(
+        "INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
+        "VALUES ('张三','前台营业','顾客开单',0)");
     Dataset& rights = dm().ADOQ_czqx;
     rights.setParam("czry", "张三").open();
     DbGrid grid;

@@ -25,21 +25,19 @@ protected:
     NoBoard board;
 };
 
-QStringList captionsOf(const QList<QAction*>& actions)
-{
+QStringList captionsOf(const QList<QAction*>& actions) {
     QStringList out;
     for (QAction* a : actions)
-        if (!a->isSeparator())
-            out << a->text();
+        if (!a->isSeparator()) out << a->text();
     return out;
 }
 
-TEST_F(MainFrameTest, CarriesEveryCaptionOfMenusToolBarAndPopups)
-{
+TEST_F(MainFrameTest, CarriesEveryCaptionOfMenusToolBarAndPopups) {
     TmainForm w(ctx());
     EXPECT_EQ(w.windowTitle(), "岚汐保健按摩管理系统");
-    EXPECT_EQ(captionsOf(w.menuBar()->actions()),
-              (QStringList{"来宾登记", "收银结算", "系统维护", "设置输入法", "操作手册", "退出系统"}));
+    EXPECT_EQ(
+        captionsOf(w.menuBar()->actions()),
+        (QStringList{"来宾登记", "收银结算", "系统维护", "设置输入法", "操作手册", "退出系统"}));
     const QList<QAction*> top = w.menuBar()->actions();
     EXPECT_EQ(captionsOf(top[0]->menu()->actions()),
               (QStringList{"顾客开单", "预订管理", "更换房间", "修改登记", "手牌状态"}));
@@ -51,11 +49,12 @@ TEST_F(MainFrameTest, CarriesEveryCaptionOfMenusToolBarAndPopups)
               (QStringList{"顾客开单", "增加消费", "宾客结帐", "分拆结帐", "宾客预订", "消费明细",
                            "修改登记", "合并帐单", "更换手牌", "手牌状态"}));
     EXPECT_EQ(captionsOf(w.PopupMenu2->actions()),
-              (QStringList{"开房间", "退房间", "房内宾客", "换房间", "换服务生", "预订房间", "改变房态"}));
+              (QStringList{"开房间", "退房间", "房内宾客", "换房间", "换服务生", "预订房间",
+                           "改变房态"}));
     const std::pair<const char*, const char*> buttons[] = {
-        {"ToolButton1", "顾客开单"}, {"ToolButton2", "预订管理"}, {"ToolButton3", "宾客结帐"},
-        {"ToolButton4", "增加消费"}, {"ToolButton5", "会员管理"}, {"ToolButton6", "营业查询"},
-        {"ToolButton7", "系统设置"}, {"ToolButton9", "更改密码"}, {"ToolButton10", "用户信息"},
+        {"ToolButton1", "顾客开单"},  {"ToolButton2", "预订管理"}, {"ToolButton3", "宾客结帐"},
+        {"ToolButton4", "增加消费"},  {"ToolButton5", "会员管理"}, {"ToolButton6", "营业查询"},
+        {"ToolButton7", "系统设置"},  {"ToolButton9", "更改密码"}, {"ToolButton10", "用户信息"},
         {"ToolButton11", "换班登录"}, {"ToolButton12", "技师管理"}};
     for (const auto& [name, caption] : buttons) {
         auto* b = w.findChild<QToolButton*>(name);
@@ -64,8 +63,7 @@ TEST_F(MainFrameTest, CarriesEveryCaptionOfMenusToolBarAndPopups)
     }
 }
 
-TEST_F(MainFrameTest, EntriesWithoutTheirWindowAreDisabled)
-{
+TEST_F(MainFrameTest, EntriesWithoutTheirWindowAreDisabled) {
     TmainForm w(ctx());
     for (const QString& name : w.entryNames()) {
         const bool ready = name == "menuCzsc" || name == "menuTcxt";
@@ -84,11 +82,11 @@ struct GuardCase {
 };
 class GuardedEntryTest : public MainFrameTest, public ::testing::WithParamInterface<GuardCase> {};
 
-TEST_P(GuardedEntryTest, AsksTheRightBeforeAnythingElse)
-{
+TEST_P(GuardedEntryTest, AsksTheRightBeforeAnythingElse) {
     exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('张三','1')");
-    exec("INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
-         "SELECT '张三', [系统功能类别], [系统功能名称], 0 FROM [操作权限集合表]");
+    exec(
+        "INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
+        "SELECT '张三', [系统功能类别], [系统功能名称], 0 FROM [操作权限集合表]");
     TmainForm w(ctx());
     EXPECT_EQ(w.entryRight(GetParam().entry), GetParam().right);
     int runs = 0;
@@ -100,7 +98,8 @@ TEST_P(GuardedEntryTest, AsksTheRightBeforeAnythingElse)
     EXPECT_EQ(prompter.last(), refusalMessage(GetParam().right));
     EXPECT_EQ(prompter.lastKind(), "error");
 
-    exec("UPDATE [工作人员操作权限] SET [操作权限]=1 WHERE [系统功能名称]=:f", {{"f", GetParam().right}});
+    exec("UPDATE [工作人员操作权限] SET [操作权限]=1 WHERE [系统功能名称]=:f",
+         {{"f", GetParam().right}});
     prompter.clear();
     w.entry(GetParam().entry)->trigger();
     EXPECT_EQ(runs, 1);
@@ -125,22 +124,23 @@ INSTANTIATE_TEST_SUITE_P(
                       GuardCase{"roomHfj", "更换房间"}, GuardCase{"roomYdfj", "预订管理"},
                       GuardCase{"roomGbft", "手牌状态"}));
 
-TEST_F(MainFrameTest, UnguardedEntriesAskNoRight)
-{
+TEST_F(MainFrameTest, UnguardedEntriesAskNoRight) {
     TmainForm w(ctx());
-    for (const char* name : {"ToolButton4", "ToolButton6", "ToolButton9", "ToolButton10", "ToolButton11",
-                             "menuSrf", "menuCzsc", "menuTcxt", "tagZjxf", "tagXfmx", "roomTfj",
-                             "roomFnbk", "roomHfws"})
+    for (const char* name :
+         {"ToolButton4", "ToolButton6", "ToolButton9", "ToolButton10", "ToolButton11", "menuSrf",
+          "menuCzsc", "menuTcxt", "tagZjxf", "tagXfmx", "roomTfj", "roomFnbk", "roomHfws"})
         EXPECT_TRUE(w.entryRight(name).isEmpty()) << name;
 }
 
-TEST_F(MainFrameTest, ManualOpensReadmeOrSaysItIsMissing)
-{
+TEST_F(MainFrameTest, ManualOpensReadmeOrSaysItIsMissing) {
     QTemporaryDir dir;
     TmainForm w(ctx());
     w.setProgramDir(dir.path());
     QList<QUrl> opened;
-    w.openDocument = [&](const QUrl& u) { opened << u; return true; };
+    w.openDocument = [&](const QUrl& u) {
+        opened << u;
+        return true;
+    };
     w.entry("menuCzsc")->trigger();
     EXPECT_EQ(prompter.last(), "操作手册不存在！");
     EXPECT_EQ(prompter.lastKind(), "error");
@@ -155,8 +155,7 @@ TEST_F(MainFrameTest, ManualOpensReadmeOrSaysItIsMissing)
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("readme.htm"))});
 }
 
-TEST_F(MainFrameTest, LeavingAsksAndTheCloseBoxIsRefusedOnCancel)
-{
+TEST_F(MainFrameTest, LeavingAsksAndTheCloseBoxIsRefusedOnCancel) {
     TmainForm w(ctx());
     int left = 0;
     QObject::connect(&w, &TmainForm::leaveSystem, [&] { ++left; });
@@ -178,8 +177,7 @@ TEST_F(MainFrameTest, LeavingAsksAndTheCloseBoxIsRefusedOnCancel)
     EXPECT_EQ(prompter.messages().size(), 3);
 }
 
-TEST_F(MainFrameTest, AfterLoginShowsVenueAndOperatorMaximised)
-{
+TEST_F(MainFrameTest, AfterLoginShowsVenueAndOperatorMaximised) {
     TmainForm w(ctx());
     int tasks = 0;
     w.loginTasks = [&] { ++tasks; };

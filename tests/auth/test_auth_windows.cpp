@@ -6,6 +6,7 @@
 #include "auth/czysz.h"
 #include "auth/gzrysingle.h"
 #include "auth/login.h"
+#include "auth/relogin.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -25,8 +26,7 @@ protected:
     NoBoard board;
 };
 
-TEST_F(AuthWindowTest, LogsInThroughTheLoginWindow)
-{
+TEST_F(AuthWindowTest, LogsInThroughTheLoginWindow) {
     exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('张三','1')");
     TLoginForm login(ctx());
     login.show();
@@ -37,7 +37,8 @@ TEST_F(AuthWindowTest, LogsInThroughTheLoginWindow)
     EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(session.currentOperator, "超级用户");
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(login.findChild<QWidget*>("Panel2")->property("text").toString().contains("test-pass"));
+    EXPECT_FALSE(
+        login.findChild<QWidget*>("Panel2")->property("text").toString().contains("test-pass"));
 
     QSignalSpy in(&login, &TLoginForm::loggedIn);
     password->setText("wrong");
@@ -56,12 +57,12 @@ TEST_F(AuthWindowTest, LogsInThroughTheLoginWindow)
     EXPECT_EQ(session.currentOperator, "张三");
 }
 
-TEST_F(AuthWindowTest, TickedRightIsKeptWhenTheRightsWindowIsReopened)
-{
+TEST_F(AuthWindowTest, TickedRightIsKeptWhenTheRightsWindowIsReopened) {
     exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('张三','1')");
     // Give 张三 his rights rows as the operator window would.
-    exec("INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
-         "SELECT '张三', [系统功能类别], [系统功能名称], 0 FROM [操作权限集合表]");
+    exec(
+        "INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
+        "SELECT '张三', [系统功能类别], [系统功能名称], 0 FROM [操作权限集合表]");
     TgzrysingleForm operatorWindow;
     TczszForm rights(ctx());
     rights.setOperatorWindow(&operatorWindow);
@@ -70,8 +71,7 @@ TEST_F(AuthWindowTest, TickedRightIsKeptWhenTheRightsWindowIsReopened)
         auto* grid = w->findChild<DbGrid*>("DBGrid2");
         const int row = [&] {
             for (int r = 0; r < grid->model()->rowCount(); ++r)
-                if (grid->cellText(r, "系统功能名称") == "顾客开单")
-                    return r;
+                if (grid->cellText(r, "系统功能名称") == "顾客开单") return r;
             return -1;
         }();
         const QModelIndex cell =
@@ -94,8 +94,7 @@ TEST_F(AuthWindowTest, TickedRightIsKeptWhenTheRightsWindowIsReopened)
             for (int r = 0; r < grid->model()->rowCount(); ++r)
                 if (grid->model()->index(r, col).data(Qt::CheckStateRole).toInt() == Qt::Checked)
                     ticked << grid->cellText(r, "系统功能名称");
-            if (!shotsFolder().isEmpty())
-                grabToPng(w, shotsFolder() + "/frame-rights.png");
+            if (!shotsFolder().isEmpty()) grabToPng(w, shotsFolder() + "/frame-rights.png");
             w->close();
         },
         "lanxi::TczszForm");
@@ -103,8 +102,7 @@ TEST_F(AuthWindowTest, TickedRightIsKeptWhenTheRightsWindowIsReopened)
     EXPECT_EQ(ticked, QStringList{"顾客开单"});
 }
 
-TEST_F(AuthWindowTest, OperatorWindowEmptiesFieldsAfterAMismatch)
-{
+TEST_F(AuthWindowTest, OperatorWindowEmptiesFieldsAfterAMismatch) {
     RightsAdmin admin(ctx());
     admin.open();
     TgzrysingleForm window;
@@ -125,6 +123,36 @@ TEST_F(AuthWindowTest, OperatorWindowEmptiesFieldsAfterAMismatch)
         "lanxi::TgzrysingleForm");
     EXPECT_EQ(window.showFor(admin), QDialog::Accepted);
     EXPECT_EQ(admin.currentOperator(), "张三");
+}
+
+TEST_F(AuthWindowTest, ReloginWritesTheHandoverBeforeTheOperatorChanges) {
+    exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('张三','1')");
+    session.currentOperator = "超级用户";
+    TreloginForm relogin(ctx());
+    QStringList steps;
+    relogin.writeHandover = [&] {
+        steps << "handover by " + session.currentOperator;
+        return true;
+    };
+    relogin.closeHandover = [&] { steps << "handover closed"; };
+    QObject::connect(&relogin, &TreloginForm::operatorChanged,
+                     [&](const QString& n) { steps << "now " + n; });
+    relogin.prepare({"超级用户", "张三"});
+    auto* list = relogin.findChild<QComboBox*>("ComboBox1");
+    auto* password = relogin.findChild<QLineEdit*>("Edit1");
+    list->setCurrentIndex(1);
+
+    password->setText("2");
+    relogin.findChild<QPushButton*>("BitBtn1")->click();
+    EXPECT_EQ(prompter.last(), "您输入的密码不对，不能登录！");
+    EXPECT_TRUE(password->text().isEmpty());
+    EXPECT_TRUE(steps.isEmpty());
+
+    password->setText("1");
+    relogin.findChild<QPushButton*>("BitBtn1")->click();
+    EXPECT_EQ(steps, (QStringList{"handover by 超级用户", "now 张三", "handover closed"}));
+    EXPECT_EQ(session.currentOperator, "张三");
+    EXPECT_EQ(relogin.result(), QDialog::Accepted);
 }
 
 }  // namespace

@@ -13,17 +13,17 @@ namespace {
 class AuthTest : public DbTest {
 protected:
     Context ctx() { return Context{dm(), prompter, clock, session, board}; }
-    void addOperatorRow(const QString& name, const QString& stored)
-    {
-        exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES (:n,:p)", {{"n", name}, {"p", stored}});
+    void addOperatorRow(const QString& name, const QString& stored) {
+        exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES (:n,:p)",
+             {{"n", name}, {"p", stored}});
     }
-    QString storedOf(const QString& name)
-    {
-        return scalar("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]=:n", {{"n", name}}).toString();
+    QString storedOf(const QString& name) {
+        return scalar("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]=:n", {{"n", name}})
+            .toString();
     }
-    int rightsRows(const QString& name)
-    {
-        return scalar("SELECT count(*) FROM [工作人员操作权限] WHERE [操作人员]=:n", {{"n", name}}).toInt();
+    int rightsRows(const QString& name) {
+        return scalar("SELECT count(*) FROM [工作人员操作权限] WHERE [操作人员]=:n", {{"n", name}})
+            .toInt();
     }
     Session session;
     NoBoard board;
@@ -38,8 +38,7 @@ struct LoginCase {
 
 class LoginTest : public AuthTest, public ::testing::WithParamInterface<LoginCase> {};
 
-TEST_P(LoginTest, ChecksNameAndPasswordExactly)
-{
+TEST_P(LoginTest, ChecksNameAndPasswordExactly) {
     addOperatorRow("王五", StorePassword(" pw "));
     const LoginCase c = GetParam();
     EXPECT_EQ(checkOperatorPassword(ctx(), c.name, c.typed), c.expected);
@@ -51,16 +50,17 @@ TEST_P(LoginTest, ChecksNameAndPasswordExactly)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoginTest,
-    ::testing::Values(LoginCase{"超级用户", "test-pass", LoginCheck::Ok, ""},
-                      LoginCase{"超级用户", "test-pas", LoginCheck::WrongPassword, "您输入的密码不对，不能登录！"},
-                      LoginCase{"超级用户", "", LoginCheck::WrongPassword, "您输入的密码不对，不能登录！"},
-                      LoginCase{"赵六", "test-pass", LoginCheck::UnknownOperator, "查无此人！"},
-                      LoginCase{"王五", " pw ", LoginCheck::Ok, ""},
-                      LoginCase{"王五", "pw", LoginCheck::WrongPassword, "您输入的密码不对，不能登录！"},
-                      LoginCase{"王五", "pw ", LoginCheck::WrongPassword, "您输入的密码不对，不能登录！"}));
+    ::testing::Values(
+        LoginCase{"超级用户", "test-pass", LoginCheck::Ok, ""},
+        LoginCase{"超级用户", "test-pas", LoginCheck::WrongPassword,
+                  "您输入的密码不对，不能登录！"},
+        LoginCase{"超级用户", "", LoginCheck::WrongPassword, "您输入的密码不对，不能登录！"},
+        LoginCase{"赵六", "test-pass", LoginCheck::UnknownOperator, "查无此人！"},
+        LoginCase{"王五", " pw ", LoginCheck::Ok, ""},
+        LoginCase{"王五", "pw", LoginCheck::WrongPassword, "您输入的密码不对，不能登录！"},
+        LoginCase{"王五", "pw ", LoginCheck::WrongPassword, "您输入的密码不对，不能登录！"}));
 
-TEST_F(AuthTest, PlainPasswordIsReplacedByItsHashAfterALogin)
-{
+TEST_F(AuthTest, PlainPasswordIsReplacedByItsHashAfterALogin) {
     addOperatorRow("张三", "Abc1");
     EXPECT_EQ(checkOperatorPassword(ctx(), "张三", "abc1"), LoginCheck::WrongPassword);
     EXPECT_EQ(storedOf("张三"), "Abc1");  // a failed try changes nothing
@@ -73,8 +73,7 @@ TEST_F(AuthTest, PlainPasswordIsReplacedByItsHashAfterALogin)
     EXPECT_EQ(storedOf("张三"), stored);  // already hashed: left alone
 }
 
-TEST_F(AuthTest, SuperUserHoldsEveryRightWithAnEmptyRightsTable)
-{
+TEST_F(AuthTest, SuperUserHoldsEveryRightWithAnEmptyRightsTable) {
     exec("DELETE FROM [工作人员操作权限]");
     dm().ADODS_gzqx.open();
     ASSERT_EQ(dm().ADODS_gzqx.recordCount(), 24);
@@ -82,8 +81,7 @@ TEST_F(AuthTest, SuperUserHoldsEveryRightWithAnEmptyRightsTable)
         EXPECT_TRUE(CheckRight(dm(), "超级用户", dm().ADODS_gzqx.text("系统功能名称")));
 }
 
-TEST_F(AuthTest, NewOperatorHoldsExactlyTheRightsTicked)
-{
+TEST_F(AuthTest, NewOperatorHoldsExactlyTheRightsTicked) {
     RightsAdmin admin(ctx());
     EXPECT_FALSE(admin.open());
     ASSERT_EQ(admin.addOperator(" 张三 ", " 123 ", "123"), RightsAdmin::AddResult::Ok);
@@ -99,8 +97,7 @@ TEST_F(AuthTest, NewOperatorHoldsExactlyTheRightsTicked)
             n << dm().ADODS_gzqx.text("系统功能名称");
         return n;
     }();
-    for (const QString& f : all)
-        EXPECT_FALSE(CheckRight(dm(), "张三", f)) << f.toStdString();
+    for (const QString& f : all) EXPECT_FALSE(CheckRight(dm(), "张三", f)) << f.toStdString();
 
     // The rights list shows the new operator; tick 宾客结帐, held until written back.
     Dataset& rights = dm().ADOQ_czqx;
@@ -112,8 +109,7 @@ TEST_F(AuthTest, NewOperatorHoldsExactlyTheRightsTicked)
         EXPECT_EQ(CheckRight(dm(), "张三", f), f == "宾客结帐") << f.toStdString();
 }
 
-TEST_F(AuthTest, PickingAnotherOperatorWritesTheTicksBack)
-{
+TEST_F(AuthTest, PickingAnotherOperatorWritesTheTicksBack) {
     RightsAdmin admin(ctx());
     ASSERT_EQ(admin.addOperator("甲", "1", "1"), RightsAdmin::AddResult::Ok);
     ASSERT_EQ(admin.addOperator("乙", "1", "1"), RightsAdmin::AddResult::Ok);
@@ -135,8 +131,7 @@ TEST_F(AuthTest, PickingAnotherOperatorWritesTheTicksBack)
     EXPECT_FALSE(dm().ADODS_gzry.isOpen());
 }
 
-TEST_F(AuthTest, MissingRightsRowIsRefused)
-{
+TEST_F(AuthTest, MissingRightsRowIsRefused) {
     RightsAdmin admin(ctx());
     ASSERT_EQ(admin.addOperator("张三", "1", "1"), RightsAdmin::AddResult::Ok);
     admin.close();
@@ -157,8 +152,7 @@ struct AddCase {
 
 class AddOperatorTest : public AuthTest, public ::testing::WithParamInterface<AddCase> {};
 
-TEST_P(AddOperatorTest, RefusesBadInputWithItsMessage)
-{
+TEST_P(AddOperatorTest, RefusesBadInputWithItsMessage) {
     const AddCase c = GetParam();
     RightsAdmin admin(ctx());
     admin.open();
@@ -177,8 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AddCase{" 超级用户 ", "1", "1", R::Duplicate, "请输入不同的操作人员！"},
                       AddCase{"张三", "12", "13", R::Mismatch, "两次密码不同,请重新输入！"}));
 
-TEST_F(AuthTest, DeletingTheLastOrdinaryOperatorEmptiesTheWindow)
-{
+TEST_F(AuthTest, DeletingTheLastOrdinaryOperatorEmptiesTheWindow) {
     RightsAdmin admin(ctx());
     ASSERT_EQ(admin.addOperator("甲", "1", "1"), R::Ok);
     ASSERT_EQ(admin.addOperator("乙", "1", "1"), R::Ok);
@@ -218,8 +211,7 @@ struct PasswordCase {
 
 class ChangePasswordTest : public AuthTest, public ::testing::WithParamInterface<PasswordCase> {};
 
-TEST_P(ChangePasswordTest, ChecksTheOldAndStoresTheTrimmedNew)
-{
+TEST_P(ChangePasswordTest, ChecksTheOldAndStoresTheTrimmedNew) {
     const PasswordCase c = GetParam();
     EXPECT_EQ(changePassword(ctx(), c.owner, c.oldTyped, c.newTyped), c.expected);
     EXPECT_EQ(prompter.last(), QString(c.message));
@@ -228,11 +220,11 @@ TEST_P(ChangePasswordTest, ChecksTheOldAndStoresTheTrimmedNew)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChangePasswordTest,
-    ::testing::Values(
-        PasswordCase{"超级用户", "test-pass", " new ", PasswordChange::Ok, "", "new"},
-        PasswordCase{"超级用户", "test-pass", "   ", PasswordChange::EmptyNew, "操作密码不能为空！", "test-pass"},
-        PasswordCase{"超级用户", "test-pass ", "new", PasswordChange::WrongOld,
-                     "您输入的原密码不正确，无法更改！", "test-pass"}));
+    ::testing::Values(PasswordCase{"超级用户", "test-pass", " new ", PasswordChange::Ok, "", "new"},
+                      PasswordCase{"超级用户", "test-pass", "   ", PasswordChange::EmptyNew,
+                                   "操作密码不能为空！", "test-pass"},
+                      PasswordCase{"超级用户", "test-pass ", "new", PasswordChange::WrongOld,
+                                   "您输入的原密码不正确，无法更改！", "test-pass"}));
 
 struct RefusalCase {
     const char* function;
@@ -240,8 +232,7 @@ struct RefusalCase {
 };
 class RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(RefusalTest, ReadsExactly)
-{
+TEST_P(RefusalTest, ReadsExactly) {
     EXPECT_EQ(refusalMessage(GetParam().function), QString(GetParam().message));
 }
 

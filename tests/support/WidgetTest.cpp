@@ -13,11 +13,9 @@
 
 namespace lanxi::test {
 
-bool waitFor(const std::function<bool()>& done, int tries)
-{
+bool waitFor(const std::function<bool()>& done, int tries) {
     for (int i = 0; i < tries; ++i) {
-        if (done())
-            return true;
+        if (done()) return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return done();
@@ -26,16 +24,14 @@ bool waitFor(const std::function<bool()>& done, int tries)
 namespace {
 
 void retryModal(std::shared_ptr<bool> flag, std::function<void(QWidget*)> act,
-                const char* className, int left)
-{
+                const char* className, int left) {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible() && (!className || modal->inherits(className))) {
         *flag = true;
         act(modal);
         return;
     }
-    if (left <= 0)
-        return;  // the test sees the flag unset
+    if (left <= 0) return;  // the test sees the flag unset
     QTimer::singleShot(5, qApp, [flag, act = std::move(act), className, left]() mutable {
         retryModal(flag, std::move(act), className, left - 1);
     });
@@ -43,8 +39,7 @@ void retryModal(std::shared_ptr<bool> flag, std::function<void(QWidget*)> act,
 
 }  // namespace
 
-std::shared_ptr<bool> whenModal(std::function<void(QWidget*)> act, const char* className)
-{
+std::shared_ptr<bool> whenModal(std::function<void(QWidget*)> act, const char* className) {
     auto flag = std::make_shared<bool>(false);
     QTimer::singleShot(0, qApp, [flag, act = std::move(act), className]() mutable {
         retryModal(flag, std::move(act), className, 2000);
@@ -52,8 +47,7 @@ std::shared_ptr<bool> whenModal(std::function<void(QWidget*)> act, const char* c
     return flag;
 }
 
-std::shared_ptr<SeenBox> answerMessageBox(QMessageBox::StandardButton button)
-{
+std::shared_ptr<SeenBox> answerMessageBox(QMessageBox::StandardButton button) {
     auto seen = std::make_shared<SeenBox>();
     whenModal(
         [seen, button](QWidget* w) {
@@ -62,8 +56,7 @@ std::shared_ptr<SeenBox> answerMessageBox(QMessageBox::StandardButton button)
             seen->title = box->windowTitle();
             seen->text = box->text();
             seen->icon = box->icon();
-            for (QAbstractButton* b : box->buttons())
-                seen->buttons << b->text();
+            for (QAbstractButton* b : box->buttons()) seen->buttons << b->text();
             QAbstractButton* b = box->button(button);
             if (b)
                 b->click();
@@ -74,32 +67,26 @@ std::shared_ptr<SeenBox> answerMessageBox(QMessageBox::StandardButton button)
     return seen;
 }
 
-bool grabToPng(QWidget* widget, const QString& path)
-{
+bool grabToPng(QWidget* widget, const QString& path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     widget->ensurePolished();
-    if (widget->layout())
-        widget->layout()->activate();
+    if (widget->layout()) widget->layout()->activate();
     return widget->grab().save(path, "PNG");
 }
 
-QString shotsFolder()
-{
+QString shotsFolder() {
     return qEnvironmentVariable("LANXI_SHOTS");
 }
 
-void pressKey(QWidget* widget, int key, const QString& text)
-{
+void pressKey(QWidget* widget, int key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(widget, &press);
     QCoreApplication::sendEvent(widget, &release);
 }
 
-void click(QWidget* widget)
-{
-    if (auto* b = qobject_cast<QAbstractButton*>(widget))
-        b->click();
+void click(QWidget* widget) {
+    if (auto* b = qobject_cast<QAbstractButton*>(widget)) b->click();
 }
 
 }  // namespace lanxi::test

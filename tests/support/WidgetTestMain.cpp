@@ -1,11 +1,10 @@
 #include "app/kit/LookAndFeel.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 // Widget tests run with a real application object (offscreen) and the program's look.
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     lanxi::applyLookAndFeel(app);
     ::testing::InitGoogleTest(&argc, argv);

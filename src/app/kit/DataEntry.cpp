@@ -12,37 +12,29 @@
 namespace lanxi {
 
 DataEntry::DataEntry(QWidget* window, int features)
-    : QObject(window), m_window(window), m_features(features)
-{
-}
+    : QObject(window), m_features(features) {}
 
-DataEntry* DataEntry::install(QWidget* window, int features)
-{
+DataEntry* DataEntry::install(QWidget* window, int features) {
     auto* entry = new DataEntry(window, features);
     const auto children = window->findChildren<QWidget*>();
-    for (QWidget* w : children)
-        entry->adopt(w);
+    for (QWidget* w : children) entry->adopt(w);
     return entry;
 }
 
-bool DataEntry::isField(QWidget* w)
-{
+bool DataEntry::isField(QWidget* w) {
     if (qobject_cast<QLineEdit*>(w) && qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
         return false;  // the spin box itself is the field
-    if (qobject_cast<QLineEdit*>(w) && qobject_cast<QComboBox*>(w->parentWidget()))
-        return false;
+    if (qobject_cast<QLineEdit*>(w) && qobject_cast<QComboBox*>(w->parentWidget())) return false;
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
            qobject_cast<QComboBox*>(w) || qobject_cast<QTextEdit*>(w) ||
            qobject_cast<QPlainTextEdit*>(w);
 }
 
-bool DataEntry::isMultiLine(QWidget* w)
-{
+bool DataEntry::isMultiLine(QWidget* w) {
     return qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
 }
 
-void DataEntry::adopt(QWidget* field)
-{
+void DataEntry::adopt(QWidget* field) {
     if (!field || !isField(field) || m_normal.contains(field) ||
         field->property("lanxiNoEntry").toBool())
         return;
@@ -50,74 +42,63 @@ void DataEntry::adopt(QWidget* field)
     field->installEventFilter(this);
     // Keys typed into a spin box or an editable combo box arrive at their inner line edit.
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) {
-        if (auto* inner = spin->findChild<QLineEdit*>())
-            inner->installEventFilter(this);
+        if (auto* inner = spin->findChild<QLineEdit*>()) inner->installEventFilter(this);
     } else if (auto* combo = qobject_cast<QComboBox*>(field)) {
-        if (QLineEdit* inner = combo->lineEdit())
-            inner->installEventFilter(this);
+        if (QLineEdit* inner = combo->lineEdit()) inner->installEventFilter(this);
     }
-    connect(field, &QObject::destroyed, this,
-            [this, field] { m_normal.remove(field); });
+    connect(field, &QObject::destroyed, this, [this, field] { m_normal.remove(field); });
 }
 
-void DataEntry::focusNext(QWidget* field)
-{
+void DataEntry::focusNext(QWidget* field) {
     // The next control in tab order that can take the focus (buttons included, as with Tab).
     QWidget* w = field;
     for (;;) {
         w = w->nextInFocusChain();
-        if (!w || w == field)
-            return;
-        if (w->window() == field->window() && (w->focusPolicy() & Qt::TabFocus) &&
-            w->isVisible() && w->isEnabled() && !w->focusProxy())
+        if (!w || w == field) return;
+        if (w->window() == field->window() && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() &&
+            w->isEnabled() && !w->focusProxy())
             break;
     }
     w->setFocus(Qt::TabFocusReason);
 }
 
-QWidget* DataEntry::fieldOf(QObject* watched) const
-{
+QWidget* DataEntry::fieldOf(QObject* watched) const {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && !m_normal.contains(w) && w->parentWidget() && m_normal.contains(w->parentWidget()))
         return w->parentWidget();
     return m_normal.contains(w) ? w : nullptr;
 }
 
-bool DataEntry::eventFilter(QObject* watched, QEvent* event)
-{
+bool DataEntry::eventFilter(QObject* watched, QEvent* event) {
     QWidget* field = fieldOf(watched);
-    if (!field)
-        return false;
+    if (!field) return false;
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        if (!(m_features & EnterMoves))
-            break;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            break;
-        if (isMultiLine(field))
-            break;
-        if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->view()->isVisible())
-            break;
-        focusNext(field);
-        return true;
-    }
-    case QEvent::FocusIn:
-        if ((m_features & FocusColour) && watched == field) {
-            QPalette p = m_normal.value(field);
-            p.setColor(QPalette::Base, focusBackground());
-            p.setColor(QPalette::Text, focusText());
-            p.setColor(QPalette::Button, focusBackground());
-            p.setColor(QPalette::ButtonText, focusText());
-            field->setPalette(p);
+        case QEvent::KeyPress: {
+            if (!(m_features & EnterMoves)) break;
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) break;
+            if (isMultiLine(field)) break;
+            if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->view()->isVisible())
+                break;
+            focusNext(field);
+            return true;
         }
-        break;
-    case QEvent::FocusOut:
-        if ((m_features & FocusColour) && watched == field)
-            field->setPalette(m_normal.value(field));
-        break;
-    default:
-        break;
+        case QEvent::FocusIn:
+            if ((m_features & FocusColour) && watched == field) {
+                QPalette p = m_normal.value(field);
+                p.setColor(QPalette::Base, focusBackground());
+                p.setColor(QPalette::Text, focusText());
+                p.setColor(QPalette::Button, focusBackground());
+                p.setColor(QPalette::ButtonText, focusText());
+                field->setPalette(p);
+            }
+            break;
+        case QEvent::FocusOut:
+            if ((m_features & FocusColour) && watched == field)
+                field->setPalette(m_normal.value(field));
+            break;
+        default:
+            break;
     }
     return false;
 }

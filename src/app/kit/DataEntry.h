@@ -40,7 +40,6 @@ private:
     QWidget* fieldOf(QObject* watched) const;
     static void focusNext(QWidget* field);
 
-    QWidget* m_window;
     int m_features;
     QHash<QWidget*, QPalette> m_normal;
 };

@@ -8,10 +8,8 @@ namespace lanxi {
 
 DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void DatasetModel::setDataset(Dataset* dataset)
-{
-    if (m_dataset)
-        disconnect(m_dataset, nullptr, this, nullptr);
+void DatasetModel::setDataset(Dataset* dataset) {
+    if (m_dataset) disconnect(m_dataset, nullptr, this, nullptr);
     m_dataset = dataset;
     if (m_dataset) {
         connect(m_dataset, &Dataset::reset, this, &DatasetModel::refresh);
@@ -25,8 +23,7 @@ void DatasetModel::setDataset(Dataset* dataset)
     refresh();
 }
 
-void DatasetModel::refresh()
-{
+void DatasetModel::refresh() {
     beginResetModel();
     const bool open = m_dataset && m_dataset->isOpen();
     m_fields = open ? m_dataset->fieldNames() : QStringList();
@@ -34,63 +31,49 @@ void DatasetModel::refresh()
     endResetModel();
 }
 
-void DatasetModel::setMoneyColumns(const QStringList& columns)
-{
+void DatasetModel::setMoneyColumns(const QStringList& columns) {
     m_money = QSet<QString>(columns.begin(), columns.end());
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-void DatasetModel::setCheckColumns(const QStringList& columns)
-{
+void DatasetModel::setCheckColumns(const QStringList& columns) {
     m_check = QSet<QString>(columns.begin(), columns.end());
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-void DatasetModel::setTitle(const QString& column, const QString& title)
-{
+void DatasetModel::setTitle(const QString& column, const QString& title) {
     m_titles.insert(column, title);
     const int c = columnOf(column);
-    if (c >= 0)
-        emit headerDataChanged(Qt::Horizontal, c, c);
+    if (c >= 0) emit headerDataChanged(Qt::Horizontal, c, c);
 }
 
-bool DatasetModel::isCheckColumn(int column) const
-{
+bool DatasetModel::isCheckColumn(int column) const {
     return m_check.contains(fieldAt(column));
 }
 
-int DatasetModel::columnOf(const QString& field) const
-{
+int DatasetModel::columnOf(const QString& field) const {
     return int(m_fields.indexOf(field));
 }
 
-QString DatasetModel::fieldAt(int column) const
-{
+QString DatasetModel::fieldAt(int column) const {
     return column >= 0 && column < m_fields.size() ? m_fields.at(column) : QString();
 }
 
-int DatasetModel::rowCount(const QModelIndex& parent) const
-{
+int DatasetModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rows;
 }
 
-int DatasetModel::columnCount(const QModelIndex& parent) const
-{
+int DatasetModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_fields.size());
 }
 
-QString DatasetModel::cellText(int row, const QString& field) const
-{
+QString DatasetModel::cellText(int row, const QString& field) const {
     const int c = columnOf(field);
-    if (c < 0 || row < 0 || row >= rowCount())
-        return {};
+    if (c < 0 || row < 0 || row >= rowCount()) return {};
     return data(index(row, c)).toString();
 }
 
-QVariant DatasetModel::data(const QModelIndex& index, int role) const
-{
+QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     if (!m_dataset || !index.isValid() || index.row() >= rowCount() ||
         index.column() >= columnCount())
         return {};
@@ -98,48 +81,41 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     const QVariant v = m_dataset->valueAt(index.row(), index.column());
     const bool check = m_check.contains(field);
     switch (role) {
-    case Qt::DisplayRole:
-        if (check)
+        case Qt::DisplayRole:
+            if (check) return {};
+            if (m_money.contains(field)) return v.isNull() ? QString() : formatMoney(v.toDouble());
+            // A date column of the base table holds a zero time part; show the date alone.
+            if (m_dataset && !m_dataset->baseTable().isEmpty() &&
+                schema::kindOf(m_dataset->baseTable(), field) == Kind::Date)
+                return v.toString().left(10);
+            return v.toString();
+        case Qt::CheckStateRole:
+            if (check) return v.toInt() != 0 ? Qt::Checked : Qt::Unchecked;
             return {};
-        if (m_money.contains(field))
-            return v.isNull() ? QString() : formatMoney(v.toDouble());
-        // A date column of the base table holds a zero time part; show the date alone.
-        if (m_dataset && !m_dataset->baseTable().isEmpty() &&
-            schema::kindOf(m_dataset->baseTable(), field) == Kind::Date)
-            return v.toString().left(10);
-        return v.toString();
-    case Qt::CheckStateRole:
-        if (check)
-            return v.toInt() != 0 ? Qt::Checked : Qt::Unchecked;
-        return {};
-    case Qt::TextAlignmentRole:
-        if (check)
-            return int(Qt::AlignCenter);
-        if (m_money.contains(field))
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
-    default:
-        return {};
+        case Qt::TextAlignmentRole:
+            if (check) return int(Qt::AlignCenter);
+            if (m_money.contains(field)) return int(Qt::AlignRight | Qt::AlignVCenter);
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        default:
+            return {};
     }
 }
 
-QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal)
-        return role == Qt::DisplayRole ? QVariant() : QAbstractTableModel::headerData(section, orientation, role);
+        return role == Qt::DisplayRole
+                   ? QVariant()
+                   : QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole) {
         const QString f = fieldAt(section);
         return m_titles.value(f, f);
     }
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     return {};
 }
 
-Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 

@@ -15,8 +15,7 @@ class CentredCheckDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
+               const QModelIndex& index) const override {
         const QVariant state = index.data(Qt::CheckStateRole);
         if (!state.isValid()) {
             QStyledItemDelegate::paint(painter, option, index);
@@ -41,8 +40,7 @@ public:
 
 }  // namespace
 
-DbGrid::DbGrid(QWidget* parent) : QTableView(parent), m_model(new DatasetModel(this))
-{
+DbGrid::DbGrid(QWidget* parent) : QTableView(parent), m_model(new DatasetModel(this)) {
     setModel(m_model);
     setItemDelegate(new CentredCheckDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -67,77 +65,60 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), m_model(new DatasetModel(t
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 Dataset* ds = m_model->dataset();
-                if (m_syncing || !ds || !current.isValid() || ds->recNo() == current.row())
-                    return;
+                if (m_syncing || !ds || !current.isValid() || ds->recNo() == current.row()) return;
                 m_syncing = true;
                 ds->setRecNo(current.row());
                 m_syncing = false;
             });
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-        emit cellClicked(i.row(), fieldAt(i.column()));
-    });
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-        emit cellDoubleClicked(i.row(), fieldAt(i.column()));
-    });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& i) { emit cellClicked(i.row(), fieldAt(i.column())); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit cellDoubleClicked(i.row(), fieldAt(i.column())); });
 }
 
-void DbGrid::setDataset(Dataset* dataset)
-{
+void DbGrid::setDataset(Dataset* dataset) {
     m_model->setDataset(dataset);
 }
 
-void DbGrid::setRowSelect(bool wholeRows)
-{
+void DbGrid::setRowSelect(bool wholeRows) {
     setSelectionBehavior(wholeRows ? QAbstractItemView::SelectRows
                                    : QAbstractItemView::SelectItems);
 }
 
-void DbGrid::setColumnWidths(const QList<QPair<QString, int>>& widths)
-{
-    for (const auto& w : widths)
-        m_widths.insert(w.first, w.second);
+void DbGrid::setColumnWidths(const QList<QPair<QString, int>>& widths) {
+    for (const auto& w : widths) m_widths.insert(w.first, w.second);
     applyLayout();
 }
 
-void DbGrid::hideColumns(const QStringList& fields)
-{
-    for (const QString& f : fields)
-        m_hidden.insert(f);
+void DbGrid::hideColumns(const QStringList& fields) {
+    for (const QString& f : fields) m_hidden.insert(f);
     applyLayout();
 }
 
-void DbGrid::showColumns(const QStringList& fields)
-{
-    for (const QString& f : fields)
-        m_hidden.remove(f);
+void DbGrid::showColumns(const QStringList& fields) {
+    for (const QString& f : fields) m_hidden.remove(f);
     applyLayout();
 }
 
-void DbGrid::applyLayout()
-{
+void DbGrid::applyLayout() {
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const QString f = m_model->fieldAt(c);
         setColumnHidden(c, m_hidden.contains(f));
         const auto w = m_widths.constFind(f);
-        if (w != m_widths.constEnd())
-            setColumnWidth(c, w.value());
+        if (w != m_widths.constEnd()) setColumnWidth(c, w.value());
     }
     Dataset* ds = m_model->dataset();
-    if (ds && ds->recNo() >= 0)
-        followDataset(ds->recNo());
+    if (ds && ds->recNo() >= 0) followDataset(ds->recNo());
 }
 
-void DbGrid::followDataset(int row)
-{
-    if (m_syncing)
-        return;
+void DbGrid::followDataset(int row) {
+    if (m_syncing) return;
     m_syncing = true;
     if (row < 0 || row >= m_model->rowCount()) {
         clearSelection();
     } else {
         int column = currentIndex().isValid() ? currentIndex().column() : 0;
-        while (column < m_model->columnCount() - 1 && isColumnHidden(column))
-            ++column;
+        while (column < m_model->columnCount() - 1 && isColumnHidden(column)) ++column;
         setCurrentIndex(m_model->index(row, column));
     }
     m_syncing = false;

@@ -9,81 +9,68 @@
 
 namespace lanxi {
 
-CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent)
-{
+CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^\\s*-?\\d{0,9}(\\.\\d{0,2})?\\s*$")), this));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValue(0.0);
 }
 
-double CurrencyEdit::value() const
-{
+double CurrencyEdit::value() const {
     return moneyOrZero(text());
 }
 
-bool CurrencyEdit::hasValue() const
-{
+bool CurrencyEdit::hasValue() const {
     return parseMoney(text()).has_value();
 }
 
-void CurrencyEdit::setValue(double yuan)
-{
+void CurrencyEdit::setValue(double yuan) {
     setText(formatMoney(yuan));
 }
 
-void CurrencyEdit::focusOutEvent(QFocusEvent* event)
-{
+void CurrencyEdit::focusOutEvent(QFocusEvent* event) {
     setValue(value());
     QLineEdit::focusOutEvent(event);
 }
 
-DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent)
-{
+DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(fmt::date);
     setCalendarPopup(true);
 }
 
-SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent)
-{
+SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent) {
     setRange(0, 999999);
 }
 
-PasswordEdit::PasswordEdit(QWidget* parent) : QLineEdit(parent)
-{
+PasswordEdit::PasswordEdit(QWidget* parent) : QLineEdit(parent) {
     setEchoMode(QLineEdit::Password);
 }
 
-void PasswordEdit::wipe()
-{
+void PasswordEdit::wipe() {
     // Overwrite before clearing so the old text does not linger in the edit's buffer.
     setText(QString(text().size(), QLatin1Char(' ')));
     clear();
 }
 
 ClockLabel::ClockLabel(const Clock& clock, QWidget* parent)
-    : QLabel(parent), m_clock(clock), m_timer(new QTimer(this))
-{
+    : QLabel(parent), m_clock(clock), m_timer(new QTimer(this)) {
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &ClockLabel::refresh);
     setAlignment(Qt::AlignCenter);
     refresh();
 }
 
-void ClockLabel::refresh()
-{
+void ClockLabel::refresh() {
     setText(m_clock.now().toString(fmt::time));
 }
 
-void ClockLabel::showEvent(QShowEvent* event)
-{
+void ClockLabel::showEvent(QShowEvent* event) {
     refresh();
     m_timer->start();
     QLabel::showEvent(event);
 }
 
-void ClockLabel::hideEvent(QHideEvent* event)
-{
+void ClockLabel::hideEvent(QHideEvent* event) {
     m_timer->stop();
     QLabel::hideEvent(event);
 }

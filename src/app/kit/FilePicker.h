@@ -26,8 +26,7 @@ public:
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
                      const QString& filter) override;
-    QString existingDirectory(QWidget* parent, const QString& caption,
-                              const QString& dir) override;
+    QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
 };
 
 // Answers each call with the next scripted path (empty when the script is used up) and
@@ -37,22 +36,18 @@ public:
     void answer(const QString& path) { m_answers.push_back(path); }
     const QList<QString>& captions() const { return m_captions; }
 
-    QString openFile(QWidget*, const QString& caption, const QString&, const QString&) override
-    {
+    QString openFile(QWidget*, const QString& caption, const QString&, const QString&) override {
         return next(caption);
     }
-    QString saveFile(QWidget*, const QString& caption, const QString&, const QString&) override
-    {
+    QString saveFile(QWidget*, const QString& caption, const QString&, const QString&) override {
         return next(caption);
     }
-    QString existingDirectory(QWidget*, const QString& caption, const QString&) override
-    {
+    QString existingDirectory(QWidget*, const QString& caption, const QString&) override {
         return next(caption);
     }
 
 private:
-    QString next(const QString& caption)
-    {
+    QString next(const QString& caption) {
         m_captions.push_back(caption);
         return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
     }

@@ -17,18 +17,15 @@ class CounterStyle final : public QProxyStyle {
 public:
     CounterStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* data) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return '*';
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
 };
 
 }  // namespace
 
-bool applyLookAndFeel(QApplication& app)
-{
+bool applyLookAndFeel(QApplication& app) {
     QApplication::setStyle(new CounterStyle);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 

@@ -5,17 +5,15 @@
 
 namespace lanxi {
 
-QString MessagePrompter::title()
-{
+QString MessagePrompter::title() {
     return QStringLiteral("提示信息");
 }
 
 QMessageBox* MessagePrompter::makeBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                      bool okCancel)
-{
-    auto* box = new QMessageBox(icon, title(), text,
-                                okCancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok,
-                                parent);
+                                      bool okCancel) {
+    auto* box = new QMessageBox(
+        icon, title(), text, okCancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok,
+        parent);
     box->setObjectName(QStringLiteral("MessageBox"));
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     // The texts of the standard buttons are the counter's own, whatever translation is loaded.
@@ -28,31 +26,26 @@ QMessageBox* MessagePrompter::makeBox(QWidget* parent, QMessageBox::Icon icon, c
     return box;
 }
 
-void MessagePrompter::show(QMessageBox::Icon icon, const QString& text)
-{
+void MessagePrompter::show(QMessageBox::Icon icon, const QString& text) {
     QWidget* parent = m_parent ? m_parent.data() : QApplication::activeWindow();
     QMessageBox* box = makeBox(parent, icon, text, false);
     box->exec();
     delete box;
 }
 
-void MessagePrompter::error(const QString& text)
-{
+void MessagePrompter::error(const QString& text) {
     show(QMessageBox::Critical, text);
 }
 
-void MessagePrompter::warning(const QString& text)
-{
+void MessagePrompter::warning(const QString& text) {
     show(QMessageBox::Warning, text);
 }
 
-void MessagePrompter::information(const QString& text)
-{
+void MessagePrompter::information(const QString& text) {
     show(QMessageBox::Information, text);
 }
 
-bool MessagePrompter::question(const QString& text)
-{
+bool MessagePrompter::question(const QString& text) {
     QWidget* parent = m_parent ? m_parent.data() : QApplication::activeWindow();
     QMessageBox* box = makeBox(parent, QMessageBox::Question, text, true);
     const int answer = box->exec();

@@ -1,0 +1,125 @@
+#include "TestDb.h"
+#include "WidgetTest.h"
+#include "app/AppSettings.h"
+#include "app/StartUp.h"
+#include "board/main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+
+using namespace lanxi;
+using namespace lanxi::test;
+
+namespace {
+
+QWidget* visibleWindow(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible()) return w;
+    return nullptr;
+}
+
+// Runs act once the named window is up, polling on a short timer (the start-up is still
+// under way when the first timer fires). Ends the run with 99 when it never comes.
+void whenVisible(const QString& name, std::function<void(QWidget*)> act, int left = 2000) {
+    if (QWidget* w = visibleWindow(name)) {
+        act(w);
+        return;
+    }
+    if (left == 0) {
+        QApplication::exit(99);
+        return;
+    }
+    QTimer::singleShot(5, qApp, [name, act = std::move(act), left]() mutable {
+        whenVisible(name, std::move(act), left - 1);
+    });
+}
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (testEngine() != Engine::SQLite)
+            GTEST_SKIP() << "start-up runs on the embedded database";
+        ini = dir.filePath("lanxi.INI");
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue("setup/InitialPassword", "8888");
+        s.sync();
+    }
+    QTemporaryDir dir;
+    QString ini;
+};
+
+TEST_F(StartUpTest, LoginShowsTheMaximisedMainWindowAndLeavingEndsTheRun) {
+    const AppSettings settings = AppSettings::read(ini, dir.path());
+    bool loginSeen = false, mainSeen = false, splashGone = false;
+    QString title, operatorPanel;
+    whenVisible("LoginForm", [&](QWidget* login) {
+        loginSeen = true;
+        EXPECT_TRUE(visibleWindow("splashForm"));
+        EXPECT_FALSE(visibleWindow("mainForm"));
+        EXPECT_EQ(login->findChild<QComboBox*>("ComboBox1")->currentText(), "超级用户");
+        login->findChild<QLineEdit*>("Edit1")->setText("8888");
+        login->findChild<QPushButton*>("BitBtn1")->click();
+
+        auto* main = qobject_cast<TmainForm*>(visibleWindow("mainForm"));
+        if (!main) {
+            ADD_FAILURE() << "no main window after the login";
+            QApplication::exit(98);
+            return;
+        }
+        mainSeen = main->windowState() & Qt::WindowMaximized;
+        title = main->windowTitle();
+        operatorPanel = main->statusPanel(1);
+        splashGone = !visibleWindow("splashForm") && !visibleWindow("LoginForm");
+        EXPECT_TRUE(main->entry("menuCzqx")->isEnabled());
+        EXPECT_TRUE(main->entry("ToolButton9")->isEnabled());
+        EXPECT_TRUE(main->entry("ToolButton5")->isEnabled());
+        EXPECT_FALSE(main->entry("ToolButton11")->isEnabled());
+
+        auto box = answerMessageBox(QMessageBox::Ok);
+        main->close();  // the close box asks like "退出系统"
+        EXPECT_EQ(box->text, "您确定退出本系统吗？");
+    });
+    EXPECT_EQ(StartUp(*qApp, settings, ini), 0);
+    EXPECT_TRUE(loginSeen);
+    EXPECT_TRUE(mainSeen);
+    EXPECT_TRUE(splashGone);
+    EXPECT_EQ(title, "岚汐足浴管理系统4.5版     用户名称：岚汐足浴");
+    EXPECT_EQ(operatorPanel, " 操作人员：超级用户");
+}
+
+TEST_F(StartUpTest, AFailedConnectionShowsTheDriversMessageAndEnds) {
+    QDir(dir.path()).mkpath("data");
+    QFile damaged(dir.filePath("data/zy.qvd"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("this is not a database file at all, not even close");
+    damaged.close();
+    const AppSettings settings = AppSettings::read(ini, dir.path());
+    QStringList shown;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    auto seen = whenModal(
+        [&](QWidget* w) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top != w) shown << top->objectName();
+            auto* box = qobject_cast<QMessageBox*>(w);
+            text = box->text();
+            icon = box->icon();
+            EXPECT_EQ(box->windowTitle(), "提示信息");
+            box->button(QMessageBox::Ok)->click();
+        },
+        "QMessageBox");
+    EXPECT_EQ(StartUp(*qApp, settings, ini), 1);
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(shown, QStringList{"splashForm"});  // no window but the splash
+}
+
+}  // namespace
