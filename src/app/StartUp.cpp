@@ -17,6 +17,12 @@
 #include "auth/gzrysingle.h"
 #include "auth/login.h"
 #include "auth/relogin.h"
+#include "bills/kfj.h"
+#include "bills/kfjLogic.h"
+#include "bills/Shield.h"
+#include "bills/lbdj.h"
+#include "bills/xzjs.h"
+#include "bills/zjxf.h"
 #include "board/main.h"
 #include "checkout/syjz.h"
 #include "db/DbError.h"
@@ -24,9 +30,11 @@
 #include "members/hymm.h"
 #include "members/hyxx.h"
 #include "members/xgmm.h"
+#include "technicians/jsgl.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <functional>
 
 namespace lanxi {
 
@@ -59,15 +67,22 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     // 4. Every window once, in this order; the login window is the application's own.
     TLoginForm LoginForm(ctx);
     TmainForm mainForm(ctx);
+    // In the order of the window list (the windows built so far).
+    auto* lbdjForm = new bills::TlbdjForm(ctx, &mainForm);
+    auto* kfjForm = new bills::TkfjForm(ctx, &mainForm);
+    auto* jsglForm = new technicians::TjsglForm(ctx, &mainForm);
     auto* userinfoForm = new TuserinfoForm(ctx, &mainForm);
     auto* czszForm = new TczszForm(ctx, &mainForm);
     auto* gzrysingleForm = new TgzrysingleForm(&mainForm);
     auto* changemmForm = new TchangemmForm(ctx, &mainForm);
     auto* reloginForm = new TreloginForm(ctx, &mainForm);
     auto* hyglForm = new ThyglForm(ctx, filePicker, &mainForm);  // with hyxxForm, xgmmForm
-    auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
+    auto* zjxfForm = new bills::TzjxfForm(ctx, &mainForm);
+    auto* xzjsForm = new bills::TxzjsForm(ctx, &mainForm);
+    auto* thspForm = new bills::TthspForm(ctx, &mainForm);
     auto* syjzForm = new TsyjzForm(ctx, &mainForm);
     auto* hymmForm = new ThymmForm(ctx, &mainForm);
+    auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
     const QList<QWidget*> windows = {&LoginForm,
                                      &mainForm,
                                      userinfoForm,
@@ -78,6 +93,13 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                      hyglForm,
                                      hyglForm->hyxxForm(),
                                      hyglForm->xgmmForm(),
+                                     lbdjForm,
+                                     kfjForm,
+                                     jsglForm,
+                                     zjxfForm,
+                                     zjxfForm->technicianWindow(),
+                                     xzjsForm,
+                                     thspForm,
                                      syjzForm,
                                      hymmForm,
                                      srfForm};
@@ -103,6 +125,34 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     mainForm.setHandler(QStringLiteral("ToolButton9"),
                         [&] { changemmForm->showFor(session.currentOperator); });
     mainForm.setHandler(QStringLiteral("ToolButton10"), [&] { userinfoForm->showInfo(); });
+    // What the boards have selected ("<kind> <number>", empty for nothing) and whether the
+    // room page is shown; the boards answer these once they are in the main window.
+    std::function<QString()> selectedTag = [] { return QString(); };
+    std::function<QString()> selectedRoom = [] { return QString(); };
+    std::function<bool()> roomPageShown = [] { return false; };
+    // The boards' repricing of time charges (RefreshTimeCharges) goes here too.
+    bills::TimeCharges timeCharges;
+    for (auto* w : {&lbdjForm->charges, &kfjForm->charges, &zjxfForm->charges})
+        *w = timeCharges;
+    // A failed read shows the driver's text rather than ending the program.
+    auto frontDesk = [&](const char* name, std::function<void()> handler) {
+        mainForm.setHandler(QString::fromLatin1(name), [&prompter, handler] {
+            bills::shielded(prompter, handler);
+        });
+    };
+    frontDesk("ToolButton12", [&] { jsglForm->ToolButton12Click(); });
+    frontDesk("ToolButton1", [&] { lbdjForm->ToolButton1Click(); });
+    frontDesk("tagGkkd", [&] { lbdjForm->N25Click(selectedTag()); });
+    frontDesk("ToolButton4", [&] { zjxfForm->ToolButton4Click(roomPageShown(), selectedTag()); });
+    frontDesk("tagZjxf", [&] { zjxfForm->ToolButton4Click(roomPageShown(), selectedTag()); });
+    frontDesk("roomKfj", [&] { kfjForm->N35Click(selectedRoom()); });
+    frontDesk("roomTfj", [&] { bills::CloseRoom(ctx, selectedRoom(), timeCharges); });
+    frontDesk("menuGhfj", [&] {
+        thspForm->N17Click(roomPageShown(), roomPageShown() ? selectedRoom() : selectedTag());
+    });
+    frontDesk("tagGhsp", [&] { thspForm->N17Click(false, selectedTag()); });
+    frontDesk("roomHfj", [&] { thspForm->N17Click(true, selectedRoom()); });
+    frontDesk("roomHfws", [&] { xzjsForm->N40Click(selectedRoom()); });
     mainForm.setHandler(QStringLiteral("menuCzqx"), [&] { czszForm->showRights(); });
     // Checkout of the selected tag. The tag board hands in its selection here (the caption of
     // the selected tag and whether the room page is shown); without one the cashier is asked
@@ -111,8 +161,8 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
         [hymmForm](const QString& stored, const QString& number) {
             return hymmForm->AskMemberPassword(stored, number);
         });
-    const auto checkout = [syjzForm](bool split) {
-        syjzForm->PrepareAndShow({QString(), false, split});
+    const auto checkout = [&, syjzForm](bool split) {
+        syjzForm->PrepareAndShow({selectedTag(), roomPageShown(), split});
     };
     for (const char* name : {"ToolButton3", "tagBkjz"})
         mainForm.setHandler(QLatin1String(name), [checkout] { checkout(false); });
