@@ -90,6 +90,7 @@ TEST_F(Consumption, EachAdditionIsItsOwnRowAndTheTotalFollows) {
 }
 
 TEST_F(Consumption, AServiceIsBookedWithItsTechnicianCommissionReminderAndBusyState) {
+    exec(u("DELETE FROM [提成设置]"));
     exec(
         u("INSERT INTO [提成设置] "
           "([项目类别],[项目编码],[技师类型],[轮单提成],[点单提成],[提成类别]) VALUES "
@@ -124,6 +125,7 @@ TEST_F(Consumption, AServiceIsBookedWithItsTechnicianCommissionReminderAndBusySt
 }
 
 TEST_F(Consumption, WithoutARuleTheCommissionIsRateZeroKindOne) {
+    exec(u("DELETE FROM [提成设置]"));
     choice = TechnicianChoice{u("02")};
     exec(u("UPDATE [技师状态] SET [启用状态]=0"));
     ASSERT_TRUE(add(goods("004")));
