@@ -17,7 +17,14 @@
 #include "auth/gzrysingle.h"
 #include "auth/login.h"
 #include "auth/relogin.h"
+#include "bills/kfj.h"
+#include "bills/kfjLogic.h"
+#include "bills/Shield.h"
+#include "bills/lbdj.h"
+#include "bills/xzjs.h"
+#include "bills/zjxf.h"
 #include "board/BoardModel.h"
+#include "board/TimeCharge.h"
 #include "board/BoardWidget.h"
 #include "board/main.h"
 #include "board/mrtx.h"
@@ -27,9 +34,11 @@
 #include "members/hymm.h"
 #include "members/hyxx.h"
 #include "members/xgmm.h"
+#include "technicians/jsgl.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <functional>
 
 namespace lanxi {
 
@@ -62,15 +71,22 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     // 4. Every window once, in this order; the login window is the application's own.
     TLoginForm LoginForm(ctx);
     TmainForm mainForm(ctx);
+    // In the order of the window list (the windows built so far).
+    auto* lbdjForm = new bills::TlbdjForm(ctx, &mainForm);
+    auto* kfjForm = new bills::TkfjForm(ctx, &mainForm);
+    auto* jsglForm = new technicians::TjsglForm(ctx, &mainForm);
     auto* userinfoForm = new TuserinfoForm(ctx, &mainForm);
     auto* czszForm = new TczszForm(ctx, &mainForm);
     auto* gzrysingleForm = new TgzrysingleForm(&mainForm);
     auto* changemmForm = new TchangemmForm(ctx, &mainForm);
     auto* reloginForm = new TreloginForm(ctx, &mainForm);
     auto* hyglForm = new ThyglForm(ctx, filePicker, &mainForm);  // with hyxxForm, xgmmForm
-    auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
+    auto* zjxfForm = new bills::TzjxfForm(ctx, &mainForm);
+    auto* xzjsForm = new bills::TxzjsForm(ctx, &mainForm);
+    auto* thspForm = new bills::TthspForm(ctx, &mainForm);
     auto* syjzForm = new TsyjzForm(ctx, &mainForm);
     auto* hymmForm = new ThymmForm(ctx, &mainForm);
+    auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
     const QList<QWidget*> windows = {&LoginForm,
                                      &mainForm,
                                      userinfoForm,
@@ -81,6 +97,13 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                      hyglForm,
                                      hyglForm->hyxxForm(),
                                      hyglForm->xgmmForm(),
+                                     lbdjForm,
+                                     kfjForm,
+                                     jsglForm,
+                                     zjxfForm,
+                                     zjxfForm->technicianWindow(),
+                                     xzjsForm,
+                                     thspForm,
                                      syjzForm,
                                      hymmForm,
                                      srfForm};
@@ -110,6 +133,41 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     mainForm.setHandler(QStringLiteral("ToolButton9"),
                         [&] { changemmForm->showFor(session.currentOperator); });
     mainForm.setHandler(QStringLiteral("ToolButton10"), [&] { userinfoForm->showInfo(); });
+    // What the boards have selected ("<kind> <number>", empty for nothing) and whether the
+    // room page is shown.
+    std::function<QString()> selectedTag = [boards] {
+        return boards->selectedCaption(BoardPageKind::Tags);
+    };
+    std::function<QString()> selectedRoom = [boards] {
+        return boards->selectedCaption(BoardPageKind::Rooms);
+    };
+    std::function<bool()> roomPageShown = [boards] {
+        return boards->shownPage() == BoardPageKind::Rooms;
+    };
+    // The boards' repricing of time charges.
+    bills::TimeCharges timeCharges;
+    timeCharges.refresh = [](const Context& c) { RefreshTimeCharges(c.db(), c.clock.now()); };
+    for (auto* w : {&lbdjForm->charges, &kfjForm->charges, &zjxfForm->charges})
+        *w = timeCharges;
+    // A failed read shows the driver's text rather than ending the program.
+    auto frontDesk = [&](const char* name, std::function<void()> handler) {
+        mainForm.setHandler(QString::fromLatin1(name), [&prompter, handler] {
+            bills::shielded(prompter, handler);
+        });
+    };
+    frontDesk("ToolButton12", [&] { jsglForm->ToolButton12Click(); });
+    frontDesk("ToolButton1", [&] { lbdjForm->ToolButton1Click(); });
+    frontDesk("tagGkkd", [&] { lbdjForm->N25Click(selectedTag()); });
+    frontDesk("ToolButton4", [&] { zjxfForm->ToolButton4Click(roomPageShown(), selectedTag()); });
+    frontDesk("tagZjxf", [&] { zjxfForm->ToolButton4Click(roomPageShown(), selectedTag()); });
+    frontDesk("roomKfj", [&] { kfjForm->N35Click(selectedRoom()); });
+    frontDesk("roomTfj", [&] { bills::CloseRoom(ctx, selectedRoom(), timeCharges); });
+    frontDesk("menuGhfj", [&] {
+        thspForm->N17Click(roomPageShown(), roomPageShown() ? selectedRoom() : selectedTag());
+    });
+    frontDesk("tagGhsp", [&] { thspForm->N17Click(false, selectedTag()); });
+    frontDesk("roomHfj", [&] { thspForm->N17Click(true, selectedRoom()); });
+    frontDesk("roomHfws", [&] { xzjsForm->N40Click(selectedRoom()); });
     mainForm.setHandler(QStringLiteral("menuCzqx"), [&] { czszForm->showRights(); });
     // Checkout of the selected tag: the tag board's selection and whether the room page is
     // shown; without one the cashier is asked to choose a guest.
@@ -117,15 +175,33 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
         [hymmForm](const QString& stored, const QString& number) {
             return hymmForm->AskMemberPassword(stored, number);
         });
-    const auto checkout = [syjzForm, boards](bool split) {
-        syjzForm->PrepareAndShow({boards->selectedCaption(BoardPageKind::Tags),
-                                  boards->shownPage() == BoardPageKind::Rooms, split});
+    const auto checkout = [&, syjzForm](bool split) {
+        syjzForm->PrepareAndShow({selectedTag(), roomPageShown(), split});
     };
     for (const char* name : {"ToolButton3", "tagBkjz"})
         mainForm.setHandler(QLatin1String(name), [checkout] { checkout(false); });
     mainForm.setHandler(QStringLiteral("tagFcjz"), [checkout] { checkout(true); });
     mainForm.setHandler(QStringLiteral("menuSrf"), [&] { srfForm->exec(); });
     mainForm.setHandler(QStringLiteral("ToolButton5"), [&] { hyglForm->ToolButton5Click(); });
+    // The boards' double-clicks and the status window open the same windows.
+    QObject::connect(boards, &BoardWidget::checkInRequested, &mainForm,
+                     [&](const QString& kind, const QString& number) {
+                         bills::shielded(prompter, [&] {
+                             lbdjForm->N25Click(EntryCaption(kind, number));
+                         });
+                     });
+    QObject::connect(boards, &BoardWidget::addConsumptionRequested, &mainForm,
+                     [&](const QString& kind, const QString& number) {
+                         bills::shielded(prompter, [&] {
+                             zjxfForm->ToolButton4Click(false, EntryCaption(kind, number));
+                         });
+                     });
+    QObject::connect(boards, &BoardWidget::roomOpeningRequested, &mainForm,
+                     [&](const QString& kind, const QString& number) {
+                         bills::shielded(prompter, [&] {
+                             kfjForm->N35Click(EntryCaption(kind, number));
+                         });
+                     });
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
     mainForm.loginTasks = [mrtxForm] { mrtxForm->remindAtLogin(); };

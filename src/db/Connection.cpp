@@ -114,9 +114,15 @@ void Connection::run(const QString& sql)
 void Connection::begin()
 {
     if (m_depth == 0) {
-        QSqlDatabase db = database();
-        if (!db.transaction())
-            throw DbError(errorText(db.lastError()));
+        if (m_settings.engine == Engine::SQLite) {
+            // Take the write lock at the start: an action that read first and wrote later
+            // could otherwise act on what another station has changed meanwhile.
+            run(QStringLiteral("BEGIN IMMEDIATE"));
+        } else {
+            QSqlDatabase db = database();
+            if (!db.transaction())
+                throw DbError(errorText(db.lastError()));
+        }
     } else {
         run(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
     }

@@ -101,6 +101,16 @@ void createVersion1(Connection& c)
     }
 }
 
+// Every open-bill number ever handed out, so two stations opening at the same moment (or a
+// day whose bills were merged into older ones) never share a number.
+void addBillNumberRegister(Connection& c)
+{
+    c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [_开单号] ([帐单号] %1 PRIMARY KEY)")
+              .arg(c.dialect().columnType(Kind::Text)));
+    c.run(QStringLiteral("INSERT INTO [_开单号] ([帐单号]) SELECT DISTINCT [帐单号] FROM [顾客开单] "
+                         "WHERE [帐单号] IS NOT NULL"));
+}
+
 }  // namespace
 
 const Table* table(const QString& name)
@@ -143,6 +153,7 @@ const QVector<Step>& steps()
     // Append new steps at the end; never change a delivered one.
     static const QVector<Step> all = {
         {1, createVersion1},
+        {2, addBillNumberRegister},
     };
     return all;
 }

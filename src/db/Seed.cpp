@@ -129,10 +129,17 @@ void seedStarterRows(Connection& c, const QString& superPassword, const QDate& t
     insertRows(c, s("技师"), columnNames(s("技师")), techs);
     insertRows(c, s("技师排班"), columnNames(s("技师排班")), schedule);
 
+    // One rule per service item and technician type, as the commission window writes them.
     QVector<QVariantList> rules;
-    for (const char* cat : {"足疗服务", "按摩服务"})
-        for (const char* type : {"初级技师", "高级技师"})
-            rules.push_back({s(cat), QString(), s(type), 10.0, 15.0, 1});
+    const struct {
+        const char* category;
+        const char* code;
+    } services[] = {{"足疗服务", "001"}, {"足疗服务", "002"}, {"足疗服务", "003"},
+                    {"按摩服务", "004"}, {"按摩服务", "005"}, {"按摩服务", "006"}};
+    for (const auto& service : services) {
+        rules.push_back({s(service.category), s(service.code), s("初级技师"), 10.0, 15.0, 1});
+        rules.push_back({s(service.category), s(service.code), s("高级技师"), 15.0, 20.0, 1});
+    }
     insertRows(c, s("提成设置"), columnNames(s("提成设置")), rules);
 
     insertRows(c, s("会员等级"), columnNames(s("会员等级")),

@@ -39,6 +39,11 @@ TEST_F(Schema, NewDatabaseHasItsStarterRows)
     EXPECT_GE(scalar(s("SELECT count(*) FROM [商品信息]")).toInt(), 12);
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [商品类别] WHERE [是否需要服务生提供服务]='需要'")).toInt(), 2);
     EXPECT_GE(scalar(s("SELECT count(DISTINCT [服务班次]) FROM [技师]")).toInt(), 2);
+    // every service item has a commission rule for every technician type
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [商品信息] AS g, [技师类型] AS t WHERE g.[项目类别] IN "
+                       "(SELECT [商品类别] FROM [商品类别] WHERE [是否需要服务生提供服务]='需要') AND NOT EXISTS "
+                       "(SELECT 1 FROM [提成设置] AS r WHERE r.[项目编码]=g.[项目编码] AND r.[技师类型]=t.[技师类型] "
+                       "AND r.[项目类别]=g.[项目类别])")).toInt(), 0);
     // every kind refers to a real row
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [手牌房间] WHERE [名称] NOT IN (SELECT [项目名称] FROM [房间类型])")).toInt(), 0);
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [房间类型] WHERE [计费方式]<>'' AND [计费方式]<>'按全天计费' "

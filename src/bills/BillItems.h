@@ -1,0 +1,59 @@
+#pragma once
+
+#include "db/Codes.h"
+#include "db/Connection.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+
+namespace lanxi::bills {
+
+// One row of 顾客消费 as the front desk books it.
+struct BillItem {
+    QString bill;
+    QString tag;
+    QString name;
+    double unitPrice = 0;
+    double discount = 1;
+    double quantity = 0;
+    double amount = 0;
+    QDateTime time;
+    QString staff = code::none;
+    QString clerk;
+    QString billing;  // 计费方式; empty for ordinary items
+};
+
+// Inserts the item and returns the 编号 the database gave it.
+qint64 insertItem(Connection& db, const BillItem& item);
+
+// Sets 顾客开单.消费金额 of the bill and tag to the sum of that tag's items. Every change of
+// a tag's items ends with this.
+void recomputeTagTotal(Connection& db, const QString& bill, const QString& tag);
+
+// The bill and tag pairs an action touched, recomputed together at its end.
+class TouchedTotals {
+public:
+    void add(const QString& bill, const QString& tag) { m_pairs.insert({bill, tag}); }
+    void recompute(Connection& db) const;
+
+private:
+    QSet<std::pair<QString, QString>> m_pairs;
+};
+
+// 帐单号 of the tag's open bill; empty when the tag has none.
+QString openBillOf(Connection& db, const QString& tag);
+
+// A board caption ("普通手牌 101") split at its first blank into kind and number.
+struct PlaceRef {
+    QString kind;
+    QString number;
+};
+PlaceRef splitCaption(const QString& caption);
+
+// Largest quantity and amount the front desk accepts as typed; anything above is a typing
+// mistake, not a sale.
+inline constexpr double maxQuantity = 99999;
+inline constexpr double maxAmount = 99999999;
+
+}  // namespace lanxi::bills

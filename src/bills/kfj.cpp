@@ -1,0 +1,263 @@
+#include "bills/kfj.h"
+
+#include "app/kit/DataEntry.h"
+#include "bills/Shield.h"
+#include "bills/TagTrees.h"
+#include "bills/lbdjLogic.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace lanxi::bills {
+
+namespace {
+
+template <typename W>
+W* named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text) {
+    auto* b = named(new QPushButton(text, parent), name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+TkfjForm::TkfjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
+    setObjectName(QStringLiteral("kfjForm"));
+    setWindowTitle(QStringLiteral("开房间"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+
+    Label11 = named(new QLabel(this), "Label11");
+    Label12 = named(new QLabel(this), "Label12");
+    Label13 = named(new QLabel(this), "Label13");
+    Label14 = named(new QLabel(this), "Label14");
+    Label15 = named(new QLabel(this), "Label15");
+    Label16 = named(new QLabel(this), "Label16");
+    ComboBox1 = named(new QComboBox(this), "ComboBox1");
+    Edit1 = named(new QLineEdit(this), "Edit1");
+    Edit1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit1));
+    Edit1->setMaximumWidth(80);
+    Edit2 = named(new QLineEdit(this), "Edit2");
+    Edit3 = named(new QLineEdit(this), "Edit3");
+    Edit3->setReadOnly(true);
+    TreeView1 = named(new QTreeWidget(this), "TreeView1");
+    TreeView2 = named(new QTreeWidget(this), "TreeView2");
+    for (QTreeWidget* t : {TreeView1, TreeView2}) {
+        t->setHeaderHidden(true);
+        t->setMinimumSize(180, 260);
+    }
+    SpeedButton1 = named(new QToolButton(this), "SpeedButton1");
+    SpeedButton1->setText(QStringLiteral("→"));
+    SpeedButton1->setToolTip(QStringLiteral("添加到开单区"));
+    SpeedButton2 = named(new QToolButton(this), "SpeedButton2");
+    SpeedButton2->setText(QStringLiteral("←"));
+    SpeedButton2->setToolTip(QStringLiteral("从开单区删除"));
+    BitBtn1 = button(this, "BitBtn1", QStringLiteral("确定"));
+    BitBtn2 = button(this, "BitBtn2", QStringLiteral("取消"));
+
+    auto* info = new QGridLayout;
+    const QList<std::pair<QString, QLabel*>> rows = {
+        {QStringLiteral("房间编号："), Label11}, {QStringLiteral("容纳人数："), Label12},
+        {QStringLiteral("当前人数："), Label13}, {QStringLiteral("最低消费："), Label14},
+        {QStringLiteral("全天房价："), Label15}, {QStringLiteral("超员费："), Label16}};
+    for (int i = 0; i < rows.size(); ++i) {
+        info->addWidget(new QLabel(rows[i].first, this), i / 3, (i % 3) * 2);
+        info->addWidget(rows[i].second, i / 3, (i % 3) * 2 + 1);
+    }
+    auto* billing = new QHBoxLayout;
+    billing->addWidget(new QLabel(QStringLiteral("计费方式："), this));
+    billing->addWidget(ComboBox1, 1);
+    billing->addWidget(new QLabel(QStringLiteral("计时提醒："), this));
+    billing->addWidget(Edit1);
+    billing->addWidget(new QLabel(QStringLiteral("分钟"), this));
+
+    auto* lists = new QGridLayout;
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("请输入开房手牌："), this));
+    search->addWidget(Edit2);
+    lists->addLayout(search, 0, 0);
+    lists->addWidget(TreeView1, 1, 0);
+    auto* arrows = new QVBoxLayout;
+    arrows->addStretch();
+    arrows->addWidget(SpeedButton1);
+    arrows->addWidget(SpeedButton2);
+    arrows->addStretch();
+    lists->addLayout(arrows, 1, 1);
+    auto* main = new QHBoxLayout;
+    main->addWidget(new QLabel(QStringLiteral("主单手牌："), this));
+    main->addWidget(Edit3);
+    lists->addLayout(main, 0, 2);
+    lists->addWidget(TreeView2, 1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(info);
+    layout->addLayout(billing);
+    layout->addLayout(lists);
+    layout->addLayout(buttons);
+
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { SpeedButton1Click(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { SpeedButton2Click(); }); });
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { SpeedButton1Click(); }); });
+    connect(TreeView2, &QTreeWidget::itemDoubleClicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { SpeedButton2Click(); }); });
+    connect(TreeView2, &QTreeWidget::itemClicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { TreeView2Click(); }); });
+    connect(Edit2, &QLineEdit::returnPressed, this,
+            [this] { shielded(m_ctx.prompter, [&] { Edit2KeyPress(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    DataEntry::install(this, DataEntry::FocusColour);
+}
+
+bool TkfjForm::N35Click(const QString& roomCaption) {
+    const std::optional<RoomOpening> room = prepareRoomOpening(m_ctx, roomCaption);
+    if (!room) return false;
+    fill(*room);
+    return exec() == QDialog::Accepted;
+}
+
+void TkfjForm::fill(const RoomOpening& room) {
+    m_room = room;
+    Label11->setText(room.number);
+    Label12->setText(QString::number(room.capacity));
+    Label13->setText(QString::number(room.priorCount));
+    Label14->setText(QString::number(room.minimum));
+    Label15->setText(QString::number(room.fullDayPrice));
+    Label16->setText(QString::number(room.excessFee));
+    ComboBox1->clear();
+    ComboBox1->addItems(room.billingChoices);
+    ComboBox1->setCurrentIndex(room.billingIndex);
+    Edit1->clear();
+    Edit2->clear();
+    m_picker.reset(loadAllTags(m_ctx));
+    showLists();
+}
+
+void TkfjForm::showLists() {
+    showAvailable(TreeView1, m_picker);
+    showPending(TreeView2, m_picker);
+    Edit3->setText(m_picker.mainTag());
+    Label13->setText(QString::number(m_room.priorCount + m_picker.pendingCount()));
+}
+
+bool TkfjForm::pick(const QString& tag) {
+    if (!confirmTagForRoom(m_ctx, tag)) return false;
+    const QString kind = m_picker.availableKind(tag).value_or(QString());
+    const int position = m_picker.availableIndex(tag);
+    m_picker.pick(tag);
+    showLists();
+    selectNear(TreeView1, kind, position);
+    return true;
+}
+
+void TkfjForm::SpeedButton1Click() {
+    const QString tag = selectedTag(TreeView1, false);
+    if (!tag.isEmpty()) pick(tag);
+}
+
+void TkfjForm::SpeedButton2Click() {
+    const QString tag = selectedTag(TreeView2, true);
+    if (tag.isEmpty()) return;
+    m_picker.unpick(tag);
+    showLists();
+}
+
+void TkfjForm::TreeView2Click() {
+    const QString tag = selectedTag(TreeView2, true);
+    if (!tag.isEmpty() && m_picker.setMainTag(tag)) Edit3->setText(tag);
+}
+
+void TkfjForm::Edit2KeyPress() {
+    const QString typed = Edit2->text().trimmed();
+    if (typed.isEmpty()) return;
+    if (!m_picker.availableKind(typed)) {
+        m_ctx.prompter.warning(QStringLiteral("手牌“") + typed +
+                               QStringLiteral("”已加入或无此手牌！"));
+        Edit2->setFocus();
+        return;
+    }
+    pick(typed);
+}
+
+bool TkfjForm::BitBtn1Click() {
+    const RoomTags tags{m_picker.pendingInOrder(), Edit3->text(), ComboBox1->currentText(),
+                        Edit1->text()};
+    if (!OpenRoom(m_ctx, m_room, tags, charges)) return false;
+    accept();
+    return true;
+}
+
+TthspForm::TthspForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
+    setObjectName(QStringLiteral("thspForm"));
+    setWindowTitle(QStringLiteral("调换手牌"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+    Label3 = named(new QLabel(this), "Label3");
+    ComboBox1 = named(new QComboBox(this), "ComboBox1");
+    ComboBox1->setMinimumWidth(180);
+    BitBtn1 = button(this, "BitBtn1", QStringLiteral("确定"));
+    BitBtn2 = button(this, "BitBtn2", QStringLiteral("取消"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("原手牌："), Label3);
+    form->addRow(QStringLiteral("调整为："), ComboBox1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TthspForm::N17Click(bool roomPageShown, const QString& caption) {
+    const std::optional<SwapSource> source = prepareSwap(m_ctx, roomPageShown, caption);
+    if (!source) return false;
+    fill(*source);
+    return exec() == QDialog::Accepted;
+}
+
+void TthspForm::fill(const SwapSource& source) {
+    m_source = source;
+    Label3->setText(source.entry);
+    ComboBox1->clear();
+    ComboBox1->addItems(source.choices);
+    ComboBox1->setCurrentIndex(-1);
+}
+
+bool TthspForm::BitBtn1Click() {
+    if (!SwapTagOrRoom(m_ctx, m_source.mode, m_source.entry, ComboBox1->currentText())) {
+        ComboBox1->setFocus();
+        return false;
+    }
+    accept();
+    return true;
+}
+
+}  // namespace lanxi::bills

@@ -1,0 +1,457 @@
+#include "bills/kfjLogic.h"
+
+#include "app/Action.h"
+#include "auth/Rights.h"
+#include "bills/BillItems.h"
+#include "bills/BillNumber.h"
+#include "bills/BoardChanges.h"
+#include "bills/Places.h"
+#include "bills/lbdjLogic.h"
+#include "db/Codes.h"
+#include "db/Formats.h"
+#include "db/Query.h"
+
+namespace lanxi::bills {
+
+namespace {
+
+constexpr int maxMinutes = 99999;
+
+const QString notOccupiedMessage = QStringLiteral("不能对处于非占用状态的手牌进行此项操作！");
+
+QStringList billingChoices(Connection& db) {
+    QStringList out{code::billNone};
+    Query q(db, QStringLiteral("SELECT [包厢计费类型] FROM [钟点计费] ORDER BY [_seq]"));
+    q.exec();
+    while (q.next()) out << q.text(QStringLiteral("包厢计费类型"));
+    out << code::billFullDay;
+    return out;
+}
+
+void freeTechnicianOf(Connection& db, const QString& itemName, qint64 itemId) {
+    const QString tech =
+        Query::scalar(db,
+                      QStringLiteral("SELECT [技师编号] FROM [员工提成] WHERE [服务项目]=:fwxm AND "
+                                     "[标记编号]=:bjbh ORDER BY [_seq]"),
+                      {{QStringLiteral("fwxm"), itemName}, {QStringLiteral("bjbh"), itemId}})
+            .toString();
+    if (tech.isEmpty()) return;
+    Query q(db, QStringLiteral(
+                    "UPDATE [技师] SET [当前状态]='闲', [当前服务对象]='' WHERE [编号]=:bh"));
+    q.bind(QStringLiteral("bh"), tech);
+    q.exec();
+}
+
+struct RoomRow {
+    QString state, guests;
+    int count = 0;
+};
+std::optional<RoomRow> roomRow(Connection& db, const QString& type, const QString& number) {
+    Query q(db, QStringLiteral("SELECT [状态], [来宾手牌], [人数] FROM [手牌房间] WHERE "
+                               "[性质]='包间' AND [名称]=:mc AND [编号]=:bh ORDER BY [ID]"));
+    q.bind(QStringLiteral("mc"), type);
+    q.bind(QStringLiteral("bh"), number);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    return RoomRow{q.text(QStringLiteral("状态")), q.text(QStringLiteral("来宾手牌")),
+                   int(q.integer(QStringLiteral("人数")))};
+}
+
+}  // namespace
+
+std::optional<int> parseMinutes(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    bool ok = false;
+    const int m = t.toInt(&ok);
+    if (!ok || m < 0 || m > maxMinutes) return std::nullopt;
+    return m;
+}
+
+qint64 roomChargeItem(Connection& db, const QString& roomNumber) {
+    return Query::scalar(db,
+                         QStringLiteral("SELECT [顾客消费].[编号] FROM [顾客消费] INNER JOIN "
+                                        "[顾客开单] ON [顾客消费].[帐单号]=[顾客开单].[帐单号] AND "
+                                        "[顾客消费].[手牌号]=[顾客开单].[手牌号] WHERE "
+                                        "[顾客消费].[消费项目]=:xfxm AND [顾客开单].[结帐标志]=0 "
+                                        "ORDER BY [顾客消费].[编号]"),
+                         {{QStringLiteral("xfxm"), QString(roomNumber + code::itemRoomSuffix)}})
+        .toLongLong();
+}
+
+std::optional<RoomOpening> prepareRoomOpening(const Context& ctx, const QString& caption) {
+    if (!mayOpenBills(ctx)) return std::nullopt;
+    if (caption.trimmed().isEmpty()) {
+        ctx.prompter.warning(QStringLiteral("请选择手牌后开房间！"));
+        return std::nullopt;
+    }
+    const PlaceRef ref = splitCaption(caption);
+    Connection& db = ctx.db();
+    const std::optional<RoomRow> row = roomRow(db, ref.kind, ref.number);
+    if (!row || row->state == code::stateDisabled) {
+        ctx.prompter.warning(QStringLiteral("不能对该手牌进行此项操作！"));
+        return std::nullopt;
+    }
+    if (row->state == code::stateReserved) {
+        const std::optional<Reservation> r = activeReservation(db, ref.kind, ref.number);
+        if (!ctx.prompter.question(
+                reservationQuestion(r ? r->guest : QString(), r ? r->arrival : QDateTime())))
+            return std::nullopt;
+    }
+    const KindTerms terms = kindTerms(db, code::natureRoom, ref.kind);
+    RoomOpening room;
+    room.type = ref.kind;
+    room.number = ref.number;
+    room.priorState = row->state;
+    room.priorGuests = row->guests;
+    room.priorCount = row->count;
+    room.capacity = terms.capacity;
+    room.minimum = terms.minimum;
+    room.fullDayPrice = terms.fullDayPrice;
+    room.excessFee = terms.excessFee;
+    room.billingChoices = billingChoices(db);
+    room.billingIndex =
+        terms.billing.isEmpty() ? 0 : int(room.billingChoices.indexOf(terms.billing));
+    return room;
+}
+
+bool confirmTagForRoom(const Context& ctx, const QString& tag) {
+    const QString state =
+        Query::scalar(ctx.db(),
+                      QStringLiteral("SELECT [状态] FROM [手牌房间] WHERE "
+                                     "[性质]='手牌' AND [编号]=:bh ORDER BY [ID]"),
+                      {{QStringLiteral("bh"), tag}})
+            .toString();
+    if (state == code::stateOccupied) return true;
+    return ctx.prompter.question(QStringLiteral("此手牌未开单，确定开房间时\n同时发手牌吗？"));
+}
+
+bool OpenRoom(const Context& ctx, const RoomOpening& room, const RoomTags& tags,
+              const TimeCharges& charges) {
+    const QString mainTag = tags.mainTag.trimmed();
+    if (mainTag.isEmpty() || tags.tags.isEmpty()) {
+        ctx.prompter.warning(QStringLiteral("没有发现预备开单的手牌！"));
+        return false;
+    }
+    const std::optional<int> minutes = parseMinutes(tags.minutesText);
+    if (!minutes) {
+        ctx.prompter.error(QStringLiteral("计时提醒的分钟数不正确，请输入0到99999之间的整数！"));
+        return false;
+    }
+    const int guestsAfter = room.priorCount + int(tags.tags.size());
+    if (guestsAfter > room.capacity && room.excessFee != 0 &&
+        !ctx.prompter.question(QStringLiteral("追加手牌的数量超出了可容纳的人数，超出的\n"
+                                              "人数将增加超员费！确定追加吗？")))
+        return false;
+
+    Connection& db = ctx.db();
+    BoardChanges board;
+    const bool done = runAction(db, ctx.prompter, [&] {
+        // What the room is now, not what it was when the window was filled.
+        const std::optional<RoomRow> now = roomRow(db, room.type, room.number);
+        if (!now || now->state != room.priorState) {
+            ctx.prompter.error(QStringLiteral("包间“") + room.number +
+                               QStringLiteral("”的状态已被其他操作改变，请重新开房间！"));
+            return false;
+        }
+        const QDateTime t = ctx.clock.now();
+        if (*minutes != 0) {
+            const QDateTime due = t.addSecs(60LL * *minutes);
+            Query r(db,
+                    QStringLiteral("INSERT INTO [开房提醒] ([详细时间], [提醒时间], [提醒内容], "
+                                   "[提醒标志]) VALUES (:xxsj, :txsj, :txnr, 0)"));
+            r.bind(QStringLiteral("xxsj"), due);
+            r.bind(QStringLiteral("txsj"), formatTime(due.time()));
+            r.bind(QStringLiteral("txnr"),
+                   QString(room.number + QStringLiteral("房间已计时:") + QString::number(*minutes) +
+                           QStringLiteral("分钟！")));
+            r.exec();
+        }
+        // One new number for the tags handed out with the room, taken only when needed.
+        QString newNumber;
+        auto shared = [&]() -> bool {
+            if (newNumber.isEmpty()) newNumber = NextBillNumber(ctx).value_or(QString());
+            return !newNumber.isEmpty();
+        };
+        auto billOfMain = [&]() -> std::optional<QString> {
+            const QString bill = openBillOf(db, mainTag);
+            if (!bill.isEmpty()) return bill;
+            if (!shared()) return std::nullopt;
+            return newNumber;
+        };
+        TouchedTotals totals;
+        BillItem item;
+        item.tag = mainTag;
+        item.time = t;
+        item.clerk = ctx.session.currentOperator;
+        item.quantity = 1;
+
+        // Tags first: the main tag may be one handed out now, and its bill carries the room.
+        int counted = 0;
+        QString newGuests;
+        QVector<std::pair<TagChoice, QString>> tagStates;
+        for (const TagChoice& c : tags.tags) {
+            const QString state =
+                placeState(db, code::natureTag, c.kind, c.tag).value_or(code::stateFree);
+            if (state != code::stateOccupied) {
+                if (!shared()) return false;
+                Query head(db, QStringLiteral(
+                                   "INSERT INTO [顾客开单] ([手牌号], [押金金额], [消费金额], "
+                                   "[帐单号], [进店日期], [进店时间], [备注], [结帐标志]) VALUES "
+                                   "(:sph, 0, 0, :zdh, :jdrq, :jdsj, '', 0)"));
+                head.bind(QStringLiteral("sph"), c.tag);
+                head.bind(QStringLiteral("zdh"), newNumber);
+                head.bind(QStringLiteral("jdrq"), t.date());
+                head.bind(QStringLiteral("jdsj"), t);
+                head.exec();
+                if (!changePlaceState(db, code::natureTag, c.kind, c.tag, state,
+                                      code::stateOccupied)) {
+                    ctx.prompter.error(tagTakenMessage(c.tag));
+                    return false;
+                }
+                if (state == code::stateReserved) endReservation(db, c.kind, c.tag);
+                board.add(code::natureTag, c.tag, state, code::stateOccupied);
+            }
+            tagStates.push_back({c, state});
+            newGuests += c.tag + QLatin1Char(';');
+            ++counted;
+        }
+
+        if (room.priorState != code::stateOccupied) {
+            const std::optional<QString> bill = billOfMain();
+            if (!bill) return false;
+            item.bill = *bill;
+            if (room.minimum != 0) {
+                item.name = code::itemMinimum;
+                item.unitPrice = room.minimum;
+                item.amount = room.minimum;
+                item.billing.clear();
+                insertItem(db, item);
+            }
+            item.name = room.number + code::itemRoomSuffix;
+            item.unitPrice = tags.billing.isEmpty() || tags.billing == code::billNone ? 0.0
+                             : tags.billing == code::billFullDay
+                                 ? room.fullDayPrice
+                                 : hourlyUnitPrice(db, tags.billing);
+            item.quantity = 0;
+            item.amount = 0;
+            item.billing = tags.billing;
+            insertItem(db, item);
+            totals.add(*bill, mainTag);
+        }
+        for (int i = 1; i <= counted; ++i) {
+            if (room.capacity < now->count + i && room.excessFee != 0) {
+                const std::optional<QString> bill = billOfMain();
+                if (!bill) return false;
+                item.bill = *bill;
+                item.name = code::itemOverCapacity;
+                item.unitPrice = room.excessFee;
+                item.quantity = 1;
+                item.amount = room.excessFee;
+                item.billing.clear();
+                insertItem(db, item);
+                totals.add(*bill, mainTag);
+            }
+        }
+
+        Query upd(db, QStringLiteral("UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]=:lbsp, "
+                                     "[人数]=:rs WHERE [性质]='包间' AND [名称]=:mc AND [编号]=:bh "
+                                     "AND [状态]=:old"));
+        upd.bind(QStringLiteral("lbsp"), QString(now->guests + newGuests));
+        upd.bind(QStringLiteral("rs"), now->count + counted);
+        upd.bind(QStringLiteral("mc"), room.type);
+        upd.bind(QStringLiteral("bh"), room.number);
+        upd.bind(QStringLiteral("old"), now->state);
+        if (upd.exec() == 0) {
+            ctx.prompter.error(QStringLiteral("包间“") + room.number +
+                               QStringLiteral("”的状态已被其他操作改变，请重新开房间！"));
+            return false;
+        }
+        if (room.priorState == code::stateReserved) endReservation(db, room.type, room.number);
+        board.add(code::natureRoom, room.number, room.priorState, code::stateOccupied);
+        charges(ctx);
+        totals.recompute(db);
+        return true;
+    });
+    if (done) board.notify(ctx.board);
+    return done;
+}
+
+bool CloseRoom(const Context& ctx, const QString& caption, const TimeCharges& charges) {
+    if (caption.trimmed().isEmpty()) {
+        ctx.prompter.warning(QStringLiteral("请选择手牌后退房间！"));
+        return false;
+    }
+    const PlaceRef ref = splitCaption(caption);
+    Connection& db = ctx.db();
+    const std::optional<QString> state = placeState(db, code::natureRoom, ref.kind, ref.number);
+    if (!state) return false;
+    if (*state != code::stateOccupied) {
+        ctx.prompter.warning(notOccupiedMessage);
+        return false;
+    }
+    if (!ctx.prompter.question(QStringLiteral("真的要停止此项目的消费吗？"))) return false;
+    BoardChanges board;
+    const bool done = runAction(db, ctx.prompter, [&] {
+        if (!changePlaceState(db, code::natureRoom, ref.kind, ref.number, code::stateOccupied,
+                              code::stateFree)) {
+            ctx.prompter.warning(notOccupiedMessage);
+            return false;
+        }
+        // The charge is brought up to now before it is frozen.
+        charges(ctx);
+        const QString name = ref.number + code::itemRoomSuffix;
+        const qint64 id = roomChargeItem(db, ref.number);
+        if (id != 0) {
+            Query q(db, QStringLiteral("UPDATE [顾客消费] SET [计费方式]=:jffs WHERE [编号]=:bh"));
+            q.bind(QStringLiteral("jffs"), code::billStopped);
+            q.bind(QStringLiteral("bh"), id);
+            q.exec();
+            freeTechnicianOf(db, name, id);
+        }
+        board.add(code::natureRoom, ref.number, code::stateOccupied, code::stateFree);
+        return true;
+    });
+    if (done) board.notify(ctx.board);
+    return done;
+}
+
+std::optional<SwapSource> prepareSwap(const Context& ctx, bool roomPageShown,
+                                      const QString& caption) {
+    const QString right = QStringLiteral("更换房间");
+    if (!CheckRight(ctx.dm, ctx.session.currentOperator, right)) {
+        ctx.prompter.error(refusalMessage(right));
+        return std::nullopt;
+    }
+    if (caption.trimmed().isEmpty()) {
+        ctx.prompter.warning(QStringLiteral("请选择手牌后进行调整！"));
+        return std::nullopt;
+    }
+    const QString mode = roomPageShown ? code::natureRoom : code::natureTag;
+    const PlaceRef ref = splitCaption(caption);
+    const std::optional<QString> state = placeState(ctx.db(), mode, ref.kind, ref.number);
+    if (!state) return std::nullopt;
+    if (*state != code::stateOccupied) {
+        ctx.prompter.warning(notOccupiedMessage);
+        return std::nullopt;
+    }
+    SwapSource out{mode, caption, {}};
+    Query q(ctx.db(), QStringLiteral("SELECT [名称], [编号] FROM [手牌房间] WHERE [性质]=:xz AND "
+                                     "[状态]='可供' ORDER BY [编号]"));
+    q.bind(QStringLiteral("xz"), mode);
+    q.exec();
+    while (q.next())
+        out.choices << q.text(QStringLiteral("名称")) + QLatin1Char(' ') +
+                           q.text(QStringLiteral("编号"));
+    return out;
+}
+
+bool SwapTagOrRoom(const Context& ctx, const QString& mode, const QString& oldEntry,
+                   const QString& newEntry) {
+    if (newEntry.trimmed().isEmpty()) {
+        ctx.prompter.error(QStringLiteral("调整手牌不能为空！"));
+        return false;
+    }
+    if (newEntry == oldEntry) {
+        ctx.prompter.warning(QStringLiteral("调整手牌不能和原来手牌相同！"));
+        return false;
+    }
+    const PlaceRef from = splitCaption(oldEntry);
+    const PlaceRef to = splitCaption(newEntry);
+    Connection& db = ctx.db();
+    BoardChanges board;
+    const bool done = runAction(db, ctx.prompter, [&] {
+        if (mode == code::natureRoom) {
+            const qint64 id = roomChargeItem(db, from.number);
+            const QString newName = to.number + code::itemRoomSuffix;
+            Query item(db,
+                       QStringLiteral("UPDATE [顾客消费] SET [消费项目]=:xfxm WHERE [编号]=:bh"));
+            item.bind(QStringLiteral("xfxm"), newName);
+            item.bind(QStringLiteral("bh"), id);
+            item.exec();
+            Query comm(db, QStringLiteral(
+                               "UPDATE [员工提成] SET [服务项目]=:fwxm WHERE [标记编号]=:bjbh"));
+            comm.bind(QStringLiteral("fwxm"), newName);
+            comm.bind(QStringLiteral("bjbh"), id);
+            comm.exec();
+        } else {
+            const QString bill = openBillOf(db, from.number);
+            if (bill.isEmpty()) return false;
+            const QVariantMap move = {{QStringLiteral("new"), to.number},
+                                      {QStringLiteral("old"), from.number},
+                                      {QStringLiteral("zdh"), bill}};
+            for (const QString& table : {QStringLiteral("顾客开单"), QStringLiteral("顾客消费"),
+                                         QStringLiteral("员工提成")}) {
+                Query q(db, QStringLiteral("UPDATE [") + table +
+                                QStringLiteral("] SET [手牌号]=:new WHERE [手牌号]=:old AND "
+                                               "[帐单号]=:zdh") +
+                                (table == QStringLiteral("顾客开单")
+                                     ? QStringLiteral(" AND [结帐标志]=0")
+                                     : QString()));
+                for (auto it = move.cbegin(); it != move.cend(); ++it) q.bind(it.key(), it.value());
+                q.exec();
+            }
+        }
+        // The new entry must still be free now.
+        if (!changePlaceState(db, mode, to.kind, to.number, code::stateFree, code::stateOccupied)) {
+            ctx.prompter.error(QStringLiteral("“") + newEntry +
+                               QStringLiteral("”已被其他操作占用，请重新选择！"));
+            return false;
+        }
+        changePlaceState(db, mode, from.kind, from.number, code::stateOccupied, code::stateFree);
+        board.add(mode, from.number, code::stateOccupied, code::stateFree);
+        board.add(mode, to.number, code::stateFree, code::stateOccupied);
+        return true;
+    });
+    if (done) board.notify(ctx.board);
+    return done;
+}
+
+std::optional<RoomGuests> ListRoomGuests(const Context& ctx, const QString& caption) {
+    if (caption.trimmed().isEmpty()) {
+        ctx.prompter.warning(QStringLiteral("请选择手牌后查看消费明细！"));
+        return std::nullopt;
+    }
+    const PlaceRef ref = splitCaption(caption);
+    Connection& db = ctx.db();
+    const std::optional<QString> state = placeState(db, code::natureRoom, ref.kind, ref.number);
+    if (!state) return std::nullopt;
+    if (*state != code::stateOccupied) {
+        ctx.prompter.warning(notOccupiedMessage);
+        return std::nullopt;
+    }
+    RoomGuests out;
+    out.selectedRoom = ref.number;
+    QStringList rooms;
+    {
+        Query q(db, QStringLiteral("SELECT [编号] FROM [手牌房间] WHERE [性质]='包间' AND "
+                                   "[状态]='占用' ORDER BY [编号]"));
+        q.exec();
+        while (q.next()) rooms << q.text(QStringLiteral("编号"));
+    }
+    for (const QString& room : rooms) {
+        const QString bill =
+            Query::scalar(
+                db,
+                QStringLiteral("SELECT [顾客开单].[帐单号] FROM [顾客消费] INNER JOIN "
+                               "[顾客开单] ON [顾客消费].[帐单号]=[顾客开单].[帐单号] AND "
+                               "[顾客消费].[手牌号]=[顾客开单].[手牌号] WHERE "
+                               "[顾客消费].[消费项目]=:xfxm AND [顾客开单].[结帐标志]=0 "
+                               "ORDER BY [顾客消费].[编号]"),
+                {{QStringLiteral("xfxm"), QString(room + code::itemRoomSuffix)}})
+                .toString();
+        if (bill.isEmpty()) return std::nullopt;
+        Query q(db, QStringLiteral("SELECT [手牌号] FROM [顾客开单] WHERE [帐单号]=:zdh AND "
+                                   "[结帐标志]=0 ORDER BY [_seq]"));
+        q.bind(QStringLiteral("zdh"), bill);
+        q.exec();
+        QStringList tags;
+        while (q.next()) tags << q.text(QStringLiteral("手牌号"));
+        out.rooms.push_back({room, tags});
+    }
+    out.heading =
+        QStringLiteral("在店宾客人数：") + QString::number(rooms.size()) + QStringLiteral("个");
+    return out;
+}
+
+}  // namespace lanxi::bills

@@ -1,0 +1,313 @@
+#include "bills/zjxfLogic.h"
+
+#include "app/Action.h"
+#include "bills/BillItems.h"
+#include "bills/BoardChanges.h"
+#include "bills/Places.h"
+#include "bills/lbdjLogic.h"
+#include "db/Codes.h"
+#include "db/Money.h"
+#include "db/Query.h"
+
+#include <cmath>
+
+namespace lanxi::bills {
+
+namespace {
+
+void addToVisit(Connection& db, const BillItem& item) {
+    Query q(db,
+            QStringLiteral("INSERT INTO [新增消费] ([帐单号], [手牌号], [消费项目], [单价], "
+                           "[数量], [金额], [服务生], [消费时间], [记帐人]) VALUES (:zdh, :sph, "
+                           ":xfxm, :dj, :sl, :je, '*', :xfsj, :jzr)"));
+    q.bind(QStringLiteral("zdh"), item.bill);
+    q.bind(QStringLiteral("sph"), item.tag);
+    q.bind(QStringLiteral("xfxm"), item.name);
+    q.bind(QStringLiteral("dj"), item.unitPrice);
+    q.bind(QStringLiteral("sl"), item.quantity);
+    q.bind(QStringLiteral("je"), roundCents(item.amount));
+    q.bind(QStringLiteral("xfsj"), item.time);
+    q.bind(QStringLiteral("jzr"), item.clerk);
+    q.exec();
+}
+
+// The tag of an open bill holding the room's item with a running charge; empty if none.
+QString roomHeldBy(Connection& db, const QString& itemName) {
+    return Query::scalar(
+               db,
+               QStringLiteral("SELECT [顾客开单].[手牌号] FROM [顾客消费] INNER JOIN "
+                              "[顾客开单] ON [顾客消费].[手牌号]=[顾客开单].[手牌号] AND "
+                              "[顾客消费].[帐单号]=[顾客开单].[帐单号] WHERE "
+                              "[顾客开单].[结帐标志]=0 AND [顾客消费].[消费项目]=:xfxm AND "
+                              "coalesce([顾客消费].[计费方式], '')<>'停止计费' ORDER BY "
+                              "[顾客消费].[编号]"),
+               {{QStringLiteral("xfxm"), itemName}})
+        .toString();
+}
+
+QString roomHeldMessage(const QString& tag) {
+    return QStringLiteral("此包间已被") + tag +
+           QStringLiteral("占用！\n若要向此房间追加手牌请在该房间操作！");
+}
+
+}  // namespace
+
+std::optional<ConsumptionTarget> prepareConsumption(const Context& ctx, bool roomPageShown,
+                                                    const QString& caption) {
+    if (roomPageShown) {
+        ctx.prompter.warning(
+            QStringLiteral("不能向包间直接添加消费，请找到\n此宾客的手牌后添加消费！"));
+        return std::nullopt;
+    }
+    if (caption.trimmed().isEmpty()) {
+        ctx.prompter.warning(QStringLiteral("请选择手牌后增加消费！"));
+        return std::nullopt;
+    }
+    const PlaceRef ref = splitCaption(caption);
+    Connection& db = ctx.db();
+    const std::optional<QString> state = placeState(db, code::natureTag, ref.kind, ref.number);
+    if (!state) return std::nullopt;
+    if (*state != code::stateOccupied) {
+        ctx.prompter.warning(QStringLiteral("不能对处于非占用状态的手牌进行此项操作！"));
+        return std::nullopt;
+    }
+    const QString bill = openBillOf(db, ref.number);
+    if (bill.isEmpty()) {
+        ctx.prompter.warning(QStringLiteral("手牌“") + ref.number +
+                             QStringLiteral("”没有未结的帐单，不能增加消费！"));
+        return std::nullopt;
+    }
+    db.run(QStringLiteral("DELETE FROM [新增消费]"));
+    return ConsumptionTarget{ref.number, bill};
+}
+
+QString leafLabel(const QString& code, const QString& name, double price) {
+    return code + QLatin1Char(':') + name + QStringLiteral(" ￥") + formatMoney(price);
+}
+
+std::optional<PickedItem> parseLeaf(const QString& label) {
+    const qsizetype yuan = label.indexOf(QStringLiteral("￥"));
+    const qsizetype colon = label.indexOf(QLatin1Char(':'));
+    if (yuan < 0 || colon < 0) return std::nullopt;
+    qsizetype blank = label.indexOf(QLatin1Char(' '), colon);
+    if (blank < 0) blank = yuan;
+    return PickedItem{label.left(colon), label.mid(colon + 1, blank - colon - 1),
+                      moneyOrZero(label.mid(yuan + 1))};
+}
+
+PickedItem withRoomPrice(const Context& ctx, const QString& category, PickedItem item) {
+    if (!item.name.endsWith(code::itemRoomSuffix)) return item;
+    const KindTerms type = kindTerms(ctx.db(), code::natureRoom, category);
+    if (!type.billing.isEmpty() && hourlyTypeExists(ctx.db(), type.billing))
+        item.unitPrice = hourlyUnitPrice(ctx.db(), type.billing);
+    return item;
+}
+
+std::optional<double> parseQuantity(const Context& ctx, const QString& text, double unitPrice) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0.0;
+    const std::optional<double> q = parseMoney(t);
+    if (!q) {
+        ctx.prompter.error(QStringLiteral("消费数量“") + t + QStringLiteral("”不是有效的数字！"));
+        return std::nullopt;
+    }
+    if (*q < 0) {
+        ctx.prompter.error(QStringLiteral("消费数量不能小于0！"));
+        return std::nullopt;
+    }
+    if (*q > maxQuantity || std::fabs(*q * unitPrice) > maxAmount) {
+        ctx.prompter.error(QStringLiteral("消费数量过大，请重新输入！"));
+        return std::nullopt;
+    }
+    return *q;
+}
+
+bool AddItem(const Context& ctx, const ConsumptionTarget& target,
+             const std::optional<PickedItem>& picked, const QString& quantityText,
+             const TechnicianChooser& chooseTechnician, const TimeCharges& charges) {
+    if (!picked || picked->code.isEmpty()) {
+        ctx.prompter.warning(QStringLiteral("请点击选择消费商品！"));
+        return false;
+    }
+    const std::optional<double> quantity = parseQuantity(ctx, quantityText, picked->unitPrice);
+    if (!quantity) return false;
+    if (!(std::fabs(picked->unitPrice) <= maxAmount)) {
+        ctx.prompter.error(QStringLiteral("消费单价不正确！"));
+        return false;
+    }
+    Connection& db = ctx.db();
+    QString category, billing;
+    {
+        Query q(db, QStringLiteral("SELECT [项目类别], [计费方式] FROM [商品信息] WHERE "
+                                   "[项目编码]=:xmbm ORDER BY [_seq]"));
+        q.bind(QStringLiteral("xmbm"), picked->code);
+        q.exec();
+        if (q.next()) {
+            category = q.text(QStringLiteral("项目类别"));
+            billing = q.text(QStringLiteral("计费方式"));
+        }
+    }
+    bool needsStaff = false;
+    KindTerms roomType;
+    if (!category.isEmpty()) {
+        needsStaff = Query::scalar(db,
+                                   QStringLiteral("SELECT [是否需要服务生提供服务] FROM [商品类别] "
+                                                  "WHERE [商品类别]=:splb ORDER BY [编号]"),
+                                   {{QStringLiteral("splb"), category}})
+                         .toString() == QStringLiteral("需要");
+        roomType = kindTerms(db, code::natureRoom, category);
+    }
+    const bool roomItem = roomType.found && picked->name.contains(code::itemRoomSuffix);
+    const QString roomNumber =
+        roomItem ? picked->name.left(picked->name.indexOf(code::itemRoomSuffix)) : QString();
+    bool reservationConfirmed = false;
+    if (roomItem) {
+        if (const auto r = activeReservation(db, category, roomNumber)) {
+            if (!ctx.prompter.question(reservationQuestion(r->guest, r->arrival))) return false;
+            reservationConfirmed = true;
+        }
+    }
+    if (roomType.found) {
+        const QString holder = roomHeldBy(db, picked->name);
+        if (!holder.isEmpty()) {
+            ctx.prompter.warning(roomHeldMessage(holder));
+            return false;
+        }
+    }
+    ServiceContext service{target.tag, category,          picked->code, target.bill, billing,
+                           *quantity,  picked->unitPrice, picked->name, false};
+    std::optional<TechnicianChoice> technician;
+    if (needsStaff) {
+        technician = chooseTechnician ? chooseTechnician(service) : std::nullopt;
+        if (!technician) return false;
+    }
+
+    BoardChanges board;
+    const bool done = runAction(db, ctx.prompter, [&] {
+        const QDateTime now = ctx.clock.now();
+        BillItem item;
+        item.bill = target.bill;
+        item.tag = target.tag;
+        item.time = now;
+        item.clerk = ctx.session.currentOperator;
+        if (technician && !assignTechnician(ctx, service, *technician)) return false;
+        if (roomItem) {
+            // Checked again inside the action: another station may have booked it meanwhile.
+            const QString holder = roomHeldBy(db, picked->name);
+            if (!holder.isEmpty()) {
+                ctx.prompter.warning(roomHeldMessage(holder));
+                return false;
+            }
+            const std::optional<QString> state =
+                placeState(db, code::natureRoom, category, roomNumber);
+            if (state && *state == code::stateDisabled) {
+                ctx.prompter.warning(QStringLiteral("不能对该手牌进行此项操作！"));
+                return false;
+            }
+            if (roomType.minimum != 0) {
+                item.name = code::itemMinimum;
+                item.unitPrice = roomType.minimum;
+                item.quantity = 1;
+                item.amount = roomType.minimum;
+                insertItem(db, item);
+            }
+            if (state) {
+                Query q(db, QStringLiteral("UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]=:lbsp, "
+                                           "[人数]=1 WHERE [性质]='包间' AND [名称]=:mc AND "
+                                           "[编号]=:bh AND [状态]=:old"));
+                q.bind(QStringLiteral("lbsp"), QString(target.tag + QLatin1Char(';')));
+                q.bind(QStringLiteral("mc"), category);
+                q.bind(QStringLiteral("bh"), roomNumber);
+                q.bind(QStringLiteral("old"), *state);
+                if (q.exec() == 0) {
+                    ctx.prompter.warning(roomHeldMessage(QString()));
+                    return false;
+                }
+                board.add(code::natureRoom, roomNumber, *state, code::stateOccupied);
+            }
+            if (reservationConfirmed) endReservation(db, category, roomNumber);
+        }
+        item.name = picked->name;
+        item.unitPrice = picked->unitPrice;
+        item.quantity = *quantity;
+        item.amount = roundCents(*quantity * picked->unitPrice);
+        item.billing = billing;
+        if (!technician) insertItem(db, item);
+        addToVisit(db, item);
+        if (roomItem) charges(ctx);
+        recomputeTagTotal(db, target.bill, target.tag);
+        return true;
+    });
+    if (done) board.notify(ctx.board);
+    return done;
+}
+
+bool GiveItemFree(const Context& ctx, const ConsumptionTarget& target, qint64 itemId) {
+    if (itemId == 0) return false;
+    Connection& db = ctx.db();
+    Query row(db, QStringLiteral("SELECT [消费项目], [消费数量] FROM [顾客消费] WHERE [编号]=:bh"));
+    row.bind(QStringLiteral("bh"), itemId);
+    row.exec();
+    if (!row.next()) return false;
+    const QString name = row.text(QStringLiteral("消费项目"));
+    const double quantity = row.decimal(QStringLiteral("消费数量"));
+    if (name.contains(code::itemRoomSuffix) || name == code::itemMinimum) {
+        ctx.prompter.warning(QStringLiteral("此消费项目不能赠单！"));
+        return false;
+    }
+    if (quantity < 0) {
+        ctx.prompter.warning(QStringLiteral("此消费项目已经退单！"));
+        return false;
+    }
+    if (name.contains(code::suffixFree)) {
+        ctx.prompter.warning(QStringLiteral("此消费项目已经赠送！"));
+        return false;
+    }
+    const int returned =
+        Query::scalar(db,
+                      QStringLiteral("SELECT count(*) FROM [顾客消费] WHERE [帐单号]=:zdh AND "
+                                     "[手牌号]=:sph AND [消费项目]=:xfxm"),
+                      {{QStringLiteral("zdh"), target.bill},
+                       {QStringLiteral("sph"), target.tag},
+                       {QStringLiteral("xfxm"), QString(name + code::suffixReturned)}})
+            .toInt();
+    if (returned > 0) {
+        ctx.prompter.error(QStringLiteral("此消费项目已经退单！"));
+        return false;
+    }
+    if (!ctx.prompter.question(QStringLiteral("赠送此消费项目吗？"))) return false;
+    return runAction(db, ctx.prompter, [&] {
+        const QString freeName = name + code::suffixFree;
+        Query q(db, QStringLiteral("UPDATE [顾客消费] SET [消费项目]=:xfxm, [项目单价]=0, "
+                                   "[消费金额]=0 WHERE [编号]=:bh AND [消费项目]=:old"));
+        q.bind(QStringLiteral("xfxm"), freeName);
+        q.bind(QStringLiteral("bh"), itemId);
+        q.bind(QStringLiteral("old"), name);
+        if (q.exec() == 0) {
+            ctx.prompter.warning(QStringLiteral("此消费项目已经赠送！"));
+            return false;
+        }
+        BillItem copy;
+        copy.bill = target.bill;
+        copy.tag = target.tag;
+        copy.name = freeName;
+        copy.quantity = quantity;
+        copy.time = ctx.clock.now();
+        copy.clerk = ctx.session.currentOperator;
+        addToVisit(db, copy);
+        recomputeTagTotal(db, target.bill, target.tag);
+        Query c(db, QStringLiteral("UPDATE [员工提成] SET [消费金额]=0 WHERE [标记编号]=:bjbh"));
+        c.bind(QStringLiteral("bjbh"), itemId);
+        c.exec();
+        return true;
+    });
+}
+
+bool ticketHasRows(const Context& ctx) {
+    if (Query::scalar(ctx.db(), QStringLiteral("SELECT count(*) FROM [新增消费]")).toInt() > 0)
+        return true;
+    ctx.prompter.warning(QStringLiteral("本次消费项目为空！"));
+    return false;
+}
+
+}  // namespace lanxi::bills

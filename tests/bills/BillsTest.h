@@ -1,0 +1,67 @@
+#pragma once
+
+#include "TestDb.h"
+
+#include "app/BoardUpdates.h"
+#include "app/Context.h"
+#include "app/Session.h"
+
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << l.join(QStringLiteral(" | ")).toStdString();
+}
+QT_END_NAMESPACE
+
+namespace lanxi::test {
+
+inline QString u(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+// Remembers what the board was told.
+class RecordingBoard final : public BoardUpdates {
+public:
+    void stateChanged(const QString& nature, const QString& number, const QString& from,
+                      const QString& to) override {
+        changes << nature + u(" ") + number + u(" ") + from + u("→") + to;
+    }
+    void reload() override {}
+    QStringList changes;
+};
+
+// A seeded database with the front desk's context around it.
+class BillsTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        session.currentOperator = u("超级用户");
+        ctx = std::make_unique<Context>(Context{dm(), prompter, clock, session, board});
+    }
+    void TearDown() override {
+        ctx.reset();
+        DbTest::TearDown();
+    }
+    int count(const QString& sql, const QVariantMap& params = {}) {
+        return scalar(sql, params).toInt();
+    }
+    QString text(const QString& sql, const QVariantMap& params = {}) {
+        return scalar(sql, params).toString();
+    }
+    double money(const QString& sql, const QVariantMap& params = {}) {
+        return scalar(sql, params).toDouble();
+    }
+    QString tagState(const QString& number) {
+        return text(u("SELECT [状态] FROM [手牌房间] WHERE [编号]=:bh"), {{"bh", number}});
+    }
+
+    Session session;
+    RecordingBoard board;
+    std::unique_ptr<Context> ctx;
+};
+
+}  // namespace lanxi::test

@@ -1,0 +1,182 @@
+#include "BillsTest.h"
+
+#include "bills/TagPicker.h"
+#include "bills/lbdjLogic.h"
+
+using namespace lanxi;
+using namespace lanxi::bills;
+using namespace lanxi::test;
+
+namespace {
+
+class CheckIn : public BillsTest {
+protected:
+    bool open(const QVector<TagChoice>& tags, const char* mainTag, double deposit = 0,
+              const char* remark = "") {
+        return OpenTagBills(*ctx, {tags, u(mainTag), deposit, u(remark)});
+    }
+    QStringList items(const char* tag) {
+        QStringList out;
+        Query q(db(), u("SELECT [消费项目],[项目单价],[消费数量],[消费金额],[计费方式],[服务生] "
+                        "FROM [顾客消费] "
+                        "WHERE [手牌号]=:t ORDER BY [编号]"));
+        q.bind("t", u(tag));
+        q.exec();
+        while (q.next())
+            out << QStringLiteral("%1 %2x%3=%4 [%5] %6")
+                       .arg(q.text("消费项目"))
+                       .arg(q.decimal("项目单价"))
+                       .arg(q.decimal("消费数量"))
+                       .arg(q.decimal("消费金额"))
+                       .arg(q.text("计费方式"), q.text("服务生"));
+        return out;
+    }
+    const QString plain = u("普通手牌"), vip = u("VIP手牌");
+};
+
+TEST_F(CheckIn, ThreeTagsShareOneBillAndOnlyTheMainTagCarriesTheDeposit) {
+    ASSERT_TRUE(
+        open({{plain, u("101")}, {plain, u("103")}, {vip, u("V01")}}, "103", 200, "  老客户 "));
+    EXPECT_EQ(count(u("SELECT count(DISTINCT [帐单号]) FROM [顾客开单]")), 1);
+    EXPECT_EQ(text(u("SELECT [帐单号] FROM [顾客开单] WHERE [手牌号]='101'")), u("KD202612200001"));
+    EXPECT_EQ(money(u("SELECT [押金金额] FROM [顾客开单] WHERE [手牌号]='103'")), 200);
+    EXPECT_EQ(money(u("SELECT sum([押金金额]) FROM [顾客开单]")), 200);
+    EXPECT_EQ(text(u("SELECT [备注] FROM [顾客开单] WHERE [手牌号]='V01'")), u("老客户"));
+    EXPECT_EQ(text(u("SELECT [进店时间] FROM [顾客开单] WHERE [手牌号]='V01'")),
+              u("2026-12-20 14:00:00"));
+    EXPECT_EQ(text(u("SELECT [进店日期] FROM [顾客开单] WHERE [手牌号]='V01'")),
+              u("2026-12-20 00:00:00"));
+    for (const char* t : {"101", "103", "V01"}) EXPECT_EQ(tagState(u(t)), u("占用"));
+    EXPECT_EQ(board.changes, QStringList({u("手牌 101 可供→占用"), u("手牌 103 可供→占用"),
+                                          u("手牌 V01 可供→占用")}));
+    // the VIP kind brings its minimum charge and its time charge; the total follows the items
+    EXPECT_EQ(items("V01"),
+              QStringList({u("最低消费 50x1=50 [] *"), u("包间费 20x0=0 [半小时计费] *")}));
+    EXPECT_EQ(money(u("SELECT [消费金额] FROM [顾客开单] WHERE [手牌号]='V01'")), 50);
+    EXPECT_EQ(text(u("SELECT [记帐人] FROM [顾客消费] WHERE [手牌号]='V01'")), u("超级用户"));
+}
+
+struct KindCase {
+    const char* name;
+    const char* billing;
+    double minimum;
+    QStringList expected;
+};
+
+class OpeningItems : public CheckIn, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(OpeningItems, FollowTheTagKind) {
+    exec(u("UPDATE [房间类型] SET [计费方式]=:j, [最低消费]=:m WHERE [项目名称]='普通手牌'"),
+         {{"j", u(GetParam().billing)}, {"m", GetParam().minimum}});
+    ASSERT_TRUE(open({{plain, u("110")}}, "110"));
+    EXPECT_EQ(items("110"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OpeningItems,
+    ::testing::Values(KindCase{"Nothing", "", 0, {}},
+                      KindCase{"MinimumOnly", "", 30, {u("最低消费 30x1=30 [] *")}},
+                      KindCase{"HourlyOnly", "按小时计费", 0, {u("包间费 30x0=0 [按小时计费] *")}},
+                      KindCase{"UnknownHourlyType", "旧计费", 0, {u("包间费 0x0=0 [旧计费] *")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CheckIn, OpeningAReservedTagEndsItsReservation) {
+    exec(u("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]='105'"));
+    exec(
+        u("INSERT INTO [预订包间] ([预订房间类型],[预订房间编号],[宾客姓名],[预订状态]) VALUES "
+          "('普通手牌','105','王先生','是')"));
+    ASSERT_TRUE(open({{plain, u("105")}}, "105"));
+    EXPECT_EQ(text(u("SELECT [预订状态] FROM [预订包间]")), u("否"));
+    EXPECT_EQ(board.changes, QStringList{u("手牌 105 预订→占用")});
+    EXPECT_TRUE(prompter.messages().isEmpty());  // the toolbar list does not ask
+}
+
+TEST_F(CheckIn, ATagTakenMeanwhileStopsEverything) {
+    exec(u("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]='102'"));  // another station
+    EXPECT_FALSE(open({{plain, u("101")}, {plain, u("102")}}, "101", 100));
+    EXPECT_EQ(prompter.last(), tagTakenMessage(u("102")));
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客开单]")), 0);
+    EXPECT_EQ(tagState(u("101")), u("可供"));
+    EXPECT_TRUE(board.changes.isEmpty());
+}
+
+TEST_F(CheckIn, NothingPendingWritesNothing) {
+    EXPECT_FALSE(open({}, "  "));
+    EXPECT_EQ(prompter.last(), u("没有发现预备开单的手牌！"));
+    EXPECT_EQ(prompter.lastKind(), u("warning"));
+    EXPECT_FALSE(open({{plain, u("101")}}, "101", -5));
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客开单]")), 0);
+}
+
+struct BoardCase {
+    const char* name;
+    const char* caption;
+    const char* state;  // nullptr: leave as seeded
+    bool opens;
+    const char* message;
+};
+
+class BoardEntry : public CheckIn, public ::testing::WithParamInterface<BoardCase> {};
+
+TEST_P(BoardEntry, ChecksTheSelectedTag) {
+    const BoardCase& c = GetParam();
+    if (c.state) exec(u("UPDATE [手牌房间] SET [状态]=:s WHERE [编号]='101'"), {{"s", u(c.state)}});
+    const auto chosen = prepareBoardCheckIn(*ctx, u(c.caption));
+    EXPECT_EQ(chosen.has_value(), c.opens);
+    EXPECT_EQ(prompter.last(), u(c.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, BoardEntry,
+    ::testing::Values(
+        BoardCase{"NothingSelected", "", nullptr, false, "请选择手牌后开单！"},
+        BoardCase{"Free", "普通手牌 101", nullptr, true, ""},
+        BoardCase{"Occupied", "普通手牌 101", "占用", false, "不能对该手牌进行此项操作！"},
+        BoardCase{"OutOfService", "普通手牌 101", "停用", false, "不能对该手牌进行此项操作！"},
+        BoardCase{"Unknown", "普通手牌 999", nullptr, false, "不能对该手牌进行此项操作！"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CheckIn, AReservedTagFromTheBoardAsksFirst) {
+    exec(u("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]='101'"));
+    exec(
+        u("INSERT INTO [预订包间] ([预订房间类型],[预订房间编号],[宾客姓名],[预抵时间],[预订状态]) "
+          "VALUES ('普通手牌','101','李女士','2026-12-20 15:30:00','是')"));
+    prompter.answer(false);
+    EXPECT_FALSE(prepareBoardCheckIn(*ctx, u("普通手牌 101")).has_value());
+    EXPECT_EQ(prompter.last(),
+              u("此房间已被“李女士”预订！\n预计在2026-12-20 15:30:00到达。\n确定开单吗？"));
+    EXPECT_TRUE(prepareBoardCheckIn(*ctx, u("普通手牌 101")).has_value());
+}
+
+TEST_F(CheckIn, OnlyOpenableTagsAreListed) {
+    exec(u("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]='101'"));
+    exec(u("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]='102'"));
+    const auto kinds = loadOpenableTags(*ctx);
+    ASSERT_EQ(kinds.size(), 2);
+    EXPECT_EQ(kinds[0].kind, plain);
+    EXPECT_EQ(kinds[0].tags.first(), u("102"));
+    EXPECT_EQ(kinds[0].tags.size(), 24);
+    EXPECT_EQ(kinds[1].tags.size(), 5);
+}
+
+TEST(TagPickerRules, TheMainTagPassesOnWhenRemoved) {
+    TagPicker p;
+    p.reset({{u("普通手牌"), {u("101"), u("102")}}, {u("VIP手牌"), {u("V01")}}});
+    EXPECT_TRUE(p.pick(u("V01")));
+    EXPECT_TRUE(p.pick(u("101")));
+    EXPECT_EQ(p.mainTag(), u("V01"));
+    EXPECT_FALSE(p.pick(u("101")));  // already pending: not available
+    EXPECT_FALSE(p.setMainTag(u("102")));
+    EXPECT_TRUE(p.setMainTag(u("101")));
+    EXPECT_TRUE(p.unpick(u("101")));
+    EXPECT_EQ(p.mainTag(), u("V01"));
+    EXPECT_EQ(p.pendingCount(), 1);
+    EXPECT_TRUE(p.unpick(u("V01")));
+    EXPECT_EQ(p.mainTag(), QString());
+    EXPECT_TRUE(p.pending().isEmpty());
+    EXPECT_EQ(p.available()[0].tags, QStringList({u("102"), u("101")}));
+    EXPECT_EQ(pendingHeading(0), u("预备开单手牌"));
+    EXPECT_EQ(pendingHeading(3), u("预备开单手牌：共（3）个"));
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+#include "BillsTest.h"
+
+#include "bills/lbdjLogic.h"
+#include "bills/zjxfLogic.h"
+
+using namespace lanxi;
+using namespace lanxi::bills;
+using namespace lanxi::test;
+
+namespace {
+
+class Consumption : public BillsTest {
+protected:
+    void SetUp() override {
+        BillsTest::SetUp();
+        ASSERT_TRUE(OpenTagBills(
+            *ctx, {{{u("普通手牌"), u("101")}, {u("普通手牌"), u("102")}}, u("101"), 0, u("")}));
+        target = {u("101"), u("KD202612200001")};
+        board.changes.clear();
+    }
+    PickedItem goods(const char* code) {
+        Query q(db(), u("SELECT [项目名称],[预设单价] FROM [商品信息] WHERE [项目编码]=:c"));
+        q.bind("c", u(code));
+        q.exec();
+        EXPECT_TRUE(q.next());
+        return {u(code), q.text("项目名称"), q.decimal("预设单价")};
+    }
+    bool add(const PickedItem& item, const char* quantity = "1") {
+        return AddItem(*ctx, target, item, u(quantity), chooser);
+    }
+    double total(const char* tag = "101") {
+        return money(u("SELECT [消费金额] FROM [顾客开单] WHERE [手牌号]=:t"), {{"t", u(tag)}});
+    }
+    qint64 lastItem() { return scalar(u("SELECT max([编号]) FROM [顾客消费]")).toLongLong(); }
+    QString techState(const char* no) {
+        return text(u("SELECT [当前状态] FROM [技师] WHERE [编号]=:b"), {{"b", u(no)}});
+    }
+
+    ConsumptionTarget target;
+    std::optional<TechnicianChoice> choice;
+    QVector<ServiceContext> asked;
+    TechnicianChooser chooser = [this](const ServiceContext& s) {
+        asked.push_back(s);
+        return choice;
+    };
+};
+
+struct QuantityCase {
+    const char* typed;
+    double price;
+    bool booked;
+    double amount;
+};
+class Quantities : public Consumption, public ::testing::WithParamInterface<QuantityCase> {};
+
+TEST_P(Quantities, AreRoundedToCentsOrRefused) {
+    const QuantityCase& c = GetParam();
+    const bool ok = add({u("103"), u("红茶"), c.price}, c.typed);
+    EXPECT_EQ(ok, c.booked);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费] WHERE [消费项目]='红茶'")),
+              c.booked ? 1 : 0);
+    if (c.booked) {
+        EXPECT_DOUBLE_EQ(money(u("SELECT [消费金额] FROM [顾客消费] WHERE [消费项目]='红茶'")),
+                         c.amount);
+        EXPECT_DOUBLE_EQ(money(u("SELECT [金额] FROM [新增消费]")), c.amount);
+        EXPECT_DOUBLE_EQ(total(), c.amount);
+    } else {
+        EXPECT_EQ(prompter.lastKind(), u("error"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, Quantities,
+    ::testing::Values(QuantityCase{"2.5", 18, true, 45}, QuantityCase{"3", 0.125, true, 0.38},
+                      QuantityCase{"", 18, true, 0}, QuantityCase{"abc", 18, false, 0},
+                      QuantityCase{"-1", 18, false, 0}, QuantityCase{"1e12", 18, false, 0},
+                      QuantityCase{"99999", 1e6, false, 0}));
+
+TEST_F(Consumption, EachAdditionIsItsOwnRowAndTheTotalFollows) {
+    ASSERT_TRUE(add(goods("101"), "2"));
+    ASSERT_TRUE(add(goods("101"), "1"));
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费] WHERE [消费项目]='矿泉水'")), 2);
+    EXPECT_EQ(total(), 15);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [新增消费]")), 2);
+    EXPECT_EQ(text(u("SELECT [计费方式] FROM [顾客消费] WHERE [消费项目]='矿泉水'")),
+              u("预设单价"));
+    EXPECT_TRUE(asked.isEmpty());  // goods need no technician
+    EXPECT_FALSE(AddItem(*ctx, target, std::nullopt, u("1"), chooser));
+    EXPECT_EQ(prompter.last(), u("请点击选择消费商品！"));
+}
+
+TEST_F(Consumption, AServiceIsBookedWithItsTechnicianCommissionReminderAndBusyState) {
+    exec(u("DELETE FROM [提成设置]"));
+    exec(
+        u("INSERT INTO [提成设置] "
+          "([项目类别],[项目编码],[技师类型],[轮单提成],[点单提成],[提成类别]) VALUES "
+          "('足疗服务','001','初级技师',12,20,1)"));
+    choice = TechnicianChoice{u("01"), false, u("45"), true};
+    ASSERT_TRUE(add(goods("001"), "2"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].itemName, u("足疗"));
+    EXPECT_EQ(asked[0].category, u("足疗服务"));
+    const qint64 id = lastItem();
+    EXPECT_EQ(text(u("SELECT [服务生] FROM [顾客消费] WHERE [编号]=:i"), {{"i", id}}), u("李芳"));
+    EXPECT_EQ(money(u("SELECT [消费金额] FROM [顾客消费] WHERE [编号]=:i"), {{"i", id}}), 136);
+    EXPECT_EQ(total(), 136);
+    Query c(db(), u("SELECT * FROM [员工提成]"));
+    c.exec();
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.integer("标记编号"), id);
+    EXPECT_EQ(c.text("技师编号"), u("01"));
+    EXPECT_EQ(c.decimal("提成比例"), 20);  // 点单
+    EXPECT_EQ(c.text("提成类型"), u("点单"));
+    EXPECT_EQ(c.integer("提成类别"), 1);
+    EXPECT_EQ(c.decimal("数量"), 2);
+    EXPECT_EQ(c.decimal("消费金额"), 68);  // the unit price
+    EXPECT_EQ(c.text("帐单号"), u("KD202612200001"));
+    EXPECT_EQ(techState("01"), u("忙"));
+    EXPECT_EQ(text(u("SELECT [当前服务对象] FROM [技师] WHERE [编号]='01'")),
+              u("正在为101:做足疗服务"));
+    EXPECT_EQ(text(u("SELECT [提醒内容] FROM [技师提醒]")), u("101:足疗 已计时45分钟！服务生:01"));
+    EXPECT_EQ(text(u("SELECT [提醒时间] FROM [技师提醒]")), u("14:45:00"));
+    EXPECT_EQ(scalar(u("SELECT [消费编号] FROM [技师提醒]")).toLongLong(), id);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [新增消费] WHERE [消费项目]='足疗'")), 1);
+}
+
+TEST_F(Consumption, WithoutARuleTheCommissionIsRateZeroKindOne) {
+    exec(u("DELETE FROM [提成设置]"));
+    choice = TechnicianChoice{u("02")};
+    exec(u("UPDATE [技师状态] SET [启用状态]=0"));
+    ASSERT_TRUE(add(goods("004")));
+    EXPECT_EQ(money(u("SELECT [提成比例] FROM [员工提成]")), 0);
+    EXPECT_EQ(count(u("SELECT [提成类别] FROM [员工提成]")), 1);
+    EXPECT_EQ(text(u("SELECT [提成类型] FROM [员工提成]")), u("轮单"));
+    EXPECT_EQ(techState("02"), u("闲"));  // states not tracked
+    EXPECT_EQ(count(u("SELECT count(*) FROM [技师提醒]")), 0);
+}
+
+TEST_F(Consumption, CancellingTheTechnicianBooksNothing) {
+    choice.reset();
+    EXPECT_FALSE(add(goods("001")));
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费]")), 0);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [新增消费]")), 0);
+}
+
+struct BusyCase {
+    const char* name;
+    const char* state;
+    bool continuous;
+    const char* servingTag;
+    bool accepted;
+};
+class BusyTechnician : public Consumption, public ::testing::WithParamInterface<BusyCase> {};
+
+TEST_P(BusyTechnician, IsTakenOnlyForTheSameGuestWithContinuousService) {
+    const BusyCase& c = GetParam();
+    exec(u("UPDATE [技师状态] SET [连续服务]=:c"), {{"c", c.continuous}});
+    exec(u("UPDATE [技师] SET [当前状态]=:s, [当前服务对象]=:o WHERE [编号]='01'"),
+         {{"s", u(c.state)}, {"o", QString(u("正在为") + u(c.servingTag) + u(":做修脚服务"))}});
+    choice = TechnicianChoice{u("01")};
+    EXPECT_EQ(add(goods("001")), c.accepted);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费]")), c.accepted ? 1 : 0);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [员工提成]")), c.accepted ? 1 : 0);
+    if (!c.accepted) {
+        EXPECT_EQ(prompter.last(), technicianRefusedMessage);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, BusyTechnician,
+    ::testing::Values(BusyCase{"SameGuestContinuous", "忙", true, "101", true},
+                      BusyCase{"OtherGuestContinuous", "忙", true, "102", false},
+                      BusyCase{"SameGuestNoContinuous", "忙", false, "101", false},
+                      BusyCase{"OffWork", "停工", true, "101", false},
+                      BusyCase{"UnknownState", "请假", true, "101", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Consumption, ATechnicianTakenByAnotherStationAfterTheCheckIsRefusedAtTheWrite) {
+    choice = TechnicianChoice{u("01")};
+    TechnicianChooser pickThenLose = [&](const ServiceContext& s) {
+        EXPECT_TRUE(technicianAvailable(*ctx, s, u("01")));  // the window's check passes
+        auto other = m_db->openAnother();                    // then another station books her
+        Query q(*other, u("UPDATE [技师] SET [当前状态]='忙', "
+                          "[当前服务对象]='正在为102:做足疗服务' WHERE [编号]='01'"));
+        q.exec();
+        return choice;
+    };
+    EXPECT_FALSE(AddItem(*ctx, target, goods("001"), u("1"), pickThenLose));
+    EXPECT_EQ(prompter.last(), technicianRefusedMessage);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费]")), 0);
+    EXPECT_EQ(text(u("SELECT [当前服务对象] FROM [技师] WHERE [编号]='01'")),
+              u("正在为102:做足疗服务"));
+}
+
+TEST_F(Consumption, GivingAwayKeepsTheQuantityAndClearsPriceAmountAndCommissionBase) {
+    choice = TechnicianChoice{u("01")};
+    ASSERT_TRUE(add(goods("001"), "2")) << prompter.texts().join(u(" | ")).toStdString();
+    const qint64 id = lastItem();
+    ASSERT_TRUE(GiveItemFree(*ctx, target, id));
+    EXPECT_EQ(prompter.last(), u("赠送此消费项目吗？"));
+    Query q(db(), u("SELECT * FROM [顾客消费] WHERE [编号]=:i"));
+    q.bind("i", id);
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text("消费项目"), u("足疗(赠)"));
+    EXPECT_EQ(q.decimal("消费数量"), 2);
+    EXPECT_EQ(q.decimal("项目单价"), 0);
+    EXPECT_EQ(q.decimal("消费金额"), 0);
+    EXPECT_EQ(total(), 0);
+    EXPECT_EQ(money(u("SELECT [消费金额] FROM [员工提成]")), 0);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [新增消费] WHERE [消费项目]='足疗(赠)' AND [金额]=0 "
+                      "AND [数量]=2")),
+              1);
+}
+
+struct GiftCase {
+    const char* name;
+    double quantity;
+    const char* message;
+};
+class GiftRefused : public Consumption, public ::testing::WithParamInterface<GiftCase> {};
+
+TEST_P(GiftRefused, ForRoomsMinimumsReturnsAndGifts) {
+    exec(u("INSERT INTO [顾客消费] ([帐单号],[手牌号],[消费项目],[消费数量],[消费金额]) VALUES "
+           "('KD202612200001','101',:n,:q,10)"),
+         {{"n", u(GetParam().name)}, {"q", GetParam().quantity}});
+    const qint64 id = lastItem();
+    if (u(GetParam().name) == u("啤酒"))
+        exec(
+            u("INSERT INTO [顾客消费] ([帐单号],[手牌号],[消费项目],[消费数量]) VALUES "
+              "('KD202612200001','101','啤酒(退)',-1)"));
+    EXPECT_FALSE(GiveItemFree(*ctx, target, id));
+    EXPECT_EQ(prompter.last(), u(GetParam().message));
+    EXPECT_EQ(text(u("SELECT [消费项目] FROM [顾客消费] WHERE [编号]=:i"), {{"i", id}}),
+              u(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GiftRefused,
+                         ::testing::Values(GiftCase{"T001包间", 1, "此消费项目不能赠单！"},
+                                           GiftCase{"包间费", 1, "此消费项目不能赠单！"},
+                                           GiftCase{"最低消费", 1, "此消费项目不能赠单！"},
+                                           GiftCase{"可乐(退)", -1, "此消费项目已经退单！"},
+                                           GiftCase{"可乐(赠)", 1, "此消费项目已经赠送！"},
+                                           GiftCase{"啤酒", 1, "此消费项目已经退单！"}));
+
+TEST_F(Consumption, ARoomBookedAsAnItemOpensTheRoomForThisTag) {
+    exec(
+        u("INSERT INTO [商品信息] ([项目编码],[项目类别],[项目名称],[预设单价]) VALUES "
+          "('901','小型包间','T002包间',0)"));
+    PickedItem room = withRoomPrice(*ctx, u("小型包间"), goods("901"));
+    EXPECT_EQ(room.unitPrice, 30);  // the type's hourly rate
+    ASSERT_TRUE(add(room));
+    EXPECT_EQ(
+        count(u("SELECT count(*) FROM [顾客消费] WHERE [消费项目]='最低消费' AND [消费金额]=100")),
+        1);
+    EXPECT_EQ(text(u("SELECT [状态] FROM [手牌房间] WHERE [编号]='T002'")), u("占用"));
+    EXPECT_EQ(text(u("SELECT [来宾手牌] FROM [手牌房间] WHERE [编号]='T002'")), u("101;"));
+    EXPECT_EQ(board.changes, QStringList{u("包间 T002 可供→占用")});
+    EXPECT_EQ(total(), 130);
+    // another tag cannot book the same room while its charge runs
+    target = {u("102"), u("KD202612200001")};
+    EXPECT_FALSE(add(room));
+    EXPECT_EQ(prompter.last(), u("此包间已被101占用！\n若要向此房间追加手牌请在该房间操作！"));
+}
+
+struct EntryCase {
+    const char* name;
+    bool roomPage;
+    const char* caption;
+    bool opens;
+    const char* message;
+};
+class ConsumptionEntry : public Consumption, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(ConsumptionEntry, ChecksTheBoard) {
+    exec(u("INSERT INTO [新增消费] ([消费项目]) VALUES ('旧')"));
+    const EntryCase& c = GetParam();
+    const auto t = prepareConsumption(*ctx, c.roomPage, u(c.caption));
+    EXPECT_EQ(t.has_value(), c.opens);
+    EXPECT_EQ(prompter.last(), u(c.message));
+    EXPECT_EQ(count(u("SELECT count(*) FROM [新增消费]")), c.opens ? 0 : 1);
+    if (c.opens) {
+        EXPECT_EQ(t->bill, u("KD202612200001"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, ConsumptionEntry,
+    ::testing::Values(EntryCase{"RoomPage", true, "小型包间 T001", false,
+                                "不能向包间直接添加消费，请找到\n此宾客的手牌后添加消费！"},
+                      EntryCase{"NothingSelected", false, "", false, "请选择手牌后增加消费！"},
+                      EntryCase{"FreeTag", false, "普通手牌 110", false,
+                                "不能对处于非占用状态的手牌进行此项操作！"},
+                      EntryCase{"Occupied", false, "普通手牌 102", true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TreeLeaves, SplitIntoCodeNameAndPrice) {
+    const QString label = leafLabel(u("101"), u("矿泉水"), 5);
+    EXPECT_EQ(label, u("101:矿泉水 ￥5.00"));
+    const auto item = parseLeaf(label);
+    ASSERT_TRUE(item.has_value());
+    EXPECT_EQ(item->code, u("101"));
+    EXPECT_EQ(item->name, u("矿泉水"));
+    EXPECT_EQ(item->unitPrice, 5);
+    EXPECT_FALSE(parseLeaf(u("酒水饮料")).has_value());
+}
+
+TEST_F(Consumption, TheTicketNeedsSomethingAddedThisVisit) {
+    EXPECT_FALSE(ticketHasRows(*ctx));
+    EXPECT_EQ(prompter.last(), u("本次消费项目为空！"));
+    ASSERT_TRUE(add(goods("102")));
+    EXPECT_TRUE(ticketHasRows(*ctx));
+}
+
+}  // namespace
