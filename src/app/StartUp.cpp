@@ -43,6 +43,12 @@
 namespace lanxi {
 
 int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPath) {
+    SystemClock clock;
+    return StartUp(app, settings, iniPath, clock);
+}
+
+int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPath,
+            const Clock& clock) {
     // 1. The application title.
     QApplication::setApplicationName(QStringLiteral("岚汐足浴管理系统"));
 
@@ -51,7 +57,6 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     splashForm->showNow();
 
     // 3. The connection and the data module.
-    SystemClock clock;
     MessagePrompter prompter;
     std::unique_ptr<Connection> connection;
     try {

@@ -1,0 +1,386 @@
+#include "TestDb.h"
+#include "WidgetTest.h"
+#include "app/AppSettings.h"
+#include "app/Clock.h"
+#include "app/OpenDatabase.h"
+#include "app/StartUp.h"
+#include "app/kit/DbGrid.h"
+#include "app/kit/Edits.h"
+#include "bills/kfj.h"
+#include "bills/zjxf.h"
+#include "checkout/syjz.h"
+#include "board/main.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <iostream>
+
+using namespace lanxi;
+using namespace lanxi::test;
+
+// A cashier's first shift through the real program: log in, open two tags as one bill, give
+// them a room, book a massage with its technician and drinks, print the ticket, take cash with
+// change, then settle a second guest from a stored-value card.
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+QWidget* visibleWindow(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible()) return w;
+    return nullptr;
+}
+
+void whenVisible(const QString& name, std::function<void(QWidget*)> act, int left = 2000) {
+    if (QWidget* w = visibleWindow(name)) {
+        act(w);
+        return;
+    }
+    if (left == 0) {
+        QApplication::exit(99);
+        return;
+    }
+    QTimer::singleShot(5, qApp, [name, act = std::move(act), left]() mutable {
+        whenVisible(name, std::move(act), left - 1);
+    });
+}
+
+void shot(QWidget* w, const char* name) {
+    const QString folder = shotsFolder();
+    if (!folder.isEmpty()) grabToPng(w, folder + u("/walk-") + u(name) + u(".png"));
+}
+
+QWidget* visiblePreview() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == u("VornPreview") && top->isVisible()) return top;
+    return nullptr;
+}
+
+// Grabs the preview a print opened, then closes it.
+bool grabPreview(const char* name) {
+    QWidget* preview = visiblePreview();
+    if (!preview) return false;
+    preview->resize(560, 780);
+    waitFor([] { return false; }, 5);
+    shot(preview, name);
+    preview->close();
+    return true;
+}
+
+int gridRow(DbGrid* grid, const QString& field, const QString& value) {
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (grid->cellText(r, field) == value) return r;
+    return -1;
+}
+
+void clickRow(DbGrid* grid, int row, const QString& field) {
+    const QModelIndex cell = grid->model()->index(row, grid->datasetModel()->columnOf(field));
+    waitFor([&] {  // a window that has just opened lays its rows out first
+        grid->scrollTo(cell);
+        return grid->isVisible() && grid->visualRect(cell).isValid();
+    });
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+}
+
+void pickLeaf(QTreeWidget* tree, const char* tag) {
+    const auto found = tree->findItems(u(tag), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty()) << tag;
+    tree->setCurrentItem(found.first());
+}
+
+// Clicks the board entry whose caption names number, as the cashier would.
+bool selectOnBoard(QListView* board, const QString& number) {
+    auto* m = board->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QModelIndex i = m->index(r, 0);
+        if (i.data(Qt::DisplayRole).toString().contains(number)) {
+            board->scrollTo(i);
+            QTest::mouseClick(board->viewport(), Qt::LeftButton, {},
+                              board->visualRect(i).center());
+            return board->currentIndex() == i;
+        }
+    }
+    return false;
+}
+
+class FrontDeskWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (testEngine() != Engine::SQLite)
+            GTEST_SKIP() << "the program runs on its embedded database here";
+        ini = dir.filePath("lanxi.INI");
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue("setup/InitialPassword", "8888");
+        s.sync();
+        // Every message box is answered with OK and remembered.
+        boxes.setInterval(10);
+        QObject::connect(&boxes, &QTimer::timeout, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(top);
+                if (!box || !box->isVisible()) continue;
+                said << box->text();
+                QAbstractButton* ok = box->button(QMessageBox::Ok);
+                if (!ok) ok = box->button(QMessageBox::Yes);
+                if (!ok && !box->buttons().isEmpty()) ok = box->buttons().first();
+                if (ok) ok->click();
+            }
+        });
+        boxes.start();
+    }
+    QVariant value(const QString& sql, const QVariantMap& p = {}) {
+        return Query::scalar(*side, sql, p);
+    }
+    double money(const QString& sql, const QVariantMap& p = {}) { return value(sql, p).toDouble(); }
+
+    QTemporaryDir dir;
+    QString ini;
+    QTimer boxes;
+    QStringList said;
+    ManualClock clock{QDateTime(QDate(2026, 12, 20), QTime(14, 0, 0))};
+    std::unique_ptr<Connection> side;  // a second workstation for arranging and checking
+};
+
+TEST_F(FrontDeskWalk, OneShiftFromLoginToTwoCheckouts) {
+    const AppSettings settings = AppSettings::read(ini, dir.path());
+    bool walked = false;
+    whenVisible("LoginForm", [&](QWidget* login) {
+        login->findChild<QLineEdit*>("Edit1")->setText("8888");
+        login->findChild<QPushButton*>("BitBtn1")->click();
+        auto* main = qobject_cast<TmainForm*>(visibleWindow("mainForm"));
+        if (!main) {
+            ADD_FAILURE() << "no main window after the login";
+            QApplication::exit(98);
+            return;
+        }
+        side = OpenDatabase(settings, clock);
+        main->showNormal();
+        main->resize(1280, 800);
+        waitFor([] { return false; }, 5);
+        auto label = [main](const char* name) {
+            auto* l = main->findChild<QLabel*>(name);
+            return l ? l->text() : u("<no ") + u(name) + u(">");
+        };
+        auto* tags = main->findChild<QListView*>("ListView1");
+        auto* rooms = main->findChild<QListView*>("ListView2");
+        auto* tagTab = main->findChild<QAbstractButton*>("Panel5");
+        auto* roomTab = main->findChild<QAbstractButton*>("Panel6");
+        auto* items = main->findChild<DbGrid*>("DBGrid1");
+        ASSERT_TRUE(tags && rooms && tagTab && roomTab && items);
+
+        // 1. The starter board.
+        EXPECT_EQ(label("Label22"), "30");
+        EXPECT_EQ(label("Label24"), "30");
+        EXPECT_EQ(label("Label23"), "0");
+        shot(main, "1-board");
+        roomTab->click();
+        EXPECT_EQ(label("Label30"), "房间总数：");
+        EXPECT_EQ(label("Label22"), "6");
+        EXPECT_EQ(label("Label24"), "6");
+        tagTab->click();
+
+        // 2. Two tags as one bill.
+        auto checkedIn = whenModal(
+            [&](QWidget* w) {
+                auto* search = w->findChild<QLineEdit*>("Edit1");
+                for (const char* tag : {"101", "102"}) {
+                    search->setText(u(tag));
+                    QTest::keyClick(search, Qt::Key_Return);
+                }
+                w->findChild<CurrencyEdit*>("CurrencyEdit1")->setValue(50);
+                shot(w, "2-checkin");
+                w->findChild<QPushButton*>("BitBtn1")->click();
+            },
+            "lanxi::bills::TlbdjForm");
+        main->trigger("ToolButton1");
+        EXPECT_TRUE(*checkedIn);
+        const QString bill = value(u("SELECT [帐单号] FROM [顾客开单] WHERE [手牌号]='101'")).toString();
+        EXPECT_FALSE(bill.isEmpty());
+        EXPECT_EQ(value(u("SELECT [帐单号] FROM [顾客开单] WHERE [手牌号]='102'")).toString(), bill);
+        EXPECT_EQ(label("Label23"), "2");
+        EXPECT_EQ(label("Label24"), "28");
+
+        // A room for both.
+        roomTab->click();
+        EXPECT_TRUE(selectOnBoard(rooms, u("T001")));
+        auto roomed = whenModal(
+            [&](QWidget* w) {
+                auto* f = static_cast<bills::TkfjForm*>(w);
+                pickLeaf(f->TreeView1, "101");
+                f->SpeedButton1Click();
+                pickLeaf(f->TreeView1, "102");
+                f->SpeedButton1Click();
+                shot(w, "3-room");
+                w->findChild<QPushButton*>("BitBtn1")->click();
+            },
+            "lanxi::bills::TkfjForm");
+        main->trigger("roomKfj");
+        EXPECT_TRUE(*roomed);
+        EXPECT_EQ(value(u("SELECT [来宾手牌] FROM [手牌房间] WHERE [编号]='T001'")).toString(),
+                  "101;102;");
+        EXPECT_EQ(label("Label23"), "1");
+        shot(main, "4-rooms");
+
+        // A massage with its technician and two colas on 101; the ticket.
+        tagTab->click();
+        EXPECT_TRUE(selectOnBoard(tags, u("101")));
+        auto booked = whenModal(
+            [&](QWidget* w) {
+                DbGrid* list = static_cast<bills::TzjxfForm*>(w)->DBGrid1;
+                auto* quantity = w->findChild<QLineEdit*>("Edit2");
+                auto* add = w->findChild<QPushButton*>("BitBtn7");
+                clickRow(list, gridRow(list, u("项目名称"), u("可乐")), u("项目名称"));
+                quantity->setText("2");
+                add->click();
+                clickRow(list, gridRow(list, u("项目名称"), u("足疗")), u("项目名称"));
+                quantity->setText("1");
+                auto chosen = whenModal(
+                    [&](QWidget* m) {
+                        auto* grid = m->findChild<DbGrid*>("DBGrid1");
+                        clickRow(grid, gridRow(grid, u("姓名"), u("王丽")), u("姓名"));
+                        shot(m, "5-technician");
+                        m->findChild<QPushButton*>("BitBtn1")->click();
+                    },
+                    "lanxi::bills::TxzjsForm");
+                add->click();
+                EXPECT_TRUE(*chosen);
+                shot(w, "6-consumption");
+                w->findChild<QPushButton*>("BitBtn4")->click();
+                EXPECT_TRUE(grabPreview("7-ticket"));
+                static_cast<QDialog*>(w)->reject();
+            },
+            "lanxi::bills::TzjxfForm");
+        main->trigger("ToolButton4");
+        EXPECT_TRUE(*booked);
+        EXPECT_EQ(value(u("SELECT [服务生] FROM [顾客消费] WHERE [消费项目]='足疗'")).toString(),
+                  "王丽");
+        EXPECT_EQ(value(u("SELECT [当前状态] FROM [技师] WHERE [编号]='02'")).toString(), "忙");
+        EXPECT_DOUBLE_EQ(money(u("SELECT [消费金额] FROM [顾客消费] WHERE [消费项目]='可乐'")), 12);
+
+        // The board's items of 101.
+        EXPECT_TRUE(selectOnBoard(tags, u("101")));
+        EXPECT_EQ(label("Label1"), "101手牌 信息");
+        const double owed101 =
+            money(u("SELECT sum([消费金额]) FROM [顾客消费] WHERE [手牌号]='101'"));
+        EXPECT_GE(gridRow(items, u("消费项目"), u("足疗")), 0);
+        EXPECT_GE(gridRow(items, u("消费项目"), u("可乐")), 0);
+        double onGrid = 0;
+        for (int r = 0; r < items->model()->rowCount(); ++r)
+            onGrid += items->cellText(r, u("消费金额")).toDouble();
+        EXPECT_DOUBLE_EQ(onGrid, owed101);
+        shot(main, "8-items");
+
+        // 3. Cash with change: 68 + 12, made up to the two tags' minimum of 100; 50 deposit.
+        double collected = -1, change = -1;
+        auto paid = whenModal(
+            [&](QWidget* w) {
+                auto* f = static_cast<TsyjzForm*>(w);
+                collected = f->CurrencyEdit1->text().toDouble();
+                f->CurrencyEdit2->setText("100");
+                change = f->Label28->text().toDouble();
+                shot(f, "9-cashier");
+                f->BitBtn3Click();
+                EXPECT_TRUE(grabPreview("10-receipt"));
+                f->BitBtn1->click();
+            },
+            "lanxi::TsyjzForm");
+        main->trigger("ToolButton3");
+        EXPECT_TRUE(*paid);
+        EXPECT_DOUBLE_EQ(collected, 50);
+        EXPECT_DOUBLE_EQ(change, 50);
+        EXPECT_EQ(label("Label24"), "30");
+        EXPECT_EQ(label("Label23"), "0");
+        EXPECT_EQ(value(u("SELECT count(*) FROM [结帐单]")).toInt(), 1);
+        const QString number = value(u("SELECT [帐单号] FROM [结帐单]")).toString();
+        const QVariantMap b{{"b", number}};
+        EXPECT_DOUBLE_EQ(money(u("SELECT [消费金额] FROM [结帐单] WHERE [帐单号]=:b"), b), 100);
+        EXPECT_DOUBLE_EQ(money(u("SELECT [现金] FROM [结帐单] WHERE [帐单号]=:b"), b), 100);
+        EXPECT_EQ(value(u("SELECT [收款方式] FROM [结帐单] WHERE [帐单号]=:b"), b).toString(),
+                  "现金");
+        EXPECT_DOUBLE_EQ(money(u("SELECT sum([应收金额]) FROM [结帐清单] WHERE [帐单号]=:b"), b),
+                         100);
+        EXPECT_EQ(value(u("SELECT [服务生] FROM [结帐清单] WHERE [帐单号]=:b AND "
+                          "[消费项目]='足疗'"),
+                        b)
+                      .toString(),
+                  "王丽");
+        EXPECT_DOUBLE_EQ(money(u("SELECT [实收金额] FROM [结帐状态] WHERE [帐单号]=:b"), b), 100);
+        EXPECT_DOUBLE_EQ(money(u("SELECT [已收押金] FROM [结帐状态] WHERE [帐单号]=:b"), b), 50);
+        EXPECT_EQ(value(u("SELECT count(*) FROM [顾客消费]")).toInt(), 0);
+        EXPECT_EQ(value(u("SELECT [当前状态] FROM [技师] WHERE [编号]='02'")).toString(), "闲");
+        shot(main, "11-after-cash");
+
+        // A stored-value member pays from the card.
+        Query add(*side,
+                  u("INSERT INTO [会员信息] ([会员编号],[会员姓名],[会员卡类型],[储值卡余额],"
+                    "[储值卡打折],[会员等级],[当前积分],[消费积分],[累计消费金额],[密码],"
+                    "[当前状态],[永久会员]) VALUES ('M001','王五','储值卡',500,0,'普通会员',0,1,"
+                    "0,'','可用',1)"));
+        add.exec();
+        auto second = whenModal(
+            [&](QWidget* w) {
+                auto* search = w->findChild<QLineEdit*>("Edit1");
+                search->setText("V01");
+                QTest::keyClick(search, Qt::Key_Return);
+                w->findChild<QPushButton*>("BitBtn1")->click();
+            },
+            "lanxi::bills::TlbdjForm");
+        main->trigger("ToolButton1");
+        EXPECT_TRUE(*second);
+        EXPECT_TRUE(selectOnBoard(tags, u("V01")));
+        auto drinks = whenModal(
+            [&](QWidget* w) {
+                DbGrid* list = static_cast<bills::TzjxfForm*>(w)->DBGrid1;
+                clickRow(list, gridRow(list, u("项目名称"), u("可乐")), u("项目名称"));
+                w->findChild<QLineEdit*>("Edit2")->setText("3");
+                w->findChild<QPushButton*>("BitBtn7")->click();
+                static_cast<QDialog*>(w)->reject();
+            },
+            "lanxi::bills::TzjxfForm");
+        main->trigger("ToolButton4");
+        EXPECT_TRUE(*drinks);
+        // Three colas, made up to the VIP tag's minimum of 50.
+        const double owedV01 = 50;
+        EXPECT_TRUE(selectOnBoard(tags, u("V01")));
+        QString member;
+        auto card = whenModal(
+            [&](QWidget* w) {
+                auto* f = static_cast<TsyjzForm*>(w);
+                f->Edit1->setText("M001");
+                f->Edit1Exit();
+                member = f->Label21->text();
+                shot(f, "12-member");
+                f->BitBtn1->click();
+            },
+            "lanxi::TsyjzForm");
+        main->trigger("ToolButton3");
+        EXPECT_TRUE(*card);
+        EXPECT_EQ(member, "王五(储值卡)");
+        EXPECT_DOUBLE_EQ(money(u("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]='M001'")),
+                         500 - owedV01);
+        EXPECT_DOUBLE_EQ(
+            money(u("SELECT [储值卡] FROM [结帐单] WHERE [会员编号]='M001'")), owedV01);
+        EXPECT_DOUBLE_EQ(
+            money(u("SELECT [储值卡消费] FROM [结帐状态] WHERE [会员编号]='M001'")), owedV01);
+        EXPECT_EQ(label("Label24"), "30");
+        walked = true;
+
+        side.reset();
+        main->close();  // "您确定退出本系统吗？" is answered OK
+    });
+    EXPECT_EQ(StartUp(*qApp, settings, ini, clock), 0);
+    EXPECT_TRUE(walked);
+    for (const QString& text : said) std::cout << "message: " << text.toStdString() << "\n";
+}
+
+}  // namespace
