@@ -192,6 +192,7 @@ void BoardModel::stateChanged(const QString& nature, const QString& number, cons
     const BoardPageKind k = pageOfNature(nature);
     BoardPage& p = page(k);
     p.setPicture(p.rowOfNumber(number), PictureOfState(to));
+    emit entryChanged(k, number);
     if (k != m_shown || from == to) return;
     int delta[4] = {0, 0, 0, 0};  // free, occupied, reserved, out of service
     if (const int f = PictureOfState(from); f >= 0) --delta[f];

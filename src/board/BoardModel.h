@@ -108,6 +108,8 @@ public:
 signals:
     void countersChanged();
     void shownChanged(lanxi::BoardPageKind page);
+    // An entry's state was changed by a window (its board, its number).
+    void entryChanged(lanxi::BoardPageKind page, const QString& number);
 
 private:
     QVector<BoardEntry> read(BoardPageKind k, const QString& kindFilter = {},

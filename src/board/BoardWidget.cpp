@@ -9,6 +9,8 @@
 #include "board/txck.h"
 #include "db/Codes.h"
 
+#include "db/DbError.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -95,6 +97,23 @@ BoardWidget::BoardWidget(const Context& ctx, BoardModel& model, QWidget* parent)
 
     connect(&m_model, &BoardModel::countersChanged, this, &BoardWidget::showCounters);
     connect(&m_model, &BoardModel::shownChanged, this, &BoardWidget::showPage);
+    // The details and items of the selected entry follow a change of its state (a checkout
+    // empties them, a check-in fills them); read once the writing action has ended.
+    connect(&m_model, &BoardModel::entryChanged, this,
+            [this](BoardPageKind page, const QString& number) {
+                QTimer::singleShot(0, this, [this, page, number] {
+                    if (page != m_model.shown()) return;
+                    if (!captionAt(page).endsWith(QLatin1Char(' ') + number)) return;
+                    try {
+                        if (page == BoardPageKind::Tags)
+                            ShowTagDetails();
+                        else
+                            ShowRoomDetails();
+                    } catch (const DbError& e) {
+                        m_ctx.prompter.error(e.message());
+                    }
+                });
+            });
 }
 
 QWidget* BoardWidget::buildLeftPanel() {

@@ -300,6 +300,9 @@ TEST_F(FrontDeskWalk, OneShiftFromLoginToTwoCheckouts) {
         EXPECT_DOUBLE_EQ(change, 50);
         EXPECT_EQ(label("Label24"), "30");
         EXPECT_EQ(label("Label23"), "0");
+        // 101 stays selected: its settled bill leaves the details and the items grid.
+        EXPECT_TRUE(waitFor([&] { return items->model()->rowCount() == 0; }));
+        EXPECT_EQ(label("Label15"), "");
         EXPECT_EQ(value(u("SELECT count(*) FROM [结帐单]")).toInt(), 1);
         const QString number = value(u("SELECT [帐单号] FROM [结帐单]")).toString();
         const QVariantMap b{{"b", number}};
