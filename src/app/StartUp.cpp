@@ -163,8 +163,18 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     frontDesk("ToolButton12", [&] { jsglForm->ToolButton12Click(); });
     frontDesk("ToolButton1", [&] { lbdjForm->ToolButton1Click(); });
     frontDesk("tagGkkd", [&] { lbdjForm->N25Click(selectedTag()); });
-    frontDesk("ToolButton4", [&] { zjxfForm->ToolButton4Click(roomPageShown(), selectedTag()); });
-    frontDesk("tagZjxf", [&] { zjxfForm->ToolButton4Click(roomPageShown(), selectedTag()); });
+    // After booking, the board shows the selected entry's items and amount as they now are.
+    const auto showDetails = [boards] {
+        if (boards->shownPage() == BoardPageKind::Rooms)
+            boards->ShowRoomDetails();
+        else
+            boards->ShowTagDetails();
+    };
+    const auto addConsumption = [&, showDetails] {
+        if (zjxfForm->ToolButton4Click(roomPageShown(), selectedTag())) showDetails();
+    };
+    frontDesk("ToolButton4", addConsumption);
+    frontDesk("tagZjxf", addConsumption);
     frontDesk("roomKfj", [&] { kfjForm->N35Click(selectedRoom()); });
     frontDesk("roomTfj", [&] { bills::CloseRoom(ctx, selectedRoom(), timeCharges); });
     frontDesk("menuGhfj", [&] {
@@ -198,7 +208,8 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     QObject::connect(boards, &BoardWidget::addConsumptionRequested, &mainForm,
                      [&](const QString& kind, const QString& number) {
                          bills::shielded(prompter, [&] {
-                             zjxfForm->ToolButton4Click(false, EntryCaption(kind, number));
+                             if (zjxfForm->ToolButton4Click(false, EntryCaption(kind, number)))
+                                 showDetails();
                          });
                      });
     QObject::connect(boards, &BoardWidget::roomOpeningRequested, &mainForm,

@@ -267,8 +267,7 @@ TEST_F(FrontDeskWalk, OneShiftFromLoginToTwoCheckouts) {
         EXPECT_EQ(value(u("SELECT [当前状态] FROM [技师] WHERE [编号]='02'")).toString(), "忙");
         EXPECT_DOUBLE_EQ(money(u("SELECT [消费金额] FROM [顾客消费] WHERE [消费项目]='可乐'")), 12);
 
-        // The board's items of 101.
-        EXPECT_TRUE(selectOnBoard(tags, u("101")));
+        // The board's items of 101, still selected, as they now are.
         EXPECT_EQ(label("Label1"), "101手牌 信息");
         const double owed101 =
             money(u("SELECT sum([消费金额]) FROM [顾客消费] WHERE [手牌号]='101'"));
