@@ -1,3 +1,4 @@
+#include "app/kit/Layouts.h"
 #include "app/srf.h"
 
 #include "app/AppSettings.h"
@@ -29,10 +30,7 @@ TsrfForm::TsrfForm(const InputMethods& methods, QString iniPath, QWidget* parent
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto* buttons = buttonRow({BitBtn1, BitBtn2});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("请选择输入法："), this));

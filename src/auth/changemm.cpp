@@ -1,3 +1,4 @@
+#include "app/kit/Layouts.h"
 #include "auth/changemm.h"
 
 #include "app/kit/DataEntry.h"
@@ -29,10 +30,7 @@ TchangemmForm::TchangemmForm(const Context& ctx, QWidget* parent) : QDialog(pare
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto* buttons = buttonRow({BitBtn1, BitBtn2});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

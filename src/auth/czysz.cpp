@@ -1,3 +1,4 @@
+#include "app/kit/Layouts.h"
 #include "auth/czysz.h"
 
 #include "app/kit/DbGrid.h"
@@ -53,10 +54,7 @@ TczszForm::TczszForm(const Context& ctx, QWidget* parent)
     auto* grids = new QHBoxLayout;
     grids->addLayout(left);
     grids->addLayout(right, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto* buttons = buttonRow({BitBtn1, BitBtn2});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grids);
     layout->addLayout(buttons);

@@ -1,3 +1,4 @@
+#include "app/kit/Layouts.h"
 #include "auth/login.h"
 
 #include "app/kit/Edits.h"
@@ -45,10 +46,7 @@ TLoginForm::TLoginForm(const Context& ctx, QWidget* parent) : QDialog(parent), m
     BitBtn2 = new QPushButton(QStringLiteral("关闭系统"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto* buttons = buttonRow({BitBtn1, BitBtn2});
     buttons->addStretch();
 
     Panel2 = new QLabel(

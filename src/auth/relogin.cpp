@@ -1,3 +1,4 @@
+#include "app/kit/Layouts.h"
 #include "auth/relogin.h"
 
 #include "app/kit/DataEntry.h"
@@ -31,10 +32,7 @@ TreloginForm::TreloginForm(const Context& ctx, QWidget* parent) : QDialog(parent
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto* buttons = buttonRow({BitBtn1, BitBtn2});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

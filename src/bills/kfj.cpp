@@ -1,3 +1,4 @@
+#include "app/kit/Layouts.h"
 #include "bills/kfj.h"
 
 #include "app/kit/DataEntry.h"
@@ -104,10 +105,7 @@ TkfjForm::TkfjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx
     lists->addLayout(main, 0, 2);
     lists->addWidget(TreeView2, 1, 2);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto* buttons = buttonRow({BitBtn1, BitBtn2});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(info);
     layout->addLayout(billing);
@@ -223,10 +221,7 @@ TthspForm::TthspForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("原手牌："), Label3);
     form->addRow(QStringLiteral("调整为："), ComboBox1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto* buttons = buttonRow({BitBtn1, BitBtn2});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

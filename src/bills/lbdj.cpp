@@ -1,3 +1,4 @@
+#include "app/kit/Layouts.h"
 #include "bills/lbdj.h"
 
 #include "app/kit/DataEntry.h"
@@ -91,10 +92,7 @@ TlbdjForm::TlbdjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     fields->addRow(QStringLiteral("主单："), Edit2);
     fields->addRow(QStringLiteral("押金："), CurrencyEdit1);
     fields->addRow(QStringLiteral("备注："), Edit3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto* buttons = buttonRow({BitBtn1, BitBtn2});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(search);

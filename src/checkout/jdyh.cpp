@@ -1,3 +1,4 @@
+#include "app/kit/Layouts.h"
 #include "checkout/jdyh.h"
 
 #include "app/kit/DataEntry.h"
@@ -16,14 +17,6 @@
 #include <QVBoxLayout>
 
 namespace lanxi {
-
-namespace {
-template <typename T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-}  // namespace
 
 TjdyhForm::TjdyhForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("jdyhForm"));
@@ -71,10 +64,7 @@ TjdyhForm::TjdyhForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
 
     BitBtn1 = named(new QPushButton(QStringLiteral("确定"), this), "BitBtn1");
     BitBtn2 = named(new QPushButton(QStringLiteral("取消"), this), "BitBtn2");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto* buttons = buttonRow({BitBtn1, BitBtn2});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(who);

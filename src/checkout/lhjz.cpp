@@ -1,3 +1,4 @@
+#include "app/kit/Layouts.h"
 #include "checkout/lhjz.h"
 
 #include "app/kit/DataEntry.h"
@@ -12,14 +13,6 @@
 #include <QVBoxLayout>
 
 namespace lanxi {
-
-namespace {
-template <typename T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-}  // namespace
 
 TlhjzForm::TlhjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("lhjzForm"));
@@ -60,10 +53,7 @@ TlhjzForm::TlhjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
 
     BitBtn3 = named(new QPushButton(QStringLiteral("确定"), this), "BitBtn3");
     BitBtn4 = named(new QPushButton(QStringLiteral("取消"), this), "BitBtn4");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn3);
-    buttons->addWidget(BitBtn4);
+    auto* buttons = buttonRow({BitBtn3, BitBtn4});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

@@ -1,3 +1,4 @@
+#include "app/kit/Layouts.h"
 #include "checkout/syjz.h"
 
 #include "app/kit/DataEntry.h"
@@ -25,14 +26,6 @@
 #include <QVBoxLayout>
 
 namespace lanxi {
-
-namespace {
-template <typename T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-}  // namespace
 
 TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("syjzForm"));

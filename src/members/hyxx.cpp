@@ -1,3 +1,4 @@
+#include "app/kit/Layouts.h"
 #include "members/hyxx.h"
 
 #include "app/kit/DataEntry.h"
@@ -24,12 +25,6 @@
 namespace lanxi {
 
 namespace {
-template <typename T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 void setDateText(DateEdit* edit, const QString& text) {
     const QDate d = QDate::fromString(text, fmt::date);
     edit->setDate(d.isValid() ? d : QDate(1970, 1, 1));
@@ -127,10 +122,7 @@ ThyxxForm::ThyxxForm(const Context& ctx, FilePicker& picker, QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addLayout(fields, 1);
     top->addLayout(picture);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn3);
-    buttons->addWidget(BitBtn4);
+    auto* buttons = buttonRow({BitBtn3, BitBtn4});
     auto* all = new QVBoxLayout(this);
     all->addLayout(top);
     all->addLayout(buttons);
