@@ -4,6 +4,7 @@
 #include "app/Clock.h"
 #include "app/OpenDatabase.h"
 #include "app/StartUp.h"
+#include "auth/Password.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "bills/kfj.h"
@@ -327,7 +328,8 @@ TEST_F(FrontDeskWalk, OneShiftFromLoginToTwoCheckouts) {
                   u("INSERT INTO [会员信息] ([会员编号],[会员姓名],[会员卡类型],[储值卡余额],"
                     "[储值卡打折],[会员等级],[当前积分],[消费积分],[累计消费金额],[密码],"
                     "[当前状态],[永久会员]) VALUES ('M001','王五','储值卡',500,0,'普通会员',0,1,"
-                    "0,'','可用',1)"));
+                    "0,:mm,'可用',1)"));
+        add.bind("mm", StorePassword("1234"));
         add.exec();
         auto second = whenModal(
             [&](QWidget* w) {
@@ -355,9 +357,17 @@ TEST_F(FrontDeskWalk, OneShiftFromLoginToTwoCheckouts) {
         const double owedV01 = 50;
         EXPECT_TRUE(selectOnBoard(tags, u("V01")));
         QString member;
+        std::shared_ptr<bool> asked;
         auto card = whenModal(
             [&](QWidget* w) {
                 auto* f = static_cast<TsyjzForm*>(w);
+                asked = whenModal(
+                    [&](QWidget* m) {
+                        shot(m, "13-card-password");
+                        m->findChild<QLineEdit*>("Edit1")->setText("1234");
+                        m->findChild<QPushButton*>("BitBtn1")->click();
+                    },
+                    "lanxi::ThymmForm");
                 f->Edit1->setText("M001");
                 f->Edit1Exit();
                 member = f->Label21->text();
@@ -368,6 +378,7 @@ TEST_F(FrontDeskWalk, OneShiftFromLoginToTwoCheckouts) {
         main->trigger("ToolButton3");
         EXPECT_TRUE(*card);
         EXPECT_EQ(member, "王五(储值卡)");
+        EXPECT_TRUE(asked && *asked);  // the card's password
         EXPECT_DOUBLE_EQ(money(u("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]='M001'")),
                          500 - owedV01);
         EXPECT_DOUBLE_EQ(
