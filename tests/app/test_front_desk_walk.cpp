@@ -115,6 +115,13 @@ bool selectOnBoard(QListView* board, const QString& number) {
     return false;
 }
 
+bool doubleClickOnBoard(QListView* board, const QString& number) {
+    if (!selectOnBoard(board, number)) return false;
+    QTest::mouseDClick(board->viewport(), Qt::LeftButton, {},
+                       board->visualRect(board->currentIndex()).center());
+    return true;
+}
+
 class FrontDeskWalk : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -394,6 +401,82 @@ TEST_F(FrontDeskWalk, OneShiftFromLoginToTwoCheckouts) {
     EXPECT_EQ(StartUp(*qApp, settings, ini, clock), 0);
     EXPECT_TRUE(walked);
     for (const QString& text : said) std::cout << "message: " << text.toStdString() << "\n";
+}
+
+TEST_F(FrontDeskWalk, TheBoardsDoubleClickOpensCheckInConsumptionAndRooms) {
+    const AppSettings settings = AppSettings::read(ini, dir.path());
+    bool walked = false;
+    whenVisible("LoginForm", [&](QWidget* login) {
+        login->findChild<QLineEdit*>("Edit1")->setText("8888");
+        login->findChild<QPushButton*>("BitBtn1")->click();
+        auto* main = qobject_cast<TmainForm*>(visibleWindow("mainForm"));
+        if (!main) {
+            ADD_FAILURE() << "no main window after the login";
+            QApplication::exit(98);
+            return;
+        }
+        side = OpenDatabase(settings, clock);
+        main->showNormal();
+        main->resize(1280, 800);
+        waitFor([] { return false; }, 5);
+        auto* tags = main->findChild<QListView*>("ListView1");
+        auto* rooms = main->findChild<QListView*>("ListView2");
+        auto* roomTab = main->findChild<QAbstractButton*>("Panel6");
+        auto* items = main->findChild<DbGrid*>("DBGrid1");
+
+        QString pendingMain;
+        auto checkIn = whenModal(
+            [&](QWidget* w) {
+                pendingMain = w->findChild<QLineEdit*>("Edit2")->text();
+                w->findChild<QPushButton*>("BitBtn1")->click();
+            },
+            "lanxi::bills::TlbdjForm");
+        EXPECT_TRUE(doubleClickOnBoard(tags, u("103")));
+        EXPECT_TRUE(waitFor([&] { return *checkIn; }));
+        EXPECT_EQ(pendingMain, "103");
+        EXPECT_EQ(value(u("SELECT count(*) FROM [顾客开单] WHERE [手牌号]='103'")).toInt(), 1);
+        // The tag's details follow its check-in.
+        EXPECT_TRUE(waitFor([main] {
+            return main->findChild<QLabel*>("Label1")->text() == u("103手牌 信息") &&
+                   !main->findChild<QLabel*>("Label12")->text().isEmpty();
+        }));
+
+        QString consumptionTag;
+        auto consumption = whenModal(
+            [&](QWidget* w) {
+                consumptionTag = static_cast<bills::TzjxfForm*>(w)->findChild<QLabel*>("Label3")
+                                     ->text();
+                static_cast<QDialog*>(w)->reject();
+            },
+            "lanxi::bills::TzjxfForm");
+        EXPECT_TRUE(doubleClickOnBoard(tags, u("103")));
+        EXPECT_TRUE(waitFor([&] { return *consumption; }));
+        EXPECT_EQ(consumptionTag, "103");
+
+        roomTab->click();
+        QString roomNumber;
+        auto room = whenModal(
+            [&](QWidget* w) {
+                auto* f = static_cast<bills::TkfjForm*>(w);
+                f->Edit2->setText("103");
+                f->Edit2KeyPress();
+                shot(w, "14-room-from-board");
+                w->findChild<QPushButton*>("BitBtn1")->click();
+            },
+            "lanxi::bills::TkfjForm");
+        EXPECT_TRUE(doubleClickOnBoard(rooms, u("T002")));
+        EXPECT_TRUE(waitFor([&] { return *room; }));
+        EXPECT_EQ(value(u("SELECT [来宾手牌] FROM [手牌房间] WHERE [编号]='T002'")).toString(),
+                  "103;");
+        // The room, still selected, shows its bill.
+        EXPECT_TRUE(waitFor([&] { return items->model()->rowCount() > 0; }));
+        shot(main, "15-room-board");
+        walked = true;
+        side.reset();
+        main->close();
+    });
+    EXPECT_EQ(StartUp(*qApp, settings, ini, clock), 0);
+    EXPECT_TRUE(walked);
 }
 
 }  // namespace
