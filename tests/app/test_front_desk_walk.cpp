@@ -25,7 +25,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <iostream>
 
 using namespace lanxi;
 using namespace lanxi::test;
@@ -400,7 +399,8 @@ TEST_F(FrontDeskWalk, OneShiftFromLoginToTwoCheckouts) {
     });
     EXPECT_EQ(StartUp(*qApp, settings, ini, clock), 0);
     EXPECT_TRUE(walked);
-    for (const QString& text : said) std::cout << "message: " << text.toStdString() << "\n";
+    // Nothing was refused or went wrong on the way.
+    EXPECT_EQ(said, QStringList({"确定要结帐吗？", "确定要结帐吗？", "您确定退出本系统吗？"}));
 }
 
 TEST_F(FrontDeskWalk, TheBoardsDoubleClickOpensCheckInConsumptionAndRooms) {
@@ -477,6 +477,7 @@ TEST_F(FrontDeskWalk, TheBoardsDoubleClickOpensCheckInConsumptionAndRooms) {
     });
     EXPECT_EQ(StartUp(*qApp, settings, ini, clock), 0);
     EXPECT_TRUE(walked);
+    EXPECT_EQ(said, QStringList({"您确定退出本系统吗？"}));
 }
 
 }  // namespace
