@@ -480,4 +480,97 @@ TEST_F(FrontDeskWalk, TheBoardsDoubleClickOpensCheckInConsumptionAndRooms) {
     EXPECT_EQ(said, QStringList({"您确定退出本系统吗？"}));
 }
 
+TEST_F(FrontDeskWalk, ARoomIsClosedAndTwoTagsOfOneBillAreSettledApart) {
+    const AppSettings settings = AppSettings::read(ini, dir.path());
+    bool walked = false;
+    whenVisible("LoginForm", [&](QWidget* login) {
+        login->findChild<QLineEdit*>("Edit1")->setText("8888");
+        login->findChild<QPushButton*>("BitBtn1")->click();
+        auto* main = qobject_cast<TmainForm*>(visibleWindow("mainForm"));
+        if (!main) {
+            ADD_FAILURE() << "no main window after the login";
+            QApplication::exit(98);
+            return;
+        }
+        side = OpenDatabase(settings, clock);
+        main->showNormal();
+        main->resize(1280, 800);
+        waitFor([] { return false; }, 5);
+        auto* tags = main->findChild<QListView*>("ListView1");
+        auto* rooms = main->findChild<QListView*>("ListView2");
+        auto* tagTab = main->findChild<QAbstractButton*>("Panel5");
+        auto* roomTab = main->findChild<QAbstractButton*>("Panel6");
+        auto label = [main](const char* name) { return main->findChild<QLabel*>(name)->text(); };
+
+        auto checkedIn = whenModal(
+            [&](QWidget* w) {
+                auto* search = w->findChild<QLineEdit*>("Edit1");
+                for (const char* tag : {"101", "102"}) {
+                    search->setText(u(tag));
+                    QTest::keyClick(search, Qt::Key_Return);
+                }
+                w->findChild<QPushButton*>("BitBtn1")->click();
+            },
+            "lanxi::bills::TlbdjForm");
+        main->trigger("ToolButton1");
+        EXPECT_TRUE(*checkedIn);
+        roomTab->click();
+        EXPECT_TRUE(selectOnBoard(rooms, u("T001")));
+        auto roomed = whenModal(
+            [&](QWidget* w) {
+                auto* f = static_cast<bills::TkfjForm*>(w);
+                f->Edit2->setText("101");
+                f->Edit2KeyPress();
+                w->findChild<QPushButton*>("BitBtn1")->click();
+            },
+            "lanxi::bills::TkfjForm");
+        main->trigger("roomKfj");
+        EXPECT_TRUE(*roomed);
+        EXPECT_EQ(label("Label23"), "1");
+
+        // The guest leaves the room before paying.
+        EXPECT_TRUE(selectOnBoard(rooms, u("T001")));
+        main->trigger("roomTfj");
+        EXPECT_EQ(value(u("SELECT [状态] FROM [手牌房间] WHERE [编号]='T001'")).toString(), "可供");
+        EXPECT_EQ(label("Label23"), "0");
+
+        // 102 pays alone, then 101 pays the rest of the bill.
+        tagTab->click();
+        const auto settle = [&](const char* tag, const char* entry) {
+            EXPECT_TRUE(selectOnBoard(tags, u(tag)));
+            QString shownTag;
+            auto paid = whenModal(
+                [&](QWidget* w) {
+                    auto* f = static_cast<TsyjzForm*>(w);
+                    shownTag = f->findChild<QLabel*>("Label18")->text();
+                    f->CurrencyEdit2->setText("500");
+                    f->BitBtn1->click();
+                },
+                "lanxi::TsyjzForm");
+            main->trigger(u(entry));
+            EXPECT_TRUE(*paid) << tag;
+            return shownTag;
+        };
+        EXPECT_EQ(settle("102", "tagFcjz"), "102");
+        EXPECT_EQ(label("Label23"), "1");
+        EXPECT_EQ(value(u("SELECT [状态] FROM [手牌房间] WHERE [编号]='101'")).toString(), "占用");
+        EXPECT_EQ(value(u("SELECT count(*) FROM [顾客消费] WHERE [手牌号]='102'")).toInt(), 0);
+        EXPECT_GT(value(u("SELECT count(*) FROM [顾客消费] WHERE [手牌号]='101'")).toInt(), 0);
+        settle("101", "tagBkjz");
+        EXPECT_EQ(label("Label23"), "0");
+        EXPECT_EQ(label("Label24"), "30");
+        EXPECT_EQ(value(u("SELECT count(*) FROM [结帐单]")).toInt(), 2);
+        EXPECT_EQ(value(u("SELECT count(*) FROM [顾客开单] WHERE [结帐标志]=0")).toInt(), 0);
+        EXPECT_EQ(value(u("SELECT count(*) FROM [顾客消费]")).toInt(), 0);
+        shot(main, "16-split");
+        walked = true;
+        side.reset();
+        main->close();
+    });
+    EXPECT_EQ(StartUp(*qApp, settings, ini, clock), 0);
+    EXPECT_TRUE(walked);
+    EXPECT_EQ(said, QStringList({"真的要停止此项目的消费吗？", "确定要结帐吗？", "确定要结帐吗？",
+                                 "您确定退出本系统吗？"}));
+}
+
 }  // namespace
