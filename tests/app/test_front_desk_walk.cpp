@@ -4,13 +4,13 @@
 #include "app/Clock.h"
 #include "app/OpenDatabase.h"
 #include "app/StartUp.h"
-#include "auth/Password.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
+#include "auth/Password.h"
 #include "bills/kfj.h"
 #include "bills/zjxf.h"
-#include "checkout/syjz.h"
 #include "board/main.h"
+#include "checkout/syjz.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 
@@ -34,7 +34,9 @@ using namespace lanxi::test;
 // change, then settle a second guest from a stored-value card.
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 QWidget* visibleWindow(const QString& name) {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -106,8 +108,7 @@ bool selectOnBoard(QListView* board, const QString& number) {
         const QModelIndex i = m->index(r, 0);
         if (i.data(Qt::DisplayRole).toString().contains(number)) {
             board->scrollTo(i);
-            QTest::mouseClick(board->viewport(), Qt::LeftButton, {},
-                              board->visualRect(i).center());
+            QTest::mouseClick(board->viewport(), Qt::LeftButton, {}, board->visualRect(i).center());
             return board->currentIndex() == i;
         }
     }
@@ -148,6 +149,32 @@ protected:
     QVariant value(const QString& sql, const QVariantMap& p = {}) {
         return Query::scalar(*side, sql, p);
     }
+    // Starts the program on a fresh database, logs in as the super user, runs shift on the
+    // main window and leaves the system ("您确定退出本系统吗？" answered OK).
+    bool runShift(const std::function<void(TmainForm*)>& shift) {
+        const AppSettings settings = AppSettings::read(ini, dir.path());
+        bool ran = false;
+        whenVisible("LoginForm", [&](QWidget* login) {
+            login->findChild<QLineEdit*>("Edit1")->setText("8888");
+            login->findChild<QPushButton*>("BitBtn1")->click();
+            auto* main = qobject_cast<TmainForm*>(visibleWindow("mainForm"));
+            if (!main) {
+                ADD_FAILURE() << "no main window after the login";
+                QApplication::exit(98);
+                return;
+            }
+            side = OpenDatabase(settings, clock);
+            main->showNormal();
+            main->resize(1280, 800);
+            waitFor([] { return false; }, 5);
+            shift(main);
+            ran = true;
+            side.reset();
+            main->close();
+        });
+        EXPECT_EQ(StartUp(*qApp, settings, ini, clock), 0);
+        return ran;
+    }
     double money(const QString& sql, const QVariantMap& p = {}) { return value(sql, p).toDouble(); }
 
     QTemporaryDir dir;
@@ -159,21 +186,7 @@ protected:
 };
 
 TEST_F(FrontDeskWalk, OneShiftFromLoginToTwoCheckouts) {
-    const AppSettings settings = AppSettings::read(ini, dir.path());
-    bool walked = false;
-    whenVisible("LoginForm", [&](QWidget* login) {
-        login->findChild<QLineEdit*>("Edit1")->setText("8888");
-        login->findChild<QPushButton*>("BitBtn1")->click();
-        auto* main = qobject_cast<TmainForm*>(visibleWindow("mainForm"));
-        if (!main) {
-            ADD_FAILURE() << "no main window after the login";
-            QApplication::exit(98);
-            return;
-        }
-        side = OpenDatabase(settings, clock);
-        main->showNormal();
-        main->resize(1280, 800);
-        waitFor([] { return false; }, 5);
+    EXPECT_TRUE(runShift([&](TmainForm* main) {
         auto label = [main](const char* name) {
             auto* l = main->findChild<QLabel*>(name);
             return l ? l->text() : u("<no ") + u(name) + u(">");
@@ -211,9 +224,11 @@ TEST_F(FrontDeskWalk, OneShiftFromLoginToTwoCheckouts) {
             "lanxi::bills::TlbdjForm");
         main->trigger("ToolButton1");
         EXPECT_TRUE(*checkedIn);
-        const QString bill = value(u("SELECT [帐单号] FROM [顾客开单] WHERE [手牌号]='101'")).toString();
+        const QString bill =
+            value(u("SELECT [帐单号] FROM [顾客开单] WHERE [手牌号]='101'")).toString();
         EXPECT_FALSE(bill.isEmpty());
-        EXPECT_EQ(value(u("SELECT [帐单号] FROM [顾客开单] WHERE [手牌号]='102'")).toString(), bill);
+        EXPECT_EQ(value(u("SELECT [帐单号] FROM [顾客开单] WHERE [手牌号]='102'")).toString(),
+                  bill);
         EXPECT_EQ(label("Label23"), "2");
         EXPECT_EQ(label("Label24"), "28");
 
@@ -387,38 +402,18 @@ TEST_F(FrontDeskWalk, OneShiftFromLoginToTwoCheckouts) {
         EXPECT_TRUE(asked && *asked);  // the card's password
         EXPECT_DOUBLE_EQ(money(u("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]='M001'")),
                          500 - owedV01);
-        EXPECT_DOUBLE_EQ(
-            money(u("SELECT [储值卡] FROM [结帐单] WHERE [会员编号]='M001'")), owedV01);
-        EXPECT_DOUBLE_EQ(
-            money(u("SELECT [储值卡消费] FROM [结帐状态] WHERE [会员编号]='M001'")), owedV01);
+        EXPECT_DOUBLE_EQ(money(u("SELECT [储值卡] FROM [结帐单] WHERE [会员编号]='M001'")),
+                         owedV01);
+        EXPECT_DOUBLE_EQ(money(u("SELECT [储值卡消费] FROM [结帐状态] WHERE [会员编号]='M001'")),
+                         owedV01);
         EXPECT_EQ(label("Label24"), "30");
-        walked = true;
-
-        side.reset();
-        main->close();  // "您确定退出本系统吗？" is answered OK
-    });
-    EXPECT_EQ(StartUp(*qApp, settings, ini, clock), 0);
-    EXPECT_TRUE(walked);
+    }));
     // Nothing was refused or went wrong on the way.
     EXPECT_EQ(said, QStringList({"确定要结帐吗？", "确定要结帐吗？", "您确定退出本系统吗？"}));
 }
 
 TEST_F(FrontDeskWalk, TheBoardsDoubleClickOpensCheckInConsumptionAndRooms) {
-    const AppSettings settings = AppSettings::read(ini, dir.path());
-    bool walked = false;
-    whenVisible("LoginForm", [&](QWidget* login) {
-        login->findChild<QLineEdit*>("Edit1")->setText("8888");
-        login->findChild<QPushButton*>("BitBtn1")->click();
-        auto* main = qobject_cast<TmainForm*>(visibleWindow("mainForm"));
-        if (!main) {
-            ADD_FAILURE() << "no main window after the login";
-            QApplication::exit(98);
-            return;
-        }
-        side = OpenDatabase(settings, clock);
-        main->showNormal();
-        main->resize(1280, 800);
-        waitFor([] { return false; }, 5);
+    EXPECT_TRUE(runShift([&](TmainForm* main) {
         auto* tags = main->findChild<QListView*>("ListView1");
         auto* rooms = main->findChild<QListView*>("ListView2");
         auto* roomTab = main->findChild<QAbstractButton*>("Panel6");
@@ -444,8 +439,8 @@ TEST_F(FrontDeskWalk, TheBoardsDoubleClickOpensCheckInConsumptionAndRooms) {
         QString consumptionTag;
         auto consumption = whenModal(
             [&](QWidget* w) {
-                consumptionTag = static_cast<bills::TzjxfForm*>(w)->findChild<QLabel*>("Label3")
-                                     ->text();
+                consumptionTag =
+                    static_cast<bills::TzjxfForm*>(w)->findChild<QLabel*>("Label3")->text();
                 static_cast<QDialog*>(w)->reject();
             },
             "lanxi::bills::TzjxfForm");
@@ -471,31 +466,12 @@ TEST_F(FrontDeskWalk, TheBoardsDoubleClickOpensCheckInConsumptionAndRooms) {
         // The room, still selected, shows its bill.
         EXPECT_TRUE(waitFor([&] { return items->model()->rowCount() > 0; }));
         shot(main, "15-room-board");
-        walked = true;
-        side.reset();
-        main->close();
-    });
-    EXPECT_EQ(StartUp(*qApp, settings, ini, clock), 0);
-    EXPECT_TRUE(walked);
+    }));
     EXPECT_EQ(said, QStringList({"您确定退出本系统吗？"}));
 }
 
 TEST_F(FrontDeskWalk, ARoomIsClosedAndTwoTagsOfOneBillAreSettledApart) {
-    const AppSettings settings = AppSettings::read(ini, dir.path());
-    bool walked = false;
-    whenVisible("LoginForm", [&](QWidget* login) {
-        login->findChild<QLineEdit*>("Edit1")->setText("8888");
-        login->findChild<QPushButton*>("BitBtn1")->click();
-        auto* main = qobject_cast<TmainForm*>(visibleWindow("mainForm"));
-        if (!main) {
-            ADD_FAILURE() << "no main window after the login";
-            QApplication::exit(98);
-            return;
-        }
-        side = OpenDatabase(settings, clock);
-        main->showNormal();
-        main->resize(1280, 800);
-        waitFor([] { return false; }, 5);
+    EXPECT_TRUE(runShift([&](TmainForm* main) {
         auto* tags = main->findChild<QListView*>("ListView1");
         auto* rooms = main->findChild<QListView*>("ListView2");
         auto* tagTab = main->findChild<QAbstractButton*>("Panel5");
@@ -563,12 +539,7 @@ TEST_F(FrontDeskWalk, ARoomIsClosedAndTwoTagsOfOneBillAreSettledApart) {
         EXPECT_EQ(value(u("SELECT count(*) FROM [顾客开单] WHERE [结帐标志]=0")).toInt(), 0);
         EXPECT_EQ(value(u("SELECT count(*) FROM [顾客消费]")).toInt(), 0);
         shot(main, "16-split");
-        walked = true;
-        side.reset();
-        main->close();
-    });
-    EXPECT_EQ(StartUp(*qApp, settings, ini, clock), 0);
-    EXPECT_TRUE(walked);
+    }));
     EXPECT_EQ(said, QStringList({"真的要停止此项目的消费吗？", "确定要结帐吗？", "确定要结帐吗？",
                                  "您确定退出本系统吗？"}));
 }
