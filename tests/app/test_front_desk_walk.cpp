@@ -466,6 +466,27 @@ TEST_F(FrontDeskWalk, TheBoardsDoubleClickOpensCheckInConsumptionAndRooms) {
         // The room, still selected, shows its bill.
         EXPECT_TRUE(waitFor([&] { return items->model()->rowCount() > 0; }));
         shot(main, "15-room-board");
+
+        // The guest of 103 takes tag 110 instead; the bill and its items go with it.
+        main->findChild<QAbstractButton*>("Panel5")->click();
+        EXPECT_TRUE(selectOnBoard(tags, u("103")));
+        auto swapped = whenModal(
+            [&](QWidget* w) {
+                auto* f = static_cast<bills::TthspForm*>(w);
+                f->ComboBox1->setCurrentText(u("普通手牌 110"));
+                shot(w, "17-swap");
+                f->BitBtn1->click();
+            },
+            "lanxi::bills::TthspForm");
+        main->trigger("tagGhsp");
+        EXPECT_TRUE(*swapped);
+        EXPECT_EQ(value(u("SELECT [状态] FROM [手牌房间] WHERE [编号]='103'")).toString(), "可供");
+        EXPECT_EQ(value(u("SELECT [状态] FROM [手牌房间] WHERE [编号]='110'")).toString(), "占用");
+        EXPECT_EQ(value(u("SELECT count(*) FROM [顾客开单] WHERE [手牌号]='110' AND [结帐标志]=0"))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(value(u("SELECT count(*) FROM [顾客消费] WHERE [手牌号]='110'")).toInt(), 2);
+        EXPECT_EQ(main->findChild<QLabel*>("Label23")->text(), "1");
     }));
     EXPECT_EQ(said, QStringList({"您确定退出本系统吗？"}));
 }
