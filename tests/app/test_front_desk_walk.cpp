@@ -9,6 +9,7 @@
 #include "auth/Password.h"
 #include "bills/kfj.h"
 #include "bills/zjxf.h"
+#include "board/BoardWidget.h"
 #include "board/main.h"
 #include "checkout/syjz.h"
 #include "db/Connection.h"
@@ -525,6 +526,12 @@ TEST_F(FrontDeskWalk, ARoomIsClosedAndTwoTagsOfOneBillAreSettledApart) {
         EXPECT_TRUE(*roomed);
         EXPECT_EQ(label("Label23"), "1");
 
+        // An hour later the board's timer has priced the room.
+        clock.advanceMinutes(60);
+        main->findChild<BoardWidget*>("BoardWidget")->TimerTick();
+        EXPECT_DOUBLE_EQ(money(u("SELECT [消费金额] FROM [顾客消费] WHERE [消费项目]='T001包间'")),
+                         30);
+
         // The guest leaves the room before paying.
         EXPECT_TRUE(selectOnBoard(rooms, u("T001")));
         main->trigger("roomTfj");
@@ -559,6 +566,8 @@ TEST_F(FrontDeskWalk, ARoomIsClosedAndTwoTagsOfOneBillAreSettledApart) {
         EXPECT_EQ(value(u("SELECT count(*) FROM [结帐单]")).toInt(), 2);
         EXPECT_EQ(value(u("SELECT count(*) FROM [顾客开单] WHERE [结帐标志]=0")).toInt(), 0);
         EXPECT_EQ(value(u("SELECT count(*) FROM [顾客消费]")).toInt(), 0);
+        EXPECT_DOUBLE_EQ(money(u("SELECT [应收金额] FROM [结帐清单] WHERE [消费项目]='T001包间'")),
+                         30);
         shot(main, "16-split");
     }));
     EXPECT_EQ(said, QStringList({"真的要停止此项目的消费吗？", "确定要结帐吗？", "确定要结帐吗？",
