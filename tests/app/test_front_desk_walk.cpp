@@ -403,6 +403,8 @@ TEST_F(FrontDeskWalk, OneShiftFromLoginToTwoCheckouts) {
         EXPECT_TRUE(asked && *asked);  // the card's password
         EXPECT_DOUBLE_EQ(money(u("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]='M001'")),
                          500 - owedV01);
+        EXPECT_DOUBLE_EQ(money(u("SELECT [累计消费金额] FROM [会员信息] WHERE [会员编号]='M001'")),
+                         owedV01);
         EXPECT_DOUBLE_EQ(money(u("SELECT [储值卡] FROM [结帐单] WHERE [会员编号]='M001'")),
                          owedV01);
         EXPECT_DOUBLE_EQ(money(u("SELECT [储值卡消费] FROM [结帐状态] WHERE [会员编号]='M001'")),
