@@ -18,13 +18,11 @@ namespace lanxi::bench {
 namespace {
 const QDate kUntil(2026, 12, 20);
 
-bool postgres()
-{
+bool postgres() {
     return qEnvironmentVariable("LANXI_BENCH_ENGINE").toLower() == QStringLiteral("postgresql");
 }
 
-ConnectionSettings pgSettings(const QString& database)
-{
+ConnectionSettings pgSettings(const QString& database) {
     ConnectionSettings s;
     s.engine = Engine::PostgreSQL;
     s.host = qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
@@ -35,30 +33,29 @@ ConnectionSettings pgSettings(const QString& database)
 }
 
 // true when the database was created now (and must be filled)
-bool ensurePgDatabase(const QString& name, bool fresh)
-{
-    QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-admin"));
+bool ensurePgDatabase(const QString& name, bool fresh) {
+    QSqlDatabase admin =
+        QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-admin"));
     const ConnectionSettings a = pgSettings(QStringLiteral("postgres"));
     admin.setHostName(a.host);
     admin.setPort(a.port);
     admin.setUserName(a.user);
     admin.setDatabaseName(a.database);
-    if (!admin.open())
-        throw DbError(admin.lastError().text());
+    if (!admin.open()) throw DbError(admin.lastError().text());
     QSqlQuery q(admin);
-    if (fresh)
-        q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    if (fresh) q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname='%1'").arg(name));
     const bool exists = q.next();
-    if (!exists && !q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name)))
+    if (!exists &&
+        !q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name)))
         throw DbError(q.lastError().text());
     return !exists;
 }
 }  // namespace
 
-std::unique_ptr<Connection> openBenchDatabase(int days)
-{
-    const QString name = days == 0 ? QStringLiteral("lanxi_bench_empty") : QStringLiteral("lanxi_bench_%1d").arg(days);
+std::unique_ptr<Connection> openBenchDatabase(int days) {
+    const QString name = days == 0 ? QStringLiteral("lanxi_bench_empty")
+                                   : QStringLiteral("lanxi_bench_%1d").arg(days);
     ConnectionSettings cs;
     bool create = false;
     if (postgres()) {
@@ -66,9 +63,9 @@ std::unique_ptr<Connection> openBenchDatabase(int days)
         create = ensurePgDatabase(name, days == 0);
     } else {
         QDir().mkpath(QStringLiteral("bench-data"));
-        cs.sqlitePath = QDir(QStringLiteral("bench-data")).absoluteFilePath(name + QStringLiteral(".qvd"));
-        if (days == 0)
-            QFile::remove(cs.sqlitePath);
+        cs.sqlitePath =
+            QDir(QStringLiteral("bench-data")).absoluteFilePath(name + QStringLiteral(".qvd"));
+        if (days == 0) QFile::remove(cs.sqlitePath);
         create = !QFile::exists(cs.sqlitePath);
         if (create) {
             QFile f(cs.sqlitePath);
@@ -79,8 +76,7 @@ std::unique_ptr<Connection> openBenchDatabase(int days)
     c->open();
     if (create) {
         schema::createDatabase(*c, StorePassword(QStringLiteral("bench")), kUntil);
-        if (days > 0)
-            generateVenue(*c, days, kUntil);
+        if (days > 0) generateVenue(*c, days, kUntil);
     }
     return c;
 }

@@ -10,16 +10,19 @@
 
 using namespace lanxi;
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int days = argc > 1 ? std::atoi(argv[1]) : 3 * 365;
     QElapsedTimer timer;
     timer.start();
     try {
         auto c = bench::openBenchDatabase(days);
-        for (const char* t : {"结帐单", "结帐清单", "结帐状态", "员工提成", "顾客开单", "会员信息", "会员充值"}) {
-            const qint64 n = Query::scalar(*c, QStringLiteral("SELECT count(*) FROM [%1]").arg(QString::fromUtf8(t))).toLongLong();
+        for (const char* t :
+             {"结帐单", "结帐清单", "结帐状态", "员工提成", "顾客开单", "会员信息", "会员充值"}) {
+            const qint64 n =
+                Query::scalar(*c,
+                              QStringLiteral("SELECT count(*) FROM [%1]").arg(QString::fromUtf8(t)))
+                    .toLongLong();
             std::printf("%s\t%lld\n", t, static_cast<long long>(n));
         }
     } catch (const DbError& e) {

@@ -5,12 +5,10 @@
 
 namespace lanxi {
 
-bool runAction(Connection& connection, Prompter& prompter, const std::function<bool()>& body)
-{
+bool runAction(Connection& connection, Prompter& prompter, const std::function<bool()>& body) {
     try {
         Transaction t(connection);
-        if (!body())
-            return false;
+        if (!body()) return false;
         t.commit();
         return true;
     } catch (const DbError& e) {

@@ -2,8 +2,7 @@
 
 namespace lanxi {
 
-QDateTime SystemClock::now() const
-{
+QDateTime SystemClock::now() const {
     const QDateTime t = QDateTime::currentDateTime();
     return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
 }

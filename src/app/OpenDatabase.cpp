@@ -13,15 +13,14 @@ namespace lanxi {
 
 namespace {
 
-QString requirePassword(const QString& initialPassword)
-{
+QString requirePassword(const QString& initialPassword) {
     if (initialPassword.isEmpty())
-        throw DbError(QStringLiteral("未设置超级用户的初始密码（设置文件 [setup] InitialPassword），无法建立新数据库！"));
+        throw DbError(QStringLiteral(
+            "未设置超级用户的初始密码（设置文件 [setup] InitialPassword），无法建立新数据库！"));
     return StorePassword(initialPassword);
 }
 
-void createEmptyFile(const QString& path)
-{
+void createEmptyFile(const QString& path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -32,10 +31,8 @@ void createEmptyFile(const QString& path)
 
 }  // namespace
 
-void CreateDatabaseFile(const QString& path, const QString& initialPassword, const Clock& clock)
-{
-    if (QFileInfo::exists(path))
-        throw DbError(QStringLiteral("数据库文件已存在：%1").arg(path));
+void CreateDatabaseFile(const QString& path, const QString& initialPassword, const Clock& clock) {
+    if (QFileInfo::exists(path)) throw DbError(QStringLiteral("数据库文件已存在：%1").arg(path));
     const QString stored = requirePassword(initialPassword);
     createEmptyFile(path);
     ConnectionSettings cs;
@@ -51,9 +48,9 @@ void CreateDatabaseFile(const QString& path, const QString& initialPassword, con
     }
 }
 
-std::unique_ptr<Connection> OpenDatabase(const AppSettings& settings, const Clock& clock)
-{
-    if (settings.database.engine == Engine::SQLite && !QFileInfo::exists(settings.database.sqlitePath))
+std::unique_ptr<Connection> OpenDatabase(const AppSettings& settings, const Clock& clock) {
+    if (settings.database.engine == Engine::SQLite &&
+        !QFileInfo::exists(settings.database.sqlitePath))
         CreateDatabaseFile(settings.database.sqlitePath, settings.initialPassword, clock);
     auto c = std::make_unique<Connection>(settings.database);
     c->open();

@@ -24,27 +24,24 @@ public:
         QString text;
     };
     void error(const QString& t) override { m_messages.push_back({QStringLiteral("error"), t}); }
-    void warning(const QString& t) override { m_messages.push_back({QStringLiteral("warning"), t}); }
-    void information(const QString& t) override
-    {
+    void warning(const QString& t) override {
+        m_messages.push_back({QStringLiteral("warning"), t});
+    }
+    void information(const QString& t) override {
         m_messages.push_back({QStringLiteral("information"), t});
     }
-    bool question(const QString& t) override
-    {
+    bool question(const QString& t) override {
         m_messages.push_back({QStringLiteral("question"), t});
-        if (m_answers.isEmpty())
-            return m_defaultAnswer;
+        if (m_answers.isEmpty()) return m_defaultAnswer;
         return m_answers.takeFirst();
     }
 
     void answer(bool ok) { m_answers.push_back(ok); }
     void setDefaultAnswer(bool ok) { m_defaultAnswer = ok; }
     const QList<Message>& messages() const { return m_messages; }
-    QStringList texts() const
-    {
+    QStringList texts() const {
         QStringList out;
-        for (const auto& m : m_messages)
-            out << m.text;
+        for (const auto& m : m_messages) out << m.text;
         return out;
     }
     QString last() const { return m_messages.isEmpty() ? QString() : m_messages.last().text; }

@@ -17,15 +17,15 @@
 #include "auth/gzrysingle.h"
 #include "auth/login.h"
 #include "auth/relogin.h"
+#include "bills/Shield.h"
 #include "bills/kfj.h"
 #include "bills/kfjLogic.h"
-#include "bills/Shield.h"
 #include "bills/lbdj.h"
 #include "bills/xzjs.h"
 #include "bills/zjxf.h"
 #include "board/BoardModel.h"
-#include "board/TimeCharge.h"
 #include "board/BoardWidget.h"
+#include "board/TimeCharge.h"
 #include "board/main.h"
 #include "board/mrtx.h"
 #include "checkout/syjz.h"
@@ -152,13 +152,11 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     // The boards' repricing of time charges.
     bills::TimeCharges timeCharges;
     timeCharges.refresh = [](const Context& c) { RefreshTimeCharges(c.db(), c.clock.now()); };
-    for (auto* w : {&lbdjForm->charges, &kfjForm->charges, &zjxfForm->charges})
-        *w = timeCharges;
+    for (auto* w : {&lbdjForm->charges, &kfjForm->charges, &zjxfForm->charges}) *w = timeCharges;
     // A failed read shows the driver's text rather than ending the program.
     auto frontDesk = [&](const char* name, std::function<void()> handler) {
-        mainForm.setHandler(QString::fromLatin1(name), [&prompter, handler] {
-            bills::shielded(prompter, handler);
-        });
+        mainForm.setHandler(QString::fromLatin1(name),
+                            [&prompter, handler] { bills::shielded(prompter, handler); });
     };
     frontDesk("ToolButton12", [&] { jsglForm->ToolButton12Click(); });
     frontDesk("ToolButton1", [&] { lbdjForm->ToolButton1Click(); });
@@ -186,10 +184,9 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     mainForm.setHandler(QStringLiteral("menuCzqx"), [&] { czszForm->showRights(); });
     // Checkout of the selected tag: the tag board's selection and whether the room page is
     // shown; without one the cashier is asked to choose a guest.
-    syjzForm->setAskMemberPassword(
-        [hymmForm](const QString& stored, const QString& number) {
-            return hymmForm->AskMemberPassword(stored, number);
-        });
+    syjzForm->setAskMemberPassword([hymmForm](const QString& stored, const QString& number) {
+        return hymmForm->AskMemberPassword(stored, number);
+    });
     const auto checkout = [&, syjzForm](bool split) {
         syjzForm->PrepareAndShow({selectedTag(), roomPageShown(), split});
     };
@@ -201,9 +198,8 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     // The boards' double-clicks and the status window open the same windows.
     QObject::connect(boards, &BoardWidget::checkInRequested, &mainForm,
                      [&](const QString& kind, const QString& number) {
-                         bills::shielded(prompter, [&] {
-                             lbdjForm->N25Click(EntryCaption(kind, number));
-                         });
+                         bills::shielded(prompter,
+                                         [&] { lbdjForm->N25Click(EntryCaption(kind, number)); });
                      });
     QObject::connect(boards, &BoardWidget::addConsumptionRequested, &mainForm,
                      [&](const QString& kind, const QString& number) {
@@ -214,9 +210,8 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                      });
     QObject::connect(boards, &BoardWidget::roomOpeningRequested, &mainForm,
                      [&](const QString& kind, const QString& number) {
-                         bills::shielded(prompter, [&] {
-                             kfjForm->N35Click(EntryCaption(kind, number));
-                         });
+                         bills::shielded(prompter,
+                                         [&] { kfjForm->N35Click(EntryCaption(kind, number)); });
                      });
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });

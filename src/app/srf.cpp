@@ -1,5 +1,5 @@
-#include "app/kit/Layouts.h"
 #include "app/srf.h"
+#include "app/kit/Layouts.h"
 
 #include "app/AppSettings.h"
 #include "app/InputMethods.h"

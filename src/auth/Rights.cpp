@@ -7,10 +7,8 @@
 
 namespace lanxi {
 
-bool CheckRight(TkavoDMForm& dm, const QString& currentOperator, const QString& functionName)
-{
-    if (currentOperator == code::superUser)
-        return true;
+bool CheckRight(TkavoDMForm& dm, const QString& currentOperator, const QString& functionName) {
+    if (currentOperator == code::superUser) return true;
     Dataset& q = dm.ADOQ_findgzqx;
     q.close();
     q.setParam(QStringLiteral("czry"), currentOperator);
@@ -21,8 +19,7 @@ bool CheckRight(TkavoDMForm& dm, const QString& currentOperator, const QString& 
     return allowed;
 }
 
-QString refusalMessage(const QString& functionName)
-{
+QString refusalMessage(const QString& functionName) {
     // Most refusals read "…进行<function>操作！"; these read without "操作".
     static const QHash<QString, QString> special = {
         {QStringLiteral("预订管理"), QStringLiteral("对不起，您无权进行预订管理！")},
@@ -33,8 +30,7 @@ QString refusalMessage(const QString& functionName)
         {QStringLiteral("操作权限"), QStringLiteral("对不起，您无权进行操作权限设置！")},
     };
     const auto it = special.constFind(functionName);
-    if (it != special.constEnd())
-        return it.value();
+    if (it != special.constEnd()) return it.value();
     return QStringLiteral("对不起，您无权进行") + functionName + QStringLiteral("操作！");
 }
 

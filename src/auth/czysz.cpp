@@ -1,5 +1,5 @@
-#include "app/kit/Layouts.h"
 #include "auth/czysz.h"
+#include "app/kit/Layouts.h"
 
 #include "app/kit/DbGrid.h"
 #include "auth/gzrysingle.h"

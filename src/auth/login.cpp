@@ -1,5 +1,5 @@
-#include "app/kit/Layouts.h"
 #include "auth/login.h"
+#include "app/kit/Layouts.h"
 
 #include "app/kit/Edits.h"
 #include "auth/loginLogic.h"

@@ -1,5 +1,5 @@
-#include "app/kit/Layouts.h"
 #include "bills/kfj.h"
+#include "app/kit/Layouts.h"
 
 #include "app/kit/DataEntry.h"
 #include "bills/Shield.h"

@@ -1,5 +1,5 @@
-#include "app/kit/Layouts.h"
 #include "checkout/jdyh.h"
+#include "app/kit/Layouts.h"
 
 #include "app/kit/DataEntry.h"
 #include "app/kit/Edits.h"

@@ -1,5 +1,5 @@
-#include "app/kit/Layouts.h"
 #include "checkout/syjz.h"
+#include "app/kit/Layouts.h"
 
 #include "app/kit/DataEntry.h"
 #include "app/kit/DbGrid.h"

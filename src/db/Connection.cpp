@@ -13,13 +13,10 @@ namespace lanxi {
 namespace {
 QAtomicInt connectionCounter;
 
-QString errorText(const QSqlError& e)
-{
+QString errorText(const QSqlError& e) {
     QString t = e.text().trimmed();
-    if (t.isEmpty())
-        t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.driverText().trimmed();
+    if (t.isEmpty()) t = e.databaseText().trimmed();
+    if (t.isEmpty()) t = e.driverText().trimmed();
     return t;
 }
 }  // namespace
@@ -27,30 +24,23 @@ QString errorText(const QSqlError& e)
 Connection::Connection(ConnectionSettings settings)
     : m_settings(std::move(settings)),
       m_dialect(m_settings.engine),
-      m_name(QStringLiteral("lanxi-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
-{
-}
+      m_name(QStringLiteral("lanxi-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
 
-Connection::~Connection()
-{
+Connection::~Connection() {
     close();
     QSqlDatabase::removeDatabase(m_name);
 }
 
-QSqlDatabase Connection::database() const
-{
+QSqlDatabase Connection::database() const {
     return QSqlDatabase::database(m_name, false);
 }
 
-bool Connection::isOpen() const
-{
+bool Connection::isOpen() const {
     return QSqlDatabase::contains(m_name) && database().isOpen();
 }
 
-void Connection::open()
-{
-    if (isOpen())
-        return;
+void Connection::open() {
+    if (isOpen()) return;
     QSqlDatabase db = QSqlDatabase::contains(m_name)
                           ? QSqlDatabase::database(m_name, false)
                           : QSqlDatabase::addDatabase(m_dialect.driverName(), m_name);
@@ -61,7 +51,8 @@ void Connection::open()
         if (!QFileInfo::exists(m_settings.sqlitePath))
             throw DbError(QStringLiteral("数据库文件不存在：%1").arg(m_settings.sqlitePath));
         db.setDatabaseName(m_settings.sqlitePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_settings.busyTimeoutMs));
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_settings.busyTimeoutMs));
     } else {
         db.setHostName(m_settings.host);
         db.setPort(m_settings.port);
@@ -71,12 +62,10 @@ void Connection::open()
         db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     }
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!db.open())
-        throw DbError(errorText(db.lastError()));
+    if (!db.open()) throw DbError(errorText(db.lastError()));
     m_depth = 0;
     try {
-        for (const QString& s : m_dialect.sessionSetup())
-            run(s);
+        for (const QString& s : m_dialect.sessionSetup()) run(s);
         if (m_settings.engine == Engine::SQLite) {
             // An empty or foreign file opens fine in SQLite; reading it tells.
             run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -88,31 +77,25 @@ void Connection::open()
     }
 }
 
-void Connection::close()
-{
+void Connection::close() {
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = database();
-        if (db.isOpen())
-            db.close();
+        if (db.isOpen()) db.close();
     }
     m_depth = 0;
 }
 
-void Connection::reconnect()
-{
+void Connection::reconnect() {
     close();
     open();
 }
 
-void Connection::run(const QString& sql)
-{
+void Connection::run(const QString& sql) {
     QSqlQuery q(database());
-    if (!q.exec(m_dialect.translate(sql)))
-        throw DbError(errorText(q.lastError()));
+    if (!q.exec(m_dialect.translate(sql))) throw DbError(errorText(q.lastError()));
 }
 
-void Connection::begin()
-{
+void Connection::begin() {
     if (m_depth == 0) {
         if (m_settings.engine == Engine::SQLite) {
             // Take the write lock at the start: an action that read first and wrote later
@@ -120,8 +103,7 @@ void Connection::begin()
             run(QStringLiteral("BEGIN IMMEDIATE"));
         } else {
             QSqlDatabase db = database();
-            if (!db.transaction())
-                throw DbError(errorText(db.lastError()));
+            if (!db.transaction()) throw DbError(errorText(db.lastError()));
         }
     } else {
         run(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
@@ -129,10 +111,8 @@ void Connection::begin()
     ++m_depth;
 }
 
-void Connection::commit()
-{
-    if (m_depth <= 0)
-        return;
+void Connection::commit() {
+    if (m_depth <= 0) return;
     --m_depth;
     if (m_depth == 0) {
         QSqlDatabase db = database();
@@ -146,10 +126,8 @@ void Connection::commit()
     }
 }
 
-void Connection::rollback()
-{
-    if (m_depth <= 0)
-        return;
+void Connection::rollback() {
+    if (m_depth <= 0) return;
     --m_depth;
     if (m_depth == 0) {
         database().rollback();

@@ -11,47 +11,37 @@
 namespace lanxi {
 
 Dataset::Dataset(Connection& connection, QString name, QObject* parent)
-    : QObject(parent), m_connection(connection), m_name(std::move(name))
-{
-}
+    : QObject(parent), m_connection(connection), m_name(std::move(name)) {}
 
-void Dataset::setSql(const QString& sql, const QString& baseTable)
-{
-    if (m_open)
-        close();
+void Dataset::setSql(const QString& sql, const QString& baseTable) {
+    if (m_open) close();
     m_sql = sql;
     m_baseTable = baseTable;
     m_params.clear();
 }
 
-Dataset& Dataset::setParam(const QString& name, const QVariant& value)
-{
+Dataset& Dataset::setParam(const QString& name, const QVariant& value) {
     m_params.insert(name, value);
     return *this;
 }
 
-void Dataset::open()
-{
-    if (m_sql.isEmpty())
-        throw DbError(QStringLiteral("数据集 %1 没有查询语句").arg(m_name));
+void Dataset::open() {
+    if (m_sql.isEmpty()) throw DbError(QStringLiteral("数据集 %1 没有查询语句").arg(m_name));
     Query q(m_connection, m_sql);
-    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
-        q.bind(it.key(), it.value());
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) q.bind(it.key(), it.value());
     q.exec();
     const QSqlRecord rec = q.raw().record();
     m_columns.clear();
     m_visibleFields.clear();
     for (int i = 0; i < rec.count(); ++i) {
         m_columns << rec.fieldName(i);
-        if (!rec.fieldName(i).startsWith(QLatin1Char('_')))
-            m_visibleFields << i;
+        if (!rec.fieldName(i).startsWith(QLatin1Char('_'))) m_visibleFields << i;
     }
     m_rows.clear();
     const int n = rec.count();
     while (q.next()) {
         QVector<QVariant> row(n);
-        for (int i = 0; i < n; ++i)
-            row[i] = q.value(i);
+        for (int i = 0; i < n; ++i) row[i] = q.value(i);
         m_rows.push_back(std::move(row));
     }
     m_open = true;
@@ -62,8 +52,7 @@ void Dataset::open()
     emit reset();
 }
 
-void Dataset::close()
-{
+void Dataset::close() {
     m_open = false;
     m_rows.clear();
     m_view.clear();
@@ -76,22 +65,18 @@ void Dataset::close()
     emit reset();
 }
 
-void Dataset::requery()
-{
+void Dataset::requery() {
     const QString key = keyColumn();
     QVariant keep;
     if (!key.isEmpty() && currentRaw() >= 0 && indexOf(key) >= 0)
         keep = m_rows[currentRaw()][indexOf(key)];
     const int oldPos = m_pos;
     open();
-    if (keep.isValid() && locate(key, keep))
-        return;
-    if (oldPos >= 0 && !m_view.isEmpty())
-        setRecNo(std::min(oldPos, int(m_view.size()) - 1));
+    if (keep.isValid() && locate(key, keep)) return;
+    if (oldPos >= 0 && !m_view.isEmpty()) setRecNo(std::min(oldPos, int(m_view.size()) - 1));
 }
 
-void Dataset::rebuildView()
-{
+void Dataset::rebuildView() {
     m_view.clear();
     m_view.reserve(m_rows.size());
     for (int r = 0; r < m_rows.size(); ++r) {
@@ -104,49 +89,38 @@ void Dataset::rebuildView()
             const int i = indexOf(c);
             return i >= 0 ? row[i] : QVariant();
         };
-        if (m_filter.matches(col))
-            m_view.push_back(r);
+        if (m_filter.matches(col)) m_view.push_back(r);
     }
 }
 
-void Dataset::setFilter(const Filter& filter)
-{
+void Dataset::setFilter(const Filter& filter) {
     m_filter = filter;
-    if (!m_open)
-        return;
+    if (!m_open) return;
     rebuildView();
     first();
     emit reset();
 }
 
-int Dataset::indexOf(const QString& column) const
-{
+int Dataset::indexOf(const QString& column) const {
     int i = int(m_columns.indexOf(column));
-    if (i >= 0)
-        return i;
+    if (i >= 0) return i;
     for (int k = 0; k < m_columns.size(); ++k)
-        if (m_columns[k].compare(column, Qt::CaseInsensitive) == 0)
-            return k;
+        if (m_columns[k].compare(column, Qt::CaseInsensitive) == 0) return k;
     return -1;
 }
 
-int Dataset::requireIndex(const QString& column) const
-{
+int Dataset::requireIndex(const QString& column) const {
     const int i = indexOf(column);
-    if (i < 0)
-        throw DbError(QStringLiteral("找不到字段：%1").arg(column));
+    if (i < 0) throw DbError(QStringLiteral("找不到字段：%1").arg(column));
     return i;
 }
 
-int Dataset::currentRaw() const
-{
-    if (m_pos < 0 || m_pos >= m_view.size())
-        return -1;
+int Dataset::currentRaw() const {
+    if (m_pos < 0 || m_pos >= m_view.size()) return -1;
     return m_view[m_pos];
 }
 
-void Dataset::first()
-{
+void Dataset::first() {
     m_edit.clear();
     m_pos = m_view.isEmpty() ? -1 : 0;
     m_eof = m_view.isEmpty();
@@ -154,16 +128,14 @@ void Dataset::first()
     emit currentChanged(m_pos);
 }
 
-void Dataset::last()
-{
+void Dataset::last() {
     m_edit.clear();
     m_pos = int(m_view.size()) - 1;
     m_eof = m_bof = m_view.isEmpty();
     emit currentChanged(m_pos);
 }
 
-void Dataset::next()
-{
+void Dataset::next() {
     m_edit.clear();
     if (m_pos + 1 < m_view.size()) {
         ++m_pos;
@@ -174,8 +146,7 @@ void Dataset::next()
     }
 }
 
-void Dataset::prior()
-{
+void Dataset::prior() {
     m_edit.clear();
     if (m_pos > 0) {
         --m_pos;
@@ -186,36 +157,29 @@ void Dataset::prior()
     }
 }
 
-bool Dataset::eof() const
-{
+bool Dataset::eof() const {
     return m_view.isEmpty() || m_eof;
 }
 
-bool Dataset::bof() const
-{
+bool Dataset::bof() const {
     return m_view.isEmpty() || m_bof;
 }
 
-int Dataset::recNo() const
-{
+int Dataset::recNo() const {
     return currentRaw() >= 0 ? m_pos : -1;
 }
 
-void Dataset::setRecNo(int row)
-{
-    if (row < 0 || row >= m_view.size())
-        return;
+void Dataset::setRecNo(int row) {
+    if (row < 0 || row >= m_view.size()) return;
     m_edit.clear();
     m_pos = row;
     m_eof = m_bof = false;
     emit currentChanged(m_pos);
 }
 
-bool Dataset::locate(const QString& column, const QVariant& value)
-{
+bool Dataset::locate(const QString& column, const QVariant& value) {
     const int c = indexOf(column);
-    if (c < 0)
-        return false;
+    if (c < 0) return false;
     for (int i = 0; i < m_view.size(); ++i) {
         if (compareStored(m_rows[m_view[i]][c], value) == 0) {
             setRecNo(i);
@@ -225,78 +189,60 @@ bool Dataset::locate(const QString& column, const QVariant& value)
     return false;
 }
 
-QStringList Dataset::fieldNames() const
-{
+QStringList Dataset::fieldNames() const {
     QStringList out;
-    for (int i : m_visibleFields)
-        out << m_columns[i];
+    for (int i : m_visibleFields) out << m_columns[i];
     return out;
 }
 
-QVariant Dataset::value(const QString& column) const
-{
+QVariant Dataset::value(const QString& column) const {
     const int c = requireIndex(column);
-    if (m_edit.contains(c))
-        return m_edit.value(c);
+    if (m_edit.contains(c)) return m_edit.value(c);
     const int r = currentRaw();
-    if (r < 0)
-        throw DbError(QStringLiteral("数据集 %1 没有当前记录").arg(m_name));
+    if (r < 0) throw DbError(QStringLiteral("数据集 %1 没有当前记录").arg(m_name));
     return m_rows[r][c];
 }
 
-QVariant Dataset::valueAt(int row, const QString& column) const
-{
-    if (row < 0 || row >= m_view.size())
-        return {};
+QVariant Dataset::valueAt(int row, const QString& column) const {
+    if (row < 0 || row >= m_view.size()) return {};
     return m_rows[m_view[row]][requireIndex(column)];
 }
 
-QVariant Dataset::valueAt(int row, int field) const
-{
-    if (row < 0 || row >= m_view.size() || field < 0 || field >= m_visibleFields.size())
-        return {};
+QVariant Dataset::valueAt(int row, int field) const {
+    if (row < 0 || row >= m_view.size() || field < 0 || field >= m_visibleFields.size()) return {};
     return m_rows[m_view[row]][m_visibleFields[field]];
 }
 
-QString Dataset::text(const QString& column) const
-{
+QString Dataset::text(const QString& column) const {
     return value(column).toString();
 }
 
-double Dataset::decimal(const QString& column) const
-{
+double Dataset::decimal(const QString& column) const {
     return value(column).toDouble();
 }
 
-qint64 Dataset::integer(const QString& column) const
-{
+qint64 Dataset::integer(const QString& column) const {
     return value(column).toLongLong();
 }
 
-bool Dataset::yesNo(const QString& column) const
-{
+bool Dataset::yesNo(const QString& column) const {
     return value(column).toInt() != 0;
 }
 
-QDateTime Dataset::dateTime(const QString& column) const
-{
+QDateTime Dataset::dateTime(const QString& column) const {
     return parseDateTime(value(column).toString());
 }
 
-QString Dataset::keyColumn() const
-{
+QString Dataset::keyColumn() const {
     return m_baseTable.isEmpty() ? QString() : schema::keyColumn(m_baseTable);
 }
 
-void Dataset::setValue(const QString& column, const QVariant& value)
-{
-    if (currentRaw() < 0)
-        throw DbError(QStringLiteral("数据集 %1 没有当前记录").arg(m_name));
+void Dataset::setValue(const QString& column, const QVariant& value) {
+    if (currentRaw() < 0) throw DbError(QStringLiteral("数据集 %1 没有当前记录").arg(m_name));
     m_edit.insert(requireIndex(column), toStorage(value));
 }
 
-void Dataset::writeUpdate(const QVariant& key, const QHash<int, QVariant>& changes)
-{
+void Dataset::writeUpdate(const QVariant& key, const QHash<int, QVariant>& changes) {
     QStringList sets;
     int n = 0;
     QVariantList values;
@@ -306,14 +252,12 @@ void Dataset::writeUpdate(const QVariant& key, const QHash<int, QVariant>& chang
     }
     Query q(m_connection, QStringLiteral("UPDATE [%1] SET %2 WHERE [%3]=:k")
                               .arg(m_baseTable, sets.join(QLatin1Char(',')), keyColumn()));
-    for (int i = 0; i < values.size(); ++i)
-        q.bind(QStringLiteral("v%1").arg(i), values[i]);
+    for (int i = 0; i < values.size(); ++i) q.bind(QStringLiteral("v%1").arg(i), values[i]);
     q.bind(QStringLiteral("k"), key);
     q.exec();
 }
 
-void Dataset::post()
-{
+void Dataset::post() {
     const int r = currentRaw();
     if (r < 0 || m_edit.isEmpty()) {
         m_edit.clear();
@@ -321,8 +265,7 @@ void Dataset::post()
     }
     const QString key = keyColumn();
     const int k = key.isEmpty() ? -1 : indexOf(key);
-    if (k < 0)
-        throw DbError(QStringLiteral("数据集 %1 不能更新").arg(m_name));
+    if (k < 0) throw DbError(QStringLiteral("数据集 %1 不能更新").arg(m_name));
     const QVariant keyValue = m_rows[r][k];
     if (m_cached) {
         auto& pend = m_pending[keyValue.toLongLong()];
@@ -331,16 +274,13 @@ void Dataset::post()
     } else {
         writeUpdate(keyValue, m_edit);
     }
-    for (auto it = m_edit.cbegin(); it != m_edit.cend(); ++it)
-        m_rows[r][it.key()] = it.value();
+    for (auto it = m_edit.cbegin(); it != m_edit.cend(); ++it) m_rows[r][it.key()] = it.value();
     m_edit.clear();
     emit rowChanged(m_pos);
 }
 
-void Dataset::applyUpdates()
-{
-    if (m_pending.isEmpty())
-        return;
+void Dataset::applyUpdates() {
+    if (m_pending.isEmpty()) return;
     Transaction t(m_connection);
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
         writeUpdate(it.key(), it.value());
@@ -348,23 +288,19 @@ void Dataset::applyUpdates()
     m_pending.clear();
 }
 
-void Dataset::cancelUpdates()
-{
+void Dataset::cancelUpdates() {
     if (!m_pending.isEmpty() && m_open) {
         m_pending.clear();
         requery();
     }
 }
 
-void Dataset::deleteCurrent()
-{
+void Dataset::deleteCurrent() {
     const int r = currentRaw();
-    if (r < 0)
-        return;
+    if (r < 0) return;
     const QString key = keyColumn();
     const int k = key.isEmpty() ? -1 : indexOf(key);
-    if (k < 0)
-        throw DbError(QStringLiteral("数据集 %1 不能删除").arg(m_name));
+    if (k < 0) throw DbError(QStringLiteral("数据集 %1 不能删除").arg(m_name));
     Query q(m_connection, QStringLiteral("DELETE FROM [%1] WHERE [%2]=:k").arg(m_baseTable, key));
     q.bind(QStringLiteral("k"), m_rows[r][k]);
     q.exec();
@@ -383,10 +319,8 @@ void Dataset::deleteCurrent()
     emit currentChanged(m_pos);
 }
 
-void Dataset::appendPositional(const QVariantList& values)
-{
-    if (m_baseTable.isEmpty())
-        throw DbError(QStringLiteral("数据集 %1 不能追加").arg(m_name));
+void Dataset::appendPositional(const QVariantList& values) {
+    if (m_baseTable.isEmpty()) throw DbError(QStringLiteral("数据集 %1 不能追加").arg(m_name));
     const QStringList cols = schema::columnNames(m_baseTable);
     if (values.size() > cols.size())
         throw DbError(QStringLiteral("表 %1 只有 %2 个字段").arg(m_baseTable).arg(cols.size()));
@@ -395,19 +329,16 @@ void Dataset::appendPositional(const QVariantList& values)
         names << QLatin1Char('[') + cols[i] + QLatin1Char(']');
         params << QStringLiteral(":p%1").arg(i);
     }
-    Query q(m_connection, QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                              .arg(m_baseTable, names.join(QLatin1Char(',')),
-                                   params.join(QLatin1Char(','))));
-    for (int i = 0; i < values.size(); ++i)
-        q.bind(QStringLiteral("p%1").arg(i), values[i]);
+    Query q(m_connection,
+            QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                .arg(m_baseTable, names.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
+    for (int i = 0; i < values.size(); ++i) q.bind(QStringLiteral("p%1").arg(i), values[i]);
     q.exec();
     const qint64 id = q.lastInsertId();
-    if (!m_open)
-        return;
+    if (!m_open) return;
     open();
     const QString key = keyColumn();
-    if (!(id > 0 && !key.isEmpty() && locate(key, id)))
-        last();
+    if (!(id > 0 && !key.isEmpty() && locate(key, id))) last();
 }
 
 }  // namespace lanxi

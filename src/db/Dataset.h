@@ -83,8 +83,8 @@ public:
     void cancelUpdates();
 
 signals:
-    void reset();                 // rows, columns or filter changed
-    void rowChanged(int row);     // one row's values changed
+    void reset();              // rows, columns or filter changed
+    void rowChanged(int row);  // one row's values changed
     void currentChanged(int row);
 
 private:

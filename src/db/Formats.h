@@ -8,10 +8,10 @@ namespace lanxi {
 // The date and time patterns the front desk uses, in one place (Qt pattern letters).
 namespace fmt {
 inline const QString dateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");  // "yyyy-mm-dd hh:nn:ss"
-inline const QString monthDayTime = QStringLiteral("MM-dd HH:mm");     // "mm-dd hh:nn"
-inline const QString shortDateTime = QStringLiteral("yy-MM-dd HH:mm"); // "yy-mm-dd hh:nn"
-inline const QString compactDate = QStringLiteral("yyyyMMdd");         // "yyyymmdd"
-inline const QString time = QStringLiteral("HH:mm:ss");                // "hh:nn:ss"
+inline const QString monthDayTime = QStringLiteral("MM-dd HH:mm");      // "mm-dd hh:nn"
+inline const QString shortDateTime = QStringLiteral("yy-MM-dd HH:mm");  // "yy-mm-dd hh:nn"
+inline const QString compactDate = QStringLiteral("yyyyMMdd");          // "yyyymmdd"
+inline const QString time = QStringLiteral("HH:mm:ss");                 // "hh:nn:ss"
 inline const QString date = QStringLiteral("yyyy-MM-dd");
 }  // namespace fmt
 

@@ -4,10 +4,8 @@
 
 namespace lanxi {
 
-double roundCents(double yuan)
-{
-    if (!std::isfinite(yuan))
-        return 0.0;
+double roundCents(double yuan) {
+    if (!std::isfinite(yuan)) return 0.0;
     const double x = yuan * 100.0;
     const double lower = std::floor(x);
     const double frac = x - lower;
@@ -22,22 +20,18 @@ double roundCents(double yuan)
     return result == 0.0 ? 0.0 : result;  // no "-0.00"
 }
 
-QString formatMoney(double yuan)
-{
+QString formatMoney(double yuan) {
     return QString::number(roundCents(yuan), 'f', 2);
 }
 
-std::optional<double> parseMoney(const QString& text)
-{
+std::optional<double> parseMoney(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
+    if (!ok || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
-double moneyOrZero(const QString& text)
-{
+double moneyOrZero(const QString& text) {
     return parseMoney(text).value_or(0.0);
 }
 

@@ -10,18 +10,14 @@
 namespace lanxi {
 
 namespace {
-QString errorText(const QSqlError& e)
-{
+QString errorText(const QSqlError& e) {
     QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
+    if (t.isEmpty()) t = e.text().trimmed();
     return t;
 }
 }  // namespace
 
-Query::Query(Connection& connection)
-    : m_connection(connection), m_query(connection.database())
-{
+Query::Query(Connection& connection) : m_connection(connection), m_query(connection.database()) {
     // Forward-only results on PostgreSQL are streamed row by row and block every other
     // statement on the connection until read to the end; a whole result lets a caller run
     // statements while it walks the rows, as it can on SQLite.
@@ -29,13 +25,11 @@ Query::Query(Connection& connection)
     m_query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
 }
 
-Query::Query(Connection& connection, const QString& sql) : Query(connection)
-{
+Query::Query(Connection& connection, const QString& sql) : Query(connection) {
     prepare(sql);
 }
 
-Query& Query::prepare(const QString& sql)
-{
+Query& Query::prepare(const QString& sql) {
     m_sql = sql;
     m_query.finish();
     if (!m_query.prepare(m_connection.dialect().translate(sql)))
@@ -43,76 +37,60 @@ Query& Query::prepare(const QString& sql)
     return *this;
 }
 
-Query& Query::bind(const QString& name, const QVariant& value)
-{
+Query& Query::bind(const QString& name, const QVariant& value) {
     const QString key = name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
     m_query.bindValue(key, toStorage(value));
     return *this;
 }
 
-int Query::exec()
-{
-    if (!m_query.exec())
-        throw DbError(errorText(m_query.lastError()));
+int Query::exec() {
+    if (!m_query.exec()) throw DbError(errorText(m_query.lastError()));
     return m_query.isSelect() ? -1 : m_query.numRowsAffected();
 }
 
-bool Query::next()
-{
+bool Query::next() {
     return m_query.next();
 }
 
-QVariant Query::value(const QString& column) const
-{
+QVariant Query::value(const QString& column) const {
     const int i = m_query.record().indexOf(column);
-    if (i < 0)
-        throw DbError(QStringLiteral("找不到字段：%1").arg(column));
+    if (i < 0) throw DbError(QStringLiteral("找不到字段：%1").arg(column));
     return m_query.value(i);
 }
 
-QVariant Query::value(int index) const
-{
+QVariant Query::value(int index) const {
     return m_query.value(index);
 }
 
-QString Query::text(const QString& column) const
-{
+QString Query::text(const QString& column) const {
     return value(column).toString();
 }
 
-double Query::decimal(const QString& column) const
-{
+double Query::decimal(const QString& column) const {
     return value(column).toDouble();
 }
 
-qint64 Query::integer(const QString& column) const
-{
+qint64 Query::integer(const QString& column) const {
     return value(column).toLongLong();
 }
 
-bool Query::yesNo(const QString& column) const
-{
+bool Query::yesNo(const QString& column) const {
     return value(column).toInt() != 0;
 }
 
-QDateTime Query::dateTime(const QString& column) const
-{
+QDateTime Query::dateTime(const QString& column) const {
     return parseDateTime(value(column).toString());
 }
 
-qint64 Query::lastInsertId() const
-{
+qint64 Query::lastInsertId() const {
     return m_query.lastInsertId().toLongLong();
 }
 
-QVariant Query::scalar(Connection& connection, const QString& sql, const QVariantMap& params)
-{
+QVariant Query::scalar(Connection& connection, const QString& sql, const QVariantMap& params) {
     Query q(connection, sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bind(it.key(), it.value());
+    for (auto it = params.cbegin(); it != params.cend(); ++it) q.bind(it.key(), it.value());
     q.exec();
-    if (!q.next())
-        return {};
+    if (!q.next()) return {};
     return q.value(0);
 }
 

@@ -11,16 +11,14 @@ namespace lanxi::schema {
 
 namespace {
 
-QString createStatement(const Dialect& d, const Table& t, bool temporary)
-{
+QString createStatement(const Dialect& d, const Table& t, bool temporary) {
     QStringList cols;
     bool hasAuto = false;
     for (const Column& c : t.columns) {
         cols << d.quote(c.name) + QLatin1Char(' ') + d.columnType(c.kind);
         hasAuto = hasAuto || c.kind == Kind::AutoNumber;
     }
-    if (!hasAuto)
-        cols << d.quote(orderColumn) + QLatin1Char(' ') + d.orderKey();
+    if (!hasAuto) cols << d.quote(orderColumn) + QLatin1Char(' ') + d.orderKey();
     return QStringLiteral("CREATE %1TABLE IF NOT EXISTS %2 (%3)")
         .arg(temporary ? QStringLiteral("TEMP ") : QString(), d.quote(t.name),
              cols.join(QStringLiteral(", ")));
@@ -34,8 +32,7 @@ struct Index {
 };
 
 // Keys and the lookups the front desk makes all day.
-const QVector<Index>& indexes()
-{
+const QVector<Index>& indexes() {
     static const QVector<Index> all = {
         {QStringLiteral("结帐单"), {QStringLiteral("帐单号")}, true, {}},
         {QStringLiteral("结帐单"), {QStringLiteral("收款日期")}, false, {}},
@@ -45,10 +42,16 @@ const QVector<Index>& indexes()
         {QStringLiteral("结帐状态"), {QStringLiteral("会员编号")}, false, {}},
         {QStringLiteral("结帐清单"), {QStringLiteral("帐单号")}, false, {}},
         {QStringLiteral("结帐清单"), {QStringLiteral("入帐时间")}, false, {}},
-        {QStringLiteral("顾客开单"), {QStringLiteral("手牌号")}, true, QStringLiteral("[结帐标志]=0")},
+        {QStringLiteral("顾客开单"),
+         {QStringLiteral("手牌号")},
+         true,
+         QStringLiteral("[结帐标志]=0")},
         {QStringLiteral("顾客开单"), {QStringLiteral("帐单号")}, false, {}},
         {QStringLiteral("顾客开单"), {QStringLiteral("进店日期")}, false, {}},
-        {QStringLiteral("顾客消费"), {QStringLiteral("帐单号"), QStringLiteral("手牌号")}, false, {}},
+        {QStringLiteral("顾客消费"),
+         {QStringLiteral("帐单号"), QStringLiteral("手牌号")},
+         false,
+         {}},
         {QStringLiteral("员工提成"), {QStringLiteral("服务时间")}, false, {}},
         {QStringLiteral("员工提成"), {QStringLiteral("标记编号")}, false, {}},
         {QStringLiteral("手牌房间"), {QStringLiteral("编号")}, false, {}},
@@ -59,7 +62,9 @@ const QVector<Index>& indexes()
         {QStringLiteral("商品信息"), {QStringLiteral("项目编码")}, true, {}},
         {QStringLiteral("操作人员"), {QStringLiteral("操作人员")}, true, {}},
         {QStringLiteral("工作人员操作权限"),
-         {QStringLiteral("操作人员"), QStringLiteral("系统功能名称")}, true, {}},
+         {QStringLiteral("操作人员"), QStringLiteral("系统功能名称")},
+         true,
+         {}},
         {QStringLiteral("技师"), {QStringLiteral("编号")}, true, {}},
         {QStringLiteral("钟点计费"), {QStringLiteral("包厢计费类型")}, true, {}},
         {QStringLiteral("班次"), {QStringLiteral("班次")}, true, {}},
@@ -70,86 +75,71 @@ const QVector<Index>& indexes()
     return all;
 }
 
-QString indexStatement(const Index& ix, int n)
-{
+QString indexStatement(const Index& ix, int n) {
     QStringList cols;
-    for (const QString& c : ix.columns)
-        cols << QLatin1Char('[') + c + QLatin1Char(']');
+    for (const QString& c : ix.columns) cols << QLatin1Char('[') + c + QLatin1Char(']');
     QString s = QStringLiteral("CREATE %1INDEX IF NOT EXISTS [ix%2] ON [%3] (%4)")
                     .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString())
                     .arg(n)
                     .arg(ix.table, cols.join(QLatin1Char(',')));
-    if (!ix.where.isEmpty())
-        s += QStringLiteral(" WHERE ") + ix.where;
+    if (!ix.where.isEmpty()) s += QStringLiteral(" WHERE ") + ix.where;
     return s;
 }
 
-void createVersion1(Connection& c)
-{
+void createVersion1(Connection& c) {
     for (const Table& t : tables())
-        if (!t.working)
-            c.run(createStatement(c.dialect(), t, false));
+        if (!t.working) c.run(createStatement(c.dialect(), t, false));
     const auto& ix = indexes();
-    for (int i = 0; i < ix.size(); ++i)
-        c.run(indexStatement(ix[i], i + 1));
+    for (int i = 0; i < ix.size(); ++i) c.run(indexStatement(ix[i], i + 1));
     if (c.engine() == Engine::PostgreSQL) {
         // instr() exists in SQLite; give PostgreSQL the same, so literal "contains" conditions
         // are written once.
-        c.run(QStringLiteral(
-            "CREATE OR REPLACE FUNCTION instr(text, text) RETURNS integer "
-            "AS 'SELECT strpos($1, $2)' LANGUAGE sql IMMUTABLE"));
+        c.run(
+            QStringLiteral("CREATE OR REPLACE FUNCTION instr(text, text) RETURNS integer "
+                           "AS 'SELECT strpos($1, $2)' LANGUAGE sql IMMUTABLE"));
     }
 }
 
 // Every open-bill number ever handed out, so two stations opening at the same moment (or a
 // day whose bills were merged into older ones) never share a number.
-void addBillNumberRegister(Connection& c)
-{
+void addBillNumberRegister(Connection& c) {
     c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [_开单号] ([帐单号] %1 PRIMARY KEY)")
               .arg(c.dialect().columnType(Kind::Text)));
-    c.run(QStringLiteral("INSERT INTO [_开单号] ([帐单号]) SELECT DISTINCT [帐单号] FROM [顾客开单] "
-                         "WHERE [帐单号] IS NOT NULL"));
+    c.run(
+        QStringLiteral("INSERT INTO [_开单号] ([帐单号]) SELECT DISTINCT [帐单号] FROM [顾客开单] "
+                       "WHERE [帐单号] IS NOT NULL"));
 }
 
 }  // namespace
 
-const Table* table(const QString& name)
-{
+const Table* table(const QString& name) {
     for (const Table& t : tables())
-        if (t.name == name)
-            return &t;
+        if (t.name == name) return &t;
     return nullptr;
 }
 
-QStringList columnNames(const QString& name)
-{
+QStringList columnNames(const QString& name) {
     QStringList out;
     if (const Table* t = table(name))
-        for (const Column& c : t->columns)
-            out << c.name;
+        for (const Column& c : t->columns) out << c.name;
     return out;
 }
 
-Kind kindOf(const QString& tableName, const QString& column)
-{
+Kind kindOf(const QString& tableName, const QString& column) {
     if (const Table* t = table(tableName))
         for (const Column& c : t->columns)
-            if (c.name == column)
-                return c.kind;
+            if (c.name == column) return c.kind;
     return Kind::Text;
 }
 
-QString keyColumn(const QString& name)
-{
+QString keyColumn(const QString& name) {
     if (const Table* t = table(name))
         for (const Column& c : t->columns)
-            if (c.kind == Kind::AutoNumber)
-                return c.name;
+            if (c.kind == Kind::AutoNumber) return c.name;
     return orderColumn;
 }
 
-const QVector<Step>& steps()
-{
+const QVector<Step>& steps() {
     // Append new steps at the end; never change a delivered one.
     static const QVector<Step> all = {
         {1, createVersion1},
@@ -158,26 +148,21 @@ const QVector<Step>& steps()
     return all;
 }
 
-int latestVersion()
-{
+int latestVersion() {
     return steps().isEmpty() ? 0 : steps().last().version;
 }
 
-int storedVersion(Connection& c)
-{
+int storedVersion(Connection& c) {
     const QStringList names = c.database().tables(QSql::Tables);
-    if (!names.contains(QStringLiteral("_schema_version")))
-        return 0;
+    if (!names.contains(QStringLiteral("_schema_version"))) return 0;
     return Query::scalar(c, QStringLiteral("SELECT max([version]) FROM [_schema_version]")).toInt();
 }
 
-void createTables(Connection& c)
-{
+void createTables(Connection& c) {
     upgrade(c);
 }
 
-void upgrade(Connection& c)
-{
+void upgrade(Connection& c) {
     {
         Transaction t(c);
         c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [_schema_version] ([version] INTEGER)"));
@@ -185,8 +170,7 @@ void upgrade(Connection& c)
     }
     for (const Step& s : steps()) {
         Transaction t(c);
-        if (storedVersion(c) >= s.version)
-            continue;
+        if (storedVersion(c) >= s.version) continue;
         s.apply(c);
         Query q(c, QStringLiteral("INSERT INTO [_schema_version] ([version]) VALUES (:v)"));
         q.bind(QStringLiteral("v"), s.version);
@@ -195,11 +179,9 @@ void upgrade(Connection& c)
     }
 }
 
-void createWorkingTables(Connection& c)
-{
+void createWorkingTables(Connection& c) {
     for (const Table& t : tables())
-        if (t.working)
-            c.run(createStatement(c.dialect(), t, true));
+        if (t.working) c.run(createStatement(c.dialect(), t, true));
 }
 
 }  // namespace lanxi::schema

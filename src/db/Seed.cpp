@@ -12,8 +12,7 @@ namespace {
 
 // INSERT INTO table (columns...) VALUES (...) for each row.
 void insertRows(Connection& c, const QString& table, const QStringList& columns,
-                const QVector<QVariantList>& rows)
-{
+                const QVector<QVariantList>& rows) {
     QStringList names, params;
     for (int i = 0; i < columns.size(); ++i) {
         names << QLatin1Char('[') + columns[i] + QLatin1Char(']');
@@ -22,21 +21,18 @@ void insertRows(Connection& c, const QString& table, const QStringList& columns,
     Query q(c, QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
                    .arg(table, names.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
     for (const QVariantList& row : rows) {
-        for (int i = 0; i < row.size(); ++i)
-            q.bind(QStringLiteral("p%1").arg(i), row[i]);
+        for (int i = 0; i < row.size(); ++i) q.bind(QStringLiteral("p%1").arg(i), row[i]);
         q.exec();
     }
 }
 
-QString s(const char* utf8)
-{
+QString s(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
 }  // namespace
 
-void seedStarterRows(Connection& c, const QString& superPassword, const QDate& today)
-{
+void seedStarterRows(Connection& c, const QString& superPassword, const QDate& today) {
     insertRows(c, s("全天计费"), columnNames(s("全天计费")),
                {{s("06:00:00"), s("12:00:00"), s("18:00:00"), 30, false, 0, s("00:00:00")}});
     insertRows(c, s("消费设置"), columnNames(s("消费设置")),
@@ -54,8 +50,7 @@ void seedStarterRows(Connection& c, const QString& superPassword, const QDate& t
     for (const char* f : {"顾客开单", "预订管理", "宾客结帐", "更换房间", "修改登记", "手牌状态",
                           "合并帐单", "已挂帐单结帐", "代金券管理"})
         functions.push_back({front, s(f)});
-    for (const char* f : {"会员管理", "技师管理"})
-        functions.push_back({people, s(f)});
+    for (const char* f : {"会员管理", "技师管理"}) functions.push_back({people, s(f)});
     for (const char* f : {"系统设置", "操作权限", "数据备份", "数据恢复", "数据压缩", "数据清理"})
         functions.push_back({admin, s(f)});
     for (const char* f : {"收银明细查询", "宾客消费明细", "结帐单查询", "服务生提成查询",
@@ -83,11 +78,12 @@ void seedStarterRows(Connection& c, const QString& superPassword, const QDate& t
                           code::natureTag, code::stateFree, s("一楼"), QString(), 0});
     for (int i = 1; i <= 6; ++i)
         places.push_back({QStringLiteral("T%1").arg(i, 3, 10, QLatin1Char('0')),
-                          i <= 4 ? s("小型包间") : s("豪华包间"), code::natureRoom,
-                          code::stateFree, s("二楼"), QString(), 0});
-    insertRows(c, s("手牌房间"),
-               {s("编号"), s("名称"), s("性质"), s("状态"), s("所在区域"), s("来宾手牌"), s("人数")},
-               places);
+                          i <= 4 ? s("小型包间") : s("豪华包间"), code::natureRoom, code::stateFree,
+                          s("二楼"), QString(), 0});
+    insertRows(
+        c, s("手牌房间"),
+        {s("编号"), s("名称"), s("性质"), s("状态"), s("所在区域"), s("来宾手牌"), s("人数")},
+        places);
 
     insertRows(c, s("商品类别"), {s("商品类别"), s("是否需要服务生提供服务")},
                {{s("足疗服务"), s("需要")},
@@ -95,19 +91,25 @@ void seedStarterRows(Connection& c, const QString& superPassword, const QDate& t
                 {s("酒水饮料"), s("不需要")},
                 {s("小吃水果"), s("不需要")}});
     const QString preset = code::billPreset;
-    insertRows(c, s("商品信息"), columnNames(s("商品信息")),
-               {{s("001"), s("足疗服务"), s("足疗"), s("次"), 0.0, preset, 68.0, 0.0, s("否"), false, 0},
-                {s("002"), s("足疗服务"), s("泰式足疗"), s("次"), 0.0, preset, 98.0, 0.0, s("否"), false, 0},
-                {s("003"), s("足疗服务"), s("修脚"), s("次"), 0.0, preset, 38.0, 0.0, s("否"), false, 0},
-                {s("004"), s("按摩服务"), s("中式按摩"), s("次"), 0.0, preset, 88.0, 0.0, s("否"), false, 0},
-                {s("005"), s("按摩服务"), s("精油按摩"), s("次"), 0.0, preset, 168.0, 0.0, s("否"), false, 0},
-                {s("006"), s("按摩服务"), s("采耳"), s("次"), 0.0, preset, 48.0, 0.0, s("否"), false, 0},
-                {s("101"), s("酒水饮料"), s("矿泉水"), s("瓶"), 1.5, preset, 5.0, 200.0, s("是"), true, 10},
-                {s("102"), s("酒水饮料"), s("可乐"), s("听"), 2.5, preset, 6.0, 200.0, s("是"), true, 12},
-                {s("103"), s("酒水饮料"), s("红茶"), s("壶"), 3.0, preset, 18.0, 100.0, s("是"), false, 0},
-                {s("104"), s("酒水饮料"), s("啤酒"), s("瓶"), 4.0, preset, 10.0, 120.0, s("是"), true, 20},
-                {s("201"), s("小吃水果"), s("果盘"), s("份"), 15.0, preset, 38.0, 50.0, s("是"), false, 0},
-                {s("202"), s("小吃水果"), s("瓜子"), s("碟"), 2.0, preset, 10.0, 80.0, s("是"), true, 20}});
+    insertRows(
+        c, s("商品信息"), columnNames(s("商品信息")),
+        {{s("001"), s("足疗服务"), s("足疗"), s("次"), 0.0, preset, 68.0, 0.0, s("否"), false, 0},
+         {s("002"), s("足疗服务"), s("泰式足疗"), s("次"), 0.0, preset, 98.0, 0.0, s("否"), false,
+          0},
+         {s("003"), s("足疗服务"), s("修脚"), s("次"), 0.0, preset, 38.0, 0.0, s("否"), false, 0},
+         {s("004"), s("按摩服务"), s("中式按摩"), s("次"), 0.0, preset, 88.0, 0.0, s("否"), false,
+          0},
+         {s("005"), s("按摩服务"), s("精油按摩"), s("次"), 0.0, preset, 168.0, 0.0, s("否"), false,
+          0},
+         {s("006"), s("按摩服务"), s("采耳"), s("次"), 0.0, preset, 48.0, 0.0, s("否"), false, 0},
+         {s("101"), s("酒水饮料"), s("矿泉水"), s("瓶"), 1.5, preset, 5.0, 200.0, s("是"), true,
+          10},
+         {s("102"), s("酒水饮料"), s("可乐"), s("听"), 2.5, preset, 6.0, 200.0, s("是"), true, 12},
+         {s("103"), s("酒水饮料"), s("红茶"), s("壶"), 3.0, preset, 18.0, 100.0, s("是"), false, 0},
+         {s("104"), s("酒水饮料"), s("啤酒"), s("瓶"), 4.0, preset, 10.0, 120.0, s("是"), true, 20},
+         {s("201"), s("小吃水果"), s("果盘"), s("份"), 15.0, preset, 38.0, 50.0, s("是"), false, 0},
+         {s("202"), s("小吃水果"), s("瓜子"), s("碟"), 2.0, preset, 10.0, 80.0, s("是"), true,
+          20}});
 
     insertRows(c, s("技师类型"), {s("技师类型")}, {{s("初级技师")}, {s("高级技师")}});
     insertRows(c, s("班次"), columnNames(s("班次")),
@@ -142,12 +144,12 @@ void seedStarterRows(Connection& c, const QString& superPassword, const QDate& t
     }
     insertRows(c, s("提成设置"), columnNames(s("提成设置")), rules);
 
-    insertRows(c, s("会员等级"), columnNames(s("会员等级")),
-               {{s("普通会员"), 0, 0.95, 1.0, false, 0}, {s("金卡会员"), 100, 0.85, 0.9, false, 0}});
+    insertRows(
+        c, s("会员等级"), columnNames(s("会员等级")),
+        {{s("普通会员"), 0, 0.95, 1.0, false, 0}, {s("金卡会员"), 100, 0.85, 0.9, false, 0}});
 }
 
-void createDatabase(Connection& c, const QString& superPassword, const QDate& today)
-{
+void createDatabase(Connection& c, const QString& superPassword, const QDate& today) {
     upgrade(c);
     Transaction t(c);
     seedStarterRows(c, superPassword, today);

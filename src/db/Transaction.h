@@ -9,28 +9,23 @@ namespace lanxi {
 // savepoints, so a step can be retried without losing the outer work.
 class Transaction {
 public:
-    explicit Transaction(Connection& connection) : m_connection(connection)
-    {
+    explicit Transaction(Connection& connection) : m_connection(connection) {
         m_connection.begin();
         m_depth = m_connection.transactionDepth();
     }
-    ~Transaction()
-    {
-        if (!m_done && m_connection.transactionDepth() == m_depth)
-            m_connection.rollback();
+    ~Transaction() {
+        if (!m_done && m_connection.transactionDepth() == m_depth) m_connection.rollback();
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    void commit()
-    {
+    void commit() {
         if (!m_done) {
             m_done = true;
             m_connection.commit();
         }
     }
-    void rollback()
-    {
+    void rollback() {
         if (!m_done) {
             m_done = true;
             m_connection.rollback();

@@ -45,8 +45,7 @@ TEST_F(FrameWindowTest, VenueWindowSavesTrimmedFieldsWhenClosedByItsCloseBox) {
             w->findChild<QLineEdit*>("Edit1")->setText("  东门店 ");
             w->findChild<QLineEdit*>("Edit3")->setText(" 0571-1234 ");
             w->findChild<QLineEdit*>("Edit5")->clear();
-            if (!shotsFolder().isEmpty())
-                grabToPng(w, shotsFolder() + "/frame-userinfo.png");
+            if (!shotsFolder().isEmpty()) grabToPng(w, shotsFolder() + "/frame-userinfo.png");
             w->close();
         },
         "lanxi::TuserinfoForm");
@@ -65,15 +64,13 @@ TEST_F(FrameWindowTest, VenueRowIsCreatedWhenTheDatabaseHasNone) {
     EXPECT_EQ(readVenueInfo(dm()).name, "西湖店");
 }
 
-TEST(Splash, IsASmallBorderlessPicture)
-{
+TEST(Splash, IsASmallBorderlessPicture) {
     TsplashForm splash;
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(splash.objectName(), "splashForm");
     splash.showNow();
     EXPECT_TRUE(splash.isVisible());
-    if (!shotsFolder().isEmpty())
-        grabToPng(&splash, shotsFolder() + "/frame-splash.png");
+    if (!shotsFolder().isEmpty()) grabToPng(&splash, shotsFolder() + "/frame-splash.png");
 }
 
 TEST(FrameTexts, TitleAndPanels) {
@@ -143,8 +140,7 @@ TEST(InputMethodWindow, WritesTheChoiceToTheSettingsFile) {
     auto* list = window.findChild<QComboBox*>("ComboBox1");
     ASSERT_EQ(list->count(), 2);
     list->setCurrentIndex(1);
-    if (!shotsFolder().isEmpty())
-        grabToPng(&window, shotsFolder() + "/frame-srf.png");
+    if (!shotsFolder().isEmpty()) grabToPng(&window, shotsFolder() + "/frame-srf.png");
     window.findChild<QPushButton*>("BitBtn2")->click();  // 取消 writes nothing
     EXPECT_FALSE(QFile::exists(ini));
     window.findChild<QPushButton*>("BitBtn1")->click();

@@ -11,16 +11,14 @@ using namespace lanxi;
 using namespace lanxi::test;
 
 namespace {
-AppSettings sqliteIn(const QString& dir)
-{
+AppSettings sqliteIn(const QString& dir) {
     AppSettings s = AppSettings::read(QDir(dir).filePath(QStringLiteral("x.INI")), dir);
     s.initialPassword = QStringLiteral("init");
     return s;
 }
 }  // namespace
 
-TEST(OpenDatabase, FirstStartCreatesTheFileBelowAFolderWithSpacesAndChinese)
-{
+TEST(OpenDatabase, FirstStartCreatesTheFileBelowAFolderWithSpacesAndChinese) {
     if (testEngine() != Engine::SQLite)
         GTEST_SKIP() << "file creation is for the embedded database";
     QTemporaryDir tmp;
@@ -29,14 +27,14 @@ TEST(OpenDatabase, FirstStartCreatesTheFileBelowAFolderWithSpacesAndChinese)
     ManualClock clock;
     auto c = OpenDatabase(sqliteIn(dir), clock);
     EXPECT_TRUE(QFile::exists(QDir(dir).filePath(QStringLiteral("data/zy.qvd"))));
-    EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT count(*) FROM [操作权限集合表]")).toInt(), 24);
+    EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT count(*) FROM [操作权限集合表]")).toInt(),
+              24);
     c.reset();
     auto again = OpenDatabase(sqliteIn(dir), clock);  // second start opens the same file
     EXPECT_EQ(Query::scalar(*again, QStringLiteral("SELECT count(*) FROM [操作人员]")).toInt(), 1);
 }
 
-TEST(OpenDatabase, DamagedFileOrMissingPasswordIsRefused)
-{
+TEST(OpenDatabase, DamagedFileOrMissingPasswordIsRefused) {
     if (testEngine() != Engine::SQLite)
         GTEST_SKIP() << "file handling is for the embedded database";
     QTemporaryDir tmp;
@@ -54,13 +52,12 @@ TEST(OpenDatabase, DamagedFileOrMissingPasswordIsRefused)
     noPass.initialPassword.clear();
     EXPECT_THROW(OpenDatabase(noPass, clock), DbError);
     EXPECT_FALSE(QFile::exists(noPass.database.sqlitePath));
-    EXPECT_THROW(CreateDatabaseFile(tmp2.filePath(QStringLiteral("a.qvd")), QString(), clock), DbError);
+    EXPECT_THROW(CreateDatabaseFile(tmp2.filePath(QStringLiteral("a.qvd")), QString(), clock),
+                 DbError);
 }
 
-TEST(OpenDatabase, EmptyServerDatabaseGetsItsSchema)
-{
-    if (testEngine() != Engine::PostgreSQL)
-        GTEST_SKIP() << "server databases only";
+TEST(OpenDatabase, EmptyServerDatabaseGetsItsSchema) {
+    if (testEngine() != Engine::PostgreSQL) GTEST_SKIP() << "server databases only";
     TestDatabase empty(false);
     empty.connection().run(QStringLiteral("DROP TABLE [_schema_version]"));
     AppSettings s;
@@ -72,8 +69,7 @@ TEST(OpenDatabase, EmptyServerDatabaseGetsItsSchema)
     EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT count(*) FROM [操作人员]")).toInt(), 1);
 }
 
-TEST(OpenDatabase, ReconnectAfterTheFileWasReplaced)
-{
+TEST(OpenDatabase, ReconnectAfterTheFileWasReplaced) {
     if (testEngine() != Engine::SQLite)
         GTEST_SKIP() << "file replacement is for the embedded database";
     QTemporaryDir tmp;

@@ -21,7 +21,8 @@ TEST_F(Board, CreationFillsBothBoardsAndCountsTags) {
     exec("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]='V01'");
     exec("UPDATE [手牌房间] SET [状态]='维修' WHERE [编号]='103'");  // no picture, no count
     openTag("KD202612200001", "101", minutesAgo(5));
-    const qint64 time = addItem("KD202612200001", "101", "T001包间", 30, minutesAgo(80), "按小时计费");
+    const qint64 time =
+        addItem("KD202612200001", "101", "T001包间", 30, minutesAgo(80), "按小时计费");
     exec("INSERT INTO [即时提醒] ([序号], [提醒时间], [提醒内容]) VALUES (1, 'x', 'y')");
 
     CreateBoard(*ctx, *model);

@@ -3,28 +3,36 @@
 #include "app/Action.h"
 #include "db/Codes.h"
 #include "db/DbError.h"
-#include "db/Query.h"
-#include "db/Transaction.h"
 #include "db/Formats.h"
+#include "db/Query.h"
 #include "db/Schema.h"
+#include "db/Transaction.h"
 
 using namespace lanxi;
 using namespace lanxi::test;
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
+QString s(const char* t) {
+    return QString::fromUtf8(t);
+}
 }  // namespace
 
 class Database : public DbTest {};
 
-TEST_F(Database, EveryKindRoundTrips)
-{
+TEST_F(Database, EveryKindRoundTrips) {
     const QDateTime when(QDate(2026, 12, 20), QTime(23, 59, 58));
-    exec(s("INSERT INTO [会员信息] ([会员编号],[会员姓名],[储值卡余额],[储值卡打折],[当前积分],[生日],[备注]) "
+    exec(s("INSERT INTO [会员信息] "
+           "([会员编号],[会员姓名],[储值卡余额],[储值卡打折],[当前积分],[生日],[备注]) "
            "VALUES (:a,:b,:c,:d,:e,:f,:g)"),
-         {{"a", s("*")}, {"b", s("张三'; DROP TABLE x;--")}, {"c", 1234.56}, {"d", true},
-          {"e", 42}, {"f", QDate(1990, 2, 28)}, {"g", QString()}});
-    exec(s("INSERT INTO [结帐单] ([帐单号],[收款时间],[收款日期],[签单/抹零]) VALUES ('ZD1',:t,:d,:m)"),
+         {{"a", s("*")},
+          {"b", s("张三'; DROP TABLE x;--")},
+          {"c", 1234.56},
+          {"d", true},
+          {"e", 42},
+          {"f", QDate(1990, 2, 28)},
+          {"g", QString()}});
+    exec(s("INSERT INTO [结帐单] ([帐单号],[收款时间],[收款日期],[签单/抹零]) VALUES "
+           "('ZD1',:t,:d,:m)"),
          {{"t", when}, {"d", when.date()}, {"m", 0.1 + 0.2}});
     exec(s("UPDATE [全天计费] SET [全天计费]=:t"), {{"t", QTime(5, 30, 0)}});
     exec(s("INSERT INTO [顾客消费] ([帐单号]) VALUES ('KD')"));
@@ -55,11 +63,12 @@ TEST_F(Database, EveryKindRoundTrips)
     // yes/no compares with 0 and dates compare as times on both engines
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [会员信息] WHERE [永久会员]=0")).toInt(), 1);
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [结帐单] WHERE [收款时间]>:t AND [收款日期]<=:t"),
-                     {{"t", when.addSecs(-1)}}).toInt(), 1);
+                     {{"t", when.addSecs(-1)}})
+                  .toInt(),
+              1);
 }
 
-TEST_F(Database, NavigationCountsAndColumnsWithParentheses)
-{
+TEST_F(Database, NavigationCountsAndColumnsWithParentheses) {
     Dataset& ds = dm().ADODS_zdjf;
     ds.open();
     ASSERT_EQ(ds.recordCount(), 2);
@@ -78,8 +87,7 @@ TEST_F(Database, NavigationCountsAndColumnsWithParentheses)
     EXPECT_THROW(ds.value(s("没有这一列")), DbError);
 }
 
-TEST_F(Database, StoredOrderIsInsertionOrderAfterUpdates)
-{
+TEST_F(Database, StoredOrderIsInsertionOrderAfterUpdates) {
     for (const char* name : {"丙", "甲", "乙", "丁"})
         exec(s("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES (:n,'x')"), {{"n", s(name)}});
     exec(s("UPDATE [操作人员] SET [操作密码]='y' WHERE [操作人员]='丙'"));
@@ -87,20 +95,19 @@ TEST_F(Database, StoredOrderIsInsertionOrderAfterUpdates)
     Dataset& ds = dm().ADODS_gzry;
     ds.open();
     QStringList names;
-    for (ds.first(); !ds.eof(); ds.next())
-        names << ds.text(s("操作人员"));
+    for (ds.first(); !ds.eof(); ds.next()) names << ds.text(s("操作人员"));
     EXPECT_EQ(names, (QStringList{s("丙"), s("甲"), s("乙"), s("丁")}));
 }
 
-TEST_F(Database, PostDeleteAndPositionalAppend)
-{
+TEST_F(Database, PostDeleteAndPositionalAppend) {
     Dataset& ds = dm().ADODS_listspfj;
     ds.open();
     const int before = ds.recordCount();
     ASSERT_TRUE(ds.locate(s("编号"), s("101")));
     ds.setValue(s("状态"), code::stateOccupied);
     ds.post();
-    EXPECT_EQ(scalar(s("SELECT [状态] FROM [手牌房间] WHERE [编号]='101'")).toString(), code::stateOccupied);
+    EXPECT_EQ(scalar(s("SELECT [状态] FROM [手牌房间] WHERE [编号]='101'")).toString(),
+              code::stateOccupied);
     ds.deleteCurrent();
     EXPECT_EQ(ds.recordCount(), before - 1);
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [手牌房间] WHERE [编号]='101'")).toInt(), 0);
@@ -117,15 +124,16 @@ TEST_F(Database, PostDeleteAndPositionalAppend)
     EXPECT_THROW(w.appendPositional({1, 2, 3, 4}), DbError);
 }
 
-TEST_F(Database, FiltersNarrowInMemoryAndClear)
-{
-    exec(s("INSERT INTO [结帐单] ([帐单号],[手牌号],[收款时间],[收款人]) VALUES "
-           "('ZD01','101','2026-12-19 23:59:59','甲'),('ZD02','102','2026-12-20 00:00:00','乙'),"
-           "('ZD03','1*3','2026-12-20 12:00:00','甲'),('ZD04','104','2026-12-21 00:00:00','丙')"));
+TEST_F(Database, FiltersNarrowInMemoryAndClear) {
+    exec(
+        s("INSERT INTO [结帐单] ([帐单号],[手牌号],[收款时间],[收款人]) VALUES "
+          "('ZD01','101','2026-12-19 23:59:59','甲'),('ZD02','102','2026-12-20 00:00:00','乙'),"
+          "('ZD03','1*3','2026-12-20 12:00:00','甲'),('ZD04','104','2026-12-21 00:00:00','丙')"));
     Dataset& ds = dm().ADODS_jzd;
     ds.open();
     ASSERT_EQ(ds.recordCount(), 4);
-    const QDateTime from(QDate(2026, 12, 20), QTime(0, 0)), to(QDate(2026, 12, 20), QTime(23, 59, 59));
+    const QDateTime from(QDate(2026, 12, 20), QTime(0, 0)),
+        to(QDate(2026, 12, 20), QTime(23, 59, 59));
     ds.setFilter(Filter::ge(s("收款时间"), from) && Filter::le(s("收款时间"), to));
     EXPECT_EQ(ds.recordCount(), 2);
     ds.setFilter(Filter::eq(s("收款人"), s("甲")) || Filter::eq(s("收款人"), s("丙")));
@@ -141,10 +149,10 @@ TEST_F(Database, FiltersNarrowInMemoryAndClear)
     EXPECT_EQ(ds.text(s("帐单号")), s("ZD04"));  // ordered by 收款时间 descending
 }
 
-TEST_F(Database, CachedChangesAreWrittenInOneBatch)
-{
-    exec(s("INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
-           "SELECT '甲', [系统功能类别], [系统功能名称], 0 FROM [操作权限集合表]"));
+TEST_F(Database, CachedChangesAreWrittenInOneBatch) {
+    exec(
+        s("INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
+          "SELECT '甲', [系统功能类别], [系统功能名称], 0 FROM [操作权限集合表]"));
     Dataset& ds = dm().ADOQ_czqx;
     ds.setParam(s("czry"), s("甲"));
     ds.open();
@@ -165,8 +173,7 @@ TEST_F(Database, CachedChangesAreWrittenInOneBatch)
     EXPECT_TRUE(ds.yesNo(s("操作权限")));
 }
 
-TEST_F(Database, FailedStatementInsideAnActionLeavesNothingWritten)
-{
+TEST_F(Database, FailedStatementInsideAnActionLeavesNothingWritten) {
     const bool committed = runAction(db(), prompter, [&] {
         exec(s("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]='101'"));
         exec(s("INSERT INTO [顾客消费] ([帐单号]) VALUES ('KD1')"));
@@ -177,7 +184,8 @@ TEST_F(Database, FailedStatementInsideAnActionLeavesNothingWritten)
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.lastKind(), QStringLiteral("error"));
     EXPECT_FALSE(prompter.last().isEmpty());  // the driver's text
-    EXPECT_EQ(scalar(s("SELECT [状态] FROM [手牌房间] WHERE [编号]='101'")).toString(), code::stateFree);
+    EXPECT_EQ(scalar(s("SELECT [状态] FROM [手牌房间] WHERE [编号]='101'")).toString(),
+              code::stateFree);
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [顾客消费]")).toInt(), 0);
     // the connection is usable afterwards
     EXPECT_TRUE(runAction(db(), prompter, [&] {
@@ -187,8 +195,7 @@ TEST_F(Database, FailedStatementInsideAnActionLeavesNothingWritten)
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [顾客消费]")).toInt(), 1);
 }
 
-TEST_F(Database, NestedStepRollsBackAloneAndUniqueKeysHold)
-{
+TEST_F(Database, NestedStepRollsBackAloneAndUniqueKeysHold) {
     Transaction outer(db());
     exec(s("INSERT INTO [结帐单] ([帐单号]) VALUES ('ZD202612200001')"));
     {
@@ -200,14 +207,16 @@ TEST_F(Database, NestedStepRollsBackAloneAndUniqueKeysHold)
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [结帐单]")).toInt(), 2);
 }
 
-TEST_F(Database, OneOpenBillPerTag)
-{
-    exec(s("INSERT INTO [顾客开单] ([帐单号],[手牌号],[结帐标志]) VALUES ('KD1','101',1),('KD2','101',1),('KD3','101',0)"));
-    EXPECT_THROW(exec(s("INSERT INTO [顾客开单] ([帐单号],[手牌号],[结帐标志]) VALUES ('KD4','101',0)")), DbError);
+TEST_F(Database, OneOpenBillPerTag) {
+    exec(
+        s("INSERT INTO [顾客开单] ([帐单号],[手牌号],[结帐标志]) VALUES "
+          "('KD1','101',1),('KD2','101',1),('KD3','101',0)"));
+    EXPECT_THROW(
+        exec(s("INSERT INTO [顾客开单] ([帐单号],[手牌号],[结帐标志]) VALUES ('KD4','101',0)")),
+        DbError);
 }
 
-TEST_F(Database, WorkingTablesArePrivateToEachConnection)
-{
+TEST_F(Database, WorkingTablesArePrivateToEachConnection) {
     auto other = m_db->openAnother();
     exec(s("INSERT INTO [临时结帐单] ([编号],[手牌号],[消费金额]) VALUES (1,'101','12.50')"));
     Query q(*other, s("INSERT INTO [临时结帐单] ([编号],[手牌号]) VALUES (1,'202')"));
@@ -225,16 +234,14 @@ TEST_F(Database, WorkingTablesArePrivateToEachConnection)
     EXPECT_EQ(scalar(s("SELECT [用户名称] FROM [用户信息]")).toString(), s("新店"));
 }
 
-TEST_F(Database, ReconnectKeepsWorking)
-{
+TEST_F(Database, ReconnectKeepsWorking) {
     db().reconnect();
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [操作人员]")).toInt(), 1);
     exec(s("INSERT INTO [即时提醒] ([序号]) VALUES (1)"));
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [即时提醒]")).toInt(), 1);
 }
 
-TEST_F(Database, FailuresCarryTheDriversText)
-{
+TEST_F(Database, FailuresCarryTheDriversText) {
     try {
         exec(s("SELECT [没有的列] FROM [操作人员]"));
         FAIL() << "no error";
@@ -243,8 +250,7 @@ TEST_F(Database, FailuresCarryTheDriversText)
     }
 }
 
-TEST_F(Database, StatementsRunWhileAnotherResultIsBeingRead)
-{
+TEST_F(Database, StatementsRunWhileAnotherResultIsBeingRead) {
     Query tags(db(), s("SELECT [编号] FROM [手牌房间] WHERE [性质]='手牌' ORDER BY [编号]"));
     tags.exec();
     int n = 0;

@@ -14,8 +14,7 @@ struct RoundCase {
 
 class RoundCents : public ::testing::TestWithParam<RoundCase> {};
 
-TEST_P(RoundCents, HalvesGoToTheEvenCent)
-{
+TEST_P(RoundCents, HalvesGoToTheEvenCent) {
     EXPECT_DOUBLE_EQ(roundCents(GetParam().in), GetParam().out) << GetParam().in;
 }
 
@@ -28,8 +27,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RoundCents,
                                            RoundCase{12345678.905, 12345678.90},
                                            RoundCase{0.0, 0.0}, RoundCase{30.0 / 7.0, 4.29}));
 
-TEST(Money, FormatsAndReadsBack)
-{
+TEST(Money, FormatsAndReadsBack) {
     EXPECT_EQ(formatMoney(0), QStringLiteral("0.00"));
     EXPECT_EQ(formatMoney(12.5), QStringLiteral("12.50"));
     EXPECT_EQ(formatMoney(-0.001), QStringLiteral("0.00"));
@@ -42,8 +40,7 @@ TEST(Money, FormatsAndReadsBack)
     EXPECT_DOUBLE_EQ(moneyOrZero(QStringLiteral("x")), 0.0);
 }
 
-TEST(Formats, PatternsAndParsing)
-{
+TEST(Formats, PatternsAndParsing) {
     const QDateTime t(QDate(2026, 2, 3), QTime(4, 5, 6));
     EXPECT_EQ(formatDateTime(t), QStringLiteral("2026-02-03 04:05:06"));
     EXPECT_EQ(t.toString(fmt::monthDayTime), QStringLiteral("02-03 04:05"));
@@ -57,8 +54,7 @@ TEST(Formats, PatternsAndParsing)
     EXPECT_EQ(parseTime(QStringLiteral("18:30:00")), QTime(18, 30));
 }
 
-TEST(Dialect, BracketsBecomeQuotedIdentifiersOutsideStrings)
-{
+TEST(Dialect, BracketsBecomeQuotedIdentifiersOutsideStrings) {
     const Dialect d(Engine::PostgreSQL);
     EXPECT_EQ(d.translate(QStringLiteral("select [单位价格(元)], [签单/抹零] from [钟点计费]")),
               QStringLiteral("select \"单位价格(元)\", \"签单/抹零\" from \"钟点计费\""));
@@ -66,8 +62,7 @@ TEST(Dialect, BracketsBecomeQuotedIdentifiersOutsideStrings)
               QStringLiteral("where \"a\"='[not]' and \"b\"='it''s [x]'"));
 }
 
-TEST(Filter, LikeMatchesTypedTextLiterally)
-{
+TEST(Filter, LikeMatchesTypedTextLiterally) {
     const QVariantMap row{{QStringLiteral("n"), QStringLiteral("a*b%c_'d")}};
     auto col = [&](const QString& c) { return row.value(c); };
     EXPECT_TRUE(Filter::contains(QStringLiteral("n"), QStringLiteral("*b%")).matches(col));

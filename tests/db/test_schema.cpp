@@ -9,13 +9,14 @@ using namespace lanxi;
 using namespace lanxi::test;
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
+QString s(const char* t) {
+    return QString::fromUtf8(t);
+}
 }  // namespace
 
 class Schema : public DbTest {};
 
-TEST_F(Schema, EveryTableHasItsColumnsInOrder)
-{
+TEST_F(Schema, EveryTableHasItsColumnsInOrder) {
     for (const schema::Table& t : schema::tables()) {
         Dataset ds(db(), t.name);
         ds.setSql(QStringLiteral("SELECT * FROM [%1]").arg(t.name));
@@ -24,34 +25,48 @@ TEST_F(Schema, EveryTableHasItsColumnsInOrder)
     }
 }
 
-TEST_F(Schema, NewDatabaseHasItsStarterRows)
-{
+TEST_F(Schema, NewDatabaseHasItsStarterRows) {
     for (const char* single : {"全天计费", "消费设置", "会员设置", "技师状态", "用户信息"})
-        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(s(single))).toInt(), 1) << single;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(s(single))).toInt(), 1)
+            << single;
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [操作权限集合表]")).toInt(), 24);
     EXPECT_EQ(scalar(s("SELECT count(DISTINCT [系统功能名称]) FROM [操作权限集合表]")).toInt(), 24);
-    const QString stored = scalar(s("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]=:n"),
-                                  {{"n", code::superUser}}).toString();
+    const QString stored =
+        scalar(s("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]=:n"), {{"n", code::superUser}})
+            .toString();
     EXPECT_TRUE(isHashedPassword(stored));
     EXPECT_TRUE(VerifyPassword(stored, superPassword));
     EXPECT_GE(scalar(s("SELECT count(*) FROM [手牌房间] WHERE [性质]='手牌'")).toInt(), 30);
     EXPECT_GE(scalar(s("SELECT count(*) FROM [手牌房间] WHERE [性质]='包间'")).toInt(), 6);
     EXPECT_GE(scalar(s("SELECT count(*) FROM [商品信息]")).toInt(), 12);
-    EXPECT_EQ(scalar(s("SELECT count(*) FROM [商品类别] WHERE [是否需要服务生提供服务]='需要'")).toInt(), 2);
+    EXPECT_EQ(
+        scalar(s("SELECT count(*) FROM [商品类别] WHERE [是否需要服务生提供服务]='需要'")).toInt(),
+        2);
     EXPECT_GE(scalar(s("SELECT count(DISTINCT [服务班次]) FROM [技师]")).toInt(), 2);
     // every service item has a commission rule for every technician type
-    EXPECT_EQ(scalar(s("SELECT count(*) FROM [商品信息] AS g, [技师类型] AS t WHERE g.[项目类别] IN "
-                       "(SELECT [商品类别] FROM [商品类别] WHERE [是否需要服务生提供服务]='需要') AND NOT EXISTS "
-                       "(SELECT 1 FROM [提成设置] AS r WHERE r.[项目编码]=g.[项目编码] AND r.[技师类型]=t.[技师类型] "
-                       "AND r.[项目类别]=g.[项目类别])")).toInt(), 0);
+    EXPECT_EQ(
+        scalar(s("SELECT count(*) FROM [商品信息] AS g, [技师类型] AS t WHERE g.[项目类别] IN "
+                 "(SELECT [商品类别] FROM [商品类别] WHERE [是否需要服务生提供服务]='需要') AND "
+                 "NOT EXISTS "
+                 "(SELECT 1 FROM [提成设置] AS r WHERE r.[项目编码]=g.[项目编码] AND "
+                 "r.[技师类型]=t.[技师类型] "
+                 "AND r.[项目类别]=g.[项目类别])"))
+            .toInt(),
+        0);
     // every kind refers to a real row
-    EXPECT_EQ(scalar(s("SELECT count(*) FROM [手牌房间] WHERE [名称] NOT IN (SELECT [项目名称] FROM [房间类型])")).toInt(), 0);
-    EXPECT_EQ(scalar(s("SELECT count(*) FROM [房间类型] WHERE [计费方式]<>'' AND [计费方式]<>'按全天计费' "
-                       "AND [计费方式] NOT IN (SELECT [包厢计费类型] FROM [钟点计费])")).toInt(), 0);
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [手牌房间] WHERE [名称] NOT IN (SELECT [项目名称] "
+                       "FROM [房间类型])"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(
+        scalar(
+            s("SELECT count(*) FROM [房间类型] WHERE [计费方式]<>'' AND [计费方式]<>'按全天计费' "
+              "AND [计费方式] NOT IN (SELECT [包厢计费类型] FROM [钟点计费])"))
+            .toInt(),
+        0);
 }
 
-TEST_F(Schema, UpgradeRunsTwiceSafely)
-{
+TEST_F(Schema, UpgradeRunsTwiceSafely) {
     EXPECT_EQ(schema::storedVersion(db()), schema::latestVersion());
     schema::upgrade(db());
     schema::upgrade(db());
@@ -60,30 +75,37 @@ TEST_F(Schema, UpgradeRunsTwiceSafely)
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [操作人员]")).toInt(), 1);
 }
 
-TEST(SchemaEmpty, TablesWithoutStarterRows)
-{
+TEST(SchemaEmpty, TablesWithoutStarterRows) {
     TestDatabase empty(false);
     EXPECT_EQ(Query::scalar(empty.connection(), s("SELECT count(*) FROM [操作人员]")).toInt(), 0);
     EXPECT_EQ(schema::storedVersion(empty.connection()), schema::latestVersion());
 }
 
-TEST_F(Schema, EveryNamedDatasetOpens)
-{
-    const QVariantMap params = {
-        {"czry", code::superUser}, {"gnmc", s("顾客开单")}, {"xmmc", s("小型包间")},
-        {"xmxz", code::natureRoom}, {"zdh", s("KD")}, {"sph", s("101")}, {"xmbm", s("001")},
-        {"xmlb", s("足疗服务")}, {"hydj", s("普通会员")}, {"hybh", s("1")},
-        {"time1", s("12:00:00")}, {"time2", s("12:00:00")}, {"famc", s("x")}, {"xfje", 100.0},
-        {"begintime", QDateTime(QDate(2026, 1, 1), QTime(0, 0))},
-        {"endtime", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))}, {"jsbh", s("01")},
-        {"xfxm", s("足疗")}, {"jsrq", QDate(2026, 12, 20)},
-        {"sksj", QDateTime(QDate(2026, 1, 1), QTime(0, 0))}};
+TEST_F(Schema, EveryNamedDatasetOpens) {
+    const QVariantMap params = {{"czry", code::superUser},
+                                {"gnmc", s("顾客开单")},
+                                {"xmmc", s("小型包间")},
+                                {"xmxz", code::natureRoom},
+                                {"zdh", s("KD")},
+                                {"sph", s("101")},
+                                {"xmbm", s("001")},
+                                {"xmlb", s("足疗服务")},
+                                {"hydj", s("普通会员")},
+                                {"hybh", s("1")},
+                                {"time1", s("12:00:00")},
+                                {"time2", s("12:00:00")},
+                                {"famc", s("x")},
+                                {"xfje", 100.0},
+                                {"begintime", QDateTime(QDate(2026, 1, 1), QTime(0, 0))},
+                                {"endtime", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))},
+                                {"jsbh", s("01")},
+                                {"xfxm", s("足疗")},
+                                {"jsrq", QDate(2026, 12, 20)},
+                                {"sksj", QDateTime(QDate(2026, 1, 1), QTime(0, 0))}};
     for (Dataset* ds : dm().namedDatasets()) {
-        if (ds->sql().isEmpty())
-            continue;
+        if (ds->sql().isEmpty()) continue;
         for (auto it = params.cbegin(); it != params.cend(); ++it)
-            if (ds->sql().contains(QLatin1Char(':') + it.key()))
-                ds->setParam(it.key(), it.value());
+            if (ds->sql().contains(QLatin1Char(':') + it.key())) ds->setParam(it.key(), it.value());
         EXPECT_NO_THROW(ds->open()) << ds->name().toStdString();
     }
     dm().ADOQ_fjlxxx.setParam(s("xmmc"), s("小型包间")).setParam(s("xmxz"), code::natureRoom);

@@ -10,16 +10,15 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace lanxi::test {
 
 namespace {
 QAtomicInt counter;
 
-ConnectionSettings pgAdmin()
-{
+ConnectionSettings pgAdmin() {
     ConnectionSettings s;
     s.engine = Engine::PostgreSQL;
     s.host = qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
@@ -31,46 +30,40 @@ ConnectionSettings pgAdmin()
 
 // Runs a statement on the maintenance database (CREATE/DROP DATABASE cannot run in a
 // transaction, so this goes straight through QSqlQuery).
-void adminRun(const QString& sql)
-{
+void adminRun(const QString& sql) {
     const QString name = QStringLiteral("lanxi-test-admin");
     {
-        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                       : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        QSqlDatabase db = QSqlDatabase::contains(name)
+                              ? QSqlDatabase::database(name, false)
+                              : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         const ConnectionSettings s = pgAdmin();
         db.setHostName(s.host);
         db.setPort(s.port);
         db.setUserName(s.user);
         db.setDatabaseName(s.database);
-        if (!db.isOpen() && !db.open())
-            throw DbError(db.lastError().text());
+        if (!db.isOpen() && !db.open()) throw DbError(db.lastError().text());
         QSqlQuery q(db);
-        if (!q.exec(sql))
-            throw DbError(q.lastError().text());
+        if (!q.exec(sql)) throw DbError(q.lastError().text());
     }
 }
 }  // namespace
 
-Engine testEngine()
-{
+Engine testEngine() {
     return qEnvironmentVariable("LANXI_TEST_ENGINE").toLower() == QStringLiteral("postgresql")
                ? Engine::PostgreSQL
                : Engine::SQLite;
 }
 
-const char* engineName()
-{
+const char* engineName() {
     return testEngine() == Engine::PostgreSQL ? "postgresql" : "sqlite";
 }
 
-QString storedSuperPassword()
-{
+QString storedSuperPassword() {
     static const QString stored = StorePassword(superPassword);
     return stored;
 }
 
-TestDatabase::TestDatabase(bool withStarterRows)
-{
+TestDatabase::TestDatabase(bool withStarterRows) {
     if (testEngine() == Engine::SQLite) {
         m_settings.engine = Engine::SQLite;
         m_settings.sqlitePath = m_dir.filePath(QStringLiteral("zy.qvd"));
@@ -82,7 +75,8 @@ TestDatabase::TestDatabase(bool withStarterRows)
         m_pgName = QStringLiteral("lanxi_t_%1_%2")
                        .arg(QCoreApplication::applicationPid())
                        .arg(counter.fetchAndAddRelaxed(1));
-        adminRun(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_pgName));
+        adminRun(
+            QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_pgName));
         m_settings.database = m_pgName;
     }
     m_connection = std::make_unique<Connection>(m_settings);
@@ -93,8 +87,7 @@ TestDatabase::TestDatabase(bool withStarterRows)
         schema::createTables(*m_connection);
 }
 
-TestDatabase::~TestDatabase()
-{
+TestDatabase::~TestDatabase() {
     m_connection.reset();
     if (!m_pgName.isEmpty()) {
         try {
@@ -104,35 +97,29 @@ TestDatabase::~TestDatabase()
     }
 }
 
-std::unique_ptr<Connection> TestDatabase::openAnother() const
-{
+std::unique_ptr<Connection> TestDatabase::openAnother() const {
     auto c = std::make_unique<Connection>(m_settings);
     c->open();
     return c;
 }
 
-void DbTest::SetUp()
-{
+void DbTest::SetUp() {
     m_db = std::make_unique<TestDatabase>();
     m_dm = std::make_unique<TkavoDMForm>(m_db->connection());
 }
 
-void DbTest::TearDown()
-{
+void DbTest::TearDown() {
     m_dm.reset();
     m_db.reset();
 }
 
-void DbTest::exec(const QString& sql, const QVariantMap& params)
-{
+void DbTest::exec(const QString& sql, const QVariantMap& params) {
     Query q(db(), sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bind(it.key(), it.value());
+    for (auto it = params.cbegin(); it != params.cend(); ++it) q.bind(it.key(), it.value());
     q.exec();
 }
 
-QVariant DbTest::scalar(const QString& sql, const QVariantMap& params)
-{
+QVariant DbTest::scalar(const QString& sql, const QVariantMap& params) {
     return Query::scalar(db(), sql, params);
 }
 

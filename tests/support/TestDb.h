@@ -5,8 +5,8 @@
 #include "app/kavoDM.h"
 #include "db/Connection.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace lanxi::test {

@@ -11,8 +11,7 @@
 
 namespace lanxi {
 
-DataEntry::DataEntry(QWidget* window, int features)
-    : QObject(window), m_features(features) {}
+DataEntry::DataEntry(QWidget* window, int features) : QObject(window), m_features(features) {}
 
 DataEntry* DataEntry::install(QWidget* window, int features) {
     auto* entry = new DataEntry(window, features);

@@ -9,19 +9,16 @@ namespace lanxi {
 
 // Gives a new control its name (the name tests and the input-method table find it by).
 template <typename T>
-T* named(T* widget, const char* name)
-{
+T* named(T* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
 
 // The row of buttons at the foot of a window: pushed to the right, in the given order.
-inline QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons)
-{
+inline QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    for (QWidget* b : buttons)
-        row->addWidget(b);
+    for (QWidget* b : buttons) row->addWidget(b);
     return row;
 }
 
