@@ -7,7 +7,6 @@
 #include "bills/xzjs.h"
 #include "db/Formats.h"
 #include "db/Money.h"
-#include "db/Query.h"
 #include "reports/ReportPreview.h"
 
 #include <QHBoxLayout>
@@ -177,21 +176,10 @@ void TzjxfForm::fill(const ConsumptionTarget& target) {
 void TzjxfForm::buildTree() {
     TreeView1->clear();
     auto* root = new QTreeWidgetItem(TreeView1, {QStringLiteral("全部商品")});
-    Query cats(m_ctx.db(), QStringLiteral("SELECT [商品类别] FROM [商品类别] ORDER BY [编号]"));
-    cats.exec();
-    QStringList categories;
-    while (cats.next()) categories << cats.text(QStringLiteral("商品类别"));
-    for (const QString& c : categories) {
-        auto* node = new QTreeWidgetItem(root, {c});
-        Query q(m_ctx.db(),
-                QStringLiteral("SELECT [项目编码], [项目名称], [预设单价] FROM [商品信息] "
-                               "WHERE [项目类别]=:xmlb ORDER BY [项目编码]"));
-        q.bind(QStringLiteral("xmlb"), c);
-        q.exec();
-        while (q.next())
-            new QTreeWidgetItem(node, {leafLabel(q.text(QStringLiteral("项目编码")),
-                                                 q.text(QStringLiteral("项目名称")),
-                                                 q.decimal(QStringLiteral("预设单价")))});
+    for (const CatalogCategory& c : catalogTree(m_ctx)) {
+        auto* node = new QTreeWidgetItem(root, {c.name});
+        for (const PickedItem& g : c.goods)
+            new QTreeWidgetItem(node, {leafLabel(g.code, g.name, g.unitPrice)});
     }
     root->setExpanded(true);
 }

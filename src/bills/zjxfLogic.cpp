@@ -9,6 +9,7 @@
 #include "db/Money.h"
 #include "db/Query.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace lanxi::bills {
@@ -308,6 +309,30 @@ bool ticketHasRows(const Context& ctx) {
         return true;
     ctx.prompter.warning(QStringLiteral("本次消费项目为空！"));
     return false;
+}
+
+QVector<CatalogCategory> catalogTree(const Context& ctx) {
+    QVector<CatalogCategory> tree;
+    QHash<QString, int> index;
+    Query cats(ctx.db(), QStringLiteral("SELECT [商品类别] FROM [商品类别] ORDER BY [编号]"));
+    cats.exec();
+    while (cats.next()) {
+        const QString name = cats.text(QStringLiteral("商品类别"));
+        if (index.contains(name)) continue;
+        index.insert(name, int(tree.size()));
+        tree.push_back({name, {}});
+    }
+    Query goods(ctx.db(), QStringLiteral("SELECT [项目编码], [项目类别], [项目名称], [预设单价] "
+                                         "FROM [商品信息] ORDER BY [项目编码]"));
+    goods.exec();
+    while (goods.next()) {
+        const auto it = index.constFind(goods.text(QStringLiteral("项目类别")));
+        if (it == index.constEnd()) continue;
+        tree[it.value()].goods.push_back({goods.text(QStringLiteral("项目编码")),
+                                          goods.text(QStringLiteral("项目名称")),
+                                          goods.decimal(QStringLiteral("预设单价"))});
+    }
+    return tree;
 }
 
 }  // namespace lanxi::bills

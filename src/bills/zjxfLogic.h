@@ -27,6 +27,14 @@ struct PickedItem {
     double unitPrice = 0;
 };
 
+// The catalog tree of the window: every goods category in its order, each with its goods
+// by code.
+struct CatalogCategory {
+    QString name;
+    QVector<PickedItem> goods;
+};
+QVector<CatalogCategory> catalogTree(const Context& ctx);
+
 // A tree leaf's label: code ":" name " ￥" price.
 QString leafLabel(const QString& code, const QString& name, double price);
 // Reads a leaf back; nothing for labels without "￥" (categories, the root).

@@ -313,3 +313,21 @@ TEST_F(Consumption, TheTicketNeedsSomethingAddedThisVisit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Consumption, TheCatalogTreeListsCategoriesInOrderWithTheirGoodsByCode) {
+    exec(
+        u("INSERT INTO [商品信息] ([项目编码],[项目类别],[项目名称],[预设单价]) VALUES "
+          "('000','酒水饮料','热水',0),('900','没有的类别','孤儿',1)"));
+    const QVector<CatalogCategory> tree = catalogTree(*ctx);
+    QStringList names;
+    for (const CatalogCategory& c : tree) names << c.name;
+    EXPECT_EQ(names, (QStringList{u("足疗服务"), u("按摩服务"), u("酒水饮料"), u("小吃水果")}));
+    ASSERT_EQ(tree[2].goods.size(), 5);
+    EXPECT_EQ(tree[2].goods.first().name, u("热水"));
+    EXPECT_EQ(tree[2].goods.last().code, u("104"));
+    EXPECT_DOUBLE_EQ(tree[0].goods.first().unitPrice, 68.0);
+}
+
+}  // namespace
