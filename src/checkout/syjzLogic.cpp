@@ -335,7 +335,10 @@ MemberOutcome applyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
         writeWorkList(db, rows);
         return true;
     });
-    if (!ok) return MemberOutcome::Applied;  // shown as a member, priced as before
+    if (!ok) {  // shown as a member, priced as before
+        setPaymentForMode(s);
+        return MemberOutcome::Applied;
+    }
     s.ratioText = ratioDisplay(shownRatio);
     s.discount = priced.discount;
     s.collect = priced.collect;

@@ -212,6 +212,21 @@ TEST_F(Member, WholeHouseDiscountStandsForMembers) {
     EXPECT_FALSE(st->memberEntryEnabled);
 }
 
+// A stored-value member whose repricing failed still has the card deduction set: the
+// settlement must never take nothing from the card for a bill that is due.
+TEST_F(Member, FailedRepricingStillDeductsTheAmountToCollect) {
+    exec(s("UPDATE [会员信息] SET [会员卡类型]='储值卡', [储值卡余额]=500"));
+    addItem(bill, s("101"), s("足疗"), 100);
+    st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    db().run(s("DROP TABLE [临时结帐单]"));
+    ASSERT_EQ(apply(s("M001")), MemberOutcome::Applied);
+    EXPECT_EQ(prompter.lastKind(), s("error"));
+    EXPECT_TRUE(st->storedValueMode());
+    EXPECT_DOUBLE_EQ(st->collect, 100);
+    EXPECT_DOUBLE_EQ(st->payment, 100);
+}
+
 TEST_F(Member, SignOffBeforeTheMemberIsKept) {
     addItem(bill, s("101"), s("足疗"), 100);
     st = prepare(s("101"));
