@@ -335,7 +335,10 @@ MemberOutcome applyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
         writeWorkList(db, rows);
         return true;
     });
-    if (!ok) return MemberOutcome::Applied;  // shown as a member, priced as before
+    if (!ok) {  // shown as a member, priced as before
+        setPaymentForMode(s);
+        return MemberOutcome::Applied;
+    }
     s.ratioText = ratioDisplay(shownRatio);
     s.discount = priced.discount;
     s.collect = priced.collect;
@@ -386,10 +389,12 @@ bool applyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString&
         s.ratioPanelVisible = false;
         return true;
     }
+    // The row is priced at the ratio it keeps, to the cent, and the totals move by exactly
+    // what the row moved: otherwise the list and the amounts part by a cent.
     const double before = row->amount;
-    const double after = row->quantity * row->price * *ratio;
     row->ratio = roundCents(*ratio);
-    row->amount = roundCents(after);
+    row->amount = roundCents(row->quantity * row->price * row->ratio);
+    const double after = row->amount;
     const bool ok = runAction(ctx.db(), ctx.prompter, [&] {
         writeWorkList(ctx.db(), {*row});
         return true;

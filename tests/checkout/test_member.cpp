@@ -212,6 +212,21 @@ TEST_F(Member, WholeHouseDiscountStandsForMembers) {
     EXPECT_FALSE(st->memberEntryEnabled);
 }
 
+// A stored-value member whose repricing failed still has the card deduction set: the
+// settlement must never take nothing from the card for a bill that is due.
+TEST_F(Member, FailedRepricingStillDeductsTheAmountToCollect) {
+    exec(s("UPDATE [会员信息] SET [会员卡类型]='储值卡', [储值卡余额]=500"));
+    addItem(bill, s("101"), s("足疗"), 100);
+    st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    db().run(s("DROP TABLE [临时结帐单]"));
+    ASSERT_EQ(apply(s("M001")), MemberOutcome::Applied);
+    EXPECT_EQ(prompter.lastKind(), s("error"));
+    EXPECT_TRUE(st->storedValueMode());
+    EXPECT_DOUBLE_EQ(st->collect, 100);
+    EXPECT_DOUBLE_EQ(st->payment, 100);
+}
+
 TEST_F(Member, SignOffBeforeTheMemberIsKept) {
     addItem(bill, s("101"), s("足疗"), 100);
     st = prepare(s("101"));
@@ -256,5 +271,37 @@ TEST_F(ManualRatio, RepricesOneRowWhenAllowed) {
     EXPECT_TRUE(ApplyManualRatio(c, *st, seq, s("")));  // empty: just closes
     EXPECT_DOUBLE_EQ(st->due, 97);
 }
+
+struct RatioCase {
+    double price;
+    double quantity;
+    const char* ratio;
+};
+
+class ManualRatioFigures : public CheckoutTest, public ::testing::WithParamInterface<RatioCase> {};
+
+// Whatever the typed ratio, the row is priced at the ratio it stores and the totals move by
+// exactly what the row moved: the list, the amount due and the amount collected agree.
+TEST_P(ManualRatioFigures, TotalsFollowTheRowToTheCent) {
+    const RatioCase& p = GetParam();
+    setting(s("任意打折"), true);
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), p.price, p.quantity);
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    Context c = ctx();
+    ASSERT_TRUE(OpenManualRatio(c, *st));
+    ASSERT_TRUE(ApplyManualRatio(c, *st, workList()[0].seq, s(p.ratio)));
+    const WorkRow row = workList()[0];
+    EXPECT_EQ(cents(row.amount), cents(row.price * row.quantity * row.ratio));
+    EXPECT_EQ(cents(st->due), cents(row.amount));
+    EXPECT_EQ(cents(st->amount - st->discount), cents(st->due));
+    EXPECT_EQ(cents(st->collect + st->deposit), cents(st->due));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ManualRatioFigures,
+                         ::testing::Values(RatioCase{12.35, 1, "0.9"},  // 11.115: a half cent
+                                           RatioCase{33.33, 3, "0.85"},
+                                           RatioCase{100, 1, "0.855"}));  // stored as 0.86
 
 }  // namespace
