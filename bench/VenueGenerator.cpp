@@ -12,7 +12,9 @@
 namespace lanxi {
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
+QString s(const char* t) {
+    return QString::fromUtf8(t);
+}
 
 struct Goods {
     QString name;
@@ -77,9 +79,13 @@ private:
     std::unique_ptr<Query> m_full;
 };
 
-QStringList columns(const char* list) { return s(list).split(QLatin1Char(',')); }
+QStringList columns(const char* list) {
+    return s(list).split(QLatin1Char(','));
+}
 
-QString memberNo(int m) { return QStringLiteral("M%1").arg(m, 5, 10, QLatin1Char('0')); }
+QString memberNo(int m) {
+    return QStringLiteral("M%1").arg(m, 5, 10, QLatin1Char('0'));
+}
 }  // namespace
 
 void generateVenue(Connection& c, int days, const QDate& until, int billsPerDay) {
@@ -109,10 +115,11 @@ void generateVenue(Connection& c, int days, const QDate& until, int billsPerDay)
     Batch commission(c, s("员工提成"),
                      columns("标记编号,技师编号,技师姓名,服务项目,服务时间,帐单号,手牌号,数量,"
                              "消费金额,打折比例,提成比例,提成类别,提成类型"));
-    Batch member(c, s("会员信息"),
-                 columns("会员编号,会员姓名,性别,会员卡类型,储值卡余额,储值卡打折,会员等级,当前积分,"
-                         "消费积分,累计消费金额,密码,生日,电话,登记日期,当前状态,永久会员,有效日期,"
-                         "备注,照片"));
+    Batch member(
+        c, s("会员信息"),
+        columns("会员编号,会员姓名,性别,会员卡类型,储值卡余额,储值卡打折,会员等级,当前积分,"
+                "消费积分,累计消费金额,密码,生日,电话,登记日期,当前状态,永久会员,有效日期,"
+                "备注,照片"));
     Batch recharge(c, s("会员充值"),
                    columns("会员编号,会员姓名,充值时间,本次充值金额,折兑后金额,收款人"));
 
@@ -154,10 +161,11 @@ void generateVenue(Connection& c, int days, const QDate& until, int billsPerDay)
                 total += amount;
                 const QString tech = g.service ? techs[pick(int(techs.size()))] : code::none;
                 const QDateTime booked = in.addSecs(60 * i);
-                item.add({zd, tag, g.name, g.price, 1.0, double(qty), amount, booked, out, op, tech});
+                item.add(
+                    {zd, tag, g.name, g.price, 1.0, double(qty), amount, booked, out, op, tech});
                 if (g.service)
-                    commission.add({itemKey, tech, QStringLiteral("技师%1").arg(tech), g.name, booked,
-                                    kd, tag, 1.0, g.price, 1.0, 10.0, 1,
+                    commission.add({itemKey, tech, QStringLiteral("技师%1").arg(tech), g.name,
+                                    booked, kd, tag, 1.0, g.price, 1.0, 10.0, 1,
                                     pick(3) ? s("轮单") : s("点单")});
                 ++itemKey;
             }
@@ -165,9 +173,27 @@ void generateVenue(Connection& c, int days, const QDate& until, int billsPerDay)
             const double due = total - discount;
             const bool card = isMember && pick(2);
             bill.add({kd, tag, 0.0, total, day, in, code::none, true});
-            settle.add({zd, tag, 0.0, total, discount, due, 0.0, code::none,
-                        card ? code::payCard : code::payCash, card ? 0.0 : due, card ? due : 0.0, 0.0,
-                        0.0, day, out, in, op, code::settled, code::none, mno, code::none});
+            settle.add({zd,
+                        tag,
+                        0.0,
+                        total,
+                        discount,
+                        due,
+                        0.0,
+                        code::none,
+                        card ? code::payCard : code::payCash,
+                        card ? 0.0 : due,
+                        card ? due : 0.0,
+                        0.0,
+                        0.0,
+                        day,
+                        out,
+                        in,
+                        op,
+                        code::settled,
+                        code::none,
+                        mno,
+                        code::none});
             status.add({mno, isMember ? QStringLiteral("会员") : code::none, zd, tag, 0.0, total,
                         discount, due, card ? due : 0.0, out, code::settled});
         }
@@ -177,7 +203,8 @@ void generateVenue(Connection& c, int days, const QDate& until, int billsPerDay)
             recharge.add({memberNo(m), QStringLiteral("会员%1").arg(m),
                           QDateTime(day, QTime(12, 0).addSecs(60 * r)), paid, paid, operators[0]});
         }
-        for (Batch* batch : {&bill, &settle, &status, &item, &commission, &recharge}) batch->flush();
+        for (Batch* batch : {&bill, &settle, &status, &item, &commission, &recharge})
+            batch->flush();
         t.commit();
     }
 }

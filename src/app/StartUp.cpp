@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/Action.h"
 #include "app/AppSettings.h"
 #include "app/ApplyInputMethod.h"
 #include "app/Clock.h"
@@ -17,7 +18,6 @@
 #include "auth/gzrysingle.h"
 #include "auth/login.h"
 #include "auth/relogin.h"
-#include "bills/Shield.h"
 #include "bills/kfj.h"
 #include "bills/kfjLogic.h"
 #include "bills/lbdj.h"
@@ -156,7 +156,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     // A failed read shows the driver's text rather than ending the program.
     auto frontDesk = [&](const char* name, std::function<void()> handler) {
         mainForm.setHandler(QString::fromLatin1(name),
-                            [&prompter, handler] { bills::shielded(prompter, handler); });
+                            [&prompter, handler] { shielded(prompter, handler); });
     };
     frontDesk("ToolButton12", [&] { jsglForm->ToolButton12Click(); });
     frontDesk("ToolButton1", [&] { lbdjForm->ToolButton1Click(); });
@@ -198,20 +198,19 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     // The boards' double-clicks and the status window open the same windows.
     QObject::connect(boards, &BoardWidget::checkInRequested, &mainForm,
                      [&](const QString& kind, const QString& number) {
-                         bills::shielded(prompter,
-                                         [&] { lbdjForm->N25Click(EntryCaption(kind, number)); });
+                         shielded(prompter,
+                                  [&] { lbdjForm->N25Click(EntryCaption(kind, number)); });
                      });
     QObject::connect(boards, &BoardWidget::addConsumptionRequested, &mainForm,
                      [&](const QString& kind, const QString& number) {
-                         bills::shielded(prompter, [&] {
+                         shielded(prompter, [&] {
                              if (zjxfForm->ToolButton4Click(false, EntryCaption(kind, number)))
                                  showDetails();
                          });
                      });
     QObject::connect(boards, &BoardWidget::roomOpeningRequested, &mainForm,
                      [&](const QString& kind, const QString& number) {
-                         bills::shielded(prompter,
-                                         [&] { kfjForm->N35Click(EntryCaption(kind, number)); });
+                         shielded(prompter, [&] { kfjForm->N35Click(EntryCaption(kind, number)); });
                      });
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });

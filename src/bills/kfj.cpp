@@ -1,8 +1,8 @@
 #include "bills/kfj.h"
 #include "app/kit/Layouts.h"
 
+#include "app/Action.h"
 #include "app/kit/DataEntry.h"
-#include "bills/Shield.h"
 #include "bills/TagTrees.h"
 #include "bills/lbdjLogic.h"
 

@@ -1,9 +1,9 @@
 #include "bills/lbdj.h"
 #include "app/kit/Layouts.h"
 
+#include "app/Action.h"
 #include "app/kit/DataEntry.h"
 #include "app/kit/Edits.h"
-#include "bills/Shield.h"
 #include "bills/TagTrees.h"
 #include "bills/lbdjLogic.h"
 

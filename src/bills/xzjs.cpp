@@ -1,8 +1,8 @@
 #include "bills/xzjs.h"
 
+#include "app/Action.h"
 #include "app/kit/DbGrid.h"
 #include "bills/RowColours.h"
-#include "bills/Shield.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,9 +1,9 @@
 #include "bills/zjxf.h"
 
+#include "app/Action.h"
 #include "app/kit/DataEntry.h"
 #include "app/kit/DbGrid.h"
 #include "bills/RowColours.h"
-#include "bills/Shield.h"
 #include "bills/xzjs.h"
 #include "db/Formats.h"
 #include "db/Money.h"

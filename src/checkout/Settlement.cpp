@@ -4,7 +4,6 @@
 #include "app/Context.h"
 #include "checkout/CheckoutNumber.h"
 #include "checkout/CheckoutRules.h"
-#include "checkout/Guarded.h"
 #include "db/Codes.h"
 #include "db/Money.h"
 #include "db/Query.h"

@@ -1,8 +1,8 @@
 #include "checkout/jdyhLogic.h"
 
+#include "app/Action.h"
 #include "app/Context.h"
 #include "auth/Password.h"
-#include "checkout/Guarded.h"
 #include "checkout/syjzLogic.h"
 #include "db/Money.h"
 #include "db/Query.h"

@@ -1,7 +1,7 @@
 #include "checkout/jzdreportLogic.h"
 
+#include "app/Action.h"
 #include "app/Context.h"
-#include "checkout/Guarded.h"
 #include "db/Codes.h"
 #include "db/Money.h"
 #include "db/Query.h"

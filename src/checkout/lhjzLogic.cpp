@@ -1,7 +1,7 @@
 #include "checkout/lhjzLogic.h"
 
+#include "app/Action.h"
 #include "app/Context.h"
-#include "checkout/Guarded.h"
 #include "checkout/Settlement.h"
 #include "db/Codes.h"
 #include "db/Money.h"

@@ -5,7 +5,6 @@
 #include "auth/Rights.h"
 #include "checkout/CheckoutNumber.h"
 #include "checkout/CheckoutRules.h"
-#include "checkout/Guarded.h"
 #include "checkout/Settlement.h"
 #include "db/Codes.h"
 #include "db/Money.h"

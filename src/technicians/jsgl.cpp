@@ -1,8 +1,8 @@
 #include "technicians/jsgl.h"
 
+#include "app/Action.h"
 #include "app/kit/DbGrid.h"
 #include "bills/RowColours.h"
-#include "bills/Shield.h"
 #include "db/Codes.h"
 #include "reports/ReportPreview.h"
 
@@ -137,39 +137,37 @@ TjsglForm::TjsglForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     layout->addWidget(PageControl1);
 
     connect(SpeedButton4, &QToolButton::clicked, this,
-            [this] { bills::shielded(m_ctx.prompter, [&] { SpeedButton4Click(); }); });
+            [this] { shielded(m_ctx.prompter, [&] { SpeedButton4Click(); }); });
     connect(SpeedButton5, &QToolButton::clicked, this,
-            [this] { bills::shielded(m_ctx.prompter, [&] { SpeedButton5Click(); }); });
+            [this] { shielded(m_ctx.prompter, [&] { SpeedButton5Click(); }); });
     connect(SpeedButton6, &QToolButton::clicked, this,
-            [this] { bills::shielded(m_ctx.prompter, [&] { SpeedButton6Click(); }); });
+            [this] { shielded(m_ctx.prompter, [&] { SpeedButton6Click(); }); });
     connect(BitBtn5, &QPushButton::clicked, this,
-            [this] { bills::shielded(m_ctx.prompter, [&] { setState(StateButton::OffWork); }); });
-    connect(BitBtn6, &QPushButton::clicked, this, [this] {
-        bills::shielded(m_ctx.prompter, [&] { setState(StateButton::BackToWork); });
-    });
+            [this] { shielded(m_ctx.prompter, [&] { setState(StateButton::OffWork); }); });
+    connect(BitBtn6, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { setState(StateButton::BackToWork); }); });
     connect(BitBtn7, &QPushButton::clicked, this,
-            [this] { bills::shielded(m_ctx.prompter, [&] { setState(StateButton::Free); }); });
+            [this] { shielded(m_ctx.prompter, [&] { setState(StateButton::Free); }); });
     connect(BitBtn8, &QPushButton::clicked, this,
-            [this] { bills::shielded(m_ctx.prompter, [&] { setState(StateButton::Busy); }); });
+            [this] { shielded(m_ctx.prompter, [&] { setState(StateButton::Busy); }); });
     connect(SpeedButton1, &QToolButton::clicked, this,
-            [this] { bills::shielded(m_ctx.prompter, [&] { showIcons(code::techIdle); }); });
+            [this] { shielded(m_ctx.prompter, [&] { showIcons(code::techIdle); }); });
     connect(SpeedButton2, &QToolButton::clicked, this,
-            [this] { bills::shielded(m_ctx.prompter, [&] { showIcons(code::techBusy); }); });
+            [this] { shielded(m_ctx.prompter, [&] { showIcons(code::techBusy); }); });
     connect(SpeedButton3, &QToolButton::clicked, this,
-            [this] { bills::shielded(m_ctx.prompter, [&] { showIcons(code::techOff); }); });
+            [this] { shielded(m_ctx.prompter, [&] { showIcons(code::techOff); }); });
     connect(SpeedButton8, &QToolButton::clicked, this,
-            [this] { bills::shielded(m_ctx.prompter, [&] { showIcons(std::nullopt); }); });
-    connect(SpeedButton7, &QToolButton::clicked, this, [this] {
-        bills::shielded(m_ctx.prompter, [&] { PopupMenu1->popup(QCursor::pos()); });
-    });
+            [this] { shielded(m_ctx.prompter, [&] { showIcons(std::nullopt); }); });
+    connect(SpeedButton7, &QToolButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { PopupMenu1->popup(QCursor::pos()); }); });
     connect(n1, &QAction::triggered, this,
-            [this] { bills::shielded(m_ctx.prompter, [&] { showIcons(std::nullopt); }); });
+            [this] { shielded(m_ctx.prompter, [&] { showIcons(std::nullopt); }); });
     connect(n2, &QAction::triggered, this,
-            [this] { bills::shielded(m_ctx.prompter, [&] { showIcons(code::techIdle); }); });
+            [this] { shielded(m_ctx.prompter, [&] { showIcons(code::techIdle); }); });
     connect(n3, &QAction::triggered, this,
-            [this] { bills::shielded(m_ctx.prompter, [&] { showIcons(code::techBusy); }); });
+            [this] { shielded(m_ctx.prompter, [&] { showIcons(code::techBusy); }); });
     connect(n4, &QAction::triggered, this,
-            [this] { bills::shielded(m_ctx.prompter, [&] { showIcons(code::techOff); }); });
+            [this] { shielded(m_ctx.prompter, [&] { showIcons(code::techOff); }); });
 }
 
 bool TjsglForm::ToolButton12Click() {
