@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QEventLoop>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
@@ -14,9 +15,13 @@
 namespace lanxi::test {
 
 bool waitFor(const std::function<bool()>& done, int tries) {
+    // Each try lets at least 5 ms pass with events running, so timers get their turn on a
+    // slow or busy machine too.
     for (int i = 0; i < tries; ++i) {
         if (done()) return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     return done();
 }
