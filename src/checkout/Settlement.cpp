@@ -134,6 +134,27 @@ void addMemberTotals(Context& ctx, const CheckoutState& state) {
     add.exec();
 }
 
+// The payment columns a settlement writes into its receipt, whether it inserts one or
+// settles a hung one; cash is the part the receipt records as paid in cash.
+void bindPayment(Query& q, const Context& ctx, const CheckoutState& state,
+                 const SettlementFigures& f, double cash, const QDateTime& now) {
+    q.bind(QStringLiteral("yhje"), roundCents(state.discount))
+        .bind(QStringLiteral("ssje"), roundCents(f.collected))
+        .bind(QStringLiteral("jd"), roundCents(state.signOffAmount))
+        .bind(QStringLiteral("jdr"), orNone(state.signOffOperator))
+        .bind(QStringLiteral("skfs"), f.paymentKind)
+        .bind(QStringLiteral("xj"), roundCents(cash))
+        .bind(QStringLiteral("czk"), roundCents(f.card))
+        .bind(QStringLiteral("djq"), roundCents(f.voucher))
+        .bind(QStringLiteral("xyk"), roundCents(f.credit))
+        .bind(QStringLiteral("skrq"), now.date())
+        .bind(QStringLiteral("sksj"), now)
+        .bind(QStringLiteral("skr"), ctx.session.currentOperator)
+        .bind(QStringLiteral("jzzt"), f.status)
+        .bind(QStringLiteral("xykh"), orNone(f.creditCardNumber))
+        .bind(QStringLiteral("jzbz"), orNone(f.remark));
+}
+
 void insertReceipt(Context& ctx, const CheckoutState& state, const SettlementFigures& f,
                    const QString& number, const QDateTime& now) {
     Query q(
@@ -144,27 +165,13 @@ void insertReceipt(Context& ctx, const CheckoutState& state, const SettlementFig
                        "[信用卡号], [会员编号], [结帐备注]) VALUES (:zdh, :bjh, :yj, :xfje, :yhje, "
                        ":ssje, :jd, :jdr, :skfs, :xj, :czk, :djq, :xyk, :skrq, :sksj, :jdsj, "
                        ":skr, :jzzt, :xykh, :hybh, :jzbz)"));
+    bindPayment(q, ctx, state, f, f.cash, now);
     q.bind(QStringLiteral("zdh"), number)
         .bind(QStringLiteral("bjh"), state.tagNumber)
         .bind(QStringLiteral("yj"), roundCents(f.receiptDeposit))
         .bind(QStringLiteral("xfje"), roundCents(state.amount))
-        .bind(QStringLiteral("yhje"), roundCents(state.discount))
-        .bind(QStringLiteral("ssje"), roundCents(f.collected))
-        .bind(QStringLiteral("jd"), roundCents(state.signOffAmount))
-        .bind(QStringLiteral("jdr"), orNone(state.signOffOperator))
-        .bind(QStringLiteral("skfs"), f.paymentKind)
-        .bind(QStringLiteral("xj"), roundCents(f.cash))
-        .bind(QStringLiteral("czk"), roundCents(f.card))
-        .bind(QStringLiteral("djq"), roundCents(f.voucher))
-        .bind(QStringLiteral("xyk"), roundCents(f.credit))
-        .bind(QStringLiteral("skrq"), now.date())
-        .bind(QStringLiteral("sksj"), now)
         .bind(QStringLiteral("jdsj"), orNull(state.arrivalTime))
-        .bind(QStringLiteral("skr"), ctx.session.currentOperator)
-        .bind(QStringLiteral("jzzt"), f.status)
-        .bind(QStringLiteral("xykh"), orNone(f.creditCardNumber))
-        .bind(QStringLiteral("hybh"), state.isMember() ? orNone(state.memberNumber) : code::none)
-        .bind(QStringLiteral("jzbz"), orNone(f.remark));
+        .bind(QStringLiteral("hybh"), state.isMember() ? orNone(state.memberNumber) : code::none);
     q.exec();
 }
 
@@ -291,22 +298,8 @@ bool updateHungReceipt(Context& ctx, const CheckoutState& state, const Settlemen
                        "[储值卡]=:czk, [代金券]=:djq, [信用卡]=:xyk, [收款日期]=:skrq, "
                        "[收款时间]=:sksj, [收款人]=:skr, [结帐状态]=:jzzt, [信用卡号]=:xykh, "
                        "[结帐备注]=:jzbz WHERE [帐单号]=:zdh AND [结帐状态]=:gz"));
-    receipt.bind(QStringLiteral("yhje"), roundCents(state.discount))
-        .bind(QStringLiteral("ssje"), roundCents(f.collected))
-        .bind(QStringLiteral("jd"), roundCents(state.signOffAmount))
-        .bind(QStringLiteral("jdr"), orNone(state.signOffOperator))
-        .bind(QStringLiteral("skfs"), f.paymentKind)
-        .bind(QStringLiteral("xj"), roundCents(f.hungCash))
-        .bind(QStringLiteral("czk"), roundCents(f.card))
-        .bind(QStringLiteral("djq"), roundCents(f.voucher))
-        .bind(QStringLiteral("xyk"), roundCents(f.credit))
-        .bind(QStringLiteral("skrq"), now.date())
-        .bind(QStringLiteral("sksj"), now)
-        .bind(QStringLiteral("skr"), ctx.session.currentOperator)
-        .bind(QStringLiteral("jzzt"), f.status)
-        .bind(QStringLiteral("xykh"), orNone(f.creditCardNumber))
-        .bind(QStringLiteral("jzbz"), orNone(f.remark))
-        .bind(QStringLiteral("zdh"), state.settlementNumber)
+    bindPayment(receipt, ctx, state, f, f.hungCash, now);
+    receipt.bind(QStringLiteral("zdh"), state.settlementNumber)
         .bind(QStringLiteral("gz"), code::hung);
     if (receipt.exec() != 1) {
         ctx.prompter.error(settle::hungAlreadySettled);

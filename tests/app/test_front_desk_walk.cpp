@@ -39,26 +39,6 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-QWidget* visibleWindow(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible()) return w;
-    return nullptr;
-}
-
-void whenVisible(const QString& name, std::function<void(QWidget*)> act, int left = 2000) {
-    if (QWidget* w = visibleWindow(name)) {
-        act(w);
-        return;
-    }
-    if (left == 0) {
-        QApplication::exit(99);
-        return;
-    }
-    QTimer::singleShot(5, qApp, [name, act = std::move(act), left]() mutable {
-        whenVisible(name, std::move(act), left - 1);
-    });
-}
-
 void shot(QWidget* w, const char* name) {
     const QString folder = shotsFolder();
     if (!folder.isEmpty()) grabToPng(w, folder + u("/walk-") + u(name) + u(".png"));

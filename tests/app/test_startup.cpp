@@ -19,28 +19,6 @@ using namespace lanxi::test;
 
 namespace {
 
-QWidget* visibleWindow(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible()) return w;
-    return nullptr;
-}
-
-// Runs act once the named window is up, polling on a short timer (the start-up is still
-// under way when the first timer fires). Ends the run with 99 when it never comes.
-void whenVisible(const QString& name, std::function<void(QWidget*)> act, int left = 2000) {
-    if (QWidget* w = visibleWindow(name)) {
-        act(w);
-        return;
-    }
-    if (left == 0) {
-        QApplication::exit(99);
-        return;
-    }
-    QTimer::singleShot(5, qApp, [name, act = std::move(act), left]() mutable {
-        whenVisible(name, std::move(act), left - 1);
-    });
-}
-
 class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QEventLoop>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
@@ -50,6 +50,26 @@ std::shared_ptr<bool> whenModal(std::function<void(QWidget*)> act, const char* c
         retryModal(flag, std::move(act), className, 2000);
     });
     return flag;
+}
+
+QWidget* visibleWindow(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible()) return w;
+    return nullptr;
+}
+
+void whenVisible(const QString& name, std::function<void(QWidget*)> act, int left) {
+    if (QWidget* w = visibleWindow(name)) {
+        act(w);
+        return;
+    }
+    if (left == 0) {
+        QApplication::exit(99);
+        return;
+    }
+    QTimer::singleShot(5, qApp, [name, act = std::move(act), left]() mutable {
+        whenVisible(name, std::move(act), left - 1);
+    });
 }
 
 std::shared_ptr<SeenBox> answerMessageBox(QMessageBox::StandardButton button) {

@@ -19,6 +19,12 @@ bool waitFor(const std::function<bool()>& done, int tries = 1000);
 // The returned flag becomes true once act has run.
 std::shared_ptr<bool> whenModal(std::function<void(QWidget*)> act, const char* className = nullptr);
 
+// The visible top-level window of that name, or null.
+QWidget* visibleWindow(const QString& name);
+// Runs act once the named top-level window is up, polling on a short timer (a start-up is
+// still under way when the first timer fires). Ends the event loop with 99 when it never comes.
+void whenVisible(const QString& name, std::function<void(QWidget*)> act, int left = 2000);
+
 // What a message box showed.
 struct SeenBox {
     bool seen = false;
