@@ -8,11 +8,18 @@
 
 namespace lanxi {
 
+// What an action does when PostgreSQL ends it with a serialization failure or a deadlock
+// (it lost a race with another station): report it, or run the whole body once more first.
+// RetryOnce is for bodies that start from scratch each run (they set, not add to, what
+// they report); only the outermost action retries.
+enum class OnConflict { Report, RetryOnce };
+
 // One operator action that writes. body runs inside one transaction and returns true to
 // keep what it wrote; false (after it told the operator why) or a database error rolls
 // everything back. A database error is shown with the driver's text. Returns whether the
 // action's writes were committed.
-bool runAction(Connection& connection, Prompter& prompter, const std::function<bool()>& body);
+bool runAction(Connection& connection, Prompter& prompter, const std::function<bool()>& body,
+               OnConflict onConflict = OnConflict::Report);
 
 // Runs a window's handler. Writes already run inside an action; a database failure outside
 // one (a read on a lost connection, a locked file) is shown with the driver's text instead of
