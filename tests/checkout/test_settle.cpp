@@ -649,4 +649,30 @@ TEST_F(Settle, CardSettlementsOnOneMemberWaitInTurnInsteadOfDeadlocking) {
     EXPECT_DOUBLE_EQ(dbl(s("SELECT [累计消费金额] FROM [会员信息]")), 66);
 }
 
+QStringList driverWarnings;
+
+TEST_F(Settle, ANumberTakenMeanwhileIsSkippedWithoutDriverWarnings) {
+    // Another station's receipt holds today's first number but is dated the day before, so
+    // the highest number of the day does not show it.
+    exec(s("INSERT INTO [结帐单] ([帐单号],[收款日期],[结帐状态]) VALUES ('ZD202612200001',:d,"
+           "'已结帐')"),
+         {{"d", clock.today().addDays(-1)}});
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 68);
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    st->payment = 100;
+    AmountsChanged(*st);
+    driverWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { driverWarnings << m; });
+    QString written;
+    Context c = ctx();
+    const SettleOutcome outcome = SettleCheckout(c, *st, {}, &written);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(outcome, SettleOutcome::Settled) << prompter.last().toStdString();
+    EXPECT_EQ(written, s("ZD202612200002"));
+    EXPECT_TRUE(driverWarnings.isEmpty()) << driverWarnings.join(s(" | ")).toStdString();
+}
+
 }  // namespace
