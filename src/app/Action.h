@@ -41,4 +41,14 @@ inline void shielded(Prompter& prompter, const std::function<void()>& handler) {
     });
 }
 
+// The slot a window connects to a control: its handler run under shielded, so that a failed
+// read shows the driver's text instead of ending the program.
+//   connect(BitBtn1, &QPushButton::clicked, this, shieldedSlot(m_ctx.prompter, this, &Form::Save));
+template <typename Owner, typename... Args>
+auto shieldedSlot(Prompter& prompter, Owner* owner, void (Owner::*handler)(Args...)) {
+    return [&prompter, owner, handler](Args... args) {
+        shielded(prompter, [&] { (owner->*handler)(args...); });
+    };
+}
+
 }  // namespace lanxi
