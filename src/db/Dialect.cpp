@@ -75,8 +75,9 @@ QString Dialect::autoNumberKey() const {
                : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
 }
 
-QString Dialect::forUpdate() const {
-    return m_engine == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+QString Dialect::forUpdate(bool skipLocked) const {
+    if (m_engine != Engine::PostgreSQL) return QString();
+    return skipLocked ? QStringLiteral(" FOR UPDATE SKIP LOCKED") : QStringLiteral(" FOR UPDATE");
 }
 
 QStringList Dialect::sessionSetup() const {

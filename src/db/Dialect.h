@@ -31,7 +31,8 @@ public:
     // Appended to a select inside a transaction to hold the rows it read until the end:
     // " FOR UPDATE" on PostgreSQL; nothing on SQLite, whose transactions take the write
     // lock at their start.
-    QString forUpdate() const;
+    // skipLocked leaves out the rows another transaction holds instead of waiting for them.
+    QString forUpdate(bool skipLocked = false) const;
 
     // Statements run once after every connect.
     QStringList sessionSetup() const;

@@ -303,7 +303,7 @@ struct Figures {
             const QString kind = QString::fromUtf8(f[1]);
             const QString outcome = QString::fromUtf8(f[3]);
             ++actions;
-            micros[kind] << f[2].toLongLong();
+            if (outcome == u("ok")) micros[kind] << f[2].toLongLong();  // completed actions
             // A driver's text reached the operator: not a refusal of the front desk's own.
             const bool driver = outcome.startsWith(u("error")) ||
                                 outcome.contains(u("database_is_locked")) ||
@@ -322,7 +322,7 @@ struct Figures {
             QVector<qint64> m = it.value();
             std::sort(m.begin(), m.end());
             auto at = [&](double p) { return m.isEmpty() ? 0 : m[qsizetype(p * (m.size() - 1))]; };
-            out << QStringLiteral("  %1: %2 actions, p50 %3 ms, p95 %4 ms\n")
+            out << QStringLiteral("  %1: %2 completed, p50 %3 ms, p95 %4 ms\n")
                        .arg(it.key(), -8)
                        .arg(m.size())
                        .arg(at(0.5) / 1000.0, 0, 'f', 1)
