@@ -55,8 +55,8 @@ struct Goods {
     const char* name;
     double price;
 };
-const Goods goods[] = {{"101", "矿泉水", 5}, {"102", "可乐", 6}, {"104", "啤酒", 10},
-                       {"202", "瓜子", 10}};
+const Goods goods[] = {
+    {"101", "矿泉水", 5}, {"102", "可乐", 6}, {"104", "啤酒", 10}, {"202", "瓜子", 10}};
 const Goods service = {"001", "足疗", 68};
 
 QString printable(const QString& text) {
@@ -148,8 +148,8 @@ struct Station {
             else
                 ok = settle(caption, true), kind = "card";
         } catch (const DbError& e) {
-            out << "R " << kind << ' ' << t.nsecsElapsed() / 1000 << " error:" << printable(e.message())
-                << '\n';
+            out << "R " << kind << ' ' << t.nsecsElapsed() / 1000
+                << " error:" << printable(e.message()) << '\n';
             out.flush();
             return;
         }
@@ -201,16 +201,15 @@ QStringList checkInvariants(Connection& db, const Start& start) {
     auto each = [&](const char* what, const QString& sql) {
         for (const QString& r : rowsOf(db, sql)) v << u(what) + u(": ") + r;
     };
-    each("结帐单号重复",
-         u("SELECT [帐单号] FROM [结帐单] GROUP BY [帐单号] HAVING count(*)>1"));
+    each("结帐单号重复", u("SELECT [帐单号] FROM [结帐单] GROUP BY [帐单号] HAVING count(*)>1"));
     each("手牌有两张未结帐单", u("SELECT [手牌号] FROM [顾客开单] WHERE [结帐标志]=0 GROUP BY "
                                  "[手牌号] HAVING count(DISTINCT [帐单号])>1"));
     each("消费不在未结帐单下",
          u("SELECT [编号] FROM [顾客消费] c WHERE NOT EXISTS (SELECT 1 FROM [顾客开单] h WHERE "
            "h.[帐单号]=c.[帐单号] AND h.[手牌号]=c.[手牌号] AND h.[结帐标志]=0)"));
     each("未结帐单的手牌不是占用", u("SELECT h.[手牌号] FROM [顾客开单] h JOIN [手牌房间] p ON "
-                                    "p.[编号]=h.[手牌号] AND p.[性质]='手牌' WHERE "
-                                    "h.[结帐标志]=0 AND p.[状态]<>'占用'"));
+                                     "p.[编号]=h.[手牌号] AND p.[性质]='手牌' WHERE "
+                                     "h.[结帐标志]=0 AND p.[状态]<>'占用'"));
     each("技师忙但没有服务",
          u("SELECT [编号] FROM [技师] WHERE [当前状态]='忙' AND NOT EXISTS (SELECT 1 FROM "
            "[员工提成] t JOIN [顾客消费] c ON c.[编号]=t.[标记编号] WHERE "
@@ -240,12 +239,13 @@ QStringList checkInvariants(Connection& db, const Start& start) {
             if (q.text(u("会员编号")) == member) cardPaid += Cents(q.decimal(u("储值卡")));
         }
     }
-    const Cents balance(
-        Query::scalar(db, u("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]=:h"),
-                      {{u("h"), member}})
-            .toDouble());
+    const Cents balance(Query::scalar(db,
+                                      u("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]=:h"),
+                                      {{u("h"), member}})
+                            .toDouble());
     if (balance != Cents(cardStart) - cardPaid)
-        v << u("储值卡余额不符: ") + balance.text() + u(" / ") + (Cents(cardStart) - cardPaid).text();
+        v << u("储值卡余额不符: ") + balance.text() + u(" / ") +
+                 (Cents(cardStart) - cardPaid).text();
     if (balance < Cents()) v << u("储值卡余额为负: ") + balance.text();
     for (auto it = start.stock.cbegin(); it != start.stock.cend(); ++it) {
         const double now =
@@ -265,7 +265,8 @@ QStringList checkInvariants(Connection& db, const Start& start) {
 
 // The checks must be able to fail: an item left under a settled bill, in a copy of the
 // database (SQLite) or in a transaction that is rolled back (PostgreSQL).
-bool plantedFaultIsFound(const ConnectionSettings& settings, const Start& start, QTemporaryDir& dir) {
+bool plantedFaultIsFound(const ConnectionSettings& settings, const Start& start,
+                         QTemporaryDir& dir) {
     ConnectionSettings copy = settings;
     if (settings.engine == Engine::SQLite) {
         copy.sqlitePath = dir.filePath(u("planted.qvd"));
@@ -287,14 +288,14 @@ bool plantedFaultIsFound(const ConnectionSettings& settings, const Start& start,
 // ---------------------------------------------------------------- the coordinator
 
 QStringList connectionArguments(const ConnectionSettings& s) {
-    return {u("--path"), s.sqlitePath, u("--host"), s.host,     u("--port"),
-            QString::number(s.port),   u("--user"), s.user,     u("--database"),
-            s.database};
+    return {
+        u("--path"), s.sqlitePath, u("--host"),     s.host,    u("--port"), QString::number(s.port),
+        u("--user"), s.user,       u("--database"), s.database};
 }
 
 struct Figures {
-    QMap<QString, QVector<qint64>> micros;     // by action kind
-    QMap<QString, int> outcomes;               // "kind outcome"
+    QMap<QString, QVector<qint64>> micros;  // by action kind
+    QMap<QString, int> outcomes;            // "kind outcome"
     int actions = 0, refusals = 0, errors = 0;
     void read(const QByteArray& output) {
         for (const QByteArray& line : output.split('\n')) {
@@ -399,7 +400,8 @@ int runCoordinator(int stations, int actions, int kills, quint32 seed) {
         figures.read(p.readAllStandardOutput());
         ++killed;
         const QStringList after = checkInvariants(db, start);
-        for (const QString& a : after) violations << u("after kill ") + QString::number(k + 1) + u(": ") + a;
+        for (const QString& a : after)
+            violations << u("after kill ") + QString::number(k + 1) + u(": ") + a;
     }
     if (kills > 0) out << "killed a checkout station " << killed << " times\n";
 
@@ -411,7 +413,8 @@ int runCoordinator(int stations, int actions, int kills, quint32 seed) {
     for (const QString& v : violations) out << "  " << v << "\n";
     int deadlocks = 0;
     for (auto it = figures.outcomes.cbegin(); it != figures.outcomes.cend(); ++it)
-        if (it.key().contains(u("deadlock")) || it.key().contains(u("40P01"))) deadlocks += it.value();
+        if (it.key().contains(u("deadlock")) || it.key().contains(u("40P01")))
+            deadlocks += it.value();
     out << "deadlocks shown to an operator " << deadlocks << "\n";
     out.flush();
     return violations.isEmpty() && deadlocks == 0 ? 0 : 1;
