@@ -5,6 +5,7 @@
 #include "app/kit/Edits.h"
 #include "app/kit/Layouts.h"
 #include "db/Money.h"
+#include "members/MemberForms.h"
 #include "members/MemberReports.h"
 #include "reports/ReportPreview.h"
 
@@ -21,29 +22,23 @@ ThyczForm::ThyczForm(const Context& ctx, FilePicker* picker, QWidget* parent)
     setObjectName(QStringLiteral("hyczForm"));
     setWindowTitle(QStringLiteral("会员储值卡充值"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    Label7 = named(new QLabel, "Label7");
-    Label8 = named(new QLabel, "Label8");
-    Label9 = named(new QLabel, "Label9");
-    Label10 = named(new QLabel, "Label10");
-    for (QLabel* l : {Label7, Label8, Label9, Label10})
-        l->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    using namespace memberforms;
+    Label7 = figure("Label7");
+    Label8 = figure("Label8");
+    Label9 = figure("Label9");
+    Label10 = figure("Label10");
     CurrencyEdit1 = named(new CurrencyEdit, "CurrencyEdit1");
     CurrencyEdit2 = named(new CurrencyEdit, "CurrencyEdit2");
     // The credited amount follows the payment; it is never typed.
     CurrencyEdit2->setReadOnly(true);
     CurrencyEdit2->setFocusPolicy(Qt::NoFocus);
-    BitBtn1 = named(new QPushButton(QStringLiteral("确定")), "BitBtn1");
-    BitBtn2 = named(new QPushButton(QStringLiteral("取消")), "BitBtn2");
-    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(true);
-
-    auto* grid = new QGridLayout;
-    const char* captions[] = {"会员卡编号：",   "持卡人姓名：",   "储值卡余额：",
-                              "折对现金比例：", "本次充值金额：", "折对现金金额："};
-    QWidget* fields[] = {Label7, Label8, Label9, Label10, CurrencyEdit1, CurrencyEdit2};
-    for (int i = 0; i < 6; ++i) {
-        grid->addWidget(new QLabel(QString::fromUtf8(captions[i])), i, 0, Qt::AlignRight);
-        grid->addWidget(fields[i], i, 1);
-    }
+    std::tie(BitBtn1, BitBtn2) = okAndCancel();
+    QGridLayout* grid = captionedFields({{"会员卡编号：", Label7},
+                                         {"持卡人姓名：", Label8},
+                                         {"储值卡余额：", Label9},
+                                         {"折对现金比例：", Label10},
+                                         {"本次充值金额：", CurrencyEdit1},
+                                         {"折对现金金额：", CurrencyEdit2}});
     auto* all = new QVBoxLayout(this);
     all->addLayout(grid);
     all->addLayout(buttonRow({BitBtn1, BitBtn2}));

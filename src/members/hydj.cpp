@@ -4,6 +4,7 @@
 #include "app/kit/DataEntry.h"
 #include "app/kit/Edits.h"
 #include "app/kit/Layouts.h"
+#include "members/MemberForms.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -32,9 +33,7 @@ ThydjForm::ThydjForm(const Context& ctx, QWidget* parent)
     CheckBox1 = named(new QCheckBox(QStringLiteral("限制每天使用")), "CheckBox1");
     RxSpinEdit1 = named(new SpinEdit, "RxSpinEdit1");
     RxSpinEdit1->setRange(0, 999);
-    BitBtn1 = named(new QPushButton(QStringLiteral("确定")), "BitBtn1");
-    BitBtn2 = named(new QPushButton(QStringLiteral("取消")), "BitBtn2");
-    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(true);
+    std::tie(BitBtn1, BitBtn2) = memberforms::okAndCancel();
 
     auto* grid = new QGridLayout;
     const char* captions[] = {"会员等级：", "初始积分：", "商品打折：", "房间费打折："};

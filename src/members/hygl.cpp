@@ -117,7 +117,7 @@ QWidget* ThyglForm::memberPage() {
     QToolButton* password = speedButton(7, "改密码");
     QToolButton* print = speedButton(9, "打印");
     // The levels, until the settings window opens them.
-    QToolButton* addLevel = speedButton(22, "增加等级");
+    QToolButton* addLevel = speedButton(22, "添加等级");
     QToolButton* changeLevel = speedButton(23, "修改等级");
     auto* buttons = new QWidget;
     auto* b = new QHBoxLayout(buttons);

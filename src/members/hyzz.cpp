@@ -4,6 +4,7 @@
 #include "app/kit/DataEntry.h"
 #include "app/kit/Edits.h"
 #include "app/kit/Layouts.h"
+#include "members/MemberForms.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -18,28 +19,22 @@ ThyzzForm::ThyzzForm(const Context& ctx, QWidget* parent)
     setObjectName(QStringLiteral("hyzzForm"));
     setWindowTitle(QStringLiteral("储值卡转帐"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    Label7 = named(new QLabel, "Label7");
-    Label8 = named(new QLabel, "Label8");
-    for (QLabel* l : {Label7, Label8})
-        l->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    using namespace memberforms;
+    Label7 = figure("Label7");
+    Label8 = figure("Label8");
     Edit1 = named(new PasswordEdit, "Edit1");
     CurrencyEdit1 = named(new CurrencyEdit, "CurrencyEdit1");
     Edit2 = named(new QLineEdit, "Edit2");
     Edit3 = named(new QLineEdit, "Edit3");
     Edit3->setReadOnly(true);
     Edit3->setFocusPolicy(Qt::NoFocus);
-    BitBtn1 = named(new QPushButton(QStringLiteral("确定")), "BitBtn1");
-    BitBtn2 = named(new QPushButton(QStringLiteral("取消")), "BitBtn2");
-    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(true);
-
-    auto* grid = new QGridLayout;
-    const char* captions[] = {"转帐编号：", "当前余额：",       "转帐密码：",
-                              "转帐金额：", "接收转帐人编号：", "接收转帐人姓名："};
-    QWidget* fields[] = {Label7, Label8, Edit1, CurrencyEdit1, Edit2, Edit3};
-    for (int i = 0; i < 6; ++i) {
-        grid->addWidget(new QLabel(QString::fromUtf8(captions[i])), i, 0, Qt::AlignRight);
-        grid->addWidget(fields[i], i, 1);
-    }
+    std::tie(BitBtn1, BitBtn2) = okAndCancel();
+    QGridLayout* grid = captionedFields({{"转帐编号：", Label7},
+                                         {"当前余额：", Label8},
+                                         {"转帐密码：", Edit1},
+                                         {"转帐金额：", CurrencyEdit1},
+                                         {"接收转帐人编号：", Edit2},
+                                         {"接收转帐人姓名：", Edit3}});
     auto* all = new QVBoxLayout(this);
     all->addLayout(grid);
     all->addLayout(buttonRow({BitBtn1, BitBtn2}));
