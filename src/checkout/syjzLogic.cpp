@@ -437,7 +437,8 @@ double rechargeRatio(Connection& db) {
     Query q(db, QStringLiteral("SELECT [启用比例], [折对比例] FROM [会员设置] ORDER BY [_seq]"));
     q.exec();
     double ratio = 1;
-    if (q.next() && q.yesNo(QStringLiteral("启用比例"))) ratio = q.decimal(QStringLiteral("折对比例"));
+    if (q.next() && q.yesNo(QStringLiteral("启用比例")))
+        ratio = q.decimal(QStringLiteral("折对比例"));
     while (q.next()) {
     }
     return ratio;

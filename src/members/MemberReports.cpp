@@ -131,8 +131,8 @@ ReportForm hyzzhzreportForm(Dataset& transfers, const TimeRange& range, const QS
 }
 
 ReportForm dhspjlreportForm(Dataset& exchanges) {
-    ReportForm f = ReportForm::a4(QStringLiteral("dhspjlreportForm"), QStringLiteral("兑换商品记录"),
-                                  exchanges);
+    ReportForm f = ReportForm::a4(QStringLiteral("dhspjlreportForm"),
+                                  QStringLiteral("兑换商品记录"), exchanges);
     f.title = QStringLiteral("兑换商品记录");
     f.columns = {text("会员编号", "会员编号"),
                  text("会员姓名", "会员姓名"),

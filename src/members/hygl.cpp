@@ -266,9 +266,8 @@ QWidget* ThyglForm::exchangePage() {
     connect(query, &QToolButton::clicked, this,
             [this] { m_logic.queryExchanges(m_exchange.range(), m_exchange.name->text()); });
     connect(remove, &QToolButton::clicked, this, &ThyglForm::SpeedButton20Click);
-    connect(print, &QToolButton::clicked, this, [this] {
-        showPreview(dhspjlreportForm(m_ctx.dm.ADODS_dhspjl), this, &m_picker);
-    });
+    connect(print, &QToolButton::clicked, this,
+            [this] { showPreview(dhspjlreportForm(m_ctx.dm.ADODS_dhspjl), this, &m_picker); });
     return page({bar}, DBGrid5);
 }
 

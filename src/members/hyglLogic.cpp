@@ -102,7 +102,8 @@ QString hyglText::confirmDeleteWithBalance(double balance) {
 bool ThyglLogic::deleteMember(const QString& number) {
     if (number.isEmpty()) return false;
     const QVariant held = Query::scalar(
-        m_ctx.db(), QStringLiteral("SELECT coalesce([储值卡余额],0) FROM [会员信息] WHERE [会员编号]=:hybh"),
+        m_ctx.db(),
+        QStringLiteral("SELECT coalesce([储值卡余额],0) FROM [会员信息] WHERE [会员编号]=:hybh"),
         {{QStringLiteral("hybh"), number}});
     if (!held.isValid()) {
         m_ctx.prompter.error(hyglText::memberGone);
@@ -116,9 +117,9 @@ bool ThyglLogic::deleteMember(const QString& number) {
     // stay as they were, with the member's number on them. The balance named in the
     // question must still be the balance deleted.
     const bool deleted = runAction(m_ctx.db(), m_ctx.prompter, [&] {
-        Query q = m_ctx.dm.ADOQ_change(QStringLiteral(
-            "DELETE FROM [会员信息] WHERE [会员编号]=:hybh AND "
-            "round(coalesce([储值卡余额],0)*100)=:ye"));
+        Query q =
+            m_ctx.dm.ADOQ_change(QStringLiteral("DELETE FROM [会员信息] WHERE [会员编号]=:hybh AND "
+                                                "round(coalesce([储值卡余额],0)*100)=:ye"));
         q.bind(QStringLiteral("hybh"), number).bind(QStringLiteral("ye"), double(cents(balance)));
         if (q.exec() == 1) return true;
         m_ctx.prompter.error(hyglText::balanceChanged);
@@ -212,8 +213,8 @@ bool ThyglLogic::deleteExchange() {
         const double quantity = row.decimal(QStringLiteral("兑换数量"));
         const qint64 points = row.integer(QStringLiteral("兑换分数"));
         // The record goes first: only the station that deleted it gives the points back.
-        Query remove = m_ctx.dm.ADOQ_change(
-            QStringLiteral("DELETE FROM [兑换商品记录] WHERE [_seq]=:xh"));
+        Query remove =
+            m_ctx.dm.ADOQ_change(QStringLiteral("DELETE FROM [兑换商品记录] WHERE [_seq]=:xh"));
         remove.bind(QStringLiteral("xh"), key);
         if (remove.exec() != 1) {
             m_ctx.prompter.error(hyglText::exchangeGone);
