@@ -113,7 +113,7 @@ ThyczLogic::Outcome ThyczLogic::recharge(const RechargeCard& card, const QString
         return Outcome::FocusAmount;
     }
     const double p = roundCents(*typed);
-    if (cents(p) == 0) {
+    if (Cents(p).isZero()) {
         m_ctx.prompter.error(hyczText::noAmount);
         return Outcome::FocusAmount;
     }
@@ -126,7 +126,7 @@ ThyczLogic::Outcome ThyczLogic::recharge(const RechargeCard& card, const QString
         return Outcome::Stopped;
     }
     const double q = creditedAmount(p, card.ratio);
-    if (const auto problem = amountProblem(q, false); problem || cents(q) <= 0) {
+    if (const auto problem = amountProblem(q, false); problem || Cents(q).count() <= 0) {
         m_ctx.prompter.error(problem ? *problem : hyczText::noAmount);
         return Outcome::FocusAmount;
     }

@@ -2,7 +2,6 @@
 
 #include "app/Action.h"
 #include "auth/Rights.h"
-#include "checkout/CheckoutState.h"
 #include "db/Codes.h"
 #include "db/Money.h"
 #include "db/Query.h"
@@ -120,7 +119,8 @@ bool ThyglLogic::deleteMember(const QString& number) {
         Query q =
             m_ctx.dm.ADOQ_change(QStringLiteral("DELETE FROM [会员信息] WHERE [会员编号]=:hybh AND "
                                                 "round(coalesce([储值卡余额],0)*100)=:ye"));
-        q.bind(QStringLiteral("hybh"), number).bind(QStringLiteral("ye"), double(cents(balance)));
+        q.bind(QStringLiteral("hybh"), number)
+            .bind(QStringLiteral("ye"), double(Cents(balance).count()));
         if (q.exec() == 1) return true;
         m_ctx.prompter.error(hyglText::balanceChanged);
         return false;

@@ -78,7 +78,7 @@ ThyzzLogic::Outcome ThyzzLogic::transfer(const TransferSource& source, const Tra
         return Outcome::FocusAmount;
     }
     const double t = typed ? roundCents(*typed) : 0;
-    if (cents(t) == 0) {
+    if (Cents(t).isZero()) {
         m_ctx.prompter.error(hyzzText::noAmount);
         return Outcome::FocusAmount;
     }
@@ -86,7 +86,7 @@ ThyzzLogic::Outcome ThyzzLogic::transfer(const TransferSource& source, const Tra
         m_ctx.prompter.error(*problem);
         return Outcome::FocusAmount;
     }
-    if (cents(t) > cents(source.balance)) {
+    if (Cents(t) > Cents(source.balance)) {
         m_ctx.prompter.error(hyzzText::aboveBalance);
         return Outcome::FocusAmount;
     }
