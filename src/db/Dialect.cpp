@@ -78,7 +78,7 @@ QString Dialect::autoNumberKey() const {
 QStringList Dialect::sessionSetup() const {
     if (m_engine == Engine::SQLite)
         return {QStringLiteral("PRAGMA journal_mode=WAL"),
-                QStringLiteral("PRAGMA synchronous=NORMAL"),
+                QStringLiteral("PRAGMA synchronous=FULL"),
                 QStringLiteral("PRAGMA case_sensitive_like=ON")};
     return {QStringLiteral("SET client_min_messages TO warning")};
 }
