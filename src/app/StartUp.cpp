@@ -35,9 +35,16 @@
 #include "members/hyxx.h"
 #include "members/xgmm.h"
 #include "technicians/jsgl.h"
+#include "maintenance/Stations.h"
+#include "maintenance/databackup.h"
+#include "maintenance/datarestore.h"
+#include "maintenance/sjql.h"
+#include "maintenance/sjys.h"
+#include "maintenance/ysgc.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 
 namespace lanxi {
@@ -92,7 +99,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* syjzForm = new TsyjzForm(ctx, &mainForm);
     auto* hymmForm = new ThymmForm(ctx, &mainForm);
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
-    const QList<QWidget*> windows = {&LoginForm,
+    QList<QWidget*> windows = {&LoginForm,
                                      &mainForm,
                                      userinfoForm,
                                      czszForm,
@@ -120,6 +127,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
 
     auto leave = [&] {
         kavoDMForm.closeAll();
+        try {
+            maintenance::leaveStation(*connection, maintenance::thisStation());
+        } catch (const DbError&) {
+        }
         connection->close();
         QApplication::quit();
     };
@@ -215,6 +226,56 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
     mainForm.loginTasks = [mrtxForm] { mrtxForm->remindAtLogin(); };
+    // Maintenance: backup, restore, compaction and clean-up, and this station in the register
+    // of stations at work (a restore waits until the others have left).
+    {
+        const QString programDir = QCoreApplication::applicationDirPath();
+        const QString station = maintenance::thisStation();
+        auto* progress = new maintenance::TysgcForm(&mainForm);
+        auto* backupForm = new maintenance::TbackupForm(ctx, programDir, &mainForm);
+        auto* restoreForm = new maintenance::TrestoreForm(ctx, filePicker, programDir, &mainForm);
+        auto* sjysForm = new maintenance::TsjysForm(ctx, *progress, &mainForm);
+        auto* sjqlForm = new maintenance::TsjqlForm(ctx, *progress, programDir, &mainForm);
+        const maintenance::ReopenSteps reopen{
+            [&, boards] {
+                boards->timer()->stop();
+                kavoDMForm.closeAll();
+            },
+            [boards] { boards->timer()->start(); }};
+        restoreForm->reopen = reopen;
+        sjysForm->reopen = reopen;
+        restoreForm->otherStations = [&, station] {
+            return maintenance::otherStations(*connection, station, clock.now());
+        };
+        const auto boardsAnew = [boards] {
+            boards->RefreshTagBoard();
+            boards->RefreshRoomBoard();
+        };
+        restoreForm->restored = [&, boardsAnew] {
+            boardsAnew();
+            mainForm.hide();
+            LoginForm.showAgain();
+        };
+        sjqlForm->cleaned = boardsAnew;
+        frontDesk("menuSjbf", [backupForm] { backupForm->OpenBackup(); });
+        frontDesk("menuSjhf", [restoreForm] { restoreForm->OpenRestore(); });
+        frontDesk("menuSjys", [sjysForm] { sjysForm->OpenCompact(); });
+        frontDesk("menuSjql", [sjqlForm] { sjqlForm->OpenCleanUp(); });
+        windows << backupForm << restoreForm << sjqlForm;
+        auto* stationTimer = new QTimer(&mainForm);
+        stationTimer->setInterval(30000);
+        const auto note = [&, station] {
+            try {
+                maintenance::noteStation(*connection, station, session.currentOperator,
+                                         clock.now());
+            } catch (const DbError&) {
+                // The register is a courtesy to a later restore: a failed note waits for the next.
+            }
+        };
+        QObject::connect(stationTimer, &QTimer::timeout, &mainForm, note);
+        QObject::connect(&LoginForm, &TLoginForm::loggedIn, &mainForm, note);
+        stationTimer->start();
+    }
     // The main window's creation: the boards, the start-up tasks and the 30-second timer.
     boards->create();
 
