@@ -75,6 +75,13 @@ QString Dialect::autoNumberKey() const {
                : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
 }
 
+QString Dialect::lockTable(const QString& table, bool exclusive) const {
+    if (m_engine == Engine::SQLite) return {};
+    return QStringLiteral("LOCK TABLE %1 IN %2 MODE")
+        .arg(quote(table),
+             exclusive ? QStringLiteral("SHARE ROW EXCLUSIVE") : QStringLiteral("SHARE"));
+}
+
 QStringList Dialect::sessionSetup() const {
     if (m_engine == Engine::SQLite)
         return {QStringLiteral("PRAGMA journal_mode=WAL"),
