@@ -16,6 +16,7 @@
 #include "auth/changemm.h"
 #include "auth/czysz.h"
 #include "auth/gzrysingle.h"
+#include "auth/hbdl.h"
 #include "auth/login.h"
 #include "auth/relogin.h"
 #include "bills/kfj.h"
@@ -226,6 +227,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
     mainForm.loginTasks = [mrtxForm] { mrtxForm->remindAtLogin(); };
+    // Shift handover: the takings of the shift, completed by the next operator's login.
+    auto* hbdlForm = new ThbdlForm(ctx, *reloginForm, &mainForm);
+    windows << hbdlForm;
+    frontDesk("ToolButton11", [hbdlForm] { hbdlForm->OpenHandover(); });
     // Maintenance: backup, restore, compaction and clean-up, and this station in the register
     // of stations at work (a restore waits until the others have left).
     {

@@ -109,6 +109,22 @@ std::optional<double> checkFloatDown(const QString& text, Prompter& prompter) {
     return roundCents(*v);
 }
 
+void openHandoverHistory(Dataset& list, const QDate& day, const QString& handingOver) {
+    const bool everyone = handingOver.isEmpty() || handingOver == allOperators;
+    list.close();
+    list.setSql(
+        QStringLiteral("SELECT [交班时间], [交班员工], [接班员工], [交接金额], [本班收款金额], "
+                       "[上交营业款], [下放营业款], [签单金额] FROM [交班信息] "
+                       "WHERE [交班时间] >= :from AND [交班时间] < :to") +
+        (everyone ? QString() : QStringLiteral(" AND [交班员工] = :jbyg")) +
+        QStringLiteral(" ORDER BY [交班时间] DESC, [_seq] DESC"));
+    list.clearParams();
+    list.setParam(QStringLiteral("from"), QDateTime(day, QTime(0, 0)));
+    list.setParam(QStringLiteral("to"), QDateTime(day.addDays(1), QTime(0, 0)));
+    if (!everyone) list.setParam(QStringLiteral("jbyg"), handingOver);
+    list.open();
+}
+
 std::optional<ShiftFigures> writeHandover(Connection& c, Prompter& prompter,
                                           const ShiftFigures& read, const Handover& h,
                                           const QDateTime& now) {

@@ -2,6 +2,7 @@
 
 #include "app/Prompter.h"
 #include "db/Connection.h"
+#include "db/Dataset.h"
 
 #include <QDateTime>
 #include <QString>
@@ -51,6 +52,11 @@ struct Handover {
 std::optional<ShiftFigures> writeHandover(Connection& connection, Prompter& prompter,
                                           const ShiftFigures& read, const Handover& h,
                                           const QDateTime& now);
+
+// The history page: the handovers of one day (from 00:00:00, before the next day's), of one
+// operator unless `allOperators` is chosen, latest first.
+void openHandoverHistory(Dataset& list, const QDate& day, const QString& handingOver);
+inline const QString allOperators = QStringLiteral("所有收银员");
 
 namespace handover {
 inline const QString changedElsewhere =
