@@ -36,6 +36,7 @@
 #include "members/hyxx.h"
 #include "members/xgmm.h"
 #include "technicians/jsgl.h"
+#include "maintenance/ScheduledBackup.h"
 #include "maintenance/Stations.h"
 #include "maintenance/databackup.h"
 #include "maintenance/datarestore.h"
@@ -45,7 +46,9 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTimer>
+#include <memory>
 #include <functional>
 
 namespace lanxi {
@@ -280,6 +283,28 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
         QObject::connect(stationTimer, &QTimer::timeout, &mainForm, note);
         QObject::connect(&LoginForm, &TLoginForm::loggedIn, &mainForm, note);
         stationTimer->start();
+        // Scheduled backups, checked every minute while the program runs and once at start;
+        // a failure is told once a day.
+        backupForm->scheduledFolder = settings.backupFolder;
+        const maintenance::BackupSchedule schedule{settings.backupFolder, settings.backupTime,
+                                                   settings.backupKeepDays};
+        auto failedOn = std::make_shared<QDate>();
+        const auto scheduled = [&, schedule, failedOn] {
+            try {
+                const QString done =
+                    maintenance::runScheduledBackup(*connection, schedule, clock.now());
+                if (!done.isEmpty()) mainForm.statusBar()->showMessage(done, 10000);
+            } catch (const DbError& e) {
+                if (*failedOn == clock.today()) return;
+                *failedOn = clock.today();
+                prompter.warning(QStringLiteral("自动备份失败：%1").arg(e.message()));
+            }
+        };
+        auto* backupTimer = new QTimer(&mainForm);
+        backupTimer->setInterval(60000);
+        QObject::connect(backupTimer, &QTimer::timeout, &mainForm, scheduled);
+        QObject::connect(&LoginForm, &TLoginForm::loggedIn, &mainForm, scheduled);
+        backupTimer->start();
     }
     // The main window's creation: the boards, the start-up tasks and the 30-second timer.
     boards->create();

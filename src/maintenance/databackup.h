@@ -6,6 +6,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 
 namespace lanxi::maintenance {
 class TselctdirectoryForm;
@@ -22,11 +23,16 @@ public:
     bool BackupClick();
     // "选择路径".
     void ChooseFolderClick();
+    // The backups in the folder of Edit1 and in the scheduled backups' folder, with their
+    // size, time and check.
+    void ListBackups();
+    QString scheduledFolder;
 
     QLineEdit* Edit1;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
     QPushButton* BitBtn3;
+    QTableWidget* ListView1;
     TselctdirectoryForm* selctdirectoryForm;
 
 private:

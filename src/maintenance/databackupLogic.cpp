@@ -16,6 +16,10 @@ QString defaultBackupFolder(const QString& programDir) {
     return QDir(programDir).filePath(QStringLiteral("backup"));
 }
 
+QString checkFileOf(const QString& backup) {
+    return backup + QStringLiteral(".check");
+}
+
 void writeBackup(Connection& connection, const QString& file) {
     const QFileInfo target(file);
     if (!QDir().mkpath(target.absolutePath()))
@@ -35,6 +39,9 @@ void writeBackup(Connection& connection, const QString& file) {
         if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) !=
             0)
             throw DbError(QStringLiteral("无法写入备份文件：%1").arg(file));
+        QFile check(checkFileOf(file));
+        if (check.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            check.write(QStringLiteral("已校验").toUtf8());
     } catch (...) {
         QFile::remove(part);
         throw;

@@ -18,8 +18,11 @@ QString defaultBackupFolder(const QString& programDir);
 // copied consistently while the other stations go on working, a PostgreSQL database is
 // dumped with pg_dump. The new file is made beside the old one, checked, made readable by its
 // owner only, and only then renamed over the old backup, which stays as it was on any
-// failure. Throws DbError with the reason.
+// failure; the check's result is noted in checkFileOf(file). Throws DbError with the reason.
 void writeBackup(Connection& connection, const QString& file);
+
+// Where writeBackup notes that the file passed its check.
+QString checkFileOf(const QString& backup);
 
 // "备份": a backup into folder/zy.qvb; tells the operator the outcome.
 bool Backup(Connection& connection, Prompter& prompter, const QString& folder);

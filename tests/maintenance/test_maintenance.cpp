@@ -2,6 +2,7 @@
 
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "maintenance/ScheduledBackup.h"
 #include "maintenance/SqliteFile.h"
 #include "maintenance/Stations.h"
 #include "maintenance/databackupLogic.h"
@@ -253,6 +254,29 @@ TEST_F(MaintenanceTest, CleanUpDeletesTheRecordsAfterABackupAndKeepsTheMasterDat
     const QStringList backups =
         QDir(folder.path()).entryList({"zy-清理前-20261220140000.qvb"}, QDir::Files);
     EXPECT_EQ(backups.size(), 1);
+}
+
+TEST_F(MaintenanceTest, ScheduledBackupsOneADayAfterTheTimeKeptForTheirDays) {
+    const BackupSchedule schedule{folder.path(), QTime(23, 0), 3};
+    const auto at = [](int day, int hour, int minute = 0) {
+        return QDateTime(QDate(2026, 12, day), QTime(hour, minute));
+    };
+    EXPECT_FALSE(runScheduledBackup(db(), schedule, at(20, 8)).isEmpty());  // first start
+    EXPECT_TRUE(runScheduledBackup(db(), schedule, at(20, 9)).isEmpty());
+    EXPECT_TRUE(runScheduledBackup(db(), schedule, at(20, 22, 59)).isEmpty());
+    EXPECT_FALSE(runScheduledBackup(db(), schedule, at(20, 23)).isEmpty());  // the daily time
+    EXPECT_TRUE(runScheduledBackup(db(), schedule, at(20, 23, 30)).isEmpty());
+    for (int day = 21; day <= 26; ++day)
+        EXPECT_FALSE(runScheduledBackup(db(), schedule, at(day, 10)).isEmpty());
+    const QVector<BackupInfo> kept = listBackups(folder.path());
+    QStringList names;
+    for (const BackupInfo& b : kept) {
+        names << QFileInfo(b.file).fileName();
+        EXPECT_EQ(b.check, "已校验");
+        EXPECT_GT(b.bytes, 0);
+    }
+    EXPECT_EQ(names, (QStringList{"zy-20261226.qvb", "zy-20261225.qvb", "zy-20261224.qvb"}));
+    EXPECT_FALSE(scheduledBackupDue({folder.path(), QTime(23, 0), 0}, at(27, 10)));
 }
 
 TEST_F(MaintenanceTest, StationsSeenLatelyAreTheOthers) {
