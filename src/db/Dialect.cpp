@@ -82,6 +82,10 @@ QString Dialect::lockTable(const QString& table, bool exclusive) const {
              exclusive ? QStringLiteral("SHARE ROW EXCLUSIVE") : QStringLiteral("SHARE"));
 }
 
+QString Dialect::forUpdate() const {
+    return m_engine == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 QStringList Dialect::sessionSetup() const {
     if (m_engine == Engine::SQLite)
         return {QStringLiteral("PRAGMA journal_mode=WAL"),

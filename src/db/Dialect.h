@@ -34,6 +34,11 @@ public:
     // them. Empty for SQLite.
     QString lockTable(const QString& table, bool exclusive) const;
 
+    // Appended to a select inside a transaction to hold the rows it read until the end:
+    // " FOR UPDATE" on PostgreSQL; nothing on SQLite, whose transactions take the write
+    // lock at their start.
+    QString forUpdate() const;
+
     // Statements run once after every connect.
     QStringList sessionSetup() const;
 

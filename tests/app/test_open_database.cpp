@@ -39,7 +39,7 @@ TEST(OpenDatabase, AMissingFileWithTracesIsNotReplacedByAnEmptyOne) {
     if (testEngine() != Engine::SQLite)
         GTEST_SKIP() << "file handling is for the embedded database";
     ManualClock clock;
-    for (const QString trace : {QStringLiteral("data/zy.qvd-wal"), QStringLiteral("backup/zy.qvb"),
+    for (const QString& trace : {QStringLiteral("data/zy.qvd-wal"), QStringLiteral("backup/zy.qvb"),
                                 QStringLiteral("data/zy.qvd.before-restore")}) {
         QTemporaryDir tmp;
         QDir().mkpath(tmp.filePath(QStringLiteral("data")));
