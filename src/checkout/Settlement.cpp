@@ -365,7 +365,7 @@ qint64 pointsFor(double spending, double yuanPerPoint) {
 
 namespace {
 QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigures& figures) {
-    const QDateTime now = ctx.clock.now();
+    QDateTime now;
     const QVector<WorkRow> rows = readWorkList(ctx.db());
     const QStringList tags = state.hungBillMode ? QStringList() : openTags(ctx.db(), state);
     QVector<BoardChange> board;
@@ -378,6 +378,11 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
     const bool ok = runAction(ctx.db(), ctx.prompter, [&] {
         board.clear();
         written.clear();
+        // The settlement's time is read inside its transaction, after the lock a shift
+        // handover takes exclusively: a settlement lies wholly before or after a handover's cut.
+        const QString shiftLock = ctx.db().dialect().lockTable(QStringLiteral("交班信息"), false);
+        if (!shiftLock.isEmpty()) ctx.db().run(shiftLock);
+        now = ctx.clock.now();
         if (state.hungBillMode) {
             const MemberRow member =
                 touchesMember ? holdMember(ctx.db(), state.memberNumber) : MemberRow{};
