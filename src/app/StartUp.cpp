@@ -18,9 +18,14 @@
 #include "auth/gzrysingle.h"
 #include "auth/login.h"
 #include "auth/relogin.h"
+#include "bills/btjs.h"
+#include "bills/gktc.h"
 #include "bills/kfj.h"
 #include "bills/kfjLogic.h"
 #include "bills/lbdj.h"
+#include "bills/xfmx.h"
+#include "bills/xfzd.h"
+#include "bills/xgdj.h"
 #include "bills/xzjs.h"
 #include "bills/zjxf.h"
 #include "board/BoardModel.h"
@@ -28,6 +33,9 @@
 #include "board/TimeCharge.h"
 #include "board/main.h"
 #include "board/mrtx.h"
+#include "checkout/djqgl.h"
+#include "checkout/ffdjq.h"
+#include "checkout/gzdjz.h"
 #include "checkout/syjz.h"
 #include "db/DbError.h"
 #include "members/hygl.h"
@@ -92,6 +100,11 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* syjzForm = new TsyjzForm(ctx, &mainForm);
     auto* hymmForm = new ThymmForm(ctx, &mainForm);
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
+    auto* xgdjForm = new bills::TxgdjForm(ctx, &mainForm);
+    auto* btjsForm = new bills::TbtjsForm(ctx, &mainForm);
+    auto* xfmxForm = new bills::TxfmxForm(ctx, &mainForm);
+    auto* gzdjzForm = new TgzdjzForm(ctx, &mainForm);
+    auto* djqglForm = new TdjqglForm(ctx, &mainForm);
     const QList<QWidget*> windows = {&LoginForm,
                                      &mainForm,
                                      userinfoForm,
@@ -111,7 +124,15 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                      thspForm,
                                      syjzForm,
                                      hymmForm,
-                                     srfForm};
+                                     srfForm,
+                                     zjxfForm->returnWindow(),
+                                     zjxfForm->transferWindow(),
+                                     xgdjForm,
+                                     btjsForm,
+                                     xfmxForm,
+                                     gzdjzForm,
+                                     djqglForm,
+                                     djqglForm->issueWindow()};
     auto* boards = new BoardWidget(ctx, board, &mainForm);
     boards->hostIn(mainForm.leftLayout(), mainForm.boardLayout());
     boards->usePopupMenus(mainForm.PopupMenu1, mainForm.PopupMenu2);
@@ -215,6 +236,25 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
     mainForm.loginTasks = [mrtxForm] { mrtxForm->remindAtLogin(); };
+    // Bill corrections: registration, merging and the consumption detail (returns and
+    // transfers open from the consumption window).
+    const auto modifyRegistration = [&, showDetails] {
+        if (xgdjForm->N18Click(roomPageShown(), selectedTag())) showDetails();
+    };
+    frontDesk("menuXgdj", modifyRegistration);
+    frontDesk("tagXgdj", modifyRegistration);
+    const auto mergeBills = [&, showDetails] {
+        if (btjsForm->N22Click()) showDetails();
+    };
+    frontDesk("menuHbzd", mergeBills);
+    frontDesk("tagHbzd", mergeBills);
+    frontDesk("tagXfmx", [&] { xfmxForm->N29Click(selectedTag()); });
+    frontDesk("roomFnbk", [&] { xfmxForm->N38Click(selectedRoom()); });
+    // Hung bills settle through the cashier window; the voucher register.
+    gzdjzForm->setShowCheckout(
+        [syjzForm](const CheckoutState& hung) { return syjzForm->showCheckout(hung); });
+    frontDesk("menuYgzdjz", [&] { gzdjzForm->N23Click(); });
+    frontDesk("menuDjqgl", [&] { djqglForm->N24Click(); });
     // The main window's creation: the boards, the start-up tasks and the 30-second timer.
     boards->create();
 

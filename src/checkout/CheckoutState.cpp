@@ -41,11 +41,6 @@ QString CheckoutState::statusText() const {
     return code::settled;
 }
 
-qint64 cents(double yuan) {
-    if (!std::isfinite(yuan)) return 0;
-    return std::llround(yuan * 100.0);
-}
-
 QString ratioDisplay(double ratio) {
     if (cents(ratio) == 100) return syjz::none;
     return QString::number(ratio, 'g', 15);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Money.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -79,9 +81,6 @@ inline const QString listSuffix = QStringLiteral(" 消费清单  合计：");
 inline const QString caption = QStringLiteral("收银结帐");
 inline const QString hungCaption = QStringLiteral("挂帐单结帐");
 }  // namespace syjz
-
-// Comparing amounts as the windows show them: in whole cents.
-qint64 cents(double yuan);
 
 // The ratio as Label24 shows it: "无" for 1, otherwise the shortest decimal form ("0.85").
 QString ratioDisplay(double ratio);

@@ -77,6 +77,20 @@ bool closeBillHeads(Connection& db, const CheckoutState& state, const QStringLis
     return true;
 }
 
+// The deposit of the closed heads, read once they are held by this action.
+bool depositUnchanged(Connection& db, const CheckoutState& state, const QStringList& tags) {
+    Query q(db, QStringLiteral("SELECT coalesce(sum([押金金额]),0) FROM [顾客开单] WHERE "
+                               "[帐单号]=:zdh AND [手牌号]=:sph"));
+    double deposit = 0;
+    for (const QString& tag : tags) {
+        q.bind(QStringLiteral("zdh"), state.billNumber).bind(QStringLiteral("sph"), tag);
+        q.exec();
+        if (q.next()) deposit += q.value(0).toDouble();
+        q.raw().finish();
+    }
+    return cents(deposit) == cents(state.deposit);
+}
+
 bool itemsUnchanged(Connection& db, const CheckoutState& state, const QVector<WorkRow>& rows) {
     Query q = scoped(db, QStringLiteral("SELECT [编号] FROM [顾客消费] WHERE "), state);
     q.exec();
@@ -351,6 +365,10 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
         if (!closeBillHeads(ctx.db(), state, tags, ctx.prompter)) return false;
         if (!itemsUnchanged(ctx.db(), state, rows)) {
             ctx.prompter.error(settle::itemsChanged);
+            return false;
+        }
+        if (!depositUnchanged(ctx.db(), state, tags)) {
+            ctx.prompter.error(settle::depositChanged);
             return false;
         }
         if (figures.cardCharge > 0 && !chargeCard(ctx, state, figures.cardCharge)) return false;

@@ -20,6 +20,11 @@ double roundCents(double yuan) {
     return result == 0.0 ? 0.0 : result;  // no "-0.00"
 }
 
+qint64 cents(double yuan) {
+    if (!std::isfinite(yuan)) return 0;
+    return std::llround(yuan * 100.0);
+}
+
 QString formatMoney(double yuan) {
     return QString::number(roundCents(yuan), 'f', 2);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 
 namespace lanxi {
@@ -9,6 +10,9 @@ namespace lanxi {
 // even neighbour. A value whose binary form lies just off a half (1.005, 2.675) counts as the
 // half it was written as.
 double roundCents(double yuan);
+
+// Comparing amounts as the windows show them: in whole cents.
+qint64 cents(double yuan);
 
 // The amount as the counter shows it: "0.00".
 QString formatMoney(double yuan);
