@@ -50,27 +50,27 @@ TgzdjzForm::TgzdjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m
                               QStringLiteral("优惠金额"), QStringLiteral("实收金额")});
     DBGrid1->setColumnWidths({{QStringLiteral("会员编号"), 80},
                               {QStringLiteral("会员姓名"), 80},
-                              {QStringLiteral("帐单号"), 100},
+                              {QStringLiteral("帐单号"), 120},
                               {QStringLiteral("手牌号"), 80},
                               {QStringLiteral("已收押金"), 60},
                               {QStringLiteral("消费金额"), 60},
                               {QStringLiteral("优惠金额"), 60},
                               {QStringLiteral("实收金额"), 60},
-                              {QStringLiteral("结算时间"), 120},
+                              {QStringLiteral("结算时间"), 140},
                               {QStringLiteral("结算状态"), 80}});
     DBGrid2 = named(new DbGrid(this), "DBGrid2");
     DBGrid2->setDataset(&m_ctx.dm.ADOQ_gzxf);
     DBGrid2->setRowSelect(true);
     DBGrid2->setMoneyColumns({QStringLiteral("项目单价"), QStringLiteral("应收金额")});
-    DBGrid2->setColumnWidths({{QStringLiteral("帐单号"), 100},
+    DBGrid2->setColumnWidths({{QStringLiteral("帐单号"), 120},
                               {QStringLiteral("手牌号"), 80},
                               {QStringLiteral("消费项目"), 120},
                               {QStringLiteral("项目单价"), 60},
                               {QStringLiteral("打折比例"), 60},
                               {QStringLiteral("消费数量"), 60},
                               {QStringLiteral("应收金额"), 80},
-                              {QStringLiteral("入帐时间"), 120},
-                              {QStringLiteral("消费结束时间"), 120},
+                              {QStringLiteral("入帐时间"), 140},
+                              {QStringLiteral("消费结束时间"), 140},
                               {QStringLiteral("记帐人"), 80},
                               {QStringLiteral("服务生"), 80}});
 
