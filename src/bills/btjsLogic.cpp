@@ -1,8 +1,9 @@
 #include "bills/btjsLogic.h"
 
 #include "app/Action.h"
+#include "app/OpenBill.h"
 #include "bills/BillItems.h"
-#include "bills/OpenBill.h"
+#include "bills/SelectedTag.h"
 #include "db/Query.h"
 
 namespace lanxi::bills {
@@ -85,9 +86,20 @@ bool MergeBills(const Context& ctx, const QString& mainTag) {
     }
     if (!ctx.prompter.question(btjsText::confirm)) return false;
     return runAction(db, ctx.prompter, [&] {
-        if (!holdOpenHead(db, mainBill, mainTag)) {
+        // Every head in the one lock order of every action; each must still be open.
+        QVector<BillHead> heads{{mainBill, mainTag}};
+        for (const Chosen& c : chosen)
+            if (c.tag != mainTag) heads.push_back({c.bill, c.tag});
+        const QVector<BillHead> held = holdOpenBills(db, heads);
+        if (!held.contains(heads.first())) {
             ctx.prompter.warning(btjsText::mainClosed);
             return false;
+        }
+        for (const BillHead& h : heads) {
+            if (!held.contains(h)) {
+                ctx.prompter.warning(btjsText::tagChanged(h.second));
+                return false;
+            }
         }
         Query head(db, QStringLiteral("UPDATE [顾客开单] SET [帐单号]=:zd WHERE [帐单号]=:zdh AND "
                                       "[手牌号]=:sph AND [结帐标志]=0"));

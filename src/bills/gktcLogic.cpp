@@ -1,8 +1,9 @@
 #include "bills/gktcLogic.h"
 
 #include "app/Action.h"
+#include "app/OpenBill.h"
 #include "bills/BillItems.h"
-#include "bills/OpenBill.h"
+#include "bills/SelectedTag.h"
 #include "db/Codes.h"
 #include "db/Money.h"
 #include "db/Query.h"
@@ -95,7 +96,7 @@ std::optional<ReturnSource> prepareReturn(const Context& ctx, qint64 itemId) {
         ctx.prompter.warning(gktcText::notReturnable);
         return std::nullopt;
     }
-    if (cents(row->quantity) <= 0) return std::nullopt;
+    if (Cents(row->quantity) <= Cents()) return std::nullopt;
     return ReturnSource{
         itemId,         row->bill,  row->tag,     row->name,
         row->unitPrice, row->staff, row->billing, returnable(ctx.db(), itemId, *row)};
@@ -109,17 +110,17 @@ bool ReturnItem(const Context& ctx, const ReturnSource& source, const QString& q
         return false;
     }
     const double quantity = roundCents(*read);
-    if (cents(quantity) <= 0) {
+    if (Cents(quantity) <= Cents()) {
         ctx.prompter.error(gktcText::empty);
         return false;
     }
-    if (cents(quantity) > cents(source.returnable)) {
+    if (Cents(quantity) > Cents(source.returnable)) {
         ctx.prompter.warning(gktcText::tooMany + formatMoney(source.returnable));
         return false;
     }
     Connection& db = ctx.db();
     return runAction(db, ctx.prompter, [&] {
-        if (!holdOpenHead(db, source.bill, source.tag)) {
+        if (!holdOpenBill(db, source.bill, source.tag)) {
             ctx.prompter.warning(gktcText::settled);
             return false;
         }
@@ -130,14 +131,14 @@ bool ReturnItem(const Context& ctx, const ReturnSource& source, const QString& q
         }
         // Another station may have returned some of it meanwhile.
         const double left = returnable(db, source.itemId, *row);
-        if (cents(quantity) > cents(left)) {
+        if (Cents(quantity) > Cents(left)) {
             ctx.prompter.warning(gktcText::tooMany + formatMoney(left));
             return false;
         }
         // What the row still holds is refunded at most, and exactly when it is all returned.
         const double unpaid = roundCents(row->amount + linkedReturns(db, source.itemId).amount);
         double refund = roundCents(quantity * row->unitPrice);
-        if (cents(quantity) == cents(left) || refund > unpaid) refund = unpaid;
+        if (Cents(quantity) == Cents(left) || Cents(refund) > Cents(unpaid)) refund = unpaid;
         refund = std::max(0.0, refund);
 
         BillItem back;

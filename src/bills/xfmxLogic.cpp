@@ -1,7 +1,7 @@
 #include "bills/xfmxLogic.h"
 
 #include "bills/BillItems.h"
-#include "bills/OpenBill.h"
+#include "bills/SelectedTag.h"
 #include "bills/kfjLogic.h"
 #include "db/Codes.h"
 #include "db/Money.h"

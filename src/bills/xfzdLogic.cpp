@@ -1,8 +1,9 @@
 #include "bills/xfzdLogic.h"
 
 #include "app/Action.h"
+#include "app/OpenBill.h"
 #include "bills/BillItems.h"
-#include "bills/OpenBill.h"
+#include "bills/SelectedTag.h"
 #include "db/Codes.h"
 #include "db/Money.h"
 #include "db/Query.h"
@@ -90,12 +91,16 @@ bool TransferItem(const Context& ctx, const TransferSource& source, const QStrin
     const QString target = targetText.trimmed();
     Connection& db = ctx.db();
     return runAction(db, ctx.prompter, [&] {
-        if (!holdOpenHead(db, source.bill, source.tag)) {
+        const QString targetBill = openBillOf(db, target);
+        const BillHead from{source.bill, source.tag}, to{targetBill, target};
+        // Both heads in the one lock order of every action.
+        const QVector<BillHead> held =
+            targetBill.isEmpty() ? holdOpenBills(db, {from}) : holdOpenBills(db, {from, to});
+        if (!held.contains(from)) {
             ctx.prompter.warning(xfzdText::sourceSettled);
             return false;
         }
-        const QString targetBill = openBillOf(db, target);
-        if (targetBill.isEmpty() || !holdOpenHead(db, targetBill, target)) {
+        if (targetBill.isEmpty() || !held.contains(to)) {
             ctx.prompter.warning(xfzdText::targetClosed);
             return false;
         }

@@ -2,7 +2,7 @@
 
 #include "app/Action.h"
 #include "bills/BillItems.h"
-#include "bills/OpenBill.h"
+#include "bills/SelectedTag.h"
 #include "db/Codes.h"
 #include "db/Money.h"
 #include "db/Query.h"

@@ -1,6 +1,7 @@
 #include "checkout/CheckoutState.h"
 
 #include "db/Codes.h"
+#include "db/Money.h"
 
 #include <cmath>
 
@@ -42,7 +43,7 @@ QString CheckoutState::statusText() const {
 }
 
 QString ratioDisplay(double ratio) {
-    if (cents(ratio) == 100) return syjz::none;
+    if (Cents(ratio) == Cents::fromCount(100)) return syjz::none;
     return QString::number(ratio, 'g', 15);
 }
 

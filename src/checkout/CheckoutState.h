@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Money.h"
+#include "checkout/CheckoutRules.h"
 
 #include <QDateTime>
 #include <QString>
@@ -59,6 +59,10 @@ struct CheckoutState {
     QString memberCardKind;
     double cardBalance = 0;  // B as shown in stored-value mode
     bool storedValueDiscount = false;
+
+    // The bill items the amounts were computed from; the settlement writes only while the
+    // bill still holds exactly these.
+    QVector<PricedItem> priced;
 
     bool storedValueMode() const;
     bool coversAllTags() const;

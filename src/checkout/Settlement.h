@@ -32,8 +32,8 @@ struct SettlementFigures {
 // Writes the settlement as one transaction: the card charge, the receipt, the settled items,
 // the status row, freed technicians, stock, rooms and tags, closed bill heads, member
 // totals and points, and the bill's items removed; or, in hung-bill mode, the hung receipt
-// and its status row. Nothing is written when the bill was settled meanwhile, its items or
-// its deposit changed, or the card no longer covers the charge; the operator is told why. Returns the
+// and its status row. Nothing is written when the bill was settled meanwhile, its items
+// changed, or the card no longer covers the charge; the operator is told why. Returns the
 // receipt number written, or empty.
 QString WriteSettlement(Context& ctx, CheckoutState& state, const SettlementFigures& figures);
 
@@ -45,7 +45,6 @@ qint64 pointsFor(double spending, double yuanPerPoint);
 namespace settle {
 inline const QString alreadySettled = QStringLiteral("此帐单已经结帐，不能重复结帐！");
 inline const QString itemsChanged = QStringLiteral("此帐单的消费项目已经变动，请重新结帐！");
-inline const QString depositChanged = QStringLiteral("此帐单的押金已经变动，请重新结帐！");
 inline const QString hungAlreadySettled = QStringLiteral("此挂帐单已经结帐，不能重复结帐！");
 QString cardChangedMessage(double balance);
 }  // namespace settle

@@ -48,11 +48,11 @@ std::optional<qint64> voucherNumber(const QString& text) {
 }
 
 VoucherField valueProblem(const Context& ctx, double value) {
-    if (cents(value) == 0) {
+    if (Cents(value).isZero()) {
         ctx.prompter.error(djqglText::zeroValue);
         return VoucherField::Value;
     }
-    if (cents(value) < 0) {
+    if (Cents(value) < Cents()) {
         ctx.prompter.error(djqglText::negativeValue);
         return VoucherField::Value;
     }

@@ -185,7 +185,7 @@ TEST_F(Hung, ASettlementAfterADepositChangeIsRefused) {
     st->payment = 18;
     Context c = ctx();
     EXPECT_EQ(SettleCheckout(c, *st, {}), SettleOutcome::Refused);
-    EXPECT_EQ(prompter.last(), s("此帐单的押金已经变动，请重新结帐！"));
+    EXPECT_EQ(prompter.last(), settle::itemsChanged);
     EXPECT_EQ(count(s("结帐单")), 0);
     EXPECT_EQ(scalar(s("SELECT [状态] FROM [手牌房间] WHERE [编号]='101'")).toString(), s("占用"));
 }

@@ -8,11 +8,6 @@
 
 namespace lanxi::bills {
 
-// Holds a tag's open bill head for the rest of the action: a write on the row while it is
-// still open, so a settlement at another station waits for the action or finds what it
-// changed. False when the head is no longer open (settled, merged or moved meanwhile).
-bool holdOpenHead(Connection& db, const QString& bill, const QString& tag);
-
 // The tag board's selection for a correction: nothing when no tag is selected (after
 // noTagMessage), the tag row is missing (silently) or the tag is not occupied.
 std::optional<PlaceRef> occupiedTag(const Context& ctx, const QString& caption,

@@ -1,17 +1,10 @@
-#include "bills/OpenBill.h"
+#include "bills/SelectedTag.h"
 
 #include "bills/Places.h"
 #include "db/Codes.h"
 #include "db/Query.h"
 
 namespace lanxi::bills {
-
-bool holdOpenHead(Connection& db, const QString& bill, const QString& tag) {
-    Query q(db, QStringLiteral("UPDATE [顾客开单] SET [结帐标志]=0 WHERE [帐单号]=:zdh AND "
-                               "[手牌号]=:sph AND [结帐标志]=0"));
-    q.bind(QStringLiteral("zdh"), bill).bind(QStringLiteral("sph"), tag);
-    return q.exec() == 1;
-}
 
 std::optional<PlaceRef> occupiedTag(const Context& ctx, const QString& caption,
                                     const QString& noTagMessage) {
