@@ -23,10 +23,7 @@ TxfmxForm::TxfmxForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
 
-    Label1 = named(new QLabel(this), "Label1");
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setStyleSheet(
-        QStringLiteral("background: #1f4e8c; color: white; font-weight: bold; padding: 4px;"));
+    Label1 = named(captionBar(QString(), this), "Label1");
     Edit1 = named(new QLineEdit(this), "Edit1");
     TreeView1 = named(new QTreeWidget(this), "TreeView1");
     TreeView1->setHeaderHidden(true);

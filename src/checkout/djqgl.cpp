@@ -61,10 +61,7 @@ TdjqglForm::TdjqglForm(const Context& ctx, QWidget* parent)
     top->addWidget(MaskEdit2);
     top->addWidget(SpeedButton4);
     top->addStretch();
-    auto* bar = new QLabel(QStringLiteral("代金券发放信息"), this);
-    bar->setAlignment(Qt::AlignCenter);
-    bar->setStyleSheet(
-        QStringLiteral("background: #1f4e8c; color: white; font-weight: bold; padding: 4px;"));
+    auto* bar = captionBar(QStringLiteral("代金券发放信息"), this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(bar);

@@ -17,13 +17,6 @@
 namespace lanxi {
 
 namespace {
-QLabel* captionBar(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(
-        QStringLiteral("background: #1f4e8c; color: white; font-weight: bold; padding: 4px;"));
-    return l;
-}
 QToolButton* tool(QWidget* parent, const char* name, const QString& text) {
     auto* b = named(new QToolButton(parent), name);
     b->setText(text);
