@@ -425,4 +425,18 @@ TEST_F(Corrections, TheDetailOfATagShowsItsLinesTotalAndRoom) {
     EXPECT_FALSE(showTagDetail(*ctx, u("120")));
 }
 
+TEST_F(Corrections, TheGuestsOfARoomAreItsNodes) {
+    row("101", "T001包间", 100, 1);
+    exec(u("UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]='101;102;' WHERE [编号]='T001'"));
+    const auto tree = prepareRoomDetail(*ctx, u("小型包间 T001"));
+    ASSERT_TRUE(tree) << prompter.last().toStdString();
+    EXPECT_EQ(tree->heading, u("在店宾客人数：1个"));
+    ASSERT_EQ(tree->nodes.size(), 1);
+    EXPECT_EQ(tree->nodes[0].first, u("T001"));
+    EXPECT_EQ(tree->nodes[0].second, (QStringList{u("101"), u("102")}));
+    EXPECT_EQ(tree->select, u("T001"));
+    EXPECT_FALSE(prepareRoomDetail(*ctx, u("小型包间 T002")));
+    EXPECT_EQ(prompter.last(), u("不能对处于非占用状态的手牌进行此项操作！"));
+}
+
 }  // namespace
