@@ -75,6 +75,11 @@ QString Dialect::autoNumberKey() const {
                : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
 }
 
+QString Dialect::snapshotStatement() const {
+    if (m_engine == Engine::SQLite) return {};
+    return QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+}
+
 QStringList Dialect::sessionSetup() const {
     if (m_engine == Engine::SQLite)
         return {QStringLiteral("PRAGMA journal_mode=WAL"),

@@ -28,6 +28,10 @@ public:
     // Column definition of the hidden stored-order column of tables without an autonumber.
     QString orderKey() const { return autoNumberKey(); }
 
+    // The first statement of a read transaction whose statements must all see one snapshot
+    // ("" where a transaction already reads one: SQLite in WAL mode).
+    QString snapshotStatement() const;
+
     // Statements run once after every connect.
     QStringList sessionSetup() const;
 

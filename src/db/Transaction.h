@@ -38,4 +38,21 @@ private:
     bool m_done = false;
 };
 
+// Reads that must agree with each other (a list and its totals): every statement inside sees
+// the database as it was at the first one, whatever another station commits meanwhile.
+// Ends without writing anything.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Connection& connection) : m_tx(connection) {
+        if (connection.transactionDepth() == 1) {
+            const QString snapshot = connection.dialect().snapshotStatement();
+            if (!snapshot.isEmpty()) connection.run(snapshot);
+        }
+    }
+    void done() { m_tx.commit(); }
+
+private:
+    Transaction m_tx;
+};
+
 }  // namespace lanxi

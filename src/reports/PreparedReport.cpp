@@ -40,16 +40,6 @@ QString numberText(double v) {
     return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
 }
 
-QString sumText(const ReportColumn& c, double sum) {
-    switch (c.format) {
-        case ColumnFormat::Integer:
-            return QString::number(qRound64(sum));
-        case ColumnFormat::Number:
-            return numberText(sum);
-        default:
-            return formatMoney(roundCents(sum));
-    }
-}
 
 bool shrinksFirst(const ReportColumn& c) {
     return c.format != ColumnFormat::Text;
@@ -160,13 +150,17 @@ private:
             }
             m_rows << row;
         }
+        for (int c = 0; c < m_form.columns.size(); ++c) {
+            const auto given = m_form.totals.constFind(m_form.columns[c].field);
+            if (given != m_form.totals.cend()) m_sums[c] = *given;
+        }
     }
 
     QStringList summaryTexts() const {
         QStringList out;
         for (int c = 0; c < m_form.columns.size(); ++c) {
             const ReportColumn& col = m_form.columns[c];
-            const QString value = col.sum ? sumText(col, m_sums[c]) : QStringLiteral("----");
+            const QString value = col.sum ? totalText(col, m_sums[c]) : QStringLiteral("----");
             out << (c == 0 ? (col.sum ? m_form.summaryLabel + value : m_form.summaryLabel) : value);
         }
         if (out.isEmpty()) out << m_form.summaryLabel;
@@ -447,6 +441,32 @@ QString PreparedReport::toText() const {
         }
     }
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+}  // namespace lanxi
+
+namespace lanxi {
+
+QString totalText(const ReportColumn& column, double total) {
+    switch (column.format) {
+        case ColumnFormat::Integer:
+            return QString::number(qRound64(total));
+        case ColumnFormat::Number:
+            return numberText(total);
+        default:
+            return formatMoney(roundCents(total));
+    }
+}
+
+double columnTotal(const ReportForm& form, int column) {
+    const ReportColumn& col = form.columns.at(column);
+    const auto given = form.totals.constFind(col.field);
+    if (given != form.totals.cend()) return *given;
+    double sum = 0;
+    if (form.list && !col.field.isEmpty())
+        for (int r = 0; r < form.list->recordCount(); ++r)
+            sum += form.list->valueAt(r, col.field).toDouble();
+    return sum;
 }
 
 }  // namespace lanxi

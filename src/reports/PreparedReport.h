@@ -54,6 +54,12 @@ struct PreparedReport {
 // row, the summary and footer lines after the last row, page numbers at the foot.
 PreparedReport prepareReport(const ReportForm& form);
 
+// The total of a summed column as the summary line shows it: the caller's total when the form
+// gives one, else the sum of the list's values (the export writes the same figures).
+double columnTotal(const ReportForm& form, int column);
+// The text of a summary field: the total in the column's format.
+QString totalText(const ReportColumn& column, double total);
+
 // The text of one value as the column shows it.
 QString formatCell(const ReportColumn& column, const QVariant& value);
 

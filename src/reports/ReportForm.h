@@ -36,6 +36,7 @@
 
 #include "db/Dataset.h"
 
+#include <QHash>
 #include <QMarginsF>
 #include <QSizeF>
 #include <QString>
@@ -140,6 +141,9 @@ struct ReportForm {
     bool showSummary = true;
     QString summaryLabel = QStringLiteral("合计：");
     QVector<ReportLine> footerLines;  // after the summary, on the last page
+    // A summed column's total given by the caller (an aggregate read with the list, by
+    // field); other summed columns add up their printed lines.
+    QHash<QString, double> totals;
     bool pageNumbers = true;          // always printed when the report runs over several pages
 
     static ReportForm a4(QString name, QString caption, Dataset& list, bool landscape = false);

@@ -1,0 +1,161 @@
+#include "reports/yybb.h"
+
+#include "app/Action.h"
+#include "app/kit/DbGrid.h"
+#include "app/kit/Edits.h"
+#include "reports/MonthChart.h"
+#include "reports/QueryReports.h"
+#include "reports/ReportPreview.h"
+#include "reports/XlsxExport.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lanxi {
+
+namespace {
+const QStringList amountColumns = {
+    QStringLiteral("消费金额"),  QStringLiteral("优惠金额"), QStringLiteral("实收金额"),
+    QStringLiteral("签单/抹零"), QStringLiteral("现金"),     QStringLiteral("储值卡"),
+    QStringLiteral("代金券"),    QStringLiteral("信用卡"),   QStringLiteral("充值金额")};
+
+QWidget* choiceBox(QRadioButton* (&buttons)[4], int first, QWidget* owner) {
+    auto* box = new QWidget;
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* group = new QButtonGroup(owner);
+    const QStringList captions = billChoiceCaptions();
+    for (int i = 0; i < 4; ++i) {
+        buttons[i] = new QRadioButton(captions[i]);
+        buttons[i]->setObjectName(QStringLiteral("RadioButton%1").arg(first + i));
+        group->addButton(buttons[i]);
+        h->addWidget(buttons[i]);
+    }
+    buttons[0]->setChecked(true);
+    return box;
+}
+}  // namespace
+
+TyybbForm::TyybbForm(const Context& ctx, FilePicker& files, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_files(files), m_logic(ctx) {
+    setObjectName(QStringLiteral("yybbForm"));
+    setWindowTitle(QStringLiteral("日/月  营业报表"));
+    resize(1000, 700);
+    PageControl1 = new QTabWidget;
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(dayPage(), QStringLiteral("日营业报表"));
+    PageControl1->addTab(monthPage(), QStringLiteral("月营业报表"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(PageControl1);
+}
+
+QWidget* TyybbForm::dayPage() {
+    auto* page = new QWidget;
+    auto* group = new QGroupBox(QStringLiteral("组合查询条件"));
+    auto* row = new QHBoxLayout(group);
+    m_day.addTo(row, 1, true, QStringLiteral("起始时间："), QStringLiteral("终止时间："));
+    row->addWidget(choiceBox(m_dayChoice, 1, this));
+    QToolButton* query = querySpeedButton(1, QStringLiteral("查询"));
+    QToolButton* print = querySpeedButton(2, QStringLiteral("打印"));
+    QToolButton* exportButton = querySpeedButton(7, QStringLiteral("导出"));
+    QToolButton* leave = querySpeedButton(3, QStringLiteral("退出"));
+    for (QToolButton* b : {query, print, exportButton, leave}) row->addWidget(b);
+    row->addStretch();
+    DBGrid1 = queryGrid(1, &m_ctx.dm.ADODS_ryybb, amountColumns);
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(group);
+    v->addWidget(captionBar(QStringLiteral("日营业数据")));
+    v->addWidget(DBGrid1, 1);
+    connect(query, &QToolButton::clicked, this, &TyybbForm::SpeedButton1Click);
+    connect(print, &QToolButton::clicked, this,
+            [this] { showPreview(dayReport(), this, &m_files); });
+    connect(exportButton, &QToolButton::clicked, this, [this] {
+        shielded(m_ctx.prompter,
+                 [this] { exportToSpreadsheet(dayReport(), this, m_files, m_ctx.prompter); });
+    });
+    connect(leave, &QToolButton::clicked, this, &QDialog::reject);
+    return page;
+}
+
+QWidget* TyybbForm::monthPage() {
+    auto* page = new QWidget;
+    auto* group = new QGroupBox(QStringLiteral("组合查询条件"));
+    auto* row = new QHBoxLayout(group);
+    m_month.addTo(row, 3, false, QStringLiteral("起始日期："), QStringLiteral("终止日期："));
+    row->addWidget(choiceBox(m_monthChoice, 5, this));
+    QToolButton* query = querySpeedButton(4, QStringLiteral("查询"));
+    QToolButton* print = querySpeedButton(5, QStringLiteral("打印"));
+    QToolButton* exportButton = querySpeedButton(8, QStringLiteral("导出"));
+    QToolButton* leave = querySpeedButton(6, QStringLiteral("退出"));
+    for (QToolButton* b : {query, print, exportButton, leave}) row->addWidget(b);
+    row->addStretch();
+    DBGrid2 = queryGrid(2, &m_ctx.dm.ADODS_yyybb, amountColumns);
+    DBGrid2->setTitle(QStringLiteral("充值金额"), QStringLiteral("其中充值"));
+    m_chart = new MonthChart;
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(group);
+    v->addWidget(captionBar(QStringLiteral("营业数据")));
+    v->addWidget(DBGrid2, 3);
+    v->addWidget(m_chart, 2);
+    connect(query, &QToolButton::clicked, this, &TyybbForm::SpeedButton4Click);
+    connect(print, &QToolButton::clicked, this,
+            [this] { showPreview(monthReport(), this, &m_files); });
+    connect(exportButton, &QToolButton::clicked, this, [this] {
+        shielded(m_ctx.prompter,
+                 [this] { exportToSpreadsheet(monthReport(), this, m_files, m_ctx.prompter); });
+    });
+    connect(leave, &QToolButton::clicked, this, &QDialog::reject);
+    return page;
+}
+
+BillChoice TyybbForm::choice(QRadioButton* const (&buttons)[4]) const {
+    for (int i = 0; i < 4; ++i)
+        if (buttons[i]->isChecked()) return static_cast<BillChoice>(i);
+    return BillChoice::All;
+}
+
+void TyybbForm::SpeedButton1Click() {
+    shielded(m_ctx.prompter, [this] { m_logic.queryDays(m_day.period(), choice(m_dayChoice)); });
+}
+
+void TyybbForm::SpeedButton4Click() {
+    shielded(m_ctx.prompter, [this] {
+        if (m_logic.queryMonth(m_month.firstDay(), m_month.lastDay(), choice(m_monthChoice)))
+            m_chart->setBars(m_logic.monthBars());
+    });
+}
+
+void TyybbForm::prepare() {
+    const QDate today = m_ctx.clock.today();
+    const QDate first(today.year(), today.month(), 1);
+    m_day.setDays(first, today);
+    m_month.setDays(first, today);
+    m_dayChoice[0]->setChecked(true);
+    m_monthChoice[0]->setChecked(true);
+    SpeedButton1Click();
+    SpeedButton4Click();
+    PageControl1->setCurrentIndex(0);
+}
+
+ReportForm TyybbForm::dayReport() const {
+    return ryybbreportForm(m_ctx.dm.ADODS_ryybb, m_day.fromText(), m_day.toText(),
+                           m_logic.dayTotals());
+}
+
+ReportForm TyybbForm::monthReport() const {
+    return yyybbreportForm(m_ctx.dm.ADODS_yyybb, m_month.fromText(), m_month.toText(),
+                           m_logic.monthTotals());
+}
+
+void TyybbForm::done(int result) {
+    m_logic.close();
+    m_chart->setBars({});
+    QDialog::done(result);
+}
+
+}  // namespace lanxi
