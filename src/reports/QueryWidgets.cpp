@@ -25,6 +25,13 @@ DbGrid* queryGrid(int number, Dataset* list, const QStringList& moneyColumns) {
     g->setObjectName(QStringLiteral("DBGrid%1").arg(number));
     g->setDataset(list);
     g->setMoneyColumns(moneyColumns);
+    // Bill numbers and times are shown whole.
+    QList<QPair<QString, int>> widths;
+    for (const char* f : {"帐单号"}) widths.append({QString::fromUtf8(f), 135});
+    for (const char* f :
+         {"进店时间", "收款时间", "结算时间", "入帐时间", "消费时间", "消费结束时间"})
+        widths.append({QString::fromUtf8(f), 150});
+    g->setColumnWidths(widths);
     return g;
 }
 
