@@ -183,6 +183,21 @@ ReportForm skmxreportForm(Dataset& bills, const QString& from, const QString& to
     return f;
 }
 
+ReportForm jbxxhzreportForm(Dataset& handovers) {
+    ReportForm f = ReportForm::a4(QStringLiteral("jbxxhzreportForm"),
+                                  QStringLiteral("交班信息汇总表"), handovers);
+    f.page = PageSetup::a4Portrait(10);
+    f.columns = {when("交班时间", "交班时间"),
+                 text("交班员工", "交班员工"),
+                 text("接班员工", "接班员工"),
+                 money("交接金额", "交接金额").summed(),
+                 money("本班收款金额", "本班收款金额").summed(),
+                 money("上交营业款", "上交营业款").summed(),
+                 money("下放营业款", "下放营业款").summed(),
+                 money("签单金额", "签单金额").summed()};
+    return f;
+}
+
 ReportForm bkxfmxreportForm(Dataset& lines, bool inVenue) {
     ReportForm f = ReportForm::a4(QStringLiteral("bkxfmxreportForm"),
                                   QStringLiteral("在/离店宾客消费明细"), lines);

@@ -26,6 +26,8 @@ ReportForm jzdcxreportForm(Dataset& states);
 // "收款员收款明细" (landscape), with the totals read with the list.
 ReportForm skmxreportForm(Dataset& bills, const QString& from, const QString& to,
                           const Takings& totals);
+// "交班信息汇总表": the handovers as the handover history lists them.
+ReportForm jbxxhzreportForm(Dataset& handovers);
 // "在店宾客消费明细" (inVenue) or "离店宾客消费明细".
 ReportForm bkxfmxreportForm(Dataset& lines, bool inVenue);
 

@@ -46,7 +46,7 @@ struct Bill {
 };
 
 class Queries : public test::DbTest {
-protected:
+public:
     void SetUp() override {
         test::DbTest::SetUp();
         clock.set(at(12, 1, 10));
@@ -125,6 +125,20 @@ protected:
              {"sl", qty},
              {"je", amount},
              {"sj", when}});
+    }
+    void handover(const char* when, const char* from, const char* to, double passed, double taken,
+                  double up, double down, double signedOff) {
+        exec(
+            "INSERT INTO [交班信息] ([交班时间],[交班员工],[接班员工],[交接金额],[本班收款金额],"
+            "[上交营业款],[下放营业款],[签单金额]) VALUES (:t,:a,:b,:c,:d,:e,:f,:g)",
+            {{"t", when},
+             {"a", from},
+             {"b", to},
+             {"c", passed},
+             {"d", taken},
+             {"e", up},
+             {"f", down},
+             {"g", signedOff}});
     }
     QStringList column(Dataset& ds, const QString& field) {
         QStringList out;
@@ -354,6 +368,13 @@ ReportForm leftGuests(Queries&, const Context& ctx, TkavoDMForm& dm) {
     return bkxfmxreportForm(dm.ADODS_ldxf, false);
 }
 
+ReportForm handovers(Queries& self, const Context&, TkavoDMForm& dm) {
+    self.handover("2026-11-30 08:00:00", "张三", "李四", 500, 3210.5, 3000, 200, 120);
+    self.handover("2026-11-30 20:00:00", "李四", "张三", 710.5, 1890, 1800, 0, 0);
+    dm.ADODS_jbxx.open();
+    return jbxxhzreportForm(dm.ADODS_jbxx);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, QueryForms,
                          ::testing::Values(FormCase{"ryybbreportForm", dayReport},
                                            FormCase{"yyybbreportForm", monthReport},
@@ -364,7 +385,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, QueryForms,
                                            FormCase{"spjthreportForm", movements},
                                            FormCase{"jzdcxreportForm", billStates},
                                            FormCase{"skmxreportForm", cashierTakings},
-                                           FormCase{"bkxfmxreportForm", leftGuests}),
+                                           FormCase{"bkxfmxreportForm", leftGuests},
+                                           FormCase{"jbxxhzreportForm", handovers}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The sheet of an exported workbook, as XML.
