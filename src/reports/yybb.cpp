@@ -3,6 +3,7 @@
 #include "app/Action.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
+#include "db/Money.h"
 #include "reports/MonthChart.h"
 #include "reports/QueryReports.h"
 #include "reports/ReportPreview.h"
@@ -11,6 +12,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -71,6 +73,10 @@ QWidget* TyybbForm::dayPage() {
     v->addWidget(group);
     v->addWidget(captionBar(QStringLiteral("日营业数据")));
     v->addWidget(DBGrid1, 1);
+    Label1 = new QLabel;
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    v->addWidget(Label1);
     connect(query, &QToolButton::clicked, this, &TyybbForm::SpeedButton1Click);
     connect(print, &QToolButton::clicked, this,
             [this] { showPreview(dayReport(), this, &m_files); });
@@ -101,6 +107,10 @@ QWidget* TyybbForm::monthPage() {
     v->addWidget(group);
     v->addWidget(captionBar(QStringLiteral("营业数据")));
     v->addWidget(DBGrid2, 3);
+    Label2 = new QLabel;
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
+    v->addWidget(Label2);
     v->addWidget(m_chart, 2);
     connect(query, &QToolButton::clicked, this, &TyybbForm::SpeedButton4Click);
     connect(print, &QToolButton::clicked, this,
@@ -120,14 +130,30 @@ BillChoice TyybbForm::choice(QRadioButton* const (&buttons)[4]) const {
 }
 
 void TyybbForm::SpeedButton1Click() {
-    shielded(m_ctx.prompter, [this] { m_logic.queryDays(m_day.period(), choice(m_dayChoice)); });
+    shielded(m_ctx.prompter, [this] {
+        if (m_logic.queryDays(m_day.period(), choice(m_dayChoice)))
+            Label1->setText(totalsLine(m_logic.dayTotals()));
+    });
 }
 
 void TyybbForm::SpeedButton4Click() {
     shielded(m_ctx.prompter, [this] {
-        if (m_logic.queryMonth(m_month.firstDay(), m_month.lastDay(), choice(m_monthChoice)))
+        if (m_logic.queryMonth(m_month.firstDay(), m_month.lastDay(), choice(m_monthChoice))) {
             m_chart->setBars(m_logic.monthBars());
+            Label2->setText(totalsLine(m_logic.monthTotals()));
+        }
     });
+}
+
+QString TyybbForm::totalsLine(const Takings& t) {
+    QString line = QStringLiteral(
+                       "合计：消费金额 %1  优惠金额 %2  实收金额 %3  签单/抹零 %4  "
+                       "现金 %5  储值卡 %6  代金券 %7  信用卡 %8")
+                       .arg(formatMoney(t.consumed), formatMoney(t.discount),
+                            formatMoney(t.received), formatMoney(t.signedOff), formatMoney(t.cash),
+                            formatMoney(t.card), formatMoney(t.voucher), formatMoney(t.credit));
+    for (const QString& n : TyybbLogic::totalsNotes(t)) line += QLatin1Char('\n') + n;
+    return line;
 }
 
 void TyybbForm::prepare() {

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QRadioButton;
 class QTabWidget;
 
@@ -31,6 +32,8 @@ public:
     ReportForm dayReport() const;
     ReportForm monthReport() const;
     TyybbLogic& logic() { return m_logic; }
+    // The totals line under a page's grid: the figures of the last query and what they hold.
+    static QString totalsLine(const Takings& t);
 
 private:
     QWidget* dayPage();
@@ -50,6 +53,8 @@ private:
     DbGrid* DBGrid1;
     DbGrid* DBGrid2;
     MonthChart* m_chart;
+    QLabel* Label1;  // the day page's totals
+    QLabel* Label2;  // the month page's totals
 };
 
 }  // namespace lanxi

@@ -159,6 +159,8 @@ bool TyybbLogic::queryMonth(const QDate& first, const QDate& last, BillChoice ch
     list.open();
     m_monthTotals = readTakings(m_ctx.db(), period, stateWhere(choice), stateParams(choice));
     read.done();
+    m_monthFirst = first;
+    m_monthLast = last;
     return true;
 }
 
@@ -172,11 +174,13 @@ void TyybbLogic::close() {
 QVector<DayBar> TyybbLogic::monthBars() const {
     QVector<DayBar> bars;
     const Dataset& list = m_ctx.dm.ADODS_yyybb;
-    if (!list.isOpen()) return bars;
+    if (!list.isOpen() || m_monthFirst.daysTo(m_monthLast) > 366) return bars;
+    QHash<QString, double> received;
     for (int r = 0; r < list.recordCount(); ++r)
-        bars.push_back({QDate::fromString(list.valueAt(r, QStringLiteral("结算日期")).toString(),
-                                          QStringLiteral("yyyy-MM-dd")),
-                        list.valueAt(r, QStringLiteral("实收金额")).toDouble()});
+        received.insert(list.valueAt(r, QStringLiteral("结算日期")).toString(),
+                        list.valueAt(r, QStringLiteral("实收金额")).toDouble());
+    for (QDate d = m_monthFirst; d <= m_monthLast; d = d.addDays(1))
+        bars.push_back({d, received.value(d.toString(QStringLiteral("yyyy-MM-dd")))});
     return bars;
 }
 

@@ -58,7 +58,8 @@ public:
 
     const Takings& dayTotals() const { return m_dayTotals; }
     const Takings& monthTotals() const { return m_monthTotals; }
-    // The month list's days and received amounts, for the chart.
+    // Every day of the last monthly query's range with what was taken in (0 for a day
+    // without bills), for the chart.
     QVector<DayBar> monthBars() const;
 
     // The footer lines that say what the totals hold (recharges, voided bills).
@@ -68,6 +69,7 @@ private:
     Context m_ctx;
     Takings m_dayTotals;
     Takings m_monthTotals;
+    QDate m_monthFirst, m_monthLast;
 };
 
 // The statements, for the benchmarks and the tests: the day list, the totals of a period and

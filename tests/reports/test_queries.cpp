@@ -22,9 +22,11 @@
 #include "reports/yycx.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -175,6 +177,10 @@ TEST_F(Queries, MonthCountsTheLastDayAndLeavesMidnightToTheNextMonth) {
     EXPECT_EQ(t.recharges, 1);
     EXPECT_DOUBLE_EQ(t.voidedAmount, 80);
     EXPECT_EQ(t.voids, 1);
+    const QVector<DayBar> bars = logic.monthBars();
+    ASSERT_EQ(bars.size(), 30);
+    EXPECT_DOUBLE_EQ(bars[14].received, 1000);  // the 15th
+    EXPECT_DOUBLE_EQ(bars[1].received, 0);
     // Twice gives the same rows, not doubled amounts.
     ASSERT_TRUE(logic.queryMonth(nov1, nov30, BillChoice::All));
     EXPECT_EQ(days.recordCount(), 4);
@@ -462,6 +468,10 @@ TEST_F(Queries, ReportWindowOpensOnTheMonthSoFar) {
     test::click(form.findChild<QToolButton*>("SpeedButton4"));
     EXPECT_EQ(dm().ADODS_yyybb.recordCount(), 1);
     EXPECT_DOUBLE_EQ(form.logic().monthTotals().consumed, 200);
+    EXPECT_TRUE(form.findChild<QLabel*>("Label2")->text().startsWith("合计：消费金额 200.00  "));
+    form.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    test::click(form.findChild<QRadioButton*>("RadioButton5"));
+    test::click(form.findChild<QToolButton*>("SpeedButton4"));
     if (const QString shots = test::shotsFolder(); !shots.isEmpty()) {
         form.resize(1024, 768);
         test::grabToPng(&form, shots + "/yybbForm.png");
