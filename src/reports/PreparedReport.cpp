@@ -40,7 +40,6 @@ QString numberText(double v) {
     return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
 }
 
-
 bool shrinksFirst(const ReportColumn& c) {
     return c.format != ColumnFormat::Text;
 }

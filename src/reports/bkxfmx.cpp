@@ -46,13 +46,18 @@ TbkxfmxForm::TbkxfmxForm(const Context& ctx, FilePicker& files, QWidget* parent)
         const bool inVenue = p == 0;
         auto* page = new QWidget;
         auto* box = new QGroupBox(QStringLiteral("组合查询条件"));
-        auto* row = new QHBoxLayout(box);
+        auto* rows = new QVBoxLayout(box);
         if (!inVenue) {
-            m_period.addTo(row, 1, true, QStringLiteral("起始时间："),
+            auto* first = new QHBoxLayout;
+            m_period.addTo(first, 1, true, QStringLiteral("起始时间："),
                            QStringLiteral("终止时间："));
-            row->addWidget(new QLabel(QStringLiteral("结帐状态：")));
-            row->addWidget(ComboBox2);
+            first->addWidget(new QLabel(QStringLiteral("结帐状态：")));
+            first->addWidget(ComboBox2);
+            first->addStretch();
+            rows->addLayout(first);
         }
+        auto* row = new QHBoxLayout;
+        rows->addLayout(row);
         row->addWidget(new QLabel(QStringLiteral("选择查询条件：")));
         row->addWidget(inVenue ? ComboBox1 : ComboBox3);
         row->addWidget(new QLabel(QStringLiteral("查询关键字：")));

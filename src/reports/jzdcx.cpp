@@ -35,8 +35,11 @@ TjzdcxForm::TjzdcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
     QToolButton* items = querySpeedButton(4, QStringLiteral("列清单"));
     QToolButton* print = querySpeedButton(5, QStringLiteral("打印"));
     QToolButton* exportButton = querySpeedButton(6, QStringLiteral("导出"));
-    for (QToolButton* b : {query, filter, refresh, items, print, exportButton}) row->addWidget(b);
     row->addStretch();
+    auto* buttons = new QHBoxLayout;
+    for (QToolButton* b : {query, filter, refresh, items, print, exportButton})
+        buttons->addWidget(b);
+    buttons->addStretch();
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     const QStringList captions = billStateFilterCaptions();
@@ -45,6 +48,7 @@ TjzdcxForm::TjzdcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
                 [this, i] { m_logic.filter(static_cast<BillStateFilter>(i)); });
     auto* v = new QVBoxLayout(this);
     v->addLayout(row);
+    v->addLayout(buttons);
     v->addWidget(captionBar(QStringLiteral("结帐状态信息")));
     v->addWidget(queryGrid(1, &m_ctx.dm.ADODS_jzdcx,
                            {QStringLiteral("已收押金"), QStringLiteral("消费金额"),

@@ -50,10 +50,13 @@ TkcsptjForm::TkcsptjForm(const Context& ctx, FilePicker& files, QWidget* parent)
         QToolButton* print = querySpeedButton(first + 1, QStringLiteral("打印"));
         QToolButton* exportButton = querySpeedButton(first + 6, QStringLiteral("导出"));
         QToolButton* leave = querySpeedButton(first + 2, QStringLiteral("退出"));
-        for (QToolButton* b : {query, print, exportButton, leave}) row->addWidget(b);
         row->addStretch();
+        auto* buttons = new QHBoxLayout;
+        for (QToolButton* b : {query, print, exportButton, leave}) buttons->addWidget(b);
+        buttons->addStretch();
         auto* v = new QVBoxLayout(page);
         v->addLayout(row);
+        v->addLayout(buttons);
         v->addWidget(stock ? queryGrid(1, &m_ctx.dm.ADODS_kcsptj,
                                        {QStringLiteral("预设单价"), QStringLiteral("单位成本"),
                                         QStringLiteral("库存总价")})

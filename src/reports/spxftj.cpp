@@ -63,10 +63,13 @@ TspxftjForm::TspxftjForm(const Context& ctx, FilePicker& files, QWidget* parent)
         QToolButton* print = querySpeedButton(d.firstButton + 1, QStringLiteral("打印"));
         QToolButton* exportButton = querySpeedButton(d.firstButton + 6, QStringLiteral("导出"));
         QToolButton* leave = querySpeedButton(d.firstButton + 2, QStringLiteral("退出"));
-        for (QToolButton* b : {run, print, exportButton, leave}) row->addWidget(b);
         row->addStretch();
+        auto* buttons = new QHBoxLayout;
+        for (QToolButton* b : {run, print, exportButton, leave}) buttons->addWidget(b);
+        buttons->addStretch();
         auto* v = new QVBoxLayout(page);
         v->addLayout(row);
+        v->addLayout(buttons);
         v->addWidget(queryGrid(d.grid, d.list, d.money), 1);
         const bool summary = d.summary;
         PeriodBoxes* boxes = d.boxes;

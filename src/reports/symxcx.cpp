@@ -37,10 +37,13 @@ TsymxcxForm::TsymxcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
     QToolButton* items = querySpeedButton(3, QStringLiteral("列清单"));
     QToolButton* print = querySpeedButton(4, QStringLiteral("打印"));
     QToolButton* exportButton = querySpeedButton(5, QStringLiteral("导出"));
-    for (QToolButton* b : {find, refresh, items, print, exportButton}) row->addWidget(b);
     row->addStretch();
+    auto* buttons = new QHBoxLayout;
+    for (QToolButton* b : {find, refresh, items, print, exportButton}) buttons->addWidget(b);
+    buttons->addStretch();
     auto* v = new QVBoxLayout(this);
     v->addLayout(row);
+    v->addLayout(buttons);
     v->addWidget(captionBar(QStringLiteral("收银员收款明细")));
     v->addWidget(
         queryGrid(1, &m_ctx.dm.ADODS_jzd,

@@ -59,15 +59,20 @@ TyybbForm::TyybbForm(const Context& ctx, FilePicker& files, QWidget* parent)
 QWidget* TyybbForm::dayPage() {
     auto* page = new QWidget;
     auto* group = new QGroupBox(QStringLiteral("组合查询条件"));
-    auto* row = new QHBoxLayout(group);
+    auto* rows = new QVBoxLayout(group);
+    auto* row = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
+    rows->addLayout(row);
+    rows->addLayout(buttons);
     m_day.addTo(row, 1, true, QStringLiteral("起始时间："), QStringLiteral("终止时间："));
     row->addWidget(choiceBox(m_dayChoice, 1, this));
     QToolButton* query = querySpeedButton(1, QStringLiteral("查询"));
     QToolButton* print = querySpeedButton(2, QStringLiteral("打印"));
     QToolButton* exportButton = querySpeedButton(7, QStringLiteral("导出"));
     QToolButton* leave = querySpeedButton(3, QStringLiteral("退出"));
-    for (QToolButton* b : {query, print, exportButton, leave}) row->addWidget(b);
     row->addStretch();
+    for (QToolButton* b : {query, print, exportButton, leave}) buttons->addWidget(b);
+    buttons->addStretch();
     DBGrid1 = queryGrid(1, &m_ctx.dm.ADODS_ryybb, amountColumns);
     auto* v = new QVBoxLayout(page);
     v->addWidget(group);
@@ -91,15 +96,20 @@ QWidget* TyybbForm::dayPage() {
 QWidget* TyybbForm::monthPage() {
     auto* page = new QWidget;
     auto* group = new QGroupBox(QStringLiteral("组合查询条件"));
-    auto* row = new QHBoxLayout(group);
+    auto* rows = new QVBoxLayout(group);
+    auto* row = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
+    rows->addLayout(row);
+    rows->addLayout(buttons);
     m_month.addTo(row, 3, false, QStringLiteral("起始日期："), QStringLiteral("终止日期："));
     row->addWidget(choiceBox(m_monthChoice, 5, this));
     QToolButton* query = querySpeedButton(4, QStringLiteral("查询"));
     QToolButton* print = querySpeedButton(5, QStringLiteral("打印"));
     QToolButton* exportButton = querySpeedButton(8, QStringLiteral("导出"));
     QToolButton* leave = querySpeedButton(6, QStringLiteral("退出"));
-    for (QToolButton* b : {query, print, exportButton, leave}) row->addWidget(b);
     row->addStretch();
+    for (QToolButton* b : {query, print, exportButton, leave}) buttons->addWidget(b);
+    buttons->addStretch();
     DBGrid2 = queryGrid(2, &m_ctx.dm.ADODS_yyybb, amountColumns);
     DBGrid2->setTitle(QStringLiteral("充值金额"), QStringLiteral("其中充值"));
     m_chart = new MonthChart;

@@ -12,15 +12,21 @@
 #include "reports/PreparedReport.h"
 #include "reports/QueryReports.h"
 #include "reports/XlsxExport.h"
+#include "reports/bkxfmx.h"
 #include "reports/bkxfmxLogic.h"
+#include "reports/jzdcx.h"
 #include "reports/jzdcxLogic.h"
+#include "reports/kcsptj.h"
 #include "reports/kcsptjLogic.h"
+#include "reports/spxftj.h"
 #include "reports/spxftjLogic.h"
+#include "reports/symxcx.h"
 #include "reports/symxcxLogic.h"
 #include "reports/yybb.h"
 #include "reports/yybbLogic.h"
 #include "reports/yycx.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -476,6 +482,35 @@ TEST_F(Queries, ReportWindowOpensOnTheMonthSoFar) {
         form.resize(1024, 768);
         test::grabToPng(&form, shots + "/yybbForm.png");
     }
+}
+
+// Each query window as the gateway opens it: today's period, never the whole history.
+TEST_F(Queries, QueryWindowsOpenOnToday) {
+    clock.set(at(11, 30, 22));
+    ScriptedFilePicker files;
+    TjzdcxForm bills(ctx(), files);
+    bills.prepare();
+    EXPECT_EQ(column(dm().ADODS_jzdcx, "帐单号"),
+              QStringList({"ZD202611300001", "ZD202611300002"}));
+    TsymxcxForm takings(ctx(), files);
+    takings.prepare();
+    EXPECT_EQ(dm().ADODS_jzd.recordCount(), 2);
+    EXPECT_EQ(takings.findChild<QComboBox*>("ComboBox1")->currentText(), "所有收银员");
+    TspxftjForm goods(ctx(), files);
+    goods.prepare();
+    EXPECT_EQ(column(dm().ADODS_spxfhz, "消费项目"), QStringList({"啤酒", "果盘", "足疗"}));
+    TkcsptjForm stock(ctx(), files);
+    stock.prepare();
+    EXPECT_EQ(dm().ADODS_spjth.recordCount(), 1);
+    TbkxfmxForm guests(ctx(), files);
+    guests.prepare();
+    EXPECT_EQ(dm().ADODS_ldxf.recordCount(), 5);
+    if (const QString shots = test::shotsFolder(); !shots.isEmpty())
+        for (QDialog* w :
+             std::initializer_list<QDialog*>{&bills, &takings, &goods, &stock, &guests}) {
+            w->resize(1024, 768);
+            test::grabToPng(w, shots + "/" + w->objectName() + ".png");
+        }
 }
 
 }  // namespace
