@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
+#include <QSqlRecord>
 
 using namespace lanxi;
 
@@ -42,13 +43,17 @@ Venue& venue() {
     return v;
 }
 
-// Runs a statement and reads every row, as a plain client would.
+// Runs a statement and reads every value of every row, as a plain client would.
 qint64 raw(const QString& sql, const QVariantMap& params) {
     Query q(*venue().c, sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it) q.bind(it.key(), it.value());
     q.exec();
     qint64 n = 0;
-    while (q.next()) n += q.value(0).isNull() ? 0 : 1;
+    const int columns = q.raw().record().count();
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i) benchmark::DoNotOptimize(q.value(i));
+        ++n;
+    }
     return n;
 }
 

@@ -4,17 +4,9 @@
 
 namespace lanxi {
 
-namespace {
-ReportColumn text(const char* heading, const char* field) {
-    return ReportColumn::text(QString::fromUtf8(heading), QString::fromUtf8(field));
-}
-ReportColumn money(const char* heading, const char* field) {
-    return ReportColumn::money(QString::fromUtf8(heading), QString::fromUtf8(field));
-}
-ReportColumn when(const char* heading, const char* field, const QString& pattern) {
-    return ReportColumn::dateTime(QString::fromUtf8(heading), QString::fromUtf8(field), pattern);
-}
-}  // namespace
+using columns::money;
+using columns::text;
+using columns::when;
 
 ReportForm hyxxreportForm(Dataset& members) {
     ReportForm f =

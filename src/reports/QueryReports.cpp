@@ -5,17 +5,11 @@
 namespace lanxi {
 
 namespace {
-ReportColumn text(const char* heading, const char* field) {
-    return ReportColumn::text(QString::fromUtf8(heading), QString::fromUtf8(field));
-}
-ReportColumn money(const char* heading, const char* field) {
-    return ReportColumn::money(QString::fromUtf8(heading), QString::fromUtf8(field));
-}
-ReportColumn number(const char* heading, const char* field) {
-    return ReportColumn::number(QString::fromUtf8(heading), QString::fromUtf8(field));
-}
-ReportColumn when(const char* heading, const char* field, const QString& pattern = fmt::dateTime) {
-    return ReportColumn::dateTime(QString::fromUtf8(heading), QString::fromUtf8(field), pattern);
+using columns::money;
+using columns::number;
+using columns::text;
+ReportColumn when(const char* heading, const char* field) {
+    return columns::when(heading, field, fmt::dateTime);
 }
 
 QVector<ReportLine> rangeLines(const QString& fromLabel, const QString& from,

@@ -144,11 +144,27 @@ struct ReportForm {
     // A summed column's total given by the caller (an aggregate read with the list, by
     // field); other summed columns add up their printed lines.
     QHash<QString, double> totals;
-    bool pageNumbers = true;          // always printed when the report runs over several pages
+    bool pageNumbers = true;  // always printed when the report runs over several pages
 
     static ReportForm a4(QString name, QString caption, Dataset& list, bool landscape = false);
     static ReportForm receipt(QString name, QString caption, Dataset& list, double lengthMm);
 };
+
+// Columns from UTF-8 literals, for the report form definitions.
+namespace columns {
+inline ReportColumn text(const char* heading, const char* field) {
+    return ReportColumn::text(QString::fromUtf8(heading), QString::fromUtf8(field));
+}
+inline ReportColumn money(const char* heading, const char* field) {
+    return ReportColumn::money(QString::fromUtf8(heading), QString::fromUtf8(field));
+}
+inline ReportColumn number(const char* heading, const char* field) {
+    return ReportColumn::number(QString::fromUtf8(heading), QString::fromUtf8(field));
+}
+inline ReportColumn when(const char* heading, const char* field, const QString& pattern) {
+    return ReportColumn::dateTime(QString::fromUtf8(heading), QString::fromUtf8(field), pattern);
+}
+}  // namespace columns
 
 // The printer settings a form keeps for the whole run (by form name).
 ReportPrinterSettings& printerSettingsOf(const QString& formName);

@@ -50,13 +50,13 @@ TyybbForm::TyybbForm(const Context& ctx, FilePicker& files, QWidget* parent)
     resize(1000, 700);
     PageControl1 = new QTabWidget;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addTab(dayPage(), QStringLiteral("日营业报表"));
-    PageControl1->addTab(monthPage(), QStringLiteral("月营业报表"));
+    PageControl1->addTab(page(true), QStringLiteral("日营业报表"));
+    PageControl1->addTab(page(false), QStringLiteral("月营业报表"));
     auto* v = new QVBoxLayout(this);
     v->addWidget(PageControl1);
 }
 
-QWidget* TyybbForm::dayPage() {
+QWidget* TyybbForm::page(bool day) {
     auto* page = new QWidget;
     auto* group = new QGroupBox(QStringLiteral("组合查询条件"));
     auto* rows = new QVBoxLayout(group);
@@ -64,70 +64,47 @@ QWidget* TyybbForm::dayPage() {
     auto* buttons = new QHBoxLayout;
     rows->addLayout(row);
     rows->addLayout(buttons);
-    m_day.addTo(row, 1, true, QStringLiteral("起始时间："), QStringLiteral("终止时间："));
-    row->addWidget(choiceBox(m_dayChoice, 1, this));
-    QToolButton* query = querySpeedButton(1, QStringLiteral("查询"));
-    QToolButton* print = querySpeedButton(2, QStringLiteral("打印"));
-    QToolButton* exportButton = querySpeedButton(7, QStringLiteral("导出"));
-    QToolButton* leave = querySpeedButton(3, QStringLiteral("退出"));
+    if (day)
+        m_day.addTo(row, 1, true, QStringLiteral("起始时间："), QStringLiteral("终止时间："));
+    else
+        m_month.addTo(row, 3, false, QStringLiteral("起始日期："), QStringLiteral("终止日期："));
+    row->addWidget(choiceBox(day ? m_dayChoice : m_monthChoice, day ? 1 : 5, this));
     row->addStretch();
+    const int first = day ? 1 : 4;
+    QToolButton* query = querySpeedButton(first, QStringLiteral("查询"));
+    QToolButton* print = querySpeedButton(first + 1, QStringLiteral("打印"));
+    QToolButton* exportButton = querySpeedButton(day ? 7 : 8, QStringLiteral("导出"));
+    QToolButton* leave = querySpeedButton(first + 2, QStringLiteral("退出"));
     for (QToolButton* b : {query, print, exportButton, leave}) buttons->addWidget(b);
     buttons->addStretch();
-    DBGrid1 = queryGrid(1, &m_ctx.dm.ADODS_ryybb, amountColumns);
+    DbGrid* grid =
+        queryGrid(day ? 1 : 2, day ? &m_ctx.dm.ADODS_ryybb : &m_ctx.dm.ADODS_yyybb, amountColumns);
+    grid->setTitle(QStringLiteral("充值金额"), QStringLiteral("其中充值"));
+    auto* totals = new QLabel;
+    totals->setObjectName(day ? QStringLiteral("Label1") : QStringLiteral("Label2"));
+    totals->setWordWrap(true);
     auto* v = new QVBoxLayout(page);
     v->addWidget(group);
-    v->addWidget(captionBar(QStringLiteral("日营业数据")));
-    v->addWidget(DBGrid1, 1);
-    Label1 = new QLabel;
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    v->addWidget(Label1);
-    connect(query, &QToolButton::clicked, this, &TyybbForm::SpeedButton1Click);
+    v->addWidget(captionBar(day ? QStringLiteral("日营业数据") : QStringLiteral("营业数据")));
+    v->addWidget(grid, 3);
+    v->addWidget(totals);
+    if (day) {
+        DBGrid1 = grid;
+        Label1 = totals;
+    } else {
+        DBGrid2 = grid;
+        Label2 = totals;
+        m_chart = new MonthChart;
+        v->addWidget(m_chart, 2);
+    }
+    connect(query, &QToolButton::clicked, this,
+            day ? &TyybbForm::SpeedButton1Click : &TyybbForm::SpeedButton4Click);
+    const auto report = [this, day] { return day ? dayReport() : monthReport(); };
     connect(print, &QToolButton::clicked, this,
-            [this] { showPreview(dayReport(), this, &m_files); });
-    connect(exportButton, &QToolButton::clicked, this, [this] {
+            [this, report] { showPreview(report(), this, &m_files); });
+    connect(exportButton, &QToolButton::clicked, this, [this, report] {
         shielded(m_ctx.prompter,
-                 [this] { exportToSpreadsheet(dayReport(), this, m_files, m_ctx.prompter); });
-    });
-    connect(leave, &QToolButton::clicked, this, &QDialog::reject);
-    return page;
-}
-
-QWidget* TyybbForm::monthPage() {
-    auto* page = new QWidget;
-    auto* group = new QGroupBox(QStringLiteral("组合查询条件"));
-    auto* rows = new QVBoxLayout(group);
-    auto* row = new QHBoxLayout;
-    auto* buttons = new QHBoxLayout;
-    rows->addLayout(row);
-    rows->addLayout(buttons);
-    m_month.addTo(row, 3, false, QStringLiteral("起始日期："), QStringLiteral("终止日期："));
-    row->addWidget(choiceBox(m_monthChoice, 5, this));
-    QToolButton* query = querySpeedButton(4, QStringLiteral("查询"));
-    QToolButton* print = querySpeedButton(5, QStringLiteral("打印"));
-    QToolButton* exportButton = querySpeedButton(8, QStringLiteral("导出"));
-    QToolButton* leave = querySpeedButton(6, QStringLiteral("退出"));
-    row->addStretch();
-    for (QToolButton* b : {query, print, exportButton, leave}) buttons->addWidget(b);
-    buttons->addStretch();
-    DBGrid2 = queryGrid(2, &m_ctx.dm.ADODS_yyybb, amountColumns);
-    DBGrid2->setTitle(QStringLiteral("充值金额"), QStringLiteral("其中充值"));
-    m_chart = new MonthChart;
-    auto* v = new QVBoxLayout(page);
-    v->addWidget(group);
-    v->addWidget(captionBar(QStringLiteral("营业数据")));
-    v->addWidget(DBGrid2, 3);
-    Label2 = new QLabel;
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setWordWrap(true);
-    v->addWidget(Label2);
-    v->addWidget(m_chart, 2);
-    connect(query, &QToolButton::clicked, this, &TyybbForm::SpeedButton4Click);
-    connect(print, &QToolButton::clicked, this,
-            [this] { showPreview(monthReport(), this, &m_files); });
-    connect(exportButton, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter,
-                 [this] { exportToSpreadsheet(monthReport(), this, m_files, m_ctx.prompter); });
+                 [&] { exportToSpreadsheet(report(), this, m_files, m_ctx.prompter); });
     });
     connect(leave, &QToolButton::clicked, this, &QDialog::reject);
     return page;

@@ -36,8 +36,7 @@ public:
     static QString totalsLine(const Takings& t);
 
 private:
-    QWidget* dayPage();
-    QWidget* monthPage();
+    QWidget* page(bool day);  // "日营业报表" or "月营业报表"
     BillChoice choice(QRadioButton* const (&buttons)[4]) const;
     void SpeedButton1Click();
     void SpeedButton4Click();
