@@ -102,12 +102,14 @@ PreparedCell makeCell(const QString& text, double x, double w, Qt::Alignment ali
 
 class Layout {
 public:
-    Layout(const ReportForm& form, double footReserve)
-        : m_form(form), m_page(form.page), m_reserve(footReserve) {
+    Layout(const ReportForm& form, double footReserve, const ReportProgress& progress)
+        : m_form(form), m_page(form.page), m_reserve(footReserve), m_progress(progress) {
         m_left = m_page.marginsMm.left();
         m_width = m_page.contentMm().width();
         m_bottom = m_page.sizeMm.height() - m_page.marginsMm.bottom() - m_reserve;
     }
+
+    bool cancelled() const { return m_cancelled; }
 
     QVector<PreparedPage> run() {
         readRows();
@@ -127,7 +129,14 @@ public:
         if (!m_form.headingLines.isEmpty()) m_y += 1.0;  // a little air before the table
         if (m_form.showColumnHeadings && !m_form.columns.isEmpty()) place(columnHeadings());
         m_repeatHeadings = m_form.showColumnHeadings && !m_form.columns.isEmpty();
-        for (const QStringList& row : m_rows) place(rowBand(BandKind::Detail, row, false));
+        const int total = int(m_rows.size());
+        for (int r = 0; r < total; ++r) {
+            if (m_progress && r % 500 == 0 && !m_progress(r, total)) {
+                m_cancelled = true;
+                return {};
+            }
+            place(rowBand(BandKind::Detail, m_rows[r], false));
+        }
         if (m_form.showSummary) place(rowBand(BandKind::Summary, summaryTexts(), false));
         for (const ReportLine& line : m_form.footerLines)
             place(lineBand(BandKind::Footer, line, m_page.bodyPt));
@@ -328,6 +337,8 @@ private:
     double m_left = 0, m_width = 0, m_bottom = 0, m_y = 0;
     QVector<QStringList> m_rows;
     QVector<double> m_sums, m_colX, m_colW;
+    ReportProgress m_progress;
+    bool m_cancelled = false;
     QVector<PreparedPage> m_pages;
     bool m_repeatHeadings = false;
     bool m_pageHasBody = false;
@@ -398,16 +409,21 @@ QString formatCell(const ReportColumn& column, const QVariant& value) {
     return value.toString();
 }
 
-PreparedReport prepareReport(const ReportForm& form) {
+PreparedReport prepareReport(const ReportForm& form, const ReportProgress& progress) {
     PreparedReport report;
     report.name = form.name;
     report.caption = form.caption;
     report.page = form.page;
     const QFont numberFont = reportFont(form.page.bodyPt, false);
     const double numberHeight = lineHeightMm(numberFont) + 2 * padY;
-    report.pages = Layout(form, form.pageNumbers ? numberHeight : 0).run();
+    Layout layout(form, form.pageNumbers ? numberHeight : 0, progress);
+    report.pages = layout.run();
+    if (layout.cancelled()) {
+        report.cancelled = true;
+        return report;
+    }
     if (!form.pageNumbers && report.pages.size() > 1)  // several pages always say which is which
-        report.pages = Layout(form, numberHeight).run();
+        report.pages = Layout(form, numberHeight, progress).run();
     if (form.pageNumbers || report.pages.size() > 1) {
         const int n = int(report.pages.size());
         const double left = form.page.marginsMm.left();

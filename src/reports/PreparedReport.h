@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 namespace lanxi {
 
@@ -44,6 +45,8 @@ struct PreparedReport {
     PageSetup page;
     QVector<PreparedPage> pages;
 
+    bool cancelled = false;  // the operator stopped the preparation; no pages
+
     int pageCount() const { return int(pages.size()); }
     // One line per band: its kind and its fields separated by " | ", pages headed "page n/m".
     QString toText() const;
@@ -52,7 +55,10 @@ struct PreparedReport {
 // Reads the form's list (current order and filter) and lays out every page: title band and
 // heading lines on the first page, the column headings on every page, one detail band per
 // row, the summary and footer lines after the last row, page numbers at the foot.
-PreparedReport prepareReport(const ReportForm& form);
+// progress, when given, is told every few hundred rows how far the detail lines are
+// (done, total) and stops the preparation by returning false.
+using ReportProgress = std::function<bool(int done, int total)>;
+PreparedReport prepareReport(const ReportForm& form, const ReportProgress& progress = {});
 
 // The total of a summed column as the summary line shows it: the caller's total when the form
 // gives one, else the sum of the list's values (the export writes the same figures).

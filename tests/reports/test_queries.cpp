@@ -513,4 +513,24 @@ TEST_F(Queries, QueryWindowsOpenOnToday) {
         }
 }
 
+// A long preparation reports its progress and stops when told to.
+TEST_F(Queries, PreparingAReportCanBeCancelled) {
+    for (int i = 0; i < 1200; ++i)
+        addLine("ZD202611300001", "矿泉水", 1, 5, at(11, 29, 10).addSecs(i));
+    TspxftjLogic(ctx()).detail(QueryPeriod::day(QDate(2026, 11, 29)), QString());
+    const ReportForm form = spxfmxreportForm(dm().ADOQ_spxfmx, "a", "b");
+    QList<int> seen;
+    const PreparedReport stopped = prepareReport(form, [&](int done, int total) {
+        EXPECT_EQ(total, 1200);
+        seen << done;
+        return done < 500;
+    });
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(stopped.pageCount(), 0);
+    EXPECT_EQ(seen, QList<int>({0, 500}));
+    const PreparedReport whole = prepareReport(form, [](int, int) { return true; });
+    EXPECT_FALSE(whole.cancelled);
+    EXPECT_GT(whole.pageCount(), 20);
+}
+
 }  // namespace
