@@ -58,6 +58,8 @@ QString bandName(BandKind k) {
             return QStringLiteral("summary");
         case BandKind::Footer:
             return QStringLiteral("footer");
+        case BandKind::Chart:
+            return QStringLiteral("chart");
         case BandKind::PageNumber:
             return QStringLiteral("page-number");
     }
@@ -111,6 +113,23 @@ public:
 
     bool cancelled() const { return m_cancelled; }
 
+    PreparedBand chartBand() const {
+        PreparedBand band;
+        band.kind = BandKind::Chart;
+        const double h = std::min(m_form.chartHeightMm, m_bottom - m_page.marginsMm.top());
+        band.rectMm = QRectF(m_left, 0, m_width, h);
+        const double slot = m_width / m_form.chart.size();
+        for (int i = 0; i < m_form.chart.size(); ++i) {
+            PreparedCell cell;
+            cell.rectMm = QRectF(m_left + i * slot, 0, slot, h);
+            cell.lines = {m_form.chart[i].label, formatMoney(roundCents(m_form.chart[i].value))};
+            cell.pt = 6;
+            cell.align = Qt::AlignHCenter;
+            band.cells << cell;
+        }
+        return band;
+    }
+
     QVector<PreparedPage> run() {
         readRows();
         columnWidths();
@@ -140,6 +159,7 @@ public:
         if (m_form.showSummary) place(rowBand(BandKind::Summary, summaryTexts(), false));
         for (const ReportLine& line : m_form.footerLines)
             place(lineBand(BandKind::Footer, line, m_page.bodyPt));
+        if (!m_form.chart.isEmpty()) place(chartBand());
         return m_pages;
     }
 
@@ -451,7 +471,9 @@ QString PreparedReport::toText() const {
         out << QStringLiteral("page %1/%2").arg(p + 1).arg(pages.size());
         for (const PreparedBand& band : pages[p].bands) {
             QStringList fields;
-            for (const PreparedCell& cell : band.cells) fields << cell.text();
+            for (const PreparedCell& cell : band.cells)  // a bar: "label=value"
+                fields << (band.kind == BandKind::Chart ? cell.lines.join(QLatin1Char('='))
+                                                        : cell.text());
             out << bandName(band.kind) + QStringLiteral(": ") + fields.join(QStringLiteral(" | "));
         }
     }

@@ -15,7 +15,8 @@ namespace lanxi {
 inline constexpr double cellPadXMm = 1.2;
 inline constexpr double cellPadYMm = 0.4;
 
-enum class BandKind { Title, Heading, ColumnHeading, Detail, Summary, Footer, PageNumber };
+// A Chart band holds one field per bar: its label, then its value in "0.00".
+enum class BandKind { Title, Heading, ColumnHeading, Detail, Summary, Footer, Chart, PageNumber };
 
 // One field of a band, placed on the page in millimetres, its text already broken into the
 // lines that fit the field's width at its type size.

@@ -59,7 +59,7 @@ ReportForm ryybbreportForm(Dataset& bills, const QString& from, const QString& t
 }
 
 ReportForm yyybbreportForm(Dataset& days, const QString& from, const QString& to,
-                           const Takings& totals) {
+                           const Takings& totals, const QVector<DayBar>& bars) {
     ReportForm f =
         ReportForm::a4(QStringLiteral("yyybbreportForm"), QStringLiteral("月营业报表"), days);
     f.page = PageSetup::a4Portrait(8);
@@ -77,6 +77,7 @@ ReportForm yyybbreportForm(Dataset& days, const QString& from, const QString& to
                  money("其中充值", "充值金额").summed()};
     f.totals = takingsTotals(totals);
     f.footerLines = notes(totals);
+    for (const DayBar& b : bars) f.chart.push_back({QString::number(b.day.day()), b.received});
     return f;
 }
 

@@ -11,9 +11,9 @@ namespace lanxi {
 // "日营业报表": the bills of a period; the totals are the figures read with the list.
 ReportForm ryybbreportForm(Dataset& bills, const QString& from, const QString& to,
                            const Takings& totals);
-// "月营业报表": one line per payment day.
+// "月营业报表": one line per payment day, and under it the chart of what was taken in per day.
 ReportForm yyybbreportForm(Dataset& days, const QString& from, const QString& to,
-                           const Takings& totals);
+                           const Takings& totals, const QVector<DayBar>& bars = {});
 // "商品消费汇总表" and "商品消费明细表": "统计时间：" from " 至 " to.
 ReportForm spxfhzreportForm(Dataset& summary, const QString& from, const QString& to);
 ReportForm spxfmxreportForm(Dataset& lines, const QString& from, const QString& to);

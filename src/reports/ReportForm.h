@@ -128,6 +128,12 @@ struct ReportPrinterSettings {
     int toPage = 1;
 };
 
+// One bar of a chart printed under a report: its label and its height in the unit of values.
+struct ReportBar {
+    QString label;
+    double value = 0;
+};
+
 struct ReportForm {
     QString name;     // the form's name, e.g. "fwsxxreportForm"
     QString caption;  // e.g. "服务生信息"
@@ -144,6 +150,9 @@ struct ReportForm {
     // A summed column's total given by the caller (an aggregate read with the list, by
     // field); other summed columns add up their printed lines.
     QHash<QString, double> totals;
+    // A bar chart after the foot (for example what was taken in per day); none when empty.
+    QVector<ReportBar> chart;
+    double chartHeightMm = 60;
     bool pageNumbers = true;  // always printed when the report runs over several pages
 
     static ReportForm a4(QString name, QString caption, Dataset& list, bool landscape = false);

@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QProgressDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>

@@ -162,7 +162,7 @@ ReportForm TyybbForm::dayReport() const {
 
 ReportForm TyybbForm::monthReport() const {
     return yyybbreportForm(m_ctx.dm.ADODS_yyybb, m_month.fromText(), m_month.toText(),
-                           m_logic.monthTotals());
+                           m_logic.monthTotals(), m_logic.monthBars());
 }
 
 void TyybbForm::done(int result) {

@@ -11,6 +11,7 @@
 #include "db/Codes.h"
 #include "reports/PreparedReport.h"
 #include "reports/QueryReports.h"
+#include "reports/ReportPainter.h"
 #include "reports/XlsxExport.h"
 #include "reports/bkxfmx.h"
 #include "reports/bkxfmxLogic.h"
@@ -328,6 +329,10 @@ TEST_P(QueryForms, MatchesItsReferenceText) {
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(report.toText().toUtf8());
     }
+    const QString pdfDir = qEnvironmentVariable("LANXI_REPORT_PDF_DIR");
+    if (!pdfDir.isEmpty()) {
+        ASSERT_TRUE(writePdf(report, pdfDir + "/" + c.name + ".pdf"));
+    }
     EXPECT_EQ(report.toText().toStdString(), readAll(golden).toStdString());
 }
 
@@ -342,7 +347,8 @@ ReportForm dayReport(Queries&, const Context& ctx, TkavoDMForm& dm) {
 ReportForm monthReport(Queries&, const Context& ctx, TkavoDMForm& dm) {
     TyybbLogic logic(ctx);
     logic.queryMonth(nov1, nov30, BillChoice::All);
-    return yyybbreportForm(dm.ADODS_yyybb, "2026-11-01", "2026-11-30", logic.monthTotals());
+    return yyybbreportForm(dm.ADODS_yyybb, "2026-11-01", "2026-11-30", logic.monthTotals(),
+                           logic.monthBars());
 }
 ReportForm emptyMonth(Queries&, const Context& ctx, TkavoDMForm& dm) {
     TyybbLogic logic(ctx);
