@@ -80,6 +80,10 @@ QString Dialect::snapshotStatement() const {
     return QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
 }
 
+QString Dialect::forUpdate() const {
+    return m_engine == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 QStringList Dialect::sessionSetup() const {
     if (m_engine == Engine::SQLite)
         return {QStringLiteral("PRAGMA journal_mode=WAL"),

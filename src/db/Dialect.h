@@ -28,9 +28,14 @@ public:
     // Column definition of the hidden stored-order column of tables without an autonumber.
     QString orderKey() const { return autoNumberKey(); }
 
-    // The first statement of a read transaction whose statements must all see one snapshot
-    // ("" where a transaction already reads one: SQLite in WAL mode).
+    // The first statement of a PostgreSQL read transaction whose statements must all see one
+    // snapshot (SQLite in WAL mode reads one anyway).
     QString snapshotStatement() const;
+
+    // Appended to a select inside a transaction to hold the rows it read until the end:
+    // " FOR UPDATE" on PostgreSQL; nothing on SQLite, whose transactions take the write
+    // lock at their start.
+    QString forUpdate() const;
 
     // Statements run once after every connect.
     QStringList sessionSetup() const;
