@@ -9,6 +9,8 @@
 #include "app/Session.h"
 #include "app/kit/FilePicker.h"
 #include "db/Codes.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
 #include "reports/PreparedReport.h"
 #include "reports/QueryReports.h"
 #include "reports/ReportPainter.h"
@@ -537,6 +539,22 @@ TEST_F(Queries, PreparingAReportCanBeCancelled) {
     const PreparedReport whole = prepareReport(form, [](int, int) { return true; });
     EXPECT_FALSE(whole.cancelled);
     EXPECT_GT(whole.pageCount(), 20);
+}
+
+// A list and its totals read in one read transaction see one snapshot: a checkout committed
+// at another station meanwhile is neither waited for nor half seen.
+TEST_F(Queries, ReadsInOneTransactionSeeOneSnapshot) {
+    const QString count = "SELECT count(*) FROM [结帐单] WHERE [收款时间]>='2026-11-01 00:00:00'";
+    ReadTransaction read(db());
+    EXPECT_EQ(scalar(count).toInt(), 7);
+    auto other = m_db->openAnother();
+    Query insert(*other,
+                 "INSERT INTO [结帐单] ([帐单号],[收款时间],[结帐状态],[消费金额],[实收金额]) "
+                 "VALUES ('ZD202611300009','2026-11-30 12:00:00','已结帐',10,10)");
+    insert.exec();  // commits at once, not blocked by the reader
+    EXPECT_EQ(scalar(count).toInt(), 7);
+    read.done();
+    EXPECT_EQ(scalar(count).toInt(), 8);
 }
 
 }  // namespace
