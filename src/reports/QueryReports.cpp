@@ -155,7 +155,6 @@ ReportForm skmxreportForm(Dataset& bills, const QString& from, const QString& to
                           const Takings& totals) {
     ReportForm f = ReportForm::a4(QStringLiteral("skmxreportForm"),
                                   QStringLiteral("收银员收款明细"), bills, true);
-    f.title = QStringLiteral("收款员收款明细");
     f.page = PageSetup::a4Landscape(8);
     f.headingLines =
         rangeLines(QStringLiteral("收款起始时间："), from, QStringLiteral("收款终止时间："), to);
