@@ -30,10 +30,14 @@
 #include "board/mrtx.h"
 #include "checkout/syjz.h"
 #include "db/DbError.h"
+#include "members/hycz.h"
+#include "members/hydj.h"
 #include "members/hygl.h"
 #include "members/hymm.h"
 #include "members/hyxx.h"
+#include "members/hyzz.h"
 #include "members/xgmm.h"
+#include "members/xzdhsp.h"
 #include "reports/bkxfmx.h"
 #include "reports/jzdcx.h"
 #include "reports/kcsptj.h"
@@ -109,6 +113,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                      hyglForm,
                                      hyglForm->hyxxForm(),
                                      hyglForm->xgmmForm(),
+                                     hyglForm->hyczForm(),
+                                     hyglForm->hyzzForm(),
+                                     hyglForm->hydjForm(),
+                                     hyglForm->xzdhspForm(),
                                      lbdjForm,
                                      kfjForm,
                                      jsglForm,
@@ -222,6 +230,14 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
     mainForm.loginTasks = [mrtxForm] { mrtxForm->remindAtLogin(); };
+    // Members' money: OK on the cashier's "recharge?" opens the recharge of that card, and the
+    // cashier window goes on with the new balance.
+    syjzForm->setOpenRecharge([&prompter, hyglForm](const RechargeRequest& r) {
+        return guarded(prompter, std::optional<double>(), [&] {
+            return hyglForm->hyczForm()->RechargeFromCheckout(r.memberNumber, r.memberName,
+                                                              r.balance, r.ratio);
+        });
+    });
     // Business queries and reports: the gateway "营业查询" and the windows it opens.
     auto* yycxForm = new TyycxForm(ctx, &mainForm);
     auto* symxcxForm = new TsymxcxForm(ctx, filePicker, yycxForm);

@@ -170,6 +170,9 @@ inline ReportColumn money(const char* heading, const char* field) {
 inline ReportColumn number(const char* heading, const char* field) {
     return ReportColumn::number(QString::fromUtf8(heading), QString::fromUtf8(field));
 }
+inline ReportColumn integer(const char* heading, const char* field) {
+    return ReportColumn::integer(QString::fromUtf8(heading), QString::fromUtf8(field));
+}
 inline ReportColumn when(const char* heading, const char* field, const QString& pattern) {
     return ReportColumn::dateTime(QString::fromUtf8(heading), QString::fromUtf8(field), pattern);
 }
