@@ -1,8 +1,11 @@
 #include "reports/QueryWidgets.h"
 
+#include "app/Action.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "db/Formats.h"
+#include "reports/ReportPreview.h"
+#include "reports/XlsxExport.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +36,17 @@ DbGrid* queryGrid(int number, Dataset* list, const QStringList& moneyColumns) {
         widths.append({QString::fromUtf8(f), 150});
     g->setColumnWidths(widths);
     return g;
+}
+
+void connectReportButtons(QWidget* window, QToolButton* print, QToolButton* exportButton,
+                          Prompter& prompter, FilePicker& files,
+                          std::function<ReportForm()> report) {
+    QObject::connect(print, &QToolButton::clicked, window,
+                     [window, &files, report] { showPreview(report(), window, &files); });
+    QObject::connect(
+        exportButton, &QToolButton::clicked, window, [window, &prompter, &files, report] {
+            shielded(prompter, [&] { exportToSpreadsheet(report(), window, files, prompter); });
+        });
 }
 
 QLabel* captionBar(const QString& text) {

@@ -3,6 +3,7 @@
 #include "reports/QueryPeriod.h"
 
 #include <QString>
+#include <functional>
 
 class QHBoxLayout;
 class QLabel;
@@ -12,6 +13,8 @@ class QWidget;
 
 namespace lanxi {
 class Dataset;
+class FilePicker;
+struct ReportForm;
 class DateEdit;
 class DbGrid;
 
@@ -20,6 +23,11 @@ class DbGrid;
 QToolButton* querySpeedButton(int number, const QString& caption);              // "SpeedButton<n>"
 DbGrid* queryGrid(int number, Dataset* list, const QStringList& moneyColumns);  // "DBGrid<n>"
 QLabel* captionBar(const QString& text);
+
+// "打印" previews and "导出" writes to a spreadsheet the form `report` builds at the click.
+void connectReportButtons(QWidget* window, QToolButton* print, QToolButton* exportButton,
+                          Prompter& prompter, FilePicker& files,
+                          std::function<ReportForm()> report);
 
 // "起始时间：" date (and time) "终止时间：" date (and time) boxes added to a row; the date boxes
 // are named DateEdit<first>, DateEdit<first+1>, the time boxes MaskEdit<first>, …

@@ -96,12 +96,8 @@ TbkxfmxForm::TbkxfmxForm(const Context& ctx, FilePicker& files, QWidget* parent)
                 }
             });
         });
-        connect(print, &QToolButton::clicked, this,
-                [this, inVenue] { showPreview(report(inVenue), this, &m_files); });
-        connect(exportButton, &QToolButton::clicked, this, [this, inVenue] {
-            shielded(m_ctx.prompter,
-                     [&] { exportToSpreadsheet(report(inVenue), this, m_files, m_ctx.prompter); });
-        });
+        connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files,
+                             [this, inVenue] { return report(inVenue); });
         PageControl1->addTab(page, inVenue ? QStringLiteral("在店宾客消费明细")
                                            : QStringLiteral("离店宾客消费明细"));
     }

@@ -65,11 +65,8 @@ TjzdcxForm::TjzdcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
                 showPreview(grxfmxreportForm(m_ctx.dm.ADOQ_grxfmx), this, &m_files);
         });
     });
-    connect(print, &QToolButton::clicked, this, [this] { showPreview(report(), this, &m_files); });
-    connect(exportButton, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter,
-                 [this] { exportToSpreadsheet(report(), this, m_files, m_ctx.prompter); });
-    });
+    connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files,
+                         [this] { return report(); });
 }
 
 void TjzdcxForm::prepare() {

@@ -73,15 +73,8 @@ TkcsptjForm::TkcsptjForm(const Context& ctx, FilePicker& files, QWidget* parent)
                                            ComboBox2->currentText(), Edit2->text());
             });
         });
-        connect(print, &QToolButton::clicked, this, [this, stock] {
-            showPreview(stock ? stockReport() : movementReport(), this, &m_files);
-        });
-        connect(exportButton, &QToolButton::clicked, this, [this, stock] {
-            shielded(m_ctx.prompter, [&] {
-                exportToSpreadsheet(stock ? stockReport() : movementReport(), this, m_files,
-                                    m_ctx.prompter);
-            });
-        });
+        connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files,
+                             [this, stock] { return stock ? stockReport() : movementReport(); });
         connect(leave, &QToolButton::clicked, this, &QDialog::reject);
         PageControl1->addTab(
             page, stock ? QStringLiteral("商品库存情况") : QStringLiteral("商品进退货情况"));

@@ -84,14 +84,8 @@ TspxftjForm::TspxftjForm(const Context& ctx, FilePicker& files, QWidget* parent)
             });
             QApplication::restoreOverrideCursor();
         });
-        connect(print, &QToolButton::clicked, this, [this, summary] {
-            showPreview(summary ? summaryReport() : detailReport(), this, &m_files);
-        });
-        connect(exportButton, &QToolButton::clicked, this, [this, summary] {
-            shielded(m_ctx.prompter, [&] {
-                exportToSpreadsheet(summary ? summaryReport() : detailReport(), this, m_files,
-                                    m_ctx.prompter);
-            });
+        connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files, [this, summary] {
+            return summary ? summaryReport() : detailReport();
         });
         connect(leave, &QToolButton::clicked, this, &QDialog::reject);
         PageControl1->addTab(

@@ -99,13 +99,8 @@ QWidget* TyybbForm::page(bool day) {
     }
     connect(query, &QToolButton::clicked, this,
             day ? &TyybbForm::SpeedButton1Click : &TyybbForm::SpeedButton4Click);
-    const auto report = [this, day] { return day ? dayReport() : monthReport(); };
-    connect(print, &QToolButton::clicked, this,
-            [this, report] { showPreview(report(), this, &m_files); });
-    connect(exportButton, &QToolButton::clicked, this, [this, report] {
-        shielded(m_ctx.prompter,
-                 [&] { exportToSpreadsheet(report(), this, m_files, m_ctx.prompter); });
-    });
+    connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files,
+                         [this, day] { return day ? dayReport() : monthReport(); });
     connect(leave, &QToolButton::clicked, this, &QDialog::reject);
     return page;
 }

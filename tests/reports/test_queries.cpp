@@ -483,6 +483,11 @@ TEST_F(Queries, ReportWindowOpensOnTheMonthSoFar) {
     EXPECT_EQ(dm().ADODS_yyybb.recordCount(), 1);
     EXPECT_DOUBLE_EQ(form.logic().monthTotals().consumed, 200);
     EXPECT_TRUE(form.findChild<QLabel*>("Label2")->text().startsWith("合计：消费金额 200.00  "));
+    QTemporaryDir dir;
+    files.answer(dir.filePath("day.xlsx"));
+    test::click(form.findChild<QToolButton*>("SpeedButton7"));  // "导出" on the day page
+    EXPECT_TRUE(QFile::exists(dir.filePath("day.xlsx")));
+    EXPECT_TRUE(sheetXml(dir.filePath("day.xlsx")).contains("<c r=\"G12\" s=\"3\"><v>1240</v>"));
     form.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
     test::click(form.findChild<QRadioButton*>("RadioButton5"));
     test::click(form.findChild<QToolButton*>("SpeedButton4"));
