@@ -8,8 +8,9 @@ trap 'rm -rf "$work"' EXIT
 cd "$build"
 cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/out/lanxi_*.deb)
-dpkg-deb --info "$deb" | grep -q 'Depends:.*libqt6sql6-psql' || { echo "no PostgreSQL driver dependency"; exit 1; }
-dpkg-deb --info "$deb" | grep -q 'fonts-noto-cjk' || { echo "no CJK font dependency"; exit 1; }
+info=$(dpkg-deb --info "$deb")  # read whole: grep -q stopping early would break the pipe
+grep -q 'Depends:.*libqt6sql6-psql' <<<"$info" || { echo "no PostgreSQL driver dependency"; exit 1; }
+grep -q 'fonts-noto-cjk' <<<"$info" || { echo "no CJK font dependency"; exit 1; }
 dpkg-deb -e "$deb" "$work/control"
 grep -qx /etc/lanxi/lanxi.INI "$work/control/conffiles" || { echo "settings file is no conffile"; exit 1; }
 dpkg-deb -x "$deb" "$work/root"
