@@ -25,6 +25,7 @@
 #include "bills/zjxf.h"
 #include "board/BoardModel.h"
 #include "board/BoardWidget.h"
+#include "board/ChangeFeed.h"
 #include "board/TimeCharge.h"
 #include "board/main.h"
 #include "board/mrtx.h"
@@ -38,6 +39,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QWidget>
 #include <functional>
 
 namespace lanxi {
@@ -215,6 +217,19 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
     mainForm.loginTasks = [mrtxForm] { mrtxForm->remindAtLogin(); };
+    // Live boards: other stations' commits reach this station's boards and technician window,
+    // held back while this station has a modal window open (other than that one).
+    auto* changeFeed = new ChangeFeed(*connection, &mainForm);
+    board.follow(*changeFeed);
+    changeFeed->setBusy([jsglForm] {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal != jsglForm;
+    });
+    QObject::connect(changeFeed, &ChangeFeed::techniciansChanged, jsglForm, [&, jsglForm] {
+        if (jsglForm->isVisible()) shielded(prompter, [&] { kavoDMForm.ADODS_jsgl.requery(); });
+    });
+    QObject::connect(&LoginForm, &TLoginForm::loggedIn, changeFeed,
+                     [changeFeed] { changeFeed->start(); });
     // The main window's creation: the boards, the start-up tasks and the 30-second timer.
     boards->create();
 
