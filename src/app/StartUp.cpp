@@ -4,6 +4,7 @@
 #include "app/AppSettings.h"
 #include "app/ApplyInputMethod.h"
 #include "app/Clock.h"
+#include "app/DeskClock.h"
 #include "app/InputMethods.h"
 #include "app/OpenDatabase.h"
 #include "app/kavoDM.h"
@@ -39,6 +40,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -68,10 +70,13 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
         delete splashForm;
         return 1;
     }
+    // One clock for the desk: on PostgreSQL "now" is the server's.
+    DeskClock deskClock(clock);
+    deskClock.measure(*connection);
     TkavoDMForm kavoDMForm(*connection);
     Session session;
     BoardModel board(*connection);
-    const Context ctx{kavoDMForm, prompter, clock, session, board};
+    const Context ctx{kavoDMForm, prompter, deskClock, session, board};
     std::unique_ptr<InputMethods> inputMethods = desktopInputMethods();
     QtFilePicker filePicker;
 
@@ -230,6 +235,8 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     });
     QObject::connect(&LoginForm, &TLoginForm::loggedIn, changeFeed,
                      [changeFeed] { changeFeed->start(); });
+    QObject::connect(boards->timer(), &QTimer::timeout, &mainForm,
+                     [&] { deskClock.measure(*connection); });
     // The main window's creation: the boards, the start-up tasks and the 30-second timer.
     boards->create();
 
