@@ -227,10 +227,6 @@ void BoardModel::reload() {
     refreshPage(m_shown);
 }
 
-}  // namespace lanxi
-
-namespace lanxi {
-
 void BoardModel::refreshEntry(const QString& nature, const QString& number) {
     const BoardPageKind k = pageOfNature(nature);
     BoardPage& p = page(k);
@@ -247,15 +243,8 @@ void BoardModel::refreshEntry(const QString& nature, const QString& number) {
         if (row >= 0 || found) reloadInPlace();
         return;
     }
-    const QString from = p.at(row).state;
-    const QString to = q.value(1).toString();
-    p.setState(row, to);
-    emit entryChanged(k, number);
-    if (k != m_shown || from == to) return;
-    int delta[4] = {0, 0, 0, 0};  // free, occupied, reserved, out of service
-    if (const int a = PictureOfState(from); a >= 0) --delta[a];
-    if (const int b = PictureOfState(to); b >= 0) ++delta[b];
-    adjust(delta[1], delta[0], delta[2], delta[3]);
+    const QString from = p.at(row).state;  // a copy: the entry changes on the way
+    stateChanged(nature, number, from, q.value(1).toString());
 }
 
 void BoardModel::reloadInPlace() {
