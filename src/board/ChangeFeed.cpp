@@ -21,19 +21,8 @@ ChangeFeed::~ChangeFeed() {
 bool ChangeFeed::start() {
     if (m_timer->isActive()) return true;
     if (m_db.engine() == Engine::PostgreSQL) {
-        QSqlDriver* driver = m_db.database().driver();
-        if (!driver || !driver->hasFeature(QSqlDriver::EventNotifications) ||
-            !driver->subscribeToNotification(channel))
-            return false;
+        if (!subscribe()) return false;
         m_listening = true;
-        connect(driver, &QSqlDriver::notification, this,
-                [this](const QString& name, QSqlDriver::NotificationSource source,
-                       const QVariant& payload) {
-                    // This station's own actions already updated its boards in place.
-                    if (name != channel || source == QSqlDriver::SelfSource) return;
-                    hear(payload.toString());
-                    flush();
-                });
     } else {
         poll();
     }
@@ -41,13 +30,32 @@ bool ChangeFeed::start() {
     return true;
 }
 
+bool ChangeFeed::subscribe() {
+    QSqlDriver* driver = m_db.database().driver();
+    if (!driver || !driver->hasFeature(QSqlDriver::EventNotifications) ||
+        !driver->subscribeToNotification(channel))
+        return false;
+    if (m_driver) disconnect(m_driver, nullptr, this, nullptr);
+    m_driver = driver;
+    connect(driver, &QSqlDriver::notification, this,
+            [this](const QString& name, QSqlDriver::NotificationSource source,
+                   const QVariant& payload) {
+                // This station's own actions already updated its boards in place.
+                if (name != channel || source == QSqlDriver::SelfSource) return;
+                hear(payload.toString());
+                flush();
+            });
+    return true;
+}
+
 void ChangeFeed::stop() {
     m_timer->stop();
     if (!m_listening) return;
     m_listening = false;
-    if (QSqlDriver* driver = m_db.database().driver()) {
-        disconnect(driver, nullptr, this, nullptr);
-        if (m_db.isOpen()) driver->unsubscribeFromNotification(channel);
+    if (m_driver) {
+        disconnect(m_driver, nullptr, this, nullptr);
+        if (m_db.isOpen() && m_db.database().driver() == m_driver)
+            m_driver->unsubscribeFromNotification(channel);
     }
 }
 
@@ -95,6 +103,14 @@ bool ChangeFeed::flush() {
 }
 
 void ChangeFeed::tick() {
+    // After a reconnect (a restore, a compaction) the new connection listens again, and
+    // what was missed meanwhile is read in full.
+    if (m_listening && m_db.isOpen()) {
+        QSqlDriver* driver = m_db.database().driver();
+        if ((driver != m_driver.data() || !driver->subscribedToNotifications().contains(channel)) &&
+            subscribe())
+            m_reload = true;
+    }
     // SQLite: only the data version says anything, so a change means a reload.
     if (!m_listening && m_db.transactionDepth() == 0 && poll()) m_reload = true;
     flush();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <functional>
 
+class QSqlDriver;
 class QTimer;
 
 namespace lanxi {
@@ -52,12 +54,14 @@ signals:
 private:
     void tick();
     bool busy() const;
+    bool subscribe();
 
     Connection& m_db;
     QTimer* m_timer = nullptr;
     std::function<bool()> m_busy;
     qint64 m_version = -1;
     bool m_listening = false;
+    QPointer<QSqlDriver> m_driver;  // the driver listened on (a reconnect brings a new one)
     // Heard, not yet applied.
     bool m_reload = false;
     bool m_technicians = false;

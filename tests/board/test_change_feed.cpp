@@ -100,6 +100,18 @@ TEST_F(ChangeFeedTest, OwnCommitsDoNotReloadTheBoard) {
     }
 }
 
+// A restore or a compaction opens the connection anew: the feed listens again.
+TEST_F(ChangeFeedTest, KeepsFollowingAfterAReconnect) {
+    db().reconnect();
+    QSignalSpy changed(&model->tags(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reloaded(model.get(), &BoardModel::reloaded);
+    if (db().engine() == Engine::PostgreSQL)  // what was missed meanwhile is read in full
+        ASSERT_TRUE(reloaded.wait(withinMs));
+    elsewhere("108", code::stateOccupied);
+    ASSERT_TRUE(changed.wait(withinMs));
+    EXPECT_EQ(pictureOf("108"), 1);
+}
+
 TEST(ChangeFeedPayload, NamesWhatChanged) {
     // hear() needs no database access; a connection object that is never opened is enough.
     Connection none{ConnectionSettings{}};

@@ -264,7 +264,11 @@ TEST_F(Settle, StoredValueCardShortThenRecharged) {
     Context c = ctx();
     prompter.answer(true);  // settle
     prompter.answer(true);  // recharge
-    EXPECT_EQ(SettleCheckout(c, *st, [&](const RechargeRequest& r) { offered << r; }),
+    EXPECT_EQ(SettleCheckout(c, *st,
+                             [&](const RechargeRequest& r) -> std::optional<double> {
+                                 offered << r;
+                                 return std::nullopt;
+                             }),
               SettleOutcome::Refused);
     EXPECT_EQ(prompter.last(), s("储值卡余额不足，不能结帐，要充值吗？"));
     ASSERT_EQ(offered.size(), 1);
@@ -673,6 +677,22 @@ TEST_F(Settle, ANumberTakenMeanwhileIsSkippedWithoutDriverWarnings) {
     EXPECT_EQ(outcome, SettleOutcome::Settled) << prompter.last().toStdString();
     EXPECT_EQ(written, s("ZD202612200002"));
     EXPECT_TRUE(driverWarnings.isEmpty()) << driverWarnings.join(s(" | ")).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Settle, AWorkListLostSincePreparationStopsTheSettlement) {
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 68);
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    exec(s("DELETE FROM [临时结帐单]"));  // as after the connection was opened again
+    EXPECT_EQ(settle(*st, 100), SettleOutcome::Refused);
+    EXPECT_EQ(prompter.last(), settle::itemsChanged);
+    EXPECT_EQ(count(s("结帐单")), 0);
+    EXPECT_EQ(count(s("顾客消费")), 1);
 }
 
 }  // namespace
