@@ -3,6 +3,7 @@
 #include "BenchDb.h"
 #include "app/Context.h"
 #include "board/BoardModel.h"
+#include "board/ChangeFeed.h"
 #include "board/Reminders.h"
 #include "board/TimeCharge.h"
 #include "db/Codes.h"
@@ -219,6 +220,48 @@ void BM_BoardReload_RawQueryAndFill(benchmark::State& state) {
     removeBenchRows(*c);
 }
 
+// Another station's change as this one hears it: one entry read again in place.
+void BM_NotifiedUpdate_OneEntry(benchmark::State& state) {
+    auto c = bench::openBenchDatabase(3 * 365);
+    addBenchRows(*c);
+    BoardModel board(*c);
+    board.loadAll();
+    ChangeFeed feed(*c);
+    board.follow(feed);
+    const QString payload = QStringLiteral("place\t%1\t%2").arg(code::natureTag, tagNo(500));
+    for (auto _ : state) {
+        feed.hear(payload);
+        benchmark::DoNotOptimize(feed.flush());
+    }
+    removeBenchRows(*c);
+}
+
+// The reload a change that names nothing causes (the SQLite poll's answer): both boards,
+// 1,000 extra tags, compared in place.
+void BM_ReloadInPlace_1000Tags(benchmark::State& state) {
+    auto c = bench::openBenchDatabase(3 * 365);
+    addBenchRows(*c);
+    BoardModel board(*c);
+    board.loadAll();
+    for (auto _ : state) {
+        board.reloadInPlace();
+        benchmark::DoNotOptimize(board.counters().total);
+    }
+    state.counters["entries"] = board.tags().size() + board.rooms().size();
+    removeBenchRows(*c);
+}
+
+// SQLite: one read of the data version (every 300 ms on each station).
+void BM_Poll_DataVersion(benchmark::State& state) {
+    auto c = bench::openBenchDatabase(3 * 365);
+    if (c->engine() != Engine::SQLite) {
+        state.SkipWithError("PostgreSQL stations listen instead of polling");
+        return;
+    }
+    ChangeFeed feed(*c);
+    for (auto _ : state) benchmark::DoNotOptimize(feed.poll());
+}
+
 }  // namespace
 
 BENCHMARK(BM_TimerTick_1000TimeItems)->Unit(benchmark::kMillisecond)->Iterations(60);
@@ -227,6 +270,9 @@ BENCHMARK(BM_Baseline_ItemUpdatesOnly)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_Baseline_ItemAndTotalUpdates)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_BoardReload_1000Tags)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardReload_RawQueryAndFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NotifiedUpdate_OneEntry)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReloadInPlace_1000Tags)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Poll_DataVersion)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -4,6 +4,7 @@
 #include "app/AppSettings.h"
 #include "app/ApplyInputMethod.h"
 #include "app/Clock.h"
+#include "app/DeskClock.h"
 #include "app/InputMethods.h"
 #include "app/OpenDatabase.h"
 #include "app/kavoDM.h"
@@ -31,6 +32,7 @@
 #include "bills/zjxf.h"
 #include "board/BoardModel.h"
 #include "board/BoardWidget.h"
+#include "board/ChangeFeed.h"
 #include "board/TimeCharge.h"
 #include "board/main.h"
 #include "board/mrtx.h"
@@ -67,6 +69,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWidget>
 #include <memory>
 #include <functional>
 
@@ -96,10 +99,13 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
         delete splashForm;
         return 1;
     }
+    // One clock for the desk: on PostgreSQL "now" is the server's.
+    DeskClock deskClock(clock);
+    deskClock.measure(*connection);
     TkavoDMForm kavoDMForm(*connection);
     Session session;
     BoardModel board(*connection);
-    const Context ctx{kavoDMForm, prompter, clock, session, board};
+    const Context ctx{kavoDMForm, prompter, deskClock, session, board};
     std::unique_ptr<InputMethods> inputMethods = desktopInputMethods();
     QtFilePicker filePicker;
 
@@ -394,6 +400,21 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     windows << yycxForm << symxcxForm << bkxfmxForm << jzdcxForm << spxftjForm << kcsptjForm
             << yybbForm;
 
+    // Live boards: other stations' commits reach this station's boards and technician window,
+    // held back while this station has a modal window open (other than that one).
+    auto* changeFeed = new ChangeFeed(*connection, &mainForm);
+    board.follow(*changeFeed);
+    changeFeed->setBusy([jsglForm] {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal != jsglForm;
+    });
+    QObject::connect(changeFeed, &ChangeFeed::techniciansChanged, jsglForm, [&, jsglForm] {
+        if (jsglForm->isVisible()) shielded(prompter, [&] { kavoDMForm.ADODS_jsgl.requery(); });
+    });
+    QObject::connect(&LoginForm, &TLoginForm::loggedIn, changeFeed,
+                     [changeFeed] { changeFeed->start(); });
+    QObject::connect(boards->timer(), &QTimer::timeout, &mainForm,
+                     [&] { deskClock.measure(*connection); });
     // The main window's creation: the boards, the start-up tasks and the 30-second timer.
     boards->create();
 

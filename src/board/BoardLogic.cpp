@@ -8,6 +8,8 @@
 #include "db/Formats.h"
 #include "db/Money.h"
 
+#include <algorithm>
+
 namespace lanxi {
 
 namespace {
@@ -119,7 +121,7 @@ EntryDetails ShowTagDetails(TkavoDMForm& dm, const QDateTime& now, const QString
     const QDateTime opened = q.dateTime(QStringLiteral("进店时间"));
     d.itemsTitle = number + QStringLiteral("手牌  消费清单");
     d.opened = opened.toString(fmt::monthDayTime);
-    d.used = TimeUsedText(std::abs(minutesBetween(opened, now)));
+    d.used = TimeUsedText(std::max<qint64>(0, minutesBetween(opened, now)));
     d.value14 = yuan(q.decimal(QStringLiteral("押金金额")));
     d.value15 = yuan(q.decimal(QStringLiteral("消费金额")));
     d.billNumber = q.text(QStringLiteral("帐单号"));
@@ -161,7 +163,7 @@ EntryDetails ShowRoomDetails(TkavoDMForm& dm, const QDateTime& now, const QStrin
     const OpenTag t = readOpenTag(dm, tag);
     if (!t.found) return d;
     d.opened = t.opened.toString(fmt::monthDayTime);
-    d.used = TimeUsedText(std::abs(minutesBetween(t.opened, now)));
+    d.used = TimeUsedText(std::max<qint64>(0, minutesBetween(t.opened, now)));
     d.value14 = yuan(t.amount);
     d.billNumber = billNumber;
     d.tag = tag;

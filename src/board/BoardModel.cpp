@@ -1,5 +1,6 @@
 #include "board/BoardModel.h"
 
+#include "board/ChangeFeed.h"
 #include "db/Codes.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -74,6 +75,12 @@ int BoardPage::findContaining(const QString& text) const {
     return -1;
 }
 
+void BoardPage::setState(int row, const QString& state) {
+    if (row < 0 || row >= m_entries.size()) return;
+    m_entries[row].state = state;
+    setPicture(row, PictureOfState(state));
+}
+
 void BoardPage::setPicture(int row, int picture) {
     if (row < 0 || row >= m_entries.size() || m_entries[row].picture == picture) return;
     m_entries[row].picture = picture;
@@ -102,12 +109,16 @@ BoardPageKind BoardModel::pageOfNature(const QString& nature) {
     return nature == code::natureTag ? BoardPageKind::Tags : BoardPageKind::Rooms;
 }
 
+// Tags are the rows of nature "手牌" (:xz); every other row is a room.
+static QString pageCondition(BoardPageKind k) {
+    return k == BoardPageKind::Tags ? QStringLiteral("[性质]=:xz")
+                                    : QStringLiteral("([性质]<>:xz OR [性质] IS NULL)");
+}
+
 QVector<BoardEntry> BoardModel::read(BoardPageKind k, const QString& kindFilter,
                                      const QString& state) {
-    // Tags are the rows of nature "手牌"; every other row is a room.
     QString sql = QStringLiteral("SELECT [编号], [名称], [状态] FROM [手牌房间] WHERE ");
-    sql += k == BoardPageKind::Tags ? QStringLiteral("[性质]=:xz")
-                                    : QStringLiteral("([性质]<>:xz OR [性质] IS NULL)");
+    sql += pageCondition(k);
     if (!kindFilter.isEmpty()) sql += QStringLiteral(" AND [名称]=:mc");
     if (!state.isEmpty()) sql += QStringLiteral(" AND [状态]=:zt");
     sql += QStringLiteral(" ORDER BY [编号]");
@@ -153,7 +164,17 @@ void BoardModel::count(const QVector<BoardEntry>& entries) {
     emit countersChanged();
 }
 
+QVector<BoardEntry> BoardModel::filtered(const QVector<BoardEntry>& all, const Filter& f) {
+    if (f.kind.isEmpty() && f.state.isEmpty()) return all;
+    QVector<BoardEntry> out;
+    for (const BoardEntry& e : all)
+        if ((f.kind.isEmpty() || e.kind == f.kind) && (f.state.isEmpty() || e.state == f.state))
+            out.push_back(e);
+    return out;
+}
+
 void BoardModel::loadAll() {
+    m_filter[0] = m_filter[1] = {};
     m_tags.setEntries(read(BoardPageKind::Tags));
     m_rooms.setEntries(read(BoardPageKind::Rooms));
     count(m_tags.entries());
@@ -162,6 +183,7 @@ void BoardModel::loadAll() {
 }
 
 void BoardModel::refreshPage(BoardPageKind k) {
+    m_filter[int(k)] = {};
     page(k).setEntries(read(k));
     count(page(k).entries());
     m_shown = k;
@@ -170,6 +192,7 @@ void BoardModel::refreshPage(BoardPageKind k) {
 
 void BoardModel::filterPage(BoardPageKind k, const QString& kindFilter,
                             const QString& stateFilter) {
+    m_filter[int(k)] = {kindFilter == showAll ? QString() : kindFilter, StateOfFilter(stateFilter)};
     page(k).setEntries(
         read(k, kindFilter == showAll ? QString() : kindFilter, StateOfFilter(stateFilter)));
 }
@@ -191,7 +214,7 @@ void BoardModel::stateChanged(const QString& nature, const QString& number, cons
                               const QString& to) {
     const BoardPageKind k = pageOfNature(nature);
     BoardPage& p = page(k);
-    p.setPicture(p.rowOfNumber(number), PictureOfState(to));
+    p.setState(p.rowOfNumber(number), to);
     emit entryChanged(k, number);
     if (k != m_shown || from == to) return;
     int delta[4] = {0, 0, 0, 0};  // free, occupied, reserved, out of service
@@ -202,6 +225,50 @@ void BoardModel::stateChanged(const QString& nature, const QString& number, cons
 
 void BoardModel::reload() {
     refreshPage(m_shown);
+}
+
+void BoardModel::refreshEntry(const QString& nature, const QString& number) {
+    const BoardPageKind k = pageOfNature(nature);
+    BoardPage& p = page(k);
+    const int row = p.rowOfNumber(number);
+    Query q(m_db, QStringLiteral("SELECT [名称], [状态] FROM [手牌房间] WHERE [编号]=:bh AND ") +
+                      pageCondition(k));
+    q.bind(QStringLiteral("bh"), number);
+    q.bind(QStringLiteral("xz"), code::natureTag);
+    q.exec();
+    const bool found = q.next();
+    // Gone, new, renamed, or under a state filter it may leave or enter: read again.
+    if (!found || row < 0 || q.value(0).toString() != p.at(row).kind ||
+        !m_filter[int(k)].state.isEmpty()) {
+        if (row >= 0 || found) reloadInPlace();
+        return;
+    }
+    const QString from = p.at(row).state;  // a copy: the entry changes on the way
+    stateChanged(nature, number, from, q.value(1).toString());
+}
+
+void BoardModel::reloadInPlace() {
+    emit aboutToReload();
+    for (const BoardPageKind k : {BoardPageKind::Tags, BoardPageKind::Rooms}) {
+        const QVector<BoardEntry> all = read(k);
+        if (k == m_shown) count(all);
+        BoardPage& p = page(k);
+        QVector<BoardEntry> now = filtered(all, m_filter[int(k)]);
+        bool same = now.size() == p.size();
+        for (int i = 0; same && i < now.size(); ++i) same = now[i].caption() == p.at(i).caption();
+        if (!same) {
+            p.setEntries(std::move(now));
+            continue;
+        }
+        for (int i = 0; i < now.size(); ++i) p.setState(i, now[i].state);
+    }
+    emit reloaded();
+}
+
+void BoardModel::follow(ChangeFeed& feed) {
+    connect(&feed, &ChangeFeed::placeChanged, this, &BoardModel::refreshEntry);
+    connect(&feed, &ChangeFeed::reloadNeeded, this, &BoardModel::reloadInPlace);
+    connect(&feed, &ChangeFeed::billChanged, this, &BoardModel::billChanged);
 }
 
 }  // namespace lanxi

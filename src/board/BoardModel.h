@@ -10,6 +10,7 @@
 
 namespace lanxi {
 
+class ChangeFeed;
 class Connection;
 
 // The picture of a state: 0 free, 1 occupied, 2 reserved, 3 out of service; -1 for any other
@@ -52,6 +53,8 @@ public:
     // The first entry whose caption contains text anywhere (quick find).
     int findContaining(const QString& text) const;
     void setPicture(int row, int picture);
+    // The state read again, with its picture.
+    void setState(int row, const QString& state);
 
     // The window layer's icons for the pictures (DecorationRole).
     void setPictureProvider(PictureProvider p) { m_pictures = std::move(p); }
@@ -103,6 +106,14 @@ public:
                       const QString& to) override;
     void reload() override;
 
+    // Changes committed by other stations. One entry read again in place (its picture, its
+    // state, the counters when its board is shown); or both boards read again through
+    // their filters, in place when the same entries come back (selection and scroll stay).
+    void refreshEntry(const QString& nature, const QString& number);
+    void reloadInPlace();
+    // Follows what the feed hears: places refreshed, reloads, bills passed on.
+    void follow(ChangeFeed& feed);
+
     static BoardPageKind pageOfNature(const QString& nature);
 
 signals:
@@ -110,17 +121,27 @@ signals:
     void shownChanged(lanxi::BoardPageKind page);
     // An entry's state was changed by a window (its board, its number).
     void entryChanged(lanxi::BoardPageKind page, const QString& number);
+    // Around a reload for another station's change (the window keeps its selection).
+    void aboutToReload();
+    void reloaded();
+    // Another station changed the open bill on this tag ("" when unknown).
+    void billChanged(const QString& tag);
 
 private:
     QVector<BoardEntry> read(BoardPageKind k, const QString& kindFilter = {},
                              const QString& state = {});
     void count(const QVector<BoardEntry>& entries);
+    struct Filter {
+        QString kind, state;  // empty for all
+    };
+    static QVector<BoardEntry> filtered(const QVector<BoardEntry>& all, const Filter& f);
 
     Connection& m_db;
     BoardPage m_tags;
     BoardPage m_rooms;
     BoardPageKind m_shown = BoardPageKind::Tags;
     BoardCounters m_counters;
+    Filter m_filter[2];  // of the tag page, of the room page
 };
 
 // The state filter texts in list order, and the state each one keeps (empty for all).

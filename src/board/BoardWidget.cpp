@@ -118,6 +118,7 @@ BoardWidget::BoardWidget(const Context& ctx, BoardModel& model, QWidget* parent)
                     }
                 });
             });
+    followOtherStations();
 }
 
 QWidget* BoardWidget::buildLeftPanel() {

@@ -78,6 +78,9 @@ private:
     QWidget* buildBoards();
     QWidget* buildItems();
     void buildPopups();
+    // Other stations' changes: selection and scroll kept over a reload, details read again.
+    void followOtherStations();
+    void refreshSelectedDetails(const QString& tag);
     void showPage(BoardPageKind page);
     void setCaptions(BoardPageKind page);
     void showDetails(const EntryDetails& d);
@@ -107,6 +110,11 @@ private:
     TspztForm* m_status = nullptr;
     bool m_filling = false;
     bool m_ticking = false;
+    struct Kept {
+        QString caption;
+        int scroll = 0;
+    };
+    Kept m_kept[2];
 };
 
 }  // namespace lanxi

@@ -9,6 +9,7 @@
 #include "db/Transaction.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,8 +25,9 @@ int secondsOfDay(const QTime& t) {
     return t.isValid() ? t.msecsSinceStartOfDay() / 1000 : 0;
 }
 
+// A start later than now (a station whose clock is ahead opened it) has used no time yet.
 qint64 minutesElapsed(const QDateTime& start, const QDateTime& now) {
-    return std::llabs(start.secsTo(now)) / 60;
+    return std::max<qint64>(0, start.secsTo(now)) / 60;
 }
 
 // Charges count wall-clock time as written: a moment is taken as its date and time of day,

@@ -112,6 +112,41 @@ void addBillNumberRegister(Connection& c) {
                        "WHERE [帐单号] IS NOT NULL"));
 }
 
+// PostgreSQL: every committed change of a tag or room, an open bill or a technician is
+// announced on one channel to the other stations (the server delivers it at commit, and
+// never for a transaction rolled back). The payload names the place changed:
+//   "place\t<性质>\t<编号>"  a tag's or room's row changed
+//   "bill\t<手牌号>"         an open bill or its items changed
+//   "技师"                   a technician's state or service changed
+//   "reload"                 tags or rooms were added, removed or renumbered
+// Installed on every open, idempotently; SQLite stations poll instead.
+void installChangeFeed(Connection& c) {
+    if (c.engine() != Engine::PostgreSQL) return;
+    // Two stations starting at once replace the function one after the other.
+    Query::scalar(c, QStringLiteral("SELECT pg_advisory_xact_lock(7402011)"));
+    c.run(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION lanxi_board_feed() RETURNS trigger LANGUAGE plpgsql AS $f$ "
+        "DECLARE r record; "
+        "BEGIN "
+        "IF TG_OP = 'DELETE' THEN r := OLD; ELSE r := NEW; END IF; "
+        "IF TG_TABLE_NAME = '手牌房间' THEN "
+        "  IF TG_OP = 'UPDATE' AND OLD.\"编号\" IS NOT DISTINCT FROM NEW.\"编号\" "
+        "     AND OLD.\"性质\" IS NOT DISTINCT FROM NEW.\"性质\" "
+        "     AND OLD.\"名称\" IS NOT DISTINCT FROM NEW.\"名称\" THEN "
+        "    PERFORM pg_notify('lanxi_board', 'place' || chr(9) || coalesce(r.\"性质\", '') "
+        "      || chr(9) || coalesce(r.\"编号\", '')); "
+        "  ELSE PERFORM pg_notify('lanxi_board', 'reload'); END IF; "
+        "ELSIF TG_TABLE_NAME IN ('顾客开单', '顾客消费') THEN "
+        "  PERFORM pg_notify('lanxi_board', 'bill' || chr(9) || coalesce(r.\"手牌号\", '')); "
+        "ELSE PERFORM pg_notify('lanxi_board', '技师'); END IF; "
+        "RETURN NULL; "
+        "END $f$"));
+    for (const char* table : {"手牌房间", "顾客开单", "顾客消费", "技师", "技师排班", "员工提成"})
+        c.run(QStringLiteral("CREATE OR REPLACE TRIGGER [lanxi_feed] AFTER INSERT OR UPDATE OR "
+                             "DELETE ON [%1] FOR EACH ROW EXECUTE FUNCTION lanxi_board_feed()")
+                  .arg(QString::fromUtf8(table)));
+}
+
 // The stations working on the database, each noted every 30 seconds (a restore waits until
 // the others have left).
 void addStationRegister(Connection& c) {
@@ -208,6 +243,9 @@ void upgrade(Connection& c) {
         q.exec();
         t.commit();
     }
+    Transaction t(c);
+    installChangeFeed(c);
+    t.commit();
 }
 
 void createWorkingTables(Connection& c) {

@@ -1,11 +1,14 @@
 #include "BoardFixture.h"
 #include "WidgetTest.h"
 #include "board/BoardWidget.h"
+#include "board/ChangeFeed.h"
 #include "board/main.h"
 #include "board/mrtx.h"
 #include "board/spzt.h"
 #include "board/txck.h"
 #include "db/Formats.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +18,7 @@
 #include <QMainWindow>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -165,6 +169,51 @@ TEST_F(BoardWindow, FiltersLeaveTheCountersAlone) {
     EXPECT_EQ(find<QListView>("ListView1")->model()->rowCount(), 1);
     EXPECT_EQ(text("Label22"), "30");
     EXPECT_EQ(text("Label24"), "22");
+}
+
+TEST_F(BoardWindow, AnotherStationsCommitKeepsSelectionScrollAndFindText) {
+    frame->resize(700, 420);
+    createShown();
+    ChangeFeed feed(db());
+    model->follow(feed);
+    ASSERT_TRUE(feed.start());
+    auto* edit = find<QLineEdit>("Edit1");
+    auto* tags = find<QListView>("ListView1");
+    edit->setText("V05");
+    pressKey(edit, Qt::Key_Return);
+    edit->setText("12");  // typed, not yet looked up
+    const int scroll = tags->verticalScrollBar()->value();
+    ASSERT_GT(scroll, 0);
+
+    // The other station adds a tag before all others and checks a guest in on V05.
+    auto other = m_db->openAnother();
+    {
+        Transaction t(*other);
+        Query(*other,
+              "INSERT INTO [手牌房间] ([编号], [名称], [性质], [状态], [所在区域], [来宾手牌], "
+              "[人数]) VALUES ('100', '普通手牌', '手牌', '可供', '一楼', '', 0)")
+            .exec();
+        Query(*other,
+              "INSERT INTO [顾客开单] ([帐单号], [手牌号], [押金金额], [消费金额], [进店日期], "
+              "[进店时间], [备注], [结帐标志]) VALUES ('KD202612200009', 'V05', 50, 0, :rq, :sj, "
+              "'*', 0)")
+            .bind("rq", minutesAgo(30).date())
+            .bind("sj", minutesAgo(30))
+            .exec();
+        Query(*other, "UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]='V05'").exec();
+        t.commit();
+    }
+    QSignalSpy reloaded(model.get(), &BoardModel::reloaded);
+    ASSERT_TRUE(reloaded.wait(1000));
+    EXPECT_EQ(tags->model()->rowCount(), 31);
+    EXPECT_EQ(text("Label22"), "31");
+    EXPECT_EQ(text("Label23"), "1");
+    EXPECT_EQ(board->selectedCaption(), "VIP手牌 V05");
+    EXPECT_EQ(tags->verticalScrollBar()->value(), scroll);
+    EXPECT_EQ(edit->text(), "12");
+    EXPECT_EQ(text("Label1"), "V05手牌 信息");
+    EXPECT_EQ(text("Label14"), "￥50.00");
+    EXPECT_EQ(tags->model()->index(tags->currentIndex().row(), 0).data(BoardPage::PictureRole), 1);
 }
 
 TEST_F(BoardWindow, ReminderWindowSlidesInAtTheLowerRight) {

@@ -1,4 +1,5 @@
 #include "BoardFixture.h"
+#include "board/BoardLogic.h"
 #include "board/TimeCharge.h"
 
 using namespace lanxi;
@@ -55,6 +56,19 @@ TEST_F(TimeCharges, ManyTagsAtOnceGetTheirTotalsInOneGo) {
     EXPECT_DOUBLE_EQ(billTotal("KD202612200101", "Z01"), 46);
     EXPECT_DOUBLE_EQ(billTotal("KD202612200160", "Z60"), 46);
     EXPECT_EQ(RefreshTimeCharges(db(), clock.now()).billsChanged, 0);
+}
+
+// Another station whose clock runs ahead opened the tag: no time has passed here yet.
+TEST_F(TimeCharges, StartLaterThanNowIsBilledAsNoTimeUsed) {
+    const QDateTime ahead = clock.now().addSecs(90 * 60);
+    openTag("KD202612200001", "V01", ahead);
+    const qint64 time = addItem("KD202612200001", "V01", "包间费", 0, ahead, "半小时计费");
+
+    RefreshTimeCharges(db(), clock.now());
+
+    // As an item opened this minute, not as 90 minutes used.
+    EXPECT_DOUBLE_EQ(itemValue(time, "消费金额"), 0);
+    EXPECT_EQ(ShowTagDetails(dm(), clock.now(), "VIP手牌 V01").used, TimeUsedText(0));
 }
 
 TEST_F(TimeCharges, RoomItemSwitchesToTheDayPriceOfItsRoom) {

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <functional>
+
+class QSqlDriver;
+class QTimer;
+
+namespace lanxi {
+
+class Connection;
+
+// What other stations committed, as this station hears of it: on PostgreSQL the server's
+// notifications on the channel "lanxi_board" (their payload names the places changed), on
+// SQLite a poll of the file's data version about every 300 ms. Changes heard while this
+// station is busy (a transaction of its own, a modal window open) wait until it is not.
+class ChangeFeed : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int pollMs = 300;
+    static inline const QString channel = QStringLiteral("lanxi_board");
+
+    explicit ChangeFeed(Connection& db, QObject* parent = nullptr);
+    ~ChangeFeed() override;
+
+    // Starts listening (PostgreSQL) or polling (SQLite). Returns false when the driver can
+    // not listen; the station then works as before.
+    bool start();
+    void stop();
+
+    // While this says true, heard changes wait (checked again every pollMs).
+    void setBusy(std::function<bool()> busy) { m_busy = std::move(busy); }
+
+    // SQLite: one read of the data version; true when another connection committed since
+    // the last read. The first read only records it.
+    bool poll();
+    // One notification's payload, as the server delivered it.
+    void hear(const QString& payload);
+    // Applies what was heard, unless busy; returns whether anything was applied.
+    bool flush();
+
+signals:
+    // A tag's or room's row changed (its nature, its number).
+    void placeChanged(const QString& nature, const QString& number);
+    // An open bill or its items changed (the tag it was opened on, "" when unknown).
+    void billChanged(const QString& tag);
+    void techniciansChanged();
+    // The payload could not say what changed: read the boards again.
+    void reloadNeeded();
+
+private:
+    void tick();
+    bool busy() const;
+    bool subscribe();
+
+    Connection& m_db;
+    QTimer* m_timer = nullptr;
+    std::function<bool()> m_busy;
+    qint64 m_version = -1;
+    bool m_listening = false;
+    QPointer<QSqlDriver> m_driver;  // the driver listened on (a reconnect brings a new one)
+    // Heard, not yet applied.
+    bool m_reload = false;
+    bool m_technicians = false;
+    QList<QPair<QString, QString>> m_places;
+    QSet<QString> m_bills;
+};
+
+}  // namespace lanxi

@@ -1,0 +1,141 @@
+// Two stations on one database: what one commits shows on the other's board within a second.
+#include "BoardFixture.h"
+#include "board/ChangeFeed.h"
+#include "db/Codes.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+#include <QSignalSpy>
+
+namespace lanxi::test {
+namespace {
+
+constexpr int withinMs = 1000;
+
+class ChangeFeedTest : public BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        model->loadAll();
+        other = m_db->openAnother();
+        feed = std::make_unique<ChangeFeed>(db());
+        model->follow(*feed);
+        ASSERT_TRUE(feed->start());
+    }
+    void TearDown() override {
+        feed.reset();
+        other.reset();
+        BoardTest::TearDown();
+    }
+
+    // The other station sets a place's state and keeps it (or rolls it back).
+    void elsewhere(const QString& number, const QString& state, bool keep = true) {
+        Transaction t(*other);
+        Query q(*other, "UPDATE [手牌房间] SET [状态]=:zt WHERE [编号]=:bh");
+        q.bind("zt", state);
+        q.bind("bh", number);
+        q.exec();
+        if (keep) t.commit();
+    }
+    int pictureOf(const QString& number) {
+        return model->tags().at(model->tags().rowOfNumber(number)).picture;
+    }
+
+    std::unique_ptr<Connection> other;
+    std::unique_ptr<ChangeFeed> feed;
+};
+
+TEST_F(ChangeFeedTest, TagOpenedElsewhereShowsWithPictureAndCounters) {
+    const BoardCounters before = model->counters();
+    QSignalSpy changed(&model->tags(), &QAbstractItemModel::dataChanged);
+    elsewhere("103", code::stateOccupied);
+    ASSERT_TRUE(changed.wait(withinMs));
+    EXPECT_EQ(pictureOf("103"), 1);
+    EXPECT_EQ(model->counters().occupied, before.occupied + 1);
+    EXPECT_EQ(model->counters().free, before.free - 1);
+    EXPECT_EQ(model->counters().total, before.total);
+}
+
+TEST_F(ChangeFeedTest, RolledBackChangeNeverShows) {
+    QSignalSpy changed(&model->tags(), &QAbstractItemModel::dataChanged);
+    elsewhere("101", code::stateOccupied, false);
+    elsewhere("102", code::stateOccupied);
+    ASSERT_TRUE(changed.wait(withinMs));
+    EXPECT_EQ(pictureOf("101"), 0);
+    EXPECT_EQ(pictureOf("102"), 1);
+}
+
+TEST_F(ChangeFeedTest, ReloadKeepsTheFilterAndDropsAnEntryLeavingIt) {
+    model->filterPage(BoardPageKind::Tags, showAll, QStringLiteral("显示可供"));
+    const int free = model->tags().size();
+    QSignalSpy reloaded(model.get(), &BoardModel::reloaded);
+    elsewhere("104", code::stateOccupied);
+    ASSERT_TRUE(reloaded.wait(withinMs));
+    EXPECT_EQ(model->tags().size(), free - 1);
+    EXPECT_EQ(model->tags().rowOfNumber("104"), -1);
+}
+
+TEST_F(ChangeFeedTest, WaitsWhileTheStationIsBusy) {
+    bool busy = true;
+    feed->setBusy([&busy] { return busy; });
+    QSignalSpy changed(&model->tags(), &QAbstractItemModel::dataChanged);
+    elsewhere("105", code::stateOccupied);
+    EXPECT_FALSE(changed.wait(2 * ChangeFeed::pollMs + 200));
+    EXPECT_EQ(pictureOf("105"), 0);
+    busy = false;
+    ASSERT_TRUE(changed.wait(withinMs));
+    EXPECT_EQ(pictureOf("105"), 1);
+}
+
+TEST_F(ChangeFeedTest, OwnCommitsDoNotReloadTheBoard) {
+    QSignalSpy reloaded(model.get(), &BoardModel::reloaded);
+    QSignalSpy changed(&model->tags(), &QAbstractItemModel::dataChanged);
+    exec("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]='106'");
+    elsewhere("107", code::stateOccupied);
+    ASSERT_TRUE(changed.wait(withinMs));
+    EXPECT_EQ(pictureOf("107"), 1);
+    if (db().engine() == Engine::PostgreSQL) {
+        EXPECT_EQ(reloaded.count(), 0);
+        EXPECT_EQ(pictureOf("106"), 0);  // its own action tells the board itself
+    }
+}
+
+// A restore or a compaction opens the connection anew: the feed listens again.
+TEST_F(ChangeFeedTest, KeepsFollowingAfterAReconnect) {
+    db().reconnect();
+    QSignalSpy changed(&model->tags(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reloaded(model.get(), &BoardModel::reloaded);
+    if (db().engine() == Engine::PostgreSQL) {  // what was missed meanwhile is read in full
+        ASSERT_TRUE(reloaded.wait(withinMs));
+    }
+    elsewhere("108", code::stateOccupied);
+    ASSERT_TRUE(changed.wait(withinMs));
+    EXPECT_EQ(pictureOf("108"), 1);
+}
+
+TEST(ChangeFeedPayload, NamesWhatChanged) {
+    // hear() needs no database access; a connection object that is never opened is enough.
+    Connection none{ConnectionSettings{}};
+    ChangeFeed feed(none);
+    QSignalSpy places(&feed, &ChangeFeed::placeChanged);
+    QSignalSpy bills(&feed, &ChangeFeed::billChanged);
+    QSignalSpy reloads(&feed, &ChangeFeed::reloadNeeded);
+    QSignalSpy technicians(&feed, &ChangeFeed::techniciansChanged);
+    feed.hear(QStringLiteral("place\t手牌\t101"));
+    feed.hear(QStringLiteral("place\t手牌\t101"));
+    feed.hear(QStringLiteral("bill\t101"));
+    ASSERT_TRUE(feed.flush());
+    EXPECT_EQ(places.count(), 1);
+    EXPECT_EQ(places.at(0).at(1).toString(), QStringLiteral("101"));
+    EXPECT_EQ(bills.count(), 1);
+    EXPECT_EQ(reloads.count(), 0);
+    EXPECT_FALSE(feed.flush());
+    feed.hear(QStringLiteral("技师"));
+    feed.hear(QStringLiteral("something new"));
+    ASSERT_TRUE(feed.flush());
+    EXPECT_EQ(reloads.count(), 1);
+    EXPECT_EQ(technicians.count(), 1);
+}
+
+}  // namespace
+}  // namespace lanxi::test
