@@ -29,11 +29,15 @@
 #include "board/main.h"
 #include "board/mrtx.h"
 #include "checkout/syjz.h"
+#include "db/Codes.h"
 #include "db/DbError.h"
 #include "members/hygl.h"
 #include "members/hymm.h"
 #include "members/hyxx.h"
 #include "members/xgmm.h"
+#include "reservations/ydbjcx.h"
+#include "reservations/yddj.h"
+#include "reservations/ydgl.h"
 #include "technicians/jsgl.h"
 
 #include <QApplication>
@@ -92,6 +96,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* syjzForm = new TsyjzForm(ctx, &mainForm);
     auto* hymmForm = new ThymmForm(ctx, &mainForm);
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
+    auto* ydglForm = new reservations::TydglForm(ctx, filePicker, &mainForm);  // with yddjForm
     const QList<QWidget*> windows = {&LoginForm,
                                      &mainForm,
                                      userinfoForm,
@@ -111,7 +116,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                      thspForm,
                                      syjzForm,
                                      hymmForm,
-                                     srfForm};
+                                     srfForm,
+                                     ydglForm,
+                                     ydglForm->yddjForm(),
+                                     ydglForm->ydbjcxForm()};
     auto* boards = new BoardWidget(ctx, board, &mainForm);
     boards->hostIn(mainForm.leftLayout(), mainForm.boardLayout());
     boards->usePopupMenus(mainForm.PopupMenu1, mainForm.PopupMenu2);
@@ -215,6 +223,20 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
     mainForm.loginTasks = [mrtxForm] { mrtxForm->remindAtLogin(); };
+    // Reservations: the management window, the boards' pop-ups and the status window's
+    // "变为预订" (the entries' rights are checked by the main window and the status window).
+    frontDesk("ToolButton2", [&] { ydglForm->ToolButton2Click(); });
+    frontDesk("tagBkyd", [&] {
+        ydglForm->yddjForm()->ReserveFromBoard(code::natureTag, selectedTag());
+    });
+    frontDesk("roomYdfj", [&] {
+        ydglForm->yddjForm()->ReserveFromBoard(code::natureRoom, selectedRoom());
+    });
+    QObject::connect(boards, &BoardWidget::reservationRequested, &mainForm,
+                     [&](const QString& kind, const QString& number) {
+                         shielded(prompter,
+                                  [&] { ydglForm->yddjForm()->ReserveEntry(kind, number); });
+                     });
     // The main window's creation: the boards, the start-up tasks and the 30-second timer.
     boards->create();
 
