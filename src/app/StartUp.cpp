@@ -205,9 +205,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     mainForm.setHandler(QStringLiteral("ToolButton5"), [&] { hyglForm->ToolButton5Click(); });
     // The boards' double-clicks and the status window open the same windows.
     QObject::connect(boards, &BoardWidget::checkInRequested, &mainForm,
-                     [&](const QString& kind, const QString& number) {
-                         shielded(prompter,
-                                  [&] { lbdjForm->N25Click(EntryCaption(kind, number)); });
+                     [&](const QString& kind, const QString& number, bool reservationAsked) {
+                         shielded(prompter, [&] {
+                             lbdjForm->N25Click(EntryCaption(kind, number), reservationAsked);
+                         });
                      });
     QObject::connect(boards, &BoardWidget::addConsumptionRequested, &mainForm,
                      [&](const QString& kind, const QString& number) {
@@ -217,8 +218,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                          });
                      });
     QObject::connect(boards, &BoardWidget::roomOpeningRequested, &mainForm,
-                     [&](const QString& kind, const QString& number) {
-                         shielded(prompter, [&] { kfjForm->N35Click(EntryCaption(kind, number)); });
+                     [&](const QString& kind, const QString& number, bool reservationAsked) {
+                         shielded(prompter, [&] {
+                             kfjForm->N35Click(EntryCaption(kind, number), reservationAsked);
+                         });
                      });
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });

@@ -1,5 +1,7 @@
 #include "board/spzt.h"
 
+#include "db/Codes.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -63,10 +65,12 @@ void TspztForm::run(StatusNext (*button)(Context&, const StatusEntry&)) {
     accept();
     switch (m_outcome) {
         case StatusNext::OpenCheckIn:
-            emit checkInRequested(m_entry.kind(), m_entry.number());
+            emit checkInRequested(m_entry.kind(), m_entry.number(),
+                                  m_entry.state == code::stateReserved);
             break;
         case StatusNext::OpenRoomOpening:
-            emit roomOpeningRequested(m_entry.kind(), m_entry.number());
+            emit roomOpeningRequested(m_entry.kind(), m_entry.number(),
+                                      m_entry.state == code::stateReserved);
             break;
         case StatusNext::OpenReservation:
             emit reservationRequested(m_entry.kind(), m_entry.number());

@@ -110,6 +110,11 @@ void addBillNumberRegister(Connection& c) {
                        "WHERE [帐单号] IS NOT NULL"));
 }
 
+// The reservation list and its filters look reservations up by their expected arrival.
+void addReservationArrivalIndex(Connection& c) {
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_ydbj_ydsj] ON [预订包间] ([预抵时间])"));
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -144,6 +149,7 @@ const QVector<Step>& steps() {
     static const QVector<Step> all = {
         {1, createVersion1},
         {2, addBillNumberRegister},
+        {3, addReservationArrivalIndex},
     };
     return all;
 }
