@@ -3,6 +3,7 @@
 
 #include "ReservationsTest.h"
 #include "app/kavoDM.h"
+#include "bills/kfjLogic.h"
 #include "bills/lbdjLogic.h"
 #include "board/Reminders.h"
 #include "reservations/yddjLogic.h"
@@ -355,6 +356,20 @@ TEST_F(Registration, TheArrivalOpensABillAndEndsTheReservation) {
     EXPECT_EQ(reservationState(id), "否");
     EXPECT_EQ(count("SELECT COUNT(*) FROM [顾客开单] WHERE [手牌号]='106' AND [结帐标志]=0"), 1);
     EXPECT_EQ(counters(), (BoardCounters{.total = 30, .occupied = 1, .free = 29}));
+}
+
+// The board asks about the reservation before it opens the check-in or room window; the window
+// does not ask again.
+TEST_F(Registration, TheOpeningWindowsDoNotAskAgainAfterTheBoardAsked) {
+    reserved("普通手牌", "106", "孙先生", at(15));
+    reserved("小型包间", "T003", "周女士", at(16));
+    EXPECT_TRUE(bills::prepareBoardCheckIn(*ctx, "普通手牌 106", true).has_value());
+    EXPECT_TRUE(bills::prepareRoomOpening(*ctx, "小型包间 T003", true).has_value());
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    prompter.answer(false);
+    EXPECT_FALSE(bills::prepareBoardCheckIn(*ctx, "普通手牌 106").has_value());
+    EXPECT_EQ(prompter.last(),
+              "此房间已被“孙先生”预订！\n预计在2026-12-20 15:00:00到达。\n确定开单吗？");
 }
 
 struct BoardStart {
