@@ -1,9 +1,6 @@
 #pragma once
 
-#include "TestDb.h"
-#include "app/Context.h"
-#include "app/Session.h"
-#include "board/BoardModel.h"
+#include "../board/BoardFixture.h"
 #include "reservations/yddjLogic.h"
 
 #include <ostream>
@@ -16,21 +13,12 @@ QT_END_NAMESPACE
 
 namespace lanxi::test {
 
-// A seeded database with the front desk's context and a live board (tag page shown), and a
-// second workstation on the same database.
-class ReservationsTest : public DbTest {
+// A seeded database with the front desk's context and a live board (tag page shown).
+class ReservationsTest : public BoardTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        session.currentOperator = QStringLiteral("超级用户");
-        model = std::make_unique<BoardModel>(db());
+        BoardTest::SetUp();
         model->loadAll();
-        ctx = std::make_unique<Context>(Context{dm(), prompter, clock, session, *model});
-    }
-    void TearDown() override {
-        ctx.reset();
-        model.reset();
-        DbTest::TearDown();
     }
 
     // An active (or ended) reservation written directly; its tag or room is set to "预订"
@@ -88,10 +76,6 @@ protected:
         return QDateTime(clock.today(), QTime(hour, minute));
     }
     BoardCounters counters() const { return model->counters(); }
-
-    Session session;
-    std::unique_ptr<BoardModel> model;
-    std::unique_ptr<Context> ctx;
 };
 
 }  // namespace lanxi::test

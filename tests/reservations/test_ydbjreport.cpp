@@ -2,13 +2,10 @@
 // reference text in golden/. LANXI_UPDATE_GOLDEN=1 rewrites the references;
 // LANXI_REPORT_PDF_DIR=<dir> also writes each as PDF.
 
+#include "GoldenReport.h"
 #include "ReservationsTest.h"
-#include "reports/PreparedReport.h"
-#include "reports/ReportPainter.h"
 #include "reservations/ydbjreport.h"
 #include "reservations/ydglLogic.h"
-
-#include <QFile>
 
 using namespace lanxi;
 using namespace lanxi::reservations;
@@ -23,12 +20,6 @@ struct PrintCase {
 
 class ReservationList : public ReservationsTest, public ::testing::WithParamInterface<PrintCase> {};
 
-QString readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(file.readAll());
-}
-
 TEST_P(ReservationList, PrintsTheListAsShown) {
     const PrintCase& c = GetParam();
     reserved("小型包间", "T002", "王先生", at(19));
@@ -38,18 +29,7 @@ TEST_P(ReservationList, PrintsTheListAsShown) {
     TydglLogic ydgl(*ctx);
     ydgl.open();
     ydgl.search(c.search);
-    const PreparedReport report = prepareReport(ydbjreportForm(dm().ADODS_ydbj));
-    const QString golden = QString(LANXI_GOLDEN_DIR) + "/" + c.name + ".txt";
-    if (qEnvironmentVariableIsSet("LANXI_UPDATE_GOLDEN")) {
-        QFile out(golden);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(report.toText().toUtf8());
-    }
-    const QString pdfDir = qEnvironmentVariable("LANXI_REPORT_PDF_DIR");
-    if (!pdfDir.isEmpty()) {
-        ASSERT_TRUE(writePdf(report, pdfDir + "/report-" + c.name + ".pdf"));
-    }
-    EXPECT_EQ(report.toText().toStdString(), readAll(golden).toStdString());
+    expectMatchesGolden(prepareReport(ydbjreportForm(dm().ADODS_ydbj)), LANXI_GOLDEN_DIR, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ReservationList,
