@@ -139,6 +139,21 @@ TEST_F(ReservationWalk, ReserveListChangeCancelAndArrive) {
         EXPECT_EQ(label("Label23"), "1");
         EXPECT_EQ(label("Label25"), "1");
         shot(main, "reservation-7-arrived");
+
+        // The status window's "变为预订" on a free tag opens the registration for it.
+        ASSERT_TRUE(selectOnBoard(tags, u("110")));
+        auto byStatus = whenRegistering("陈先生", nullptr, nullptr);
+        auto status =
+            whenModal([&](QWidget* w) { w->findChild<QAbstractButton*>("SpeedButton3")->click(); },
+                      "lanxi::TspztForm");
+        main->trigger(u("tagSpzt"));
+        EXPECT_TRUE(*status);
+        EXPECT_TRUE(waitFor([&] { return *byStatus; }));
+        EXPECT_EQ(
+            value(u("SELECT [宾客姓名] FROM [预订包间] WHERE [预订房间编号]='110'")).toString(),
+            "陈先生");
+        EXPECT_EQ(pictureOf(tags, u("110")), 2);
+        EXPECT_EQ(label("Label25"), "2");
     }));
 }
 
