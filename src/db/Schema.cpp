@@ -110,9 +110,11 @@ void addBillNumberRegister(Connection& c) {
                        "WHERE [帐单号] IS NOT NULL"));
 }
 
-// The reservation list and its filters look reservations up by their expected arrival.
-void addReservationArrivalIndex(Connection& c) {
+// The reservation list and its filters look reservations up by their expected arrival, the
+// list and the 30-second refresh the active ones by their state.
+void addReservationIndexes(Connection& c) {
     c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_ydbj_ydsj] ON [预订包间] ([预抵时间])"));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_ydbj_ydzt] ON [预订包间] ([预订状态])"));
 }
 
 }  // namespace
@@ -149,7 +151,7 @@ const QVector<Step>& steps() {
     static const QVector<Step> all = {
         {1, createVersion1},
         {2, addBillNumberRegister},
-        {3, addReservationArrivalIndex},
+        {3, addReservationIndexes},
     };
     return all;
 }

@@ -13,12 +13,15 @@ TydglLogic::TydglLogic(const Context& ctx) : m_ctx(ctx) {}
 
 void TydglLogic::show(const ReservationView& view) {
     // The columns in the order the list shows them; 编号 and 自动取消 stay hidden.
-    QString sql = QStringLiteral(
+    const QString select = QStringLiteral(
         "SELECT [编号], [宾客姓名], [联系电话], [预订状态], [预订房间类型], [预订房间编号], "
         "[预抵时间], [保留时间], [预订时间], [备注], [自动取消] FROM [预订包间] WHERE ");
+    QString sql = select;
     switch (view.kind) {
         case ReservationView::Kind::Recent:
-            sql += QStringLiteral("[预订状态]=:ydzt OR [预抵时间]>=:qssj");
+            // Two lookups, each on its index, rather than one condition read row by row.
+            sql += QStringLiteral("[预抵时间]>=:qssj UNION ") + select +
+                   QStringLiteral("[预订状态]=:ydzt");
             break;
         case ReservationView::Kind::Search:
             sql += QStringLiteral("instr([预订房间编号], :cx)>0 OR instr([宾客姓名], :cx2)>0");
