@@ -1,5 +1,6 @@
 #include "reservations/ydbjcx.h"
 
+#include "app/Action.h"
 #include "app/kit/DataEntry.h"
 #include "app/kit/Edits.h"
 #include "app/kit/Layouts.h"
@@ -38,7 +39,8 @@ TydbjcxForm::TydbjcxForm(const Context& ctx, QWidget* parent) : QDialog(parent),
     auto* all = new QVBoxLayout(this);
     all->addLayout(fields);
     all->addLayout(buttonRow({BitBtn1, BitBtn2}));
-    connect(BitBtn1, &QPushButton::clicked, this, &TydbjcxForm::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TydbjcxForm::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this);
 }

@@ -1,5 +1,6 @@
 #include "reservations/yddj.h"
 
+#include "app/Action.h"
 #include "app/kit/DataEntry.h"
 #include "app/kit/Edits.h"
 #include "app/kit/Layouts.h"
@@ -88,9 +89,13 @@ TyddjForm::TyddjForm(const Context& ctx, QWidget* parent)
     all->addLayout(fields);
     all->addLayout(buttonRow({BitBtn1, BitBtn2}));
 
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { loadNumbers(QString()); });
-    ComboBox2->beforeDropDown = [this] { return ComboBox2DropDown(); };
-    connect(BitBtn1, &QPushButton::clicked, this, &TyddjForm::BitBtn1Click);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this,
+            [this] { shielded(m_ctx.prompter, [this] { loadNumbers(QString()); }); });
+    ComboBox2->beforeDropDown = [this] {
+        return guarded(m_ctx.prompter, false, [this] { return ComboBox2DropDown(); });
+    };
+    connect(BitBtn1, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TyddjForm::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this);
     resize(420, 360);

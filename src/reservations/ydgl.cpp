@@ -1,5 +1,6 @@
 #include "reservations/ydgl.h"
 
+#include "app/Action.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Layouts.h"
 #include "bills/RowColours.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace lanxi::reservations {
 
@@ -57,12 +59,16 @@ TydglForm::TydglForm(const Context& ctx, FilePicker& picker, QWidget* parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    // Every handler runs under the one guard: a failed read shows the driver's text.
+    const auto guarded = [this](std::function<void()> handler) {
+        return [this, handler] { shielded(m_ctx.prompter, handler); };
+    };
     connect(PopupMenu1->addAction(QStringLiteral("今天预订到达的宾客")), &QAction::triggered, this,
-            [this] { m_logic.arrivingToday(); });
+            guarded([this] { m_logic.arrivingToday(); }));
     connect(PopupMenu1->addAction(QStringLiteral("明天预订到达的宾客")), &QAction::triggered, this,
-            [this] { m_logic.arrivingTomorrow(); });
+            guarded([this] { m_logic.arrivingTomorrow(); }));
     connect(PopupMenu1->addAction(QStringLiteral("预订时间范围在......")), &QAction::triggered,
-            this, &TydglForm::rangeChosen);
+            this, guarded([this] { rangeChosen(); }));
 
     auto* title = new QLabel(QStringLiteral("宾客预订信息"));
     title->setObjectName(QStringLiteral("Label1"));
@@ -93,15 +99,16 @@ TydglForm::TydglForm(const Context& ctx, FilePicker& picker, QWidget* parent)
     all->addWidget(title);
     all->addWidget(DBGrid1, 1);
 
-    connect(add, &QToolButton::clicked, m_yddj, &TyddjForm::AddReservation);
-    connect(change, &QToolButton::clicked, m_yddj, &TyddjForm::EditReservation);
-    connect(DBGrid1, &DbGrid::cellDoubleClicked, m_yddj, &TyddjForm::EditReservation);
-    connect(remove, &QToolButton::clicked, this, [this] { m_logic.deleteCurrent(); });
-    connect(query, &QToolButton::clicked, this, [this] { m_logic.search(Edit1->text()); });
+    connect(add, &QToolButton::clicked, this, guarded([this] { m_yddj->AddReservation(); }));
+    connect(change, &QToolButton::clicked, this, guarded([this] { m_yddj->EditReservation(); }));
+    connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
+            guarded([this] { m_yddj->EditReservation(); }));
+    connect(remove, &QToolButton::clicked, this, guarded([this] { m_logic.deleteCurrent(); }));
+    connect(query, &QToolButton::clicked, this, guarded([this] { m_logic.search(Edit1->text()); }));
     connect(SpeedButton5, &QToolButton::clicked, this, &TydglForm::SpeedButton5Click);
-    connect(refresh, &QToolButton::clicked, this, [this] { m_logic.refresh(); });
+    connect(refresh, &QToolButton::clicked, this, guarded([this] { m_logic.refresh(); }));
     connect(print, &QToolButton::clicked, this,
-            [this] { showPreview(ydbjreportForm(m_ctx.dm.ADODS_ydbj), this, &m_picker); });
+            guarded([this] { showPreview(ydbjreportForm(m_ctx.dm.ADODS_ydbj), this, &m_picker); }));
     resize(1000, 560);
 }
 
