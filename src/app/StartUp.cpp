@@ -31,10 +31,14 @@
 #include "checkout/syjz.h"
 #include "db/Codes.h"
 #include "db/DbError.h"
+#include "members/hycz.h"
+#include "members/hydj.h"
 #include "members/hygl.h"
 #include "members/hymm.h"
 #include "members/hyxx.h"
+#include "members/hyzz.h"
 #include "members/xgmm.h"
+#include "members/xzdhsp.h"
 #include "reservations/ydbjcx.h"
 #include "reservations/yddj.h"
 #include "reservations/ydgl.h"
@@ -107,6 +111,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                      hyglForm,
                                      hyglForm->hyxxForm(),
                                      hyglForm->xgmmForm(),
+                                     hyglForm->hyczForm(),
+                                     hyglForm->hyzzForm(),
+                                     hyglForm->hydjForm(),
+                                     hyglForm->xzdhspForm(),
                                      lbdjForm,
                                      kfjForm,
                                      jsglForm,
@@ -226,6 +234,14 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
     mainForm.loginTasks = [mrtxForm] { mrtxForm->remindAtLogin(); };
+    // Members' money: OK on the cashier's "recharge?" opens the recharge of that card, and the
+    // cashier window goes on with the new balance.
+    syjzForm->setOpenRecharge([&prompter, hyglForm](const RechargeRequest& r) {
+        return guarded(prompter, std::optional<double>(), [&] {
+            return hyglForm->hyczForm()->RechargeFromCheckout(r.memberNumber, r.memberName,
+                                                              r.balance, r.ratio);
+        });
+    });
     // Reservations: the management window, the boards' pop-ups and the status window's
     // "变为预订" (the entries' rights are checked by the main window and the status window).
     frontDesk("ToolButton2", [&] { ydglForm->ToolButton2Click(); });
