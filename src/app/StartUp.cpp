@@ -40,6 +40,7 @@
 #include "checkout/ffdjq.h"
 #include "checkout/gzdjz.h"
 #include "checkout/syjz.h"
+#include "db/Codes.h"
 #include "db/DbError.h"
 #include "members/hycz.h"
 #include "members/hydj.h"
@@ -56,6 +57,9 @@
 #include "reports/symxcx.h"
 #include "reports/yybb.h"
 #include "reports/yycx.h"
+#include "reservations/ydbjcx.h"
+#include "reservations/yddj.h"
+#include "reservations/ydgl.h"
 #include "technicians/jsgl.h"
 #include "maintenance/ScheduledBackup.h"
 #include "maintenance/Stations.h"
@@ -133,6 +137,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* xfmxForm = new bills::TxfmxForm(ctx, &mainForm);
     auto* gzdjzForm = new TgzdjzForm(ctx, &mainForm);
     auto* djqglForm = new TdjqglForm(ctx, &mainForm);
+    auto* ydglForm = new reservations::TydglForm(ctx, filePicker, &mainForm);  // with yddjForm
     QList<QWidget*> windows = {&LoginForm,
                                      &mainForm,
                                      userinfoForm,
@@ -164,7 +169,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                      xfmxForm,
                                      gzdjzForm,
                                      djqglForm,
-                                     djqglForm->issueWindow()};
+                                     djqglForm->issueWindow(),
+                                     ydglForm,
+                                     ydglForm->yddjForm(),
+                                     ydglForm->ydbjcxForm()};
     auto* boards = new BoardWidget(ctx, board, &mainForm);
     boards->hostIn(mainForm.leftLayout(), mainForm.boardLayout());
     boards->usePopupMenus(mainForm.PopupMenu1, mainForm.PopupMenu2);
@@ -254,9 +262,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     mainForm.setHandler(QStringLiteral("ToolButton5"), [&] { hyglForm->ToolButton5Click(); });
     // The boards' double-clicks and the status window open the same windows.
     QObject::connect(boards, &BoardWidget::checkInRequested, &mainForm,
-                     [&](const QString& kind, const QString& number) {
-                         shielded(prompter,
-                                  [&] { lbdjForm->N25Click(EntryCaption(kind, number)); });
+                     [&](const QString& kind, const QString& number, bool reservationAsked) {
+                         shielded(prompter, [&] {
+                             lbdjForm->N25Click(EntryCaption(kind, number), reservationAsked);
+                         });
                      });
     QObject::connect(boards, &BoardWidget::addConsumptionRequested, &mainForm,
                      [&](const QString& kind, const QString& number) {
@@ -266,8 +275,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                          });
                      });
     QObject::connect(boards, &BoardWidget::roomOpeningRequested, &mainForm,
-                     [&](const QString& kind, const QString& number) {
-                         shielded(prompter, [&] { kfjForm->N35Click(EntryCaption(kind, number)); });
+                     [&](const QString& kind, const QString& number, bool reservationAsked) {
+                         shielded(prompter, [&] {
+                             kfjForm->N35Click(EntryCaption(kind, number), reservationAsked);
+                         });
                      });
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
@@ -415,6 +426,20 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                      [changeFeed] { changeFeed->start(); });
     QObject::connect(boards->timer(), &QTimer::timeout, &mainForm,
                      [&] { deskClock.measure(*connection); });
+    // Reservations: the management window, the boards' pop-ups and the status window's
+    // "变为预订" (the entries' rights are checked by the main window and the status window).
+    frontDesk("ToolButton2", [&] { ydglForm->ToolButton2Click(); });
+    frontDesk("tagBkyd", [&] {
+        ydglForm->yddjForm()->ReserveFromBoard(code::natureTag, selectedTag());
+    });
+    frontDesk("roomYdfj", [&] {
+        ydglForm->yddjForm()->ReserveFromBoard(code::natureRoom, selectedRoom());
+    });
+    QObject::connect(boards, &BoardWidget::reservationRequested, &mainForm,
+                     [&](const QString& kind, const QString& number) {
+                         shielded(prompter,
+                                  [&] { ydglForm->yddjForm()->ReserveEntry(kind, number); });
+                     });
     // The main window's creation: the boards, the start-up tasks and the 30-second timer.
     boards->create();
 

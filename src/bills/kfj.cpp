@@ -130,8 +130,9 @@ TkfjForm::TkfjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx
     DataEntry::install(this, DataEntry::FocusColour);
 }
 
-bool TkfjForm::N35Click(const QString& roomCaption) {
-    const std::optional<RoomOpening> room = prepareRoomOpening(m_ctx, roomCaption);
+bool TkfjForm::N35Click(const QString& roomCaption, bool reservationAsked) {
+    const std::optional<RoomOpening> room =
+        prepareRoomOpening(m_ctx, roomCaption, reservationAsked);
     if (!room) return false;
     fill(*room);
     return exec() == QDialog::Accepted;

@@ -25,7 +25,7 @@ public:
     TimeCharges charges;
 
     // The room pop-up "开房间" and a double click on a room. True when written.
-    bool N35Click(const QString& roomCaption);
+    bool N35Click(const QString& roomCaption, bool reservationAsked = false);
     // Fills the window for a prepared room (N35Click does it before showing).
     void fill(const RoomOpening& room);
 

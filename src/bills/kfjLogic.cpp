@@ -80,7 +80,8 @@ qint64 roomChargeItem(Connection& db, const QString& roomNumber) {
         .toLongLong();
 }
 
-std::optional<RoomOpening> prepareRoomOpening(const Context& ctx, const QString& caption) {
+std::optional<RoomOpening> prepareRoomOpening(const Context& ctx, const QString& caption,
+                                              bool reservationAsked) {
     if (!mayOpenBills(ctx)) return std::nullopt;
     if (caption.trimmed().isEmpty()) {
         ctx.prompter.warning(QStringLiteral("请选择手牌后开房间！"));
@@ -93,7 +94,7 @@ std::optional<RoomOpening> prepareRoomOpening(const Context& ctx, const QString&
         ctx.prompter.warning(QStringLiteral("不能对该手牌进行此项操作！"));
         return std::nullopt;
     }
-    if (row->state == code::stateReserved) {
+    if (row->state == code::stateReserved && !reservationAsked) {
         const std::optional<Reservation> r = activeReservation(db, ref.kind, ref.number);
         if (!ctx.prompter.question(
                 reservationQuestion(r ? r->guest : QString(), r ? r->arrival : QDateTime())))

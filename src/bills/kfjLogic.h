@@ -24,7 +24,10 @@ struct RoomOpening {
 };
 
 // The room pop-up "开房间" and a double click on a room: rights, state, reservation.
-std::optional<RoomOpening> prepareRoomOpening(const Context& ctx, const QString& caption);
+// reservationAsked: the board has already asked about the reservation of the room it found
+// reserved.
+std::optional<RoomOpening> prepareRoomOpening(const Context& ctx, const QString& caption,
+                                              bool reservationAsked = false);
 
 struct RoomTags {
     QVector<TagChoice> tags;  // the tags to add, in list order

@@ -147,9 +147,10 @@ bool TlbdjForm::ToolButton1Click() {
     return exec() == QDialog::Accepted;
 }
 
-bool TlbdjForm::N25Click(const QString& boardCaption) {
+bool TlbdjForm::N25Click(const QString& boardCaption, bool reservationAsked) {
     if (!mayOpenBills(m_ctx)) return false;
-    const std::optional<TagChoice> tag = prepareBoardCheckIn(m_ctx, boardCaption);
+    const std::optional<TagChoice> tag =
+        prepareBoardCheckIn(m_ctx, boardCaption, reservationAsked);
     if (!tag) return false;
     fill();
     placeTag(tag->tag);

@@ -29,7 +29,7 @@ public:
     // The tool button / menu "顾客开单": empty pending list. True when bills were opened.
     bool ToolButton1Click();
     // The board's pop-up "顾客开单" and a double click on a free or reserved tag.
-    bool N25Click(const QString& boardCaption);
+    bool N25Click(const QString& boardCaption, bool reservationAsked = false);
 
     // Fills the lists for a new check-in (both entry points start with it).
     void fill();

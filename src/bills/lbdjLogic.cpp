@@ -77,7 +77,8 @@ QString reservationQuestion(const QString& guest, const QDateTime& arrival) {
            formatDateTime(arrival) + QStringLiteral("到达。\n确定开单吗？");
 }
 
-std::optional<TagChoice> prepareBoardCheckIn(const Context& ctx, const QString& caption) {
+std::optional<TagChoice> prepareBoardCheckIn(const Context& ctx, const QString& caption,
+                                             bool reservationAsked) {
     if (caption.trimmed().isEmpty()) {
         ctx.prompter.warning(QStringLiteral("请选择手牌后开单！"));
         return std::nullopt;
@@ -89,7 +90,7 @@ std::optional<TagChoice> prepareBoardCheckIn(const Context& ctx, const QString& 
         ctx.prompter.warning(QStringLiteral("不能对该手牌进行此项操作！"));
         return std::nullopt;
     }
-    if (*state == code::stateReserved) {
+    if (*state == code::stateReserved && !reservationAsked) {
         const std::optional<Reservation> r = activeReservation(ctx.db(), ref.kind, ref.number);
         if (!ctx.prompter.question(
                 reservationQuestion(r ? r->guest : QString(), r ? r->arrival : QDateTime())))

@@ -25,8 +25,10 @@ bool mayOpenBills(const Context& ctx);
 
 // The board's entry point: the selected entry's caption ("普通手牌 101", empty when nothing
 // is selected). Checks the tag, asks about its reservation; nothing when the window is not
-// to open (the operator has been told).
-std::optional<TagChoice> prepareBoardCheckIn(const Context& ctx, const QString& caption);
+// to open (the operator has been told). reservationAsked: the board has already asked about
+// the reservation of the tag it found reserved.
+std::optional<TagChoice> prepareBoardCheckIn(const Context& ctx, const QString& caption,
+                                             bool reservationAsked = false);
 
 // The text of the question about a reserved tag or room.
 QString reservationQuestion(const QString& guest, const QDateTime& arrival);

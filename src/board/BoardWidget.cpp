@@ -525,7 +525,7 @@ void BoardWidget::OpenFromTag() {
     const OpenRequest r = lanxi::OpenFromTag(m_ctx, captionAt(BoardPageKind::Tags));
     switch (r.target) {
         case OpenTarget::CheckIn:
-            emit checkInRequested(r.kind, r.number);
+            emit checkInRequested(r.kind, r.number, r.state == code::stateReserved);
             break;
         case OpenTarget::AddConsumption:
             emit addConsumptionRequested(r.kind, r.number);
@@ -544,7 +544,7 @@ void BoardWidget::OpenFromRoom() {
     const OpenRequest r = lanxi::OpenFromRoom(m_ctx, captionAt(BoardPageKind::Rooms));
     switch (r.target) {
         case OpenTarget::RoomOpening:
-            emit roomOpeningRequested(r.kind, r.number);
+            emit roomOpeningRequested(r.kind, r.number, r.state == code::stateReserved);
             break;
         case OpenTarget::StatusWindow:
             m_status->setEntry(

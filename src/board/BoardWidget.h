@@ -68,9 +68,10 @@ public:
 
 signals:
     // Windows opened from the board; connected by the main window once they exist.
-    void checkInRequested(const QString& kind, const QString& number);
+    // reservationAsked: the entry was reserved and its reservation question was answered OK.
+    void checkInRequested(const QString& kind, const QString& number, bool reservationAsked);
     void addConsumptionRequested(const QString& kind, const QString& number);
-    void roomOpeningRequested(const QString& kind, const QString& number);
+    void roomOpeningRequested(const QString& kind, const QString& number, bool reservationAsked);
     void reservationRequested(const QString& kind, const QString& number);
 
 private:

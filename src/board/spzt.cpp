@@ -1,6 +1,8 @@
 #include "board/spzt.h"
 #include "app/Action.h"
 
+#include "db/Codes.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -65,10 +67,12 @@ void TspztForm::run(StatusNext (*button)(Context&, const StatusEntry&)) {
     accept();
     switch (m_outcome) {
         case StatusNext::OpenCheckIn:
-            emit checkInRequested(m_entry.kind(), m_entry.number());
+            emit checkInRequested(m_entry.kind(), m_entry.number(),
+                                  m_entry.state == code::stateReserved);
             break;
         case StatusNext::OpenRoomOpening:
-            emit roomOpeningRequested(m_entry.kind(), m_entry.number());
+            emit roomOpeningRequested(m_entry.kind(), m_entry.number(),
+                                      m_entry.state == code::stateReserved);
             break;
         case StatusNext::OpenReservation:
             emit reservationRequested(m_entry.kind(), m_entry.number());

@@ -25,8 +25,9 @@ public:
 
 signals:
     // The opening windows; nobody listens until those windows exist.
-    void checkInRequested(const QString& kind, const QString& number);
-    void roomOpeningRequested(const QString& kind, const QString& number);
+    // reservationAsked: the entry was reserved and its reservation question was answered OK.
+    void checkInRequested(const QString& kind, const QString& number, bool reservationAsked);
+    void roomOpeningRequested(const QString& kind, const QString& number, bool reservationAsked);
     void reservationRequested(const QString& kind, const QString& number);
 
 private:

@@ -174,6 +174,13 @@ void addReturnLinksAndVoucherKeys(Connection& c) {
     c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_voucher_issued] ON [代金券] ([发放时间])"));
 }
 
+// The reservation list and its filters look reservations up by their expected arrival, the
+// list and the 30-second refresh the active ones by their state.
+void addReservationIndexes(Connection& c) {
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_ydbj_ydsj] ON [预订包间] ([预抵时间])"));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_ydbj_ydzt] ON [预订包间] ([预订状态])"));
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -210,6 +217,7 @@ const QVector<Step>& steps() {
         {2, addBillNumberRegister},
         {3, addStationRegister},
         {4, addReturnLinksAndVoucherKeys},
+        {5, addReservationIndexes},
     };
     return all;
 }

@@ -2,6 +2,7 @@
 // its reference text in golden/. LANXI_UPDATE_GOLDEN=1 rewrites the references;
 // LANXI_REPORT_PDF_DIR=<dir> also writes each report there as PDF for a look at the pages.
 
+#include "GoldenReport.h"
 #include "TestDb.h"
 #include "WidgetTest.h"
 #include "app/Context.h"
@@ -275,32 +276,9 @@ ReportForm exchangeRecords(ReportForms& self, TkavoDMForm& dm) {
     return dhspjlreportForm(dm.ADODS_dhspjl);
 }
 
-QString readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(file.readAll());
-}
-
 TEST_P(ReportForms, MatchesItsReferenceText) {
     const FormCase& c = GetParam();
-    const ReportForm form = c.build(*this, dm());
-    const PreparedReport report = prepareReport(form);
-    const QString golden = QString(LANXI_GOLDEN_DIR) + "/" + c.name + ".txt";
-    if (qEnvironmentVariableIsSet("LANXI_UPDATE_GOLDEN")) {
-        QFile out(golden);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(report.toText().toUtf8());
-    }
-    const QString pdfDir = qEnvironmentVariable("LANXI_REPORT_PDF_DIR");
-    if (!pdfDir.isEmpty()) {
-        ASSERT_TRUE(writePdf(report, pdfDir + "/report-" + c.name + ".pdf"));
-    }
-    if (const QString shots = test::shotsFolder(); !shots.isEmpty()) {
-        TVornPreview preview(report);
-        preview.show();
-        test::grabToPng(&preview, shots + "/preview-" + c.name + ".png");
-    }
-    EXPECT_EQ(report.toText().toStdString(), readAll(golden).toStdString());
+    test::expectMatchesGolden(prepareReport(c.build(*this, dm())), LANXI_GOLDEN_DIR, c.name);
 }
 
 // The transfer ticket on its 58 mm × 60 mm roll, printed after the row moved.
