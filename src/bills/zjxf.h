@@ -64,6 +64,7 @@ protected:
 
 private:
     void buildTree();
+    void pickShownItem();
     void reopenBill();
     Context m_ctx;
     ConsumptionTarget m_target;

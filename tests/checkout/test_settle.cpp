@@ -133,6 +133,20 @@ TEST_F(Settle, CashSettlementWritesEverythingOnce) {
     EXPECT_EQ(count(s("结帐单")), 1);
 }
 
+TEST_F(Settle, SettlingEndsTheBillsServiceRemindersStillToCome) {
+    richBill(0);
+    const qint64 massage =
+        scalar(s("SELECT [编号] FROM [顾客消费] WHERE [消费项目]='足疗'")).toLongLong();
+    exec(s("INSERT INTO [技师提醒] ([详细时间],[提醒时间],[提醒内容],[提醒技师],[包间名称],"
+           "[包间编号],[消费编号],[提醒标志]) VALUES (:t,'15:00','T001技师01服务结束','01',"
+           "'小型包间','T001',:xf,0)"),
+         {{"t", clock.now().addSecs(3600)}, {"xf", massage}});
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    ASSERT_EQ(settle(*st, 172), SettleOutcome::Settled) << prompter.last().toStdString();
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [技师提醒] WHERE [提醒标志]=0")).toInt(), 0);
+}
+
 TEST_F(Settle, DepositLargerThanTheBillHandsMoneyBack) {
     openBill(bill, {s("101")}, 100);
     addItem(bill, s("101"), s("足疗"), 84);
