@@ -145,6 +145,47 @@ TEST_F(BillsWindows, ConsumptionBooksDrinksAndAServiceWithItsTechnician) {
     preview->close();
 }
 
+TEST_F(BillsWindows, ConsumptionBooksTheItemDrawnSelectedInTheListAsItIsNow) {
+    ASSERT_TRUE(OpenTagBills(*ctx, {{{u("普通手牌"), u("101")}}, u("101"), 0, u("")}));
+    TzjxfForm w(*ctx);
+    w.fill(*prepareConsumption(*ctx, false, u("普通手牌 101")));
+    w.resize(1000, 520);
+    w.show();
+    auto* list = w.DBGrid1;
+    auto* search = w.findChild<QLineEdit*>("Edit1");
+    auto* add = w.findChild<QPushButton*>("BitBtn7");
+    const auto booked = [&] {
+        return text(u("SELECT [消费项目] FROM [顾客消费] ORDER BY [编号] DESC"));
+    };
+
+    // On opening the first row is drawn selected, and it is what 加单 books: its technician
+    // is asked for.
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    auto asked = whenModal(
+        [&](QWidget* m) {
+            EXPECT_EQ(m->findChild<QLabel*>("Label5")->text(), list->cellText(0, u("项目名称")));
+            m->findChild<QPushButton*>("BitBtn2")->click();
+        },
+        "lanxi::bills::TxzjsForm");
+    add->click();
+    EXPECT_TRUE(*asked);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.last().toStdString();
+
+    clickRow(list, gridRow(list, "项目名称", "红茶"), "项目名称");
+    QTest::keyClicks(search, u("20"));
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_EQ(list->cellText(0, u("项目名称")), u("果盘"));
+    add->click();
+    EXPECT_EQ(booked(), u("果盘"));
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费] WHERE [消费项目]='红茶'")), 0);
+
+    QTest::keyClicks(search, u("9"));  // "209": nothing shown, nothing booked
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    add->click();
+    EXPECT_EQ(prompter.last(), u("请点击选择消费商品！"));
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费]")), 1);
+}
+
 TEST_F(BillsWindows, TheOtherWindowsShowTheirData) {
     ASSERT_TRUE(OpenTagBills(
         *ctx, {{{u("普通手牌"), u("101")}, {u("普通手牌"), u("102")}}, u("101"), 0, u("")}));
