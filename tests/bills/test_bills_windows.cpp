@@ -186,6 +186,26 @@ TEST_F(BillsWindows, ConsumptionBooksTheItemDrawnSelectedInTheListAsItIsNow) {
     EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费]")), 1);
 }
 
+TEST_F(BillsWindows, AServiceWithNobodyOnShiftSaysSo) {
+    ASSERT_TRUE(OpenTagBills(*ctx, {{{u("普通手牌"), u("101")}}, u("101"), 0, u("")}));
+    clock.set(QDateTime(QDate(2026, 12, 21), QTime(3, 0)));  // after the late shift
+    TzjxfForm w(*ctx);
+    w.fill(*prepareConsumption(*ctx, false, u("普通手牌 101")));
+    w.show();
+    auto chosen = whenModal(
+        [&](QWidget* m) {
+            EXPECT_EQ(m->findChild<DbGrid*>("DBGrid1")->model()->rowCount(), 0);
+            m->findChild<QPushButton*>("BitBtn1")->click();
+            EXPECT_EQ(prompter.last(), u("当前没有在班技师！"));
+            m->findChild<QPushButton*>("BitBtn2")->click();
+        },
+        "lanxi::bills::TxzjsForm");
+    clickRow(w.DBGrid1, gridRow(w.DBGrid1, "项目名称", "足疗"), "项目名称");
+    w.findChild<QPushButton*>("BitBtn7")->click();
+    EXPECT_TRUE(*chosen);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费] WHERE [消费项目]='足疗'")), 0);
+}
+
 TEST_F(BillsWindows, TheOtherWindowsShowTheirData) {
     ASSERT_TRUE(OpenTagBills(
         *ctx, {{{u("普通手牌"), u("101")}, {u("普通手牌"), u("102")}}, u("101"), 0, u("")}));
