@@ -8,6 +8,7 @@
 #include "auth/login.h"
 #include "auth/relogin.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,16 @@ TEST_F(AuthWindowTest, LogsInThroughTheLoginWindow) {
     EXPECT_FALSE(login.isVisible());
     EXPECT_TRUE(password->text().isEmpty());
     EXPECT_EQ(session.currentOperator, "张三");
+}
+
+TEST_F(AuthWindowTest, LoginWindowOpensOnThePasswordOfTheChosenOperator) {
+    TLoginForm login(ctx());
+    login.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+    EXPECT_EQ(QApplication::focusWidget(), login.findChild<QLineEdit*>("Edit1"));
+    QTest::keyClicks(QApplication::focusWidget(), "wrong");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(prompter.last(), "您输入的密码不对，不能登录！");
 }
 
 TEST_F(AuthWindowTest, TickedRightIsKeptWhenTheRightsWindowIsReopened) {

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,6 +92,39 @@ TEST_F(BillsWindows, CheckInOpensTwoTagsAsOneBill) {
     EXPECT_EQ(count(u("SELECT count(*) FROM [顾客开单] WHERE [帐单号]='KD202612200001'")), 2);
     EXPECT_EQ(money(u("SELECT [押金金额] FROM [顾客开单] WHERE [手牌号]='103'")), 100);
     EXPECT_EQ(tagState(u("V01")), u("占用"));
+}
+
+TEST_F(BillsWindows, CheckInTakesTagNumbersTypedOneAfterAnother) {
+    TlbdjForm w(*ctx);
+    w.fill();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* search = w.findChild<QLineEdit*>("Edit1");
+    EXPECT_EQ(QApplication::focusWidget(), search);
+    QTest::keyClicks(search, u("101"));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(search->text(), u(""));
+    QTest::keyClicks(search, u("102"));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.last().toStdString();
+    EXPECT_EQ(w.findChild<QLabel*>("Panel4")->text(), u("预备开单手牌：共（2）个"));
+    QTest::keyClicks(search, u("999"));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(prompter.last(), u("手牌“999”不可供或无此手牌！"));
+    QTest::keyClicks(search, u("103"));  // replaces the number not found
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(w.findChild<QLabel*>("Panel4")->text(), u("预备开单手牌：共（3）个"));
+}
+
+TEST_F(BillsWindows, CheckInFromTheBoardCountsItsTagLikeAnyOther) {
+    TlbdjForm w(*ctx);
+    whenModal(
+        [&](QWidget* m) {
+            EXPECT_EQ(m->findChild<QLabel*>("Panel4")->text(), u("预备开单手牌：共（1）个"));
+            m->findChild<QPushButton*>("BitBtn2")->click();
+        },
+        "lanxi::bills::TlbdjForm");
+    EXPECT_FALSE(w.N25Click(u("普通手牌 105")));
 }
 
 TEST_F(BillsWindows, ConsumptionBooksDrinksAndAServiceWithItsTechnician) {
@@ -228,8 +262,13 @@ TEST_F(BillsWindows, TheOtherWindowsShowTheirData) {
     const auto source = prepareSwap(*ctx, false, u("普通手牌 102"));
     ASSERT_TRUE(source.has_value());
     swap.fill(*source);
+    EXPECT_EQ(swap.findChild<QFormLayout*>()->labelForField(swap.Label3)->property("text"),
+              u("原手牌："));
     swap.ComboBox1->setCurrentText(u("普通手牌 110"));
     shot(&swap, "thsp");
+    swap.fill(*prepareSwap(*ctx, true, u("小型包间 T001")));
+    EXPECT_EQ(swap.findChild<QFormLayout*>()->labelForField(swap.Label3)->property("text"),
+              u("原房间："));
 
     TxzjsForm tech(*ctx);
     tech.prepare(*prepareChangeMode(*ctx, u("小型包间 T001")));
