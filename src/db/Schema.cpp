@@ -110,6 +110,17 @@ void addBillNumberRegister(Connection& c) {
                        "WHERE [帐单号] IS NOT NULL"));
 }
 
+// The member window's history pages read by time range.
+void addMemberHistoryIndexes(Connection& c) {
+    const Index added[] = {
+        {QStringLiteral("会员充值"), {QStringLiteral("充值时间")}, false, {}},
+        {QStringLiteral("会员转帐"), {QStringLiteral("转帐时间")}, false, {}},
+        {QStringLiteral("兑换商品记录"), {QStringLiteral("兑换时间")}, false, {}},
+    };
+    int n = int(indexes().size()) + 100;  // names apart from the first version's
+    for (const Index& ix : added) c.run(indexStatement(ix, ++n));
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -144,6 +155,7 @@ const QVector<Step>& steps() {
     static const QVector<Step> all = {
         {1, createVersion1},
         {2, addBillNumberRegister},
+        {3, addMemberHistoryIndexes},
     };
     return all;
 }
