@@ -110,12 +110,12 @@ TlbdjForm::TlbdjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
             [this] { shielded(m_ctx.prompter, [&] { SpeedButton2Click(); }); });
     connect(TreeView2, &QTreeWidget::itemClicked, this,
             [this] { shielded(m_ctx.prompter, [&] { TreeView2Click(); }); });
-    connect(Edit1, &QLineEdit::returnPressed, this,
-            [this] { shielded(m_ctx.prompter, [&] { Edit1KeyPress(); }); });
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    DataEntry::install(this, DataEntry::FocusColour);
+    // Enter moves to the next field; in the search field it looks the tag up.
+    DataEntry::install(this)->onEnter(
+        Edit1, [this] { shielded(m_ctx.prompter, [&] { Edit1KeyPress(); }); });
 }
 
 void TlbdjForm::fill() {

@@ -114,6 +114,11 @@ TEST_F(BillsWindows, CheckInTakesTagNumbersTypedOneAfterAnother) {
     QTest::keyClicks(search, u("103"));  // replaces the number not found
     QTest::keyClick(search, Qt::Key_Return);
     EXPECT_EQ(w.findChild<QLabel*>("Panel4")->text(), u("预备开单手牌：共（3）个"));
+
+    auto* deposit = w.findChild<CurrencyEdit*>("CurrencyEdit1");
+    deposit->setFocus();
+    QTest::keyClick(deposit, Qt::Key_Return);  // Enter moves on from the deposit
+    EXPECT_EQ(QApplication::focusWidget(), w.findChild<QLineEdit*>("Edit3"));
 }
 
 TEST_F(BillsWindows, CheckInFromTheBoardCountsItsTagLikeAnyOther) {
