@@ -17,25 +17,6 @@ namespace lanxi::bills {
 
 namespace {
 
-// The ticket's row of a bill item (its 编号 links the two, so a give-away changes the row of
-// this visit instead of listing the item twice).
-void addToVisit(Connection& db, const BillItem& item, qint64 itemId) {
-    Query q(db,
-            QStringLiteral("INSERT INTO [新增消费] ([帐单号], [手牌号], [消费项目], [单价], "
-                           "[数量], [金额], [服务生], [消费时间], [记帐人], [消费编号]) VALUES "
-                           "(:zdh, :sph, :xfxm, :dj, :sl, :je, '*', :xfsj, :jzr, :xfbh)"));
-    q.bind(QStringLiteral("xfbh"), itemId);
-    q.bind(QStringLiteral("zdh"), item.bill);
-    q.bind(QStringLiteral("sph"), item.tag);
-    q.bind(QStringLiteral("xfxm"), item.name);
-    q.bind(QStringLiteral("dj"), item.unitPrice);
-    q.bind(QStringLiteral("sl"), item.quantity);
-    q.bind(QStringLiteral("je"), roundCents(item.amount));
-    q.bind(QStringLiteral("xfsj"), item.time);
-    q.bind(QStringLiteral("jzr"), item.clerk);
-    q.exec();
-}
-
 // The tag of an open bill holding the room's item with a running charge; empty if none.
 QString roomHeldBy(Connection& db, const QString& itemName) {
     return Query::scalar(

@@ -6,6 +6,7 @@
 #include "db/Transaction.h"
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 
 namespace lanxi::schema {
 
@@ -119,15 +120,30 @@ void addStationRegister(Connection& c) {
               .arg(d.columnType(Kind::Text), d.columnType(Kind::DateTime)));
 }
 
+// Returns name the row they return; vouchers are found by number and by issue time, and a
+// number is issued once (an older register that already holds a number twice keeps a plain
+// index, and issuing still checks the numbers first).
+void addReturnLinksAndVoucherKeys(Connection& c) {
+    if (!c.database().record(QStringLiteral("顾客消费")).contains(QStringLiteral("退单编号")))
+        c.run(QStringLiteral("ALTER TABLE [顾客消费] ADD COLUMN [退单编号] %1")
+                  .arg(c.dialect().columnType(Kind::Integer)));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_return_link] ON [顾客消费] ([退单编号])"));
+    const bool duplicates =
+        Query::scalar(c, QStringLiteral("SELECT count(*) FROM (SELECT [代金券编号] FROM [代金券] "
+                                        "GROUP BY [代金券编号] HAVING count(*)>1) d"))
+            .toInt() > 0;
+    c.run(QStringLiteral("CREATE %1INDEX IF NOT EXISTS [ix_voucher_number] ON [代金券] "
+                         "([代金券编号])")
+              .arg(duplicates ? QString() : QStringLiteral("UNIQUE ")));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_voucher_issued] ON [代金券] ([发放时间])"));
+}
+
 // The member window's history pages read by time range.
 void addMemberHistoryIndexes(Connection& c) {
-    const Index added[] = {
-        {QStringLiteral("会员充值"), {QStringLiteral("充值时间")}, false, {}},
-        {QStringLiteral("会员转帐"), {QStringLiteral("转帐时间")}, false, {}},
-        {QStringLiteral("兑换商品记录"), {QStringLiteral("兑换时间")}, false, {}},
-    };
-    int n = int(indexes().size()) + 100;  // names apart from the first version's
-    for (const Index& ix : added) c.run(indexStatement(ix, ++n));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_recharge_time] ON [会员充值] ([充值时间])"));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_transfer_time] ON [会员转帐] ([转帐时间])"));
+    c.run(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS [ix_exchange_time] ON [兑换商品记录] ([兑换时间])"));
 }
 
 }  // namespace
@@ -165,7 +181,8 @@ const QVector<Step>& steps() {
         {1, createVersion1},
         {2, addBillNumberRegister},
         {3, addStationRegister},
-        {4, addMemberHistoryIndexes},
+        {4, addReturnLinksAndVoucherKeys},
+        {5, addMemberHistoryIndexes},
     };
     return all;
 }
