@@ -96,16 +96,26 @@ TkavoDMForm::TkavoDMForm(Connection& connection, QObject* parent)
         {&ADODS_hyxx, "SELECT * FROM [会员信息] ORDER BY [_seq]", "会员信息"},
         {&ADOQ_hybhxx, "SELECT * FROM [会员信息] WHERE [会员编号]=:hybh ORDER BY [_seq]",
          "会员信息"},
-        {&ADODS_hycz, "SELECT * FROM [会员充值] ORDER BY [_seq]", "会员充值"},
-        {&ADODS_hyzz, "SELECT * FROM [会员转帐] ORDER BY [_seq]", "会员转帐"},
+        // The member window's history lists read one time range [:begintime, :endtime).
+        {&ADODS_hycz,
+         "SELECT * FROM [会员充值] WHERE [充值时间]>=:begintime AND [充值时间]<:endtime ORDER BY "
+         "[_seq]",
+         "会员充值"},
+        {&ADODS_hyzz,
+         "SELECT * FROM [会员转帐] WHERE [转帐时间]>=:begintime AND [转帐时间]<:endtime ORDER BY "
+         "[_seq]",
+         "会员转帐"},
         {&ADODS_hyxf,
          "SELECT [会员编号], [会员姓名], [帐单号], [结算状态], [手牌号], [消费金额], [优惠金额], "
-         "[实收金额], [储值卡消费], [结算时间], [_seq] FROM [结帐状态] WHERE [会员编号]<>'*' ORDER "
-         "BY [结算时间] DESC, [_seq] DESC",
+         "[实收金额], [储值卡消费], [结算时间], [_seq] FROM [结帐状态] WHERE "
+         "[结算时间]>=:begintime AND [结算时间]<:endtime AND [会员编号]<>'*' ORDER BY "
+         "[结算时间] DESC, [_seq] DESC",
          "结帐状态"},
         {&ADOQ_grxfmx, "SELECT * FROM [结帐清单] WHERE [帐单号]=:zdh ORDER BY [_seq]", "结帐清单"},
         {&ADODS_tmpdhsp, "SELECT * FROM [临时兑换商品] ORDER BY [_seq]", "临时兑换商品"},
-        {&ADODS_dhspjl, "SELECT * FROM [兑换商品记录] ORDER BY [兑换时间] DESC, [_seq] DESC",
+        {&ADODS_dhspjl,
+         "SELECT * FROM [兑换商品记录] WHERE [兑换时间]>=:begintime AND [兑换时间]<:endtime "
+         "ORDER BY [兑换时间] DESC, [_seq] DESC",
          "兑换商品记录"},
         {&ADODS_srtx, "SELECT * FROM [生日提醒] ORDER BY [_seq]", "生日提醒"},
         {&ADODS_jszt, "SELECT * FROM [技师状态] ORDER BY [_seq]", "技师状态"},
@@ -211,6 +221,16 @@ TkavoDMForm::TkavoDMForm(Connection& connection, QObject* parent)
         m_named << d.dataset;
     }
     ADOQ_czqx.setCachedUpdates(true);
+    for (Dataset* ds : memberHistories()) setWholeHistory(*ds);
+}
+
+QList<Dataset*> TkavoDMForm::memberHistories() {
+    return {&ADODS_hyxf, &ADODS_hyzz, &ADODS_hycz, &ADODS_dhspjl};
+}
+
+void TkavoDMForm::setWholeHistory(Dataset& ds) {
+    ds.setParam(QStringLiteral("begintime"), QStringLiteral("0000-01-01 00:00:00"));
+    ds.setParam(QStringLiteral("endtime"), QStringLiteral("9999-12-31 23:59:59"));
 }
 
 Dataset* TkavoDMForm::dataset(const QString& name) {

@@ -118,6 +118,10 @@ public:
 
     Dataset* dataset(const QString& name);
     QList<Dataset*> namedDatasets();
+    // The member histories (settlements, transfers, recharges, exchanges) read one time range,
+    // the parameters :begintime and :endtime (end excluded); by default their whole history.
+    QList<Dataset*> memberHistories();
+    static void setWholeHistory(Dataset& ds);
     // Closes every dataset (before a restore or compaction replaces the file).
     void closeAll();
 

@@ -22,9 +22,12 @@ TchangemmForm::TchangemmForm(const Context& ctx, QWidget* parent) : QDialog(pare
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2 = new PasswordEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit3 = new PasswordEdit(this);
+    Edit3->setObjectName(QStringLiteral("Edit3"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("原密码："), Edit1);
     form->addRow(QStringLiteral("新密码："), Edit2);
+    form->addRow(QStringLiteral("确认新密码："), Edit3);
     Edit1->setMinimumWidth(180);
 
     BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
@@ -47,12 +50,21 @@ TchangemmForm::TchangemmForm(const Context& ctx, QWidget* parent) : QDialog(pare
 int TchangemmForm::showFor(const QString& passwordOwner) {
     Edit1->wipe();
     Edit2->wipe();
+    Edit3->wipe();
     m_owner = passwordOwner;
     Edit1->setFocus();
     return exec();
 }
 
 bool TchangemmForm::ChangePassword() {
+    // A slip in the new password must not lock the operator out.
+    if (Edit2->text() != Edit3->text()) {
+        m_ctx.prompter.error(QStringLiteral("两次输入的新密码不一致！"));
+        Edit2->wipe();
+        Edit3->wipe();
+        Edit2->setFocus();
+        return false;
+    }
     switch (changePassword(m_ctx, m_owner, Edit1->text(), Edit2->text())) {
         case PasswordChange::EmptyNew:
             Edit2->setFocus();
@@ -73,6 +85,7 @@ bool TchangemmForm::ChangePassword() {
 void TchangemmForm::done(int result) {
     Edit1->wipe();
     Edit2->wipe();
+    Edit3->wipe();
     QDialog::done(result);
 }
 

@@ -15,13 +15,14 @@ class TchangemmForm : public QDialog {
 public:
     explicit TchangemmForm(const Context& ctx, QWidget* parent = nullptr);
 
-    // The tool button "更改密码": empties both fields, takes the owner and shows the window.
+    // The tool button "更改密码": empties the fields, takes the owner and shows the window.
     int showFor(const QString& passwordOwner);
     // "确定"; true when the password was changed.
     bool ChangePassword();
 
     PasswordEdit* Edit1;
     PasswordEdit* Edit2;
+    PasswordEdit* Edit3;  // "确认新密码": must repeat the new password
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
 

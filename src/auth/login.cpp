@@ -86,6 +86,11 @@ void TLoginForm::FormCreate() {
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     m_ctx.session.currentOperator = ComboBox1->currentText();
     Edit1->wipe();
+    // The operator is already chosen: the password is what is typed first.
+    if (ComboBox1->currentIndex() >= 0)
+        Edit1->setFocus();
+    else
+        ComboBox1->setFocus();
 }
 
 void TLoginForm::showAgain() {

@@ -28,8 +28,9 @@ struct BillItem {
 qint64 insertItem(Connection& db, const BillItem& item);
 
 // Adds the item to the list of this visit's additions (新增消费), which the consumption
-// ticket prints.
-void addToVisit(Connection& db, const BillItem& item);
+// ticket prints; itemId (its 顾客消费.编号, 0 if none) links the two, so a give-away in the
+// same visit changes that row instead of listing the item twice.
+void addToVisit(Connection& db, const BillItem& item, qint64 itemId = 0);
 
 // Sets 顾客开单.消费金额 of the bill and tag to the sum of that tag's items. Every change of
 // a tag's items ends with this.

@@ -5,6 +5,7 @@
 #include "app/kit/DataEntry.h"
 #include "bills/TagTrees.h"
 #include "bills/lbdjLogic.h"
+#include "db/Codes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -220,7 +221,8 @@ TthspForm::TthspForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     BitBtn1 = button(this, "BitBtn1", QStringLiteral("确定"));
     BitBtn2 = button(this, "BitBtn2", QStringLiteral("取消"));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("原手牌："), Label3);
+    m_fromCaption = new QLabel(QStringLiteral("原手牌："), this);
+    form->addRow(m_fromCaption, Label3);
     form->addRow(QStringLiteral("调整为："), ComboBox1);
     auto* buttons = buttonRow({BitBtn1, BitBtn2});
     auto* layout = new QVBoxLayout(this);
@@ -241,6 +243,8 @@ bool TthspForm::N17Click(bool roomPageShown, const QString& caption) {
 
 void TthspForm::fill(const SwapSource& source) {
     m_source = source;
+    m_fromCaption->setText(source.mode == code::natureRoom ? QStringLiteral("原房间：")
+                                                           : QStringLiteral("原手牌："));
     Label3->setText(source.entry);
     ComboBox1->clear();
     ComboBox1->addItems(source.choices);

@@ -79,6 +79,7 @@ public:
 private:
     Context m_ctx;
     SwapSource m_source;
+    QLabel* m_fromCaption = nullptr;  // "原手牌：" or "原房间："
 };
 
 }  // namespace lanxi::bills

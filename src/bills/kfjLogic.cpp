@@ -54,8 +54,15 @@ std::optional<RoomRow> roomRow(Connection& db, const QString& type, const QStrin
     q.bind(QStringLiteral("bh"), number);
     q.exec();
     if (!q.next()) return std::nullopt;
-    return RoomRow{q.text(QStringLiteral("状态")), q.text(QStringLiteral("来宾手牌")),
-                   int(q.integer(QStringLiteral("人数")))};
+    RoomRow row{q.text(QStringLiteral("状态")), q.text(QStringLiteral("来宾手牌")),
+                int(q.integer(QStringLiteral("人数")))};
+    // Guests are counted only while the room is held: a room freed or moved away from
+    // starts empty, whatever an older write left in its columns.
+    if (row.state != code::stateOccupied) {
+        row.guests.clear();
+        row.count = 0;
+    }
+    return row;
 }
 
 }  // namespace
@@ -372,7 +379,9 @@ bool SwapTagOrRoom(const Context& ctx, const QString& mode, const QString& oldEn
     Connection& db = ctx.db();
     BoardChanges board;
     const bool done = runAction(db, ctx.prompter, [&] {
+        std::optional<RoomRow> moved;
         if (mode == code::natureRoom) {
+            moved = roomRow(db, from.kind, from.number);
             const qint64 id = roomChargeItem(db, from.number);
             if (id != 0 && !holdBillOfItem(db, id)) {
                 ctx.prompter.error(billSettledMessage);
@@ -415,6 +424,21 @@ bool SwapTagOrRoom(const Context& ctx, const QString& mode, const QString& oldEn
             return false;
         }
         changePlaceState(db, mode, from.kind, from.number, code::stateOccupied, code::stateFree);
+        if (moved) {
+            // The guests go with the room; the old room is left empty.
+            Query guests(db, QStringLiteral("UPDATE [手牌房间] SET [来宾手牌]=:lbsp, [人数]=:rs "
+                                            "WHERE [性质]='包间' AND [名称]=:mc AND [编号]=:bh"));
+            guests.bind(QStringLiteral("lbsp"), moved->guests)
+                .bind(QStringLiteral("rs"), moved->count)
+                .bind(QStringLiteral("mc"), to.kind)
+                .bind(QStringLiteral("bh"), to.number);
+            guests.exec();
+            guests.bind(QStringLiteral("lbsp"), QString())
+                .bind(QStringLiteral("rs"), 0)
+                .bind(QStringLiteral("mc"), from.kind)
+                .bind(QStringLiteral("bh"), from.number);
+            guests.exec();
+        }
         board.add(mode, from.number, code::stateOccupied, code::stateFree);
         board.add(mode, to.number, code::stateFree, code::stateOccupied);
         return true;

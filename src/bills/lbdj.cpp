@@ -110,12 +110,12 @@ TlbdjForm::TlbdjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
             [this] { shielded(m_ctx.prompter, [&] { SpeedButton2Click(); }); });
     connect(TreeView2, &QTreeWidget::itemClicked, this,
             [this] { shielded(m_ctx.prompter, [&] { TreeView2Click(); }); });
-    connect(Edit1, &QLineEdit::returnPressed, this,
-            [this] { shielded(m_ctx.prompter, [&] { Edit1KeyPress(); }); });
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    DataEntry::install(this, DataEntry::FocusColour);
+    // Enter moves to the next field; in the search field it looks the tag up.
+    DataEntry::install(this)->onEnter(
+        Edit1, [this] { shielded(m_ctx.prompter, [&] { Edit1KeyPress(); }); });
 }
 
 void TlbdjForm::fill() {
@@ -126,6 +126,7 @@ void TlbdjForm::fill() {
     CurrencyEdit1->setValue(0);
     showLists();
     Panel4->setText(pendingHeading(0));
+    Edit1->setFocus();  // the cashier types tag numbers first
 }
 
 void TlbdjForm::showLists() {
@@ -138,7 +139,6 @@ void TlbdjForm::showLists() {
 void TlbdjForm::placeTag(const QString& tag) {
     m_picker.pick(tag);
     showLists();
-    if (m_picker.pendingCount() == 1) Panel4->setText(QStringLiteral("预备开单手牌：共1个"));
 }
 
 bool TlbdjForm::ToolButton1Click() {
@@ -187,9 +187,11 @@ void TlbdjForm::Edit1KeyPress() {
         m_ctx.prompter.warning(QStringLiteral("手牌“") + Edit1->text() +
                                QStringLiteral("”不可供或无此手牌！"));
         Edit1->setFocus();
+        Edit1->selectAll();  // the next number typed replaces it
         return;
     }
     const int position = m_picker.availableIndex(typed);
+    Edit1->clear();  // ready for the next tag number
     m_picker.pick(typed);
     showLists();
     selectNear(TreeView1, *kind, position);

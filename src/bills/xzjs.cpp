@@ -111,7 +111,11 @@ bool TxzjsForm::N40Click(const QString& roomCaption) {
 
 bool TxzjsForm::BitBtn1Click() {
     Dataset& list = m_ctx.dm.ADOQ_xzfws;
-    if (!list.isOpen() || list.isEmpty() || list.recNo() < 0) return false;
+    if (!list.isOpen() || list.isEmpty()) {
+        m_ctx.prompter.warning(QStringLiteral("当前没有在班技师！"));
+        return false;
+    }
+    if (list.recNo() < 0) return false;
     const TechnicianChoice choice{
         list.text(QStringLiteral("编号")), RadioButton1->isChecked(),
         Edit2->text().trimmed().isEmpty() ? QStringLiteral("0") : Edit2->text(),

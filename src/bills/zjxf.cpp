@@ -211,7 +211,10 @@ void TzjxfForm::Edit1Change() {
 
 void TzjxfForm::selectListRow() {
     Dataset& items = m_ctx.dm.ADODS_xmqd;
-    if (items.isEmpty() || items.recNo() < 0) return;
+    if (items.isEmpty() || items.recNo() < 0) {
+        m_picked.reset();
+        return;
+    }
     m_picked = withRoomPrice(
         m_ctx, items.text(QStringLiteral("项目类别")),
         {items.text(QStringLiteral("项目编码")), items.text(QStringLiteral("项目名称")),
@@ -227,7 +230,17 @@ void TzjxfForm::selectTreeItem(QTreeWidgetItem* item) {
     m_picked = withRoomPrice(m_ctx, item->parent()->text(0), *leaf);
 }
 
+void TzjxfForm::pickShownItem() {
+    // The item booked is the one drawn selected on the page shown, as the list is now:
+    // a search moves the list's current row, so a pick made earlier may be gone from view.
+    if (PageControl1->currentIndex() == 0)
+        selectListRow();
+    else
+        selectTreeItem(TreeView1->currentItem());
+}
+
 bool TzjxfForm::AddItem() {
+    pickShownItem();
     const TechnicianChooser chooser = [this](const ServiceContext& s) {
         return m_xzjs->chooseFor(s);
     };

@@ -71,6 +71,7 @@ protected:
 
 private:
     void buildTree();
+    void pickShownItem();
     void reopenBill();
     qint64 currentBillRow() const;
     Context m_ctx;

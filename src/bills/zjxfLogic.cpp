@@ -91,8 +91,8 @@ PickedItem withRoomPrice(const Context& ctx, const QString& category, PickedItem
 
 std::optional<double> parseQuantity(const Context& ctx, const QString& text, double unitPrice) {
     const QString t = text.trimmed();
-    if (t.isEmpty()) return 0.0;
-    const std::optional<double> q = parseMoney(t);
+    // An emptied field is a slip, not an order of nothing: it would book a 0-yuan row.
+    const std::optional<double> q = t.isEmpty() ? std::nullopt : parseMoney(t);
     if (!q) {
         ctx.prompter.error(QStringLiteral("消费数量“") + t + QStringLiteral("”不是有效的数字！"));
         return std::nullopt;
@@ -123,16 +123,24 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
     }
     Connection& db = ctx.db();
     QString category, billing;
+    std::optional<double> stock;  // set for stocked goods
     {
-        Query q(db, QStringLiteral("SELECT [项目类别], [计费方式] FROM [商品信息] WHERE "
-                                   "[项目编码]=:xmbm ORDER BY [_seq]"));
+        Query q(db, QStringLiteral("SELECT [项目类别], [计费方式], [进货标记], [当前库存] FROM "
+                                   "[商品信息] WHERE [项目编码]=:xmbm ORDER BY [_seq]"));
         q.bind(QStringLiteral("xmbm"), picked->code);
         q.exec();
         if (q.next()) {
             category = q.text(QStringLiteral("项目类别"));
             billing = q.text(QStringLiteral("计费方式"));
+            if (q.text(QStringLiteral("进货标记")) == code::stocked)
+                stock = q.decimal(QStringLiteral("当前库存"));
         }
     }
+    // Checkout lowers the stock by what was booked, so a quantity above it is caught here.
+    if (stock && *quantity > *stock &&
+        !ctx.prompter.question(QStringLiteral("库存不足，当前库存") + QString::number(*stock) +
+                               QStringLiteral("，是否继续？")))
+        return false;
     bool needsStaff = false;
     KindTerms roomType;
     if (!category.isEmpty()) {
@@ -178,7 +186,12 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
         item.tag = target.tag;
         item.time = now;
         item.clerk = ctx.session.currentOperator;
-        if (technician && !assignTechnician(ctx, service, *technician)) return false;
+        qint64 itemId = 0;
+        if (technician) {
+            const std::optional<qint64> booked = assignTechnician(ctx, service, *technician);
+            if (!booked) return false;
+            itemId = *booked;
+        }
         if (roomItem) {
             // Checked again inside the action: another station may have booked it meanwhile.
             const QString holder = roomHeldBy(db, picked->name);
@@ -220,8 +233,8 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
         item.quantity = *quantity;
         item.amount = roundCents(*quantity * picked->unitPrice);
         item.billing = billing;
-        if (!technician) insertItem(db, item);
-        addToVisit(db, item);
+        if (!technician) itemId = insertItem(db, item);
+        addToVisit(db, item, itemId);
         if (roomItem) charges(ctx);
         recomputeTagTotal(db, target.bill, target.tag);
         return true;
@@ -279,14 +292,22 @@ bool GiveItemFree(const Context& ctx, const ConsumptionTarget& target, qint64 it
             ctx.prompter.warning(QStringLiteral("此消费项目已经赠送！"));
             return false;
         }
-        BillItem copy;
-        copy.bill = target.bill;
-        copy.tag = target.tag;
-        copy.name = freeName;
-        copy.quantity = quantity;
-        copy.time = ctx.clock.now();
-        copy.clerk = ctx.session.currentOperator;
-        addToVisit(db, copy);
+        // An item booked in this visit is already on the ticket: it turns into the given
+        // one there too, so the ticket lists it once, at 0.
+        Query ticket(db, QStringLiteral("UPDATE [新增消费] SET [消费项目]=:xfxm, [单价]=0, "
+                                        "[金额]=0 WHERE [消费编号]=:xfbh"));
+        ticket.bind(QStringLiteral("xfxm"), freeName);
+        ticket.bind(QStringLiteral("xfbh"), itemId);
+        if (ticket.exec() == 0) {
+            BillItem copy;
+            copy.bill = target.bill;
+            copy.tag = target.tag;
+            copy.name = freeName;
+            copy.quantity = quantity;
+            copy.time = ctx.clock.now();
+            copy.clerk = ctx.session.currentOperator;
+            addToVisit(db, copy, itemId);
+        }
         recomputeTagTotal(db, target.bill, target.tag);
         Query c(db, QStringLiteral("UPDATE [员工提成] SET [消费金额]=0 WHERE [标记编号]=:bjbh"));
         c.bind(QStringLiteral("bjbh"), itemId);

@@ -56,7 +56,7 @@ bool GiveItemFree(const Context& ctx, const ConsumptionTarget& target, qint64 it
 // "打印": whether there is anything added this visit to print (tells the operator if not).
 bool ticketHasRows(const Context& ctx);
 
-// Reads a typed quantity: empty is 0; nothing (after a message) for text that is not a
+// Reads a typed quantity; nothing (after a message) for an empty field or text that is not a
 // quantity the front desk can book.
 std::optional<double> parseQuantity(const Context& ctx, const QString& text, double unitPrice);
 

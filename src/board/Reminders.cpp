@@ -74,38 +74,60 @@ TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view) {
         Query flagService(
             db, QStringLiteral("UPDATE [技师提醒] SET [提醒标志]=:txbz WHERE [_seq]=:seq AND ") +
                     notFlagged);
-        Query freeTech(
-            db, QStringLiteral(
-                    "UPDATE [技师] SET [当前状态]=:dqzt, [当前服务对象]=:dqfwdx WHERE [编号]=:bh"));
+        // The service's item on its open bill: the tag it serves and the item's name.
+        Query held(db, QStringLiteral("SELECT [顾客消费].[手牌号], [顾客消费].[消费项目] FROM "
+                                      "[顾客消费] INNER JOIN [顾客开单] ON "
+                                      "[顾客消费].[帐单号]=[顾客开单].[帐单号] AND "
+                                      "[顾客消费].[手牌号]=[顾客开单].[手牌号] WHERE "
+                                      "[顾客消费].[编号]=:bh AND [顾客开单].[结帐标志]=0"));
+        // Freed only while still busy with this tag (or with nobody named).
+        Query freeTech(db, QStringLiteral("UPDATE [技师] SET [当前状态]=:dqzt, [当前服务对象]='' "
+                                          "WHERE [编号]=:bh AND [当前状态]=:mang AND "
+                                          "(coalesce([当前服务对象],'')='' OR "
+                                          "instr([当前服务对象],:fwdx)=1)"));
         Query stopItem(db,
                        QStringLiteral("UPDATE [顾客消费] SET [计费方式]=:jffs WHERE [编号]=:bh"));
-        Query freeRoom(
-            db,
-            QStringLiteral(
-                "UPDATE [手牌房间] SET [状态]=:zt WHERE [性质]=:xz AND [名称]=:mc AND [编号]=:bh"));
+        Query freeRoom(db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt, [来宾手牌]='', "
+                                          "[人数]=0 WHERE [性质]=:xz AND [名称]=:mc AND "
+                                          "[编号]=:bh AND [状态]=:dqzt"));
         for (const Due& s : services) {
             if (flagService.bind(QStringLiteral("txbz"), true)
                     .bind(QStringLiteral("seq"), s.seq)
                     .exec() == 0)
                 continue;
+            // A service whose bill was settled (or whose item is gone) holds nothing any more:
+            // its room and technician may serve someone else by now.
+            held.bind(QStringLiteral("bh"), s.item).exec();
+            if (!held.next()) continue;
+            const QString tag = held.text(QStringLiteral("手牌号"));
+            const QString itemName = held.text(QStringLiteral("消费项目"));
+            held.raw().finish();
             freeTech.bind(QStringLiteral("dqzt"), code::techIdle)
-                .bind(QStringLiteral("dqfwdx"), QString(QLatin1String("")))
                 .bind(QStringLiteral("bh"), s.technician)
+                .bind(QStringLiteral("mang"), code::techBusy)
+                .bind(QStringLiteral("fwdx"),
+                      QString(QStringLiteral("正在为") + tag + QLatin1Char(':')))
                 .exec();
             stopItem.bind(QStringLiteral("jffs"), code::billStopped)
                 .bind(QStringLiteral("bh"), s.item)
                 .exec();
-            freeRoom.bind(QStringLiteral("zt"), code::stateFree)
-                .bind(QStringLiteral("xz"), code::natureRoom)
-                .bind(QStringLiteral("mc"), s.roomType)
-                .bind(QStringLiteral("bh"), s.roomNumber)
-                .exec();
-            const QString caption = EntryCaption(s.roomType, s.roomNumber);
-            boardChanges.push_back([&board, caption] {
-                if (board.shown() != BoardPageKind::Rooms) return;
-                board.setPicture(BoardPageKind::Rooms, caption, 0);
-                board.adjust(-1, +1, 0, 0);
-            });
+            // The room is this service's only while the item is still its charge.
+            const bool roomFreed =
+                !s.roomNumber.isEmpty() && itemName == s.roomNumber + code::itemRoomSuffix &&
+                freeRoom.bind(QStringLiteral("zt"), code::stateFree)
+                        .bind(QStringLiteral("xz"), code::natureRoom)
+                        .bind(QStringLiteral("mc"), s.roomType)
+                        .bind(QStringLiteral("bh"), s.roomNumber)
+                        .bind(QStringLiteral("dqzt"), code::stateOccupied)
+                        .exec() > 0;
+            if (roomFreed) {
+                const QString caption = EntryCaption(s.roomType, s.roomNumber);
+                boardChanges.push_back([&board, caption] {
+                    if (board.shown() != BoardPageKind::Rooms) return;
+                    board.setPicture(BoardPageKind::Rooms, caption, 0);
+                    board.adjust(-1, +1, 0, 0);
+                });
+            }
             reminders.push_back({s.timeText, s.text});
             ++result.techniciansFreed;
         }
@@ -199,6 +221,16 @@ TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view) {
     return result;
 }
 
+QDate nextBirthday(const QDate& birthday, const QDate& today) {
+    // 29 February is kept on 28 February in a common year.
+    const auto inYear = [&](int year) {
+        const QDate d(year, birthday.month(), birthday.day());
+        return d.isValid() ? d : QDate(year, birthday.month(), birthday.day() - 1);
+    };
+    const QDate thisYear = inYear(today.year());
+    return thisYear >= today ? thisYear : inYear(today.year() + 1);
+}
+
 bool RemindBirthdays(Context& ctx) {
     bool any = false;
     runAction(ctx.db(), ctx.prompter, [&] {
@@ -228,9 +260,7 @@ bool RemindBirthdays(Context& ctx) {
         for (const QVariantList& m : rows) {
             const QDate birthday = parseDateTime(m[0].toString()).date();
             if (!birthday.isValid()) continue;
-            // Placed in the current year; 29 February in a common year has no place.
-            const QDate b(today.year(), birthday.month(), birthday.day());
-            if (!b.isValid() || b < today || today.daysTo(b) > daysAhead) continue;
+            if (today.daysTo(nextBirthday(birthday, today)) > daysAhead) continue;
             insert.bind(QStringLiteral("sr"), birthday)
                 .bind(QStringLiteral("hybh"), m[1])
                 .bind(QStringLiteral("hyxm"), m[2])

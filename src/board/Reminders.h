@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace lanxi {
@@ -30,8 +31,12 @@ struct TickResult {
 // room-time reminders, and reservations held past their time.
 TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view);
 
-// Fills 生日提醒 with the members whose birthday (in the current year) is today or up to
-// the set number of days ahead; true when the birthday window is to be shown.
+// The first birthday on or after today (looking across the year end; 29 February falls on
+// 28 February in a common year).
+QDate nextBirthday(const QDate& birthday, const QDate& today);
+
+// Fills 生日提醒 with the members whose next birthday is today or up to the set number of
+// days ahead; true when the birthday window is to be shown.
 bool RemindBirthdays(Context& ctx);
 // "关闭" of the birthday window: whether to remind at the following logins.
 void SaveBirthdayChoice(Context& ctx, bool remindEachRun);

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -331,7 +332,17 @@ void TmainForm::OpenManual() {
         m_ctx.prompter.error(QStringLiteral("操作手册不存在！"));
         return;
     }
-    openDocument(QUrl::fromLocalFile(path));
+    if (openDocument(QUrl::fromLocalFile(path))) return;
+    // No program on this machine opens it: show it in a window of our own.
+    auto* viewer = new QTextBrowser(this);
+    viewer->setObjectName(QStringLiteral("manualViewer"));
+    viewer->setWindowFlag(Qt::Window);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->setWindowTitle(QStringLiteral("操作手册"));
+    viewer->setOpenExternalLinks(true);
+    viewer->setSource(QUrl::fromLocalFile(path));
+    viewer->resize(760, 600);
+    viewer->show();
 }
 
 void TmainForm::closeEvent(QCloseEvent* event) {

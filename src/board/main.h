@@ -81,7 +81,8 @@ public:
 
     // "退出系统" and the close box: asks, and on OK ends the run.
     bool LeaveSystem();
-    // "操作手册": readme.htm in the program's folder with the desktop's program for it.
+    // "操作手册": readme.htm in the program's folder with the desktop's program for it, or in a
+    // window of its own when no program opens it.
     void OpenManual();
     void setProgramDir(const QString& dir) { m_programDir = dir; }
     // How a document is opened (tests replace it).

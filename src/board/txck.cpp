@@ -3,6 +3,10 @@
 #include "app/kavoDM.h"
 #include "app/kit/DbGrid.h"
 
+#include <algorithm>
+
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPropertyAnimation>
@@ -12,7 +16,8 @@
 namespace lanxi {
 
 TtxckForm::TtxckForm(TkavoDMForm& dm, QWidget* anchor, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_dm(dm), m_anchor(anchor) {
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_dm(dm), m_anchor(anchor),
+      m_home(parent) {
     setObjectName(QStringLiteral("txckForm"));
     setWindowTitle(QStringLiteral("提醒窗口"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -41,10 +46,50 @@ QPoint TtxckForm::restingPlace() const {
     else
         area = QRect(0, 0, 1024, 768);
     const QSize frame = frameGeometry().size().expandedTo(size());
-    return QPoint(area.right() - frame.width() - 4, area.bottom() - frame.height() - 4);
+    const QPoint corner(area.right() - frame.width() - 4, area.bottom() - frame.height() - 4);
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == this) return corner;
+    // Never over an open modal window's buttons: beside it, else below or above it.
+    const QRect m = modal->frameGeometry();
+    const QScreen* screen = modal->screen();
+    const QRect desk = screen ? screen->availableGeometry() : area.united(m);
+    const int y = std::clamp(m.bottom() - frame.height(), desk.top(), desk.bottom() - frame.height());
+    const int x = std::clamp(m.right() - frame.width(), desk.left(), desk.right() - frame.width());
+    for (const QPoint& p : {QPoint(m.right() + 4, y), QPoint(m.left() - frame.width() - 4, y),
+                            QPoint(x, m.bottom() + 4), QPoint(x, m.top() - frame.height() - 4)})
+        if (desk.contains(QRect(p, frame))) return p;
+    return corner;
+}
+
+void TtxckForm::followModal() {
+    // A window opened from a modal one takes input while the modal one is up, so the
+    // reminders can be closed at any time; it goes back home when the modal window hides.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == this || modal == m_host) return;
+    moveHome();
+    m_host = modal;
+    modal->installEventFilter(this);
+    setParent(modal, windowFlags());
+}
+
+void TtxckForm::moveHome() {
+    if (!m_host) return;
+    m_host->removeEventFilter(this);
+    m_host = nullptr;
+    const bool shown = isVisible();
+    const QPoint at = pos();
+    setParent(m_home, windowFlags());
+    move(at);
+    if (shown) show();
+}
+
+bool TtxckForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_host && event->type() == QEvent::Hide) moveHome();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TtxckForm::present() {
+    followModal();
     Dataset& ds = m_dm.ADODS_jstx;
     ds.close();
     ds.open();
@@ -54,6 +99,7 @@ void TtxckForm::present() {
     m_grid->horizontalHeader()->setStretchLastSection(true);
     const QPoint end = restingPlace();
     if (isVisible() && m_slide->state() != QAbstractAnimation::Running) {
+        move(end);
         raise();
         return;
     }

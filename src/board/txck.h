@@ -13,7 +13,8 @@ class DbGrid;
 class TkavoDMForm;
 
 // "提醒窗口": the reminders of 即时提醒, always on top, sliding in at the lower right of the
-// main window. Closed with its close box only.
+// main window, or beside a modal window that is open (never over its buttons, and it can be
+// closed while that window is up). Closed with its close box only.
 class TtxckForm : public QWidget, public ReminderView {
     Q_OBJECT
 public:
@@ -27,9 +28,16 @@ public:
     // Where the slide ends, in screen coordinates.
     QPoint restingPlace() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void followModal();
+    void moveHome();
     TkavoDMForm& m_dm;
     QPointer<QWidget> m_anchor;
+    QPointer<QWidget> m_home;  // the parent it was made with
+    QPointer<QWidget> m_host;  // the modal window it shows from, while one is up
     DbGrid* m_grid;
     QPropertyAnimation* m_slide;
 };

@@ -45,6 +45,19 @@ Query scoped(Connection& db, const QString& sqlStart, const CheckoutState& state
     return q;
 }
 
+// The settled items' service reminders still to come: their service ends with the bill, so
+// the refresh must not free a technician or a room for them later.
+void endServiceReminders(Connection& db, const CheckoutState& state) {
+    Query q(db, QStringLiteral("UPDATE [技师提醒] SET [提醒标志]=:txbz WHERE ([提醒标志]=0 OR "
+                               "[提醒标志] IS NULL) AND [消费编号] IN (SELECT [编号] FROM "
+                               "[顾客消费] WHERE ") +
+                    scope(state) + QLatin1Char(')'));
+    q.bind(QStringLiteral("txbz"), true);
+    q.bind(QStringLiteral("zdh"), state.billNumber);
+    if (!state.coversAllTags()) q.bind(QStringLiteral("sph"), state.tagNumber);
+    q.exec();
+}
+
 QStringList openTags(Connection& db, const CheckoutState& state) {
     Query q = scoped(db, QStringLiteral("SELECT [手牌号] FROM [顾客开单] WHERE [结帐标志]=0 AND "),
                      state);
@@ -415,6 +428,7 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
         insertStatus(ctx, state, figures, written, now);
         freeTags(ctx, tags, board);
         if (totals) addMemberTotals(ctx, state, member);
+        endServiceReminders(ctx.db(), state);
         scoped(ctx.db(), QStringLiteral("DELETE FROM [顾客消费] WHERE "), state).exec();
         return true;
     }, OnConflict::RetryOnce);

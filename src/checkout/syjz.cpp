@@ -201,7 +201,8 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
-    DataEntry::install(this);
+    // Enter in the payment settles as "直接结帐" does.
+    DataEntry::install(this)->onEnter(CurrencyEdit2, [this] { BitBtn1->click(); });
 }
 
 void TsyjzForm::reloadList() {

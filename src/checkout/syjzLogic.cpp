@@ -469,18 +469,19 @@ SettleOutcome settleCheckout(Context& ctx, CheckoutState& s, const OpenRechargeF
         ctx.prompter.error(*problem);
         return SettleOutcome::FocusPayment;
     }
-    if (!ctx.prompter.question(syjzText::confirm)) return SettleOutcome::NotConfirmed;
-    if (s.ending == Ending::Hang && !s.isMember()) {
-        ctx.prompter.error(syjzText::hangNeedsMember);
-        return SettleOutcome::FocusMember;
-    }
     const bool normal = s.ending == Ending::Normal;
     // A stored-value member whose deposit covers the bill gets the rest back in cash; the
     // card is never credited by a settlement.
     const bool cardPays = s.storedValueMode() && !(normal && Cents(s.collect) < Cents());
+    // A short payment is told before the cashier is asked to confirm.
     if (normal && !cardPays && !s.storedValueMode() && Cents(s.payment) < Cents(s.collect)) {
         ctx.prompter.error(syjzText::paymentShort);
         return SettleOutcome::FocusPayment;
+    }
+    if (!ctx.prompter.question(syjzText::confirm)) return SettleOutcome::NotConfirmed;
+    if (s.ending == Ending::Hang && !s.isMember()) {
+        ctx.prompter.error(syjzText::hangNeedsMember);
+        return SettleOutcome::FocusMember;
     }
     if (normal && cardPays && Cents(s.payment) > Cents(s.cardBalance)) {
         offerRecharge(ctx, s, openRecharge);
@@ -505,6 +506,13 @@ SettleOutcome settleCheckout(Context& ctx, CheckoutState& s, const OpenRechargeF
     const QString number = WriteSettlement(ctx, s, f);
     if (number.isEmpty()) return SettleOutcome::Refused;
     if (written) *written = number;
+    // What the cashier hands back: the change, or the deposit of a bill that is not paid.
+    if (normal && !cardPays && Cents(s.change) > Cents())
+        ctx.prompter.information(syjzText::changeDue + Cents(s.change).text() +
+                                 QStringLiteral("元"));
+    if ((s.ending == Ending::Free || s.ending == Ending::Void) && Cents(s.deposit) > Cents())
+        ctx.prompter.warning(syjzText::depositBack + Cents(s.deposit).text() +
+                             QStringLiteral("元！"));
     return SettleOutcome::Settled;
 }
 }  // namespace

@@ -24,6 +24,9 @@ inline const QString billNone = QStringLiteral("不计费");
 inline const QString billStopped = QStringLiteral("停止计费");
 inline const QString billFullDay = QStringLiteral("按全天计费");
 
+// 商品信息.进货标记 of a stocked article.
+inline const QString stocked = QStringLiteral("是");
+
 // Reserved item names.
 inline const QString itemTagCharge = QStringLiteral("包间费");
 inline const QString itemRoomSuffix = QStringLiteral("包间");

@@ -54,8 +54,9 @@ void Dataset::open() {
 
 void Dataset::close() {
     m_open = false;
-    m_rows.clear();
-    m_view.clear();
+    // Given back, not only emptied: a long list must not stay in memory once closed.
+    m_rows = {};
+    m_view = {};
     m_columns.clear();
     m_visibleFields.clear();
     m_edit.clear();

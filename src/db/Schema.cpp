@@ -181,6 +181,14 @@ void addReservationIndexes(Connection& c) {
     c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_ydbj_ydzt] ON [预订包间] ([预订状态])"));
 }
 
+// The member window's history pages read by time range.
+void addMemberHistoryIndexes(Connection& c) {
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_recharge_time] ON [会员充值] ([充值时间])"));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_transfer_time] ON [会员转帐] ([转帐时间])"));
+    c.run(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS [ix_exchange_time] ON [兑换商品记录] ([兑换时间])"));
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -218,6 +226,7 @@ const QVector<Step>& steps() {
         {3, addStationRegister},
         {4, addReturnLinksAndVoucherKeys},
         {5, addReservationIndexes},
+        {6, addMemberHistoryIndexes},
     };
     return all;
 }

@@ -114,7 +114,7 @@ void seedStarterRows(Connection& c, const QString& superPassword, const QDate& t
     insertRows(c, s("技师类型"), {s("技师类型")}, {{s("初级技师")}, {s("高级技师")}});
     insertRows(c, s("班次"), columnNames(s("班次")),
                {{s("早班"), s("10:00:00"), s("17:59:59"), false},
-                {s("晚班"), s("18:00:00"), s("23:59:59"), false}});
+                {s("晚班"), s("18:00:00"), s("02:00:00"), false}});
     QVector<QVariantList> techs, schedule;
     const char* names[] = {"李芳", "王丽", "张强", "刘静", "陈伟", "赵敏"};
     for (int i = 0; i < 6; ++i) {
@@ -122,7 +122,8 @@ void seedStarterRows(Connection& c, const QString& superPassword, const QDate& t
         const QString no = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
         const QString shift = early ? s("早班") : s("晚班");
         const QString from = early ? s("10:00:00") : s("18:00:00");
-        const QString to = early ? s("17:59:59") : s("23:59:59");
+        // the late shift runs through the night, past midnight
+        const QString to = early ? s("17:59:59") : s("02:00:00");
         techs.push_back({no, s(names[i]), i % 3 == 2 ? s("男") : s("女"),
                          i % 2 ? s("高级技师") : s("初级技师"), QString(), QString(), QString(),
                          code::techIdle, QString(), shift, from, to});

@@ -31,7 +31,7 @@ QToolButton* speedButton(int n, const char* caption, bool enabled = true) {
     b->setObjectName(QStringLiteral("SpeedButton%1").arg(n));
     b->setText(QString::fromUtf8(caption));
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(64);
+    b->setMinimumWidth(52);  // five of them fit a 1024-pixel screen beside the range fields
     b->setEnabled(enabled);
     return b;
 }

@@ -16,18 +16,13 @@ TimeRange TimeRange::monthToDate(const QDate& today) {
     return {QDate(today.year(), today.month(), 1), QTime(0, 0, 0), today, QTime(23, 59, 59)};
 }
 
-Filter rangeAndNameFilter(const QString& timeColumn, const TimeRange& range, const QString& name) {
-    Filter f = Filter::ge(timeColumn, QDateTime(range.fromDate, range.fromTime)) &&
-               Filter::le(timeColumn, QDateTime(range.toDate, range.toTime));
+Filter nameFilter(const QString& name) {
     const QString n = name.trimmed();
-    if (!n.isEmpty()) f = f && Filter::contains(QStringLiteral("会员姓名"), n);
-    return f;
+    return n.isEmpty() ? Filter() : Filter::contains(QStringLiteral("会员姓名"), n);
 }
 
 Filter memberListFilter(const QString& name, const QString& level) {
-    Filter f;
-    const QString n = name.trimmed();
-    if (!n.isEmpty()) f = Filter::contains(QStringLiteral("会员姓名"), n);
+    Filter f = nameFilter(name);
     if (!level.isEmpty() && level != allLevels)
         f = f && Filter::eq(QStringLiteral("会员等级"), level);
     return f;
@@ -57,14 +52,14 @@ bool ThyglLogic::open() {
         return false;
     }
     TkavoDMForm& dm = m_ctx.dm;
+    dm.ADODS_hyxx.close();
+    dm.ADODS_hyxx.clearFilter();
+    dm.ADODS_hyxx.open();
+    // Each history page opens on the range its fields show: today's settlements, this
+    // month's transfers, recharges and exchanges.
     const QDate today = m_ctx.clock.today();
-    for (Dataset* ds :
-         {&dm.ADODS_hyxx, &dm.ADODS_hyxf, &dm.ADODS_hyzz, &dm.ADODS_hycz, &dm.ADODS_dhspjl}) {
-        ds->close();
-        ds->clearFilter();
-        ds->open();
-    }
     const TimeRange month = TimeRange::monthToDate(today);
+    querySettlements(TimeRange::day(today), QString());
     queryTransfers(month, 0, QString());
     queryRecharges(month, QString());
     queryExchanges(month, QString());
@@ -78,6 +73,7 @@ void ThyglLogic::close() {
         ds->clearFilter();
         ds->close();
     }
+    for (Dataset* ds : dm.memberHistories()) TkavoDMForm::setWholeHistory(*ds);
 }
 
 QStringList ThyglLogic::levelFilterItems() const {
@@ -137,6 +133,16 @@ void ThyglLogic::filterSettlements(SettlementFilter which) {
                                                   : Filter::eq(QStringLiteral("结算状态"), state));
 }
 
+void ThyglLogic::readRange(Dataset& ds, const TimeRange& range, const Filter& filter) {
+    // The end second is included: the list reads up to the next second, excluded.
+    ds.close();
+    ds.setParam(QStringLiteral("begintime"), QDateTime(range.fromDate, range.fromTime));
+    ds.setParam(QStringLiteral("endtime"), QDateTime(range.toDate, range.toTime).addSecs(1));
+    ds.clearFilter();
+    ds.setFilter(filter);
+    ds.open();
+}
+
 bool ThyglLogic::checkRange(const TimeRange& range) {
     if (range.isValid()) return true;
     m_ctx.prompter.error(QStringLiteral("请输入正确的日期和时间！"));
@@ -145,7 +151,7 @@ bool ThyglLogic::checkRange(const TimeRange& range) {
 
 bool ThyglLogic::querySettlements(const TimeRange& range, const QString& name) {
     if (!checkRange(range)) return false;
-    m_ctx.dm.ADODS_hyxf.setFilter(rangeAndNameFilter(QStringLiteral("结算时间"), range, name));
+    readRange(m_ctx.dm.ADODS_hyxf, range, nameFilter(name));
     return true;
 }
 
@@ -165,24 +171,24 @@ bool ThyglLogic::openSettledItems() {
 
 bool ThyglLogic::queryTransfers(const TimeRange& range, int kind, const QString& name) {
     if (!checkRange(range)) return false;
-    Filter f = rangeAndNameFilter(QStringLiteral("转帐时间"), range, name);
+    Filter f = nameFilter(name);
     if (kind == 1)
         f = f && Filter::eq(QStringLiteral("转帐类型"), QStringLiteral("转出"));
     else if (kind == 2)
         f = f && Filter::eq(QStringLiteral("转帐类型"), QStringLiteral("转入"));
-    m_ctx.dm.ADODS_hyzz.setFilter(f);
+    readRange(m_ctx.dm.ADODS_hyzz, range, f);
     return true;
 }
 
 bool ThyglLogic::queryRecharges(const TimeRange& range, const QString& name) {
     if (!checkRange(range)) return false;
-    m_ctx.dm.ADODS_hycz.setFilter(rangeAndNameFilter(QStringLiteral("充值时间"), range, name));
+    readRange(m_ctx.dm.ADODS_hycz, range, nameFilter(name));
     return true;
 }
 
 bool ThyglLogic::queryExchanges(const TimeRange& range, const QString& name) {
     if (!checkRange(range)) return false;
-    m_ctx.dm.ADODS_dhspjl.setFilter(rangeAndNameFilter(QStringLiteral("兑换时间"), range, name));
+    readRange(m_ctx.dm.ADODS_dhspjl, range, nameFilter(name));
     return true;
 }
 

@@ -25,9 +25,8 @@ struct TimeRange {
     static TimeRange monthToDate(const QDate& today);  // the 1st 00:00:00 … today 23:59:59
 };
 
-// The rows whose time column lies in the range and whose 会员姓名 contains the name
-// (trimmed, matched literally; empty adds no condition).
-Filter rangeAndNameFilter(const QString& timeColumn, const TimeRange& range, const QString& name);
+// The rows whose 会员姓名 contains the name (trimmed, literally; empty adds no condition).
+Filter nameFilter(const QString& name);
 // The member list: name contained and level equal (nothing for "所有等级").
 Filter memberListFilter(const QString& name, const QString& level);
 
@@ -94,6 +93,8 @@ public:
 
 private:
     bool checkRange(const TimeRange& range);
+    // Reads the rows of the range from the database, then keeps those the filter passes.
+    void readRange(Dataset& ds, const TimeRange& range, const Filter& filter);
 
     Context m_ctx;
 };

@@ -260,7 +260,8 @@ TEST_F(FrontDeskWalk, OneShiftFromLoginToTwoCheckouts) {
         EXPECT_EQ(label("Label24"), "30");
     }));
     // Nothing was refused or went wrong on the way.
-    EXPECT_EQ(said, QStringList({"确定要结帐吗？", "确定要结帐吗？", "您确定退出本系统吗？"}));
+    EXPECT_EQ(said, QStringList({"确定要结帐吗？", "结帐成功，请找零：50.00元", "确定要结帐吗？",
+                                 "您确定退出本系统吗？"}));
 }
 
 TEST_F(FrontDeskWalk, TheBoardsDoubleClickOpensCheckInConsumptionAndRooms) {
@@ -420,8 +421,9 @@ TEST_F(FrontDeskWalk, ARoomIsClosedAndTwoTagsOfOneBillAreSettledApart) {
                          30);
         shot(main, "16-split");
     }));
-    EXPECT_EQ(said, QStringList({"真的要停止此项目的消费吗？", "确定要结帐吗？", "确定要结帐吗？",
-                                 "您确定退出本系统吗？"}));
+    EXPECT_EQ(said, QStringList({"真的要停止此项目的消费吗？", "确定要结帐吗？",
+                                 "结帐成功，请找零：500.00元", "确定要结帐吗？",
+                                 "结帐成功，请找零：400.00元", "您确定退出本系统吗？"}));
 }
 
 // A card short at the cash desk is recharged from the cashier's question, the guest pays from

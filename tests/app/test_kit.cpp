@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace lanxi;
@@ -79,6 +80,26 @@ struct EntryWindow {
         waitFor([&] { return edit1->hasFocus(); });
     }
 };
+
+TEST(DateEditTest, TypingAYearReplacesTheYear) {
+    QDialog host;
+    auto* date = new DateEdit(&host);
+    auto* other = new QLineEdit(&host);
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(other);
+    layout->addWidget(date);
+    date->setDate(QDate(2026, 12, 20));
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    // a click on the year, then the year typed
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(8, date->height() / 2));
+    QTest::keyClicks(date, "1990");
+    EXPECT_EQ(date->date(), QDate(1990, 12, 20));
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Tab);  // into the field by the keyboard
+    QTest::keyClicks(date, "1985");
+    EXPECT_EQ(date->date(), QDate(1985, 12, 20));
+}
 
 TEST(DataEntry, EnterMovesToTheNextFieldAndColoursTheFocusedOne) {
     EntryWindow w(DataEntry::Both);

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
 
@@ -153,6 +155,25 @@ TEST_F(MainFrameTest, ManualOpensReadmeOrSaysItIsMissing) {
     w.entry("menuCzsc")->trigger();
     EXPECT_TRUE(prompter.messages().isEmpty());
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("readme.htm"))});
+}
+
+TEST_F(MainFrameTest, ManualShowsInItsOwnWindowWhenNoProgramOpensIt) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath("readme.htm"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><body><h1>岚汐前台操作手册</h1></body></html>");
+    f.close();
+    TmainForm w(ctx());
+    w.setProgramDir(dir.path());
+    w.openDocument = [](const QUrl&) { return false; };
+    w.entry("menuCzsc")->trigger();
+    auto* viewer = w.findChild<QTextBrowser*>("manualViewer");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->windowTitle(), "操作手册");
+    EXPECT_TRUE(viewer->toPlainText().contains("岚汐前台操作手册"));
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    viewer->close();
 }
 
 TEST_F(MainFrameTest, LeavingAsksAndTheCloseBoxIsRefusedOnCancel) {

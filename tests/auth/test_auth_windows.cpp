@@ -3,11 +3,13 @@
 #include "app/BoardUpdates.h"
 #include "app/kit/DbGrid.h"
 #include "auth/Rights.h"
+#include "auth/changemm.h"
 #include "auth/czysz.h"
 #include "auth/gzrysingle.h"
 #include "auth/login.h"
 #include "auth/relogin.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +57,44 @@ TEST_F(AuthWindowTest, LogsInThroughTheLoginWindow) {
     EXPECT_FALSE(login.isVisible());
     EXPECT_TRUE(password->text().isEmpty());
     EXPECT_EQ(session.currentOperator, "张三");
+}
+
+TEST_F(AuthWindowTest, LoginWindowOpensOnThePasswordOfTheChosenOperator) {
+    TLoginForm login(ctx());
+    login.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+    EXPECT_EQ(QApplication::focusWidget(), login.findChild<QLineEdit*>("Edit1"));
+    QTest::keyClicks(QApplication::focusWidget(), "wrong");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(prompter.last(), "您输入的密码不对，不能登录！");
+}
+
+TEST_F(AuthWindowTest, PasswordWindowRefusesANewPasswordTypedDifferentlyTwice) {
+    const QString stored = scalar("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]='超级用户'").toString();
+    TchangemmForm window(ctx());
+    whenModal(
+        [&](QWidget* w) {
+            auto* old = w->findChild<QLineEdit*>("Edit1");
+            auto* fresh = w->findChild<QLineEdit*>("Edit2");
+            auto* again = w->findChild<QLineEdit*>("Edit3");
+            QTest::keyClicks(old, superPassword);
+            QTest::keyClicks(fresh, "new-pass");
+            QTest::keyClicks(again, "new-pasz");
+            w->findChild<QPushButton*>("BitBtn1")->click();
+            EXPECT_EQ(prompter.last(), "两次输入的新密码不一致！");
+            EXPECT_TRUE(fresh->text().isEmpty());
+            EXPECT_TRUE(again->text().isEmpty());
+            EXPECT_EQ(scalar("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]='超级用户'")
+                          .toString(),
+                      stored);
+            QTest::keyClicks(fresh, "new-pass");
+            QTest::keyClicks(again, "new-pass");
+            w->findChild<QPushButton*>("BitBtn1")->click();
+        },
+        "lanxi::TchangemmForm");
+    EXPECT_EQ(window.showFor("超级用户"), QDialog::Accepted);
+    EXPECT_NE(scalar("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]='超级用户'").toString(),
+              stored);
 }
 
 TEST_F(AuthWindowTest, TickedRightIsKeptWhenTheRightsWindowIsReopened) {

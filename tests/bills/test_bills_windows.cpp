@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -93,6 +94,44 @@ TEST_F(BillsWindows, CheckInOpensTwoTagsAsOneBill) {
     EXPECT_EQ(tagState(u("V01")), u("占用"));
 }
 
+TEST_F(BillsWindows, CheckInTakesTagNumbersTypedOneAfterAnother) {
+    TlbdjForm w(*ctx);
+    w.fill();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* search = w.findChild<QLineEdit*>("Edit1");
+    EXPECT_EQ(QApplication::focusWidget(), search);
+    QTest::keyClicks(search, u("101"));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(search->text(), u(""));
+    QTest::keyClicks(search, u("102"));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.last().toStdString();
+    EXPECT_EQ(w.findChild<QLabel*>("Panel4")->text(), u("预备开单手牌：共（2）个"));
+    QTest::keyClicks(search, u("999"));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(prompter.last(), u("手牌“999”不可供或无此手牌！"));
+    QTest::keyClicks(search, u("103"));  // replaces the number not found
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(w.findChild<QLabel*>("Panel4")->text(), u("预备开单手牌：共（3）个"));
+
+    auto* deposit = w.findChild<CurrencyEdit*>("CurrencyEdit1");
+    deposit->setFocus();
+    QTest::keyClick(deposit, Qt::Key_Return);  // Enter moves on from the deposit
+    EXPECT_EQ(QApplication::focusWidget(), w.findChild<QLineEdit*>("Edit3"));
+}
+
+TEST_F(BillsWindows, CheckInFromTheBoardCountsItsTagLikeAnyOther) {
+    TlbdjForm w(*ctx);
+    whenModal(
+        [&](QWidget* m) {
+            EXPECT_EQ(m->findChild<QLabel*>("Panel4")->text(), u("预备开单手牌：共（1）个"));
+            m->findChild<QPushButton*>("BitBtn2")->click();
+        },
+        "lanxi::bills::TlbdjForm");
+    EXPECT_FALSE(w.N25Click(u("普通手牌 105")));
+}
+
 TEST_F(BillsWindows, ConsumptionBooksDrinksAndAServiceWithItsTechnician) {
     ASSERT_TRUE(OpenTagBills(*ctx, {{{u("普通手牌"), u("101")}}, u("101"), 0, u("")}));
     TzjxfForm w(*ctx);
@@ -145,6 +184,67 @@ TEST_F(BillsWindows, ConsumptionBooksDrinksAndAServiceWithItsTechnician) {
     preview->close();
 }
 
+TEST_F(BillsWindows, ConsumptionBooksTheItemDrawnSelectedInTheListAsItIsNow) {
+    ASSERT_TRUE(OpenTagBills(*ctx, {{{u("普通手牌"), u("101")}}, u("101"), 0, u("")}));
+    TzjxfForm w(*ctx);
+    w.fill(*prepareConsumption(*ctx, false, u("普通手牌 101")));
+    w.resize(1000, 520);
+    w.show();
+    auto* list = w.DBGrid1;
+    auto* search = w.findChild<QLineEdit*>("Edit1");
+    auto* add = w.findChild<QPushButton*>("BitBtn7");
+    const auto booked = [&] {
+        return text(u("SELECT [消费项目] FROM [顾客消费] ORDER BY [编号] DESC"));
+    };
+
+    // On opening the first row is drawn selected, and it is what 加单 books: its technician
+    // is asked for.
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    auto asked = whenModal(
+        [&](QWidget* m) {
+            EXPECT_EQ(m->findChild<QLabel*>("Label5")->text(), list->cellText(0, u("项目名称")));
+            m->findChild<QPushButton*>("BitBtn2")->click();
+        },
+        "lanxi::bills::TxzjsForm");
+    add->click();
+    EXPECT_TRUE(*asked);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.last().toStdString();
+
+    clickRow(list, gridRow(list, "项目名称", "红茶"), "项目名称");
+    QTest::keyClicks(search, u("20"));
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_EQ(list->cellText(0, u("项目名称")), u("果盘"));
+    add->click();
+    EXPECT_EQ(booked(), u("果盘"));
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费] WHERE [消费项目]='红茶'")), 0);
+
+    QTest::keyClicks(search, u("9"));  // "209": nothing shown, nothing booked
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    add->click();
+    EXPECT_EQ(prompter.last(), u("请点击选择消费商品！"));
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费]")), 1);
+}
+
+TEST_F(BillsWindows, AServiceWithNobodyOnShiftSaysSo) {
+    ASSERT_TRUE(OpenTagBills(*ctx, {{{u("普通手牌"), u("101")}}, u("101"), 0, u("")}));
+    clock.set(QDateTime(QDate(2026, 12, 21), QTime(3, 0)));  // after the late shift
+    TzjxfForm w(*ctx);
+    w.fill(*prepareConsumption(*ctx, false, u("普通手牌 101")));
+    w.show();
+    auto chosen = whenModal(
+        [&](QWidget* m) {
+            EXPECT_EQ(m->findChild<DbGrid*>("DBGrid1")->model()->rowCount(), 0);
+            m->findChild<QPushButton*>("BitBtn1")->click();
+            EXPECT_EQ(prompter.last(), u("当前没有在班技师！"));
+            m->findChild<QPushButton*>("BitBtn2")->click();
+        },
+        "lanxi::bills::TxzjsForm");
+    clickRow(w.DBGrid1, gridRow(w.DBGrid1, "项目名称", "足疗"), "项目名称");
+    w.findChild<QPushButton*>("BitBtn7")->click();
+    EXPECT_TRUE(*chosen);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费] WHERE [消费项目]='足疗'")), 0);
+}
+
 TEST_F(BillsWindows, TheOtherWindowsShowTheirData) {
     ASSERT_TRUE(OpenTagBills(
         *ctx, {{{u("普通手牌"), u("101")}, {u("普通手牌"), u("102")}}, u("101"), 0, u("")}));
@@ -167,8 +267,13 @@ TEST_F(BillsWindows, TheOtherWindowsShowTheirData) {
     const auto source = prepareSwap(*ctx, false, u("普通手牌 102"));
     ASSERT_TRUE(source.has_value());
     swap.fill(*source);
+    EXPECT_EQ(swap.findChild<QFormLayout*>()->labelForField(swap.Label3)->property("text"),
+              u("原手牌："));
     swap.ComboBox1->setCurrentText(u("普通手牌 110"));
     shot(&swap, "thsp");
+    swap.fill(*prepareSwap(*ctx, true, u("小型包间 T001")));
+    EXPECT_EQ(swap.findChild<QFormLayout*>()->labelForField(swap.Label3)->property("text"),
+              u("原房间："));
 
     TxzjsForm tech(*ctx);
     tech.prepare(*prepareChangeMode(*ctx, u("小型包间 T001")));

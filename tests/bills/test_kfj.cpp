@@ -92,7 +92,9 @@ class OverCapacity : public Rooms, public ::testing::WithParamInterface<Capacity
 
 TEST_P(OverCapacity, ChargesEachGuestBeyondCapacityAfterAskingOnce) {
     exec(u("UPDATE [房间类型] SET [容纳人数]=4, [超员费]=20 WHERE [项目名称]='小型包间'"));
-    exec(u("UPDATE [手牌房间] SET [人数]=:n WHERE [编号]='T001'"), {{"n", GetParam().priorGuests}});
+    if (GetParam().priorGuests > 0)  // guests count while the room is held
+        exec(u("UPDATE [手牌房间] SET [人数]=:n, [状态]='占用' WHERE [编号]='T001'"),
+             {{"n", GetParam().priorGuests}});
     QVector<TagChoice> list;
     for (int i = 0; i < GetParam().tagsAdded; ++i)
         list.push_back({u("普通手牌"), QString::number(110 + i)});
@@ -230,6 +232,27 @@ TEST_F(Rooms, MovingARoomRelabelsItsCharge) {
               1);
     EXPECT_EQ(room("状态"), u("可供"));
     EXPECT_EQ(room("状态", "T005"), u("占用"));
+}
+
+TEST_F(Rooms, AMovedRoomTakesItsGuestsAndTheOldRoomStartsEmpty) {
+    exec(u("UPDATE [房间类型] SET [容纳人数]=4, [超员费]=80 WHERE [项目名称]='小型包间'"));
+    ASSERT_TRUE(
+        OpenRoom(*ctx, prepare("小型包间 T001"),
+                 {tags({"101", "102", "103", "104", "105"}), u("101"), u("不计费"), u("")}));
+    ASSERT_EQ(count(u("SELECT count(*) FROM [顾客消费] WHERE [消费项目]='超员费'")), 1);
+    prompter.clear();
+    ASSERT_TRUE(SwapTagOrRoom(*ctx, u("包间"), u("小型包间 T001"), u("小型包间 T002")));
+    EXPECT_EQ(room("来宾手牌", "T002"), u("101;102;103;104;105;"));
+    EXPECT_EQ(room("人数", "T002"), u("5"));
+    EXPECT_EQ(room("来宾手牌"), u(""));
+    EXPECT_EQ(room("人数"), u("0"));
+
+    ASSERT_TRUE(
+        OpenRoom(*ctx, prepare("小型包间 T001"), {tags({"106"}), u("106"), u("不计费"), u("")}));
+    EXPECT_TRUE(prompter.texts().isEmpty());  // no over-capacity question for one guest
+    EXPECT_EQ(itemNames("106"), QStringList({u("最低消费"), u("T001包间")}));
+    EXPECT_EQ(room("来宾手牌"), u("106;"));
+    EXPECT_EQ(room("人数"), u("1"));
 }
 
 TEST_F(Rooms, GuestsPerRoomComeFromTheBillHoldingEachRoom) {

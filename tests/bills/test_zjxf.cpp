@@ -3,6 +3,7 @@
 #include "app/OpenBill.h"
 #include "bills/lbdjLogic.h"
 #include "bills/zjxfLogic.h"
+#include "db/Money.h"
 
 using namespace lanxi;
 using namespace lanxi::bills;
@@ -73,9 +74,66 @@ TEST_P(Quantities, AreRoundedToCentsOrRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Typed, Quantities,
     ::testing::Values(QuantityCase{"2.5", 18, true, 45}, QuantityCase{"3", 0.125, true, 0.38},
-                      QuantityCase{"", 18, true, 0}, QuantityCase{"abc", 18, false, 0},
+                      QuantityCase{"", 18, false, 0}, QuantityCase{"abc", 18, false, 0},
                       QuantityCase{"-1", 18, false, 0}, QuantityCase{"1e12", 18, false, 0},
                       QuantityCase{"99999", 1e6, false, 0}));
+
+TEST_F(Consumption, AnEmptiedQuantityIsRefusedNotBookedAtZero) {
+    EXPECT_FALSE(add(goods("103"), " "));
+    EXPECT_EQ(prompter.texts(), QStringList{u("消费数量“”不是有效的数字！")});
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费]")), 0);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [新增消费]")), 0);
+}
+
+struct StockCase {
+    const char* name;
+    const char* code;
+    const char* quantity;
+    bool answer;
+    const char* question;  // "" when none is asked
+    bool booked;
+};
+class StockCheck : public Consumption, public ::testing::WithParamInterface<StockCase> {};
+
+TEST_P(StockCheck, AQuantityAboveTheStockOfStockedGoodsAsksFirst) {
+    const StockCase& c = GetParam();
+    exec(u("UPDATE [商品信息] SET [进货标记]='否' WHERE [项目编码]='103'"));  // stock not kept
+    prompter.answer(c.answer);
+    EXPECT_EQ(add(goods(c.code), c.quantity), c.booked);
+    EXPECT_EQ(prompter.texts(),
+              u(c.question).isEmpty() ? QStringList() : QStringList{u(c.question)});
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费]")), c.booked ? 1 : 0);
+    // booking never touches the stock: checkout lowers it
+    EXPECT_EQ(money(u("SELECT [当前库存] FROM [商品信息] WHERE [项目编码]='101'")), 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quantities, StockCheck,
+    ::testing::Values(StockCase{.name = "AboveCancelled",
+                                .code = "101",
+                                .quantity = "1000",
+                                .answer = false,
+                                .question = "库存不足，当前库存200，是否继续？",
+                                .booked = false},
+                      StockCase{.name = "AboveConfirmed",
+                                .code = "101",
+                                .quantity = "200.5",
+                                .answer = true,
+                                .question = "库存不足，当前库存200，是否继续？",
+                                .booked = true},
+                      StockCase{.name = "AllOfIt",
+                                .code = "101",
+                                .quantity = "200",
+                                .answer = false,
+                                .question = "",
+                                .booked = true},
+                      StockCase{.name = "NotStocked",
+                                .code = "103",
+                                .quantity = "1000",
+                                .answer = false,
+                                .question = "",
+                                .booked = true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Consumption, EachAdditionIsItsOwnRowAndTheTotalFollows) {
     ASSERT_TRUE(add(goods("101"), "2"));
@@ -212,6 +270,30 @@ TEST_F(Consumption, GivingAwayKeepsTheQuantityAndClearsPriceAmountAndCommissionB
     EXPECT_EQ(count(u("SELECT count(*) FROM [新增消费] WHERE [消费项目]='足疗(赠)' AND [金额]=0 "
                       "AND [数量]=2")),
               1);
+}
+
+TEST_F(Consumption, AnItemGivenInTheSameVisitIsOnTheTicketOnceAtZero) {
+    // booked in an earlier visit of the window, given away in this one
+    ASSERT_TRUE(add(goods("102")));
+    const qint64 earlier = lastItem();
+    ASSERT_TRUE(prepareConsumption(*ctx, false, u("普通手牌 101")).has_value());
+    ASSERT_TRUE(add(goods("201"), "2"));  // 果盘 76.00
+    ASSERT_TRUE(add(goods("103")));       // 红茶 18.00
+    const qint64 tea = lastItem();
+    ASSERT_TRUE(add(goods("202")));  // 瓜子 10.00
+    ASSERT_TRUE(GiveItemFree(*ctx, target, tea));
+    ASSERT_TRUE(GiveItemFree(*ctx, target, earlier));
+
+    QStringList ticket;
+    Query q(db(), u("SELECT [消费项目],[数量],[金额] FROM [新增消费] ORDER BY [_seq]"));
+    q.exec();
+    while (q.next())
+        ticket << q.text("消费项目") + u(" ") + QString::number(q.decimal("数量")) + u(" ") +
+                      formatMoney(q.decimal("金额"));
+    EXPECT_EQ(ticket, (QStringList{u("果盘 2 76.00"), u("红茶(赠) 1 0.00"), u("瓜子 1 10.00"),
+                                   u("可乐(赠) 1 0.00")}));
+    EXPECT_EQ(money(u("SELECT sum([金额]) FROM [新增消费]")), 86);
+    EXPECT_EQ(total(), 86);
 }
 
 struct GiftCase {

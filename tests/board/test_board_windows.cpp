@@ -1,5 +1,6 @@
 #include "BoardFixture.h"
 #include "WidgetTest.h"
+#include "app/kit/DbGrid.h"
 #include "board/BoardWidget.h"
 #include "board/ChangeFeed.h"
 #include "board/main.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -234,6 +236,43 @@ TEST_F(BoardWindow, ReminderWindowSlidesInAtTheLowerRight) {
     w->slide()->setCurrentTime(w->slide()->duration());
     EXPECT_EQ(w->pos(), end);
     shot(w, "reminders");
+}
+
+TEST_F(BoardWindow, RemindersWhileAModalWindowIsOpenStayClearOfItAndTakeClicks) {
+    createShown();
+    exec(
+        "INSERT INTO [开房提醒] ([详细时间], [提醒时间], [提醒内容], [提醒标志]) VALUES "
+        "('2026-12-20 13:50:00', '13:50', 'T003包间已到预定时间，请通知宾客！', 0), "
+        "('2026-12-20 13:55:00', '13:55', 'T004包间还有10分钟到时！', 0)");
+    TtxckForm* w = nullptr;
+    bool clearOf = false;
+    int clickedRow = -1;
+    {
+        QDialog cashier;  // stands for 收银结帐: modal, its buttons along the bottom
+        cashier.setWindowTitle("收银结帐");
+        new QPushButton("直接结帐", &cashier);
+        cashier.setGeometry(150, 150, 560, 420);
+        QTimer::singleShot(0, &cashier, [&] {
+            board->TimerTick();
+            w = board->reminderWindow();
+            w->slide()->setCurrentTime(w->slide()->duration());
+            clearOf = !w->frameGeometry().intersects(cashier.frameGeometry());
+            // the cashier can work the reminders while the modal window is up
+            DbGrid* grid = w->grid();
+            const QModelIndex first = grid->model()->index(0, 1);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(first).center());
+            clickedRow = grid->currentIndex().row();
+            cashier.reject();
+        });
+        cashier.exec();
+        ASSERT_NE(w, nullptr);
+        EXPECT_NE(w->parentWidget(), &cashier);  // home again once the modal window hides
+    }
+    EXPECT_TRUE(clearOf);
+    EXPECT_EQ(clickedRow, 0);
+    EXPECT_TRUE(w->isVisible());  // it outlives the modal window
+    EXPECT_TRUE(w->close());
 }
 
 TEST_F(BoardWindow, StatusWindowTakesAFreeRoomOutOfService) {

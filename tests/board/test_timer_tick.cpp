@@ -88,6 +88,41 @@ TEST_F(Tick, ServiceEndsOnlyAfterItsTimeAndFreesTechnicianAndRoom) {
     EXPECT_EQ(TimerTick(*ctx, *model, window).techniciansFreed, 0);  // fires once
 }
 
+TEST_F(Tick, AServiceSettledEarlyLeavesTheRoomAndTechnicianLetAgain) {
+    openTag("KD202612200001", "101", minutesAgo(60));
+    const qint64 item =
+        addItem("KD202612200001", "101", "T002包间", 30, minutesAgo(60), "按小时计费");
+    addServiceEnd(clock.now().addSecs(600), "01", "T002", item);
+    // settled by another station (its reminder left pending), then room and technician let again
+    exec("UPDATE [顾客开单] SET [结帐标志]=1 WHERE [帐单号]='KD202612200001'");
+    exec("DELETE FROM [顾客消费] WHERE [帐单号]='KD202612200001'");
+    openTag("KD202612200002", "102", minutesAgo(5));
+    exec("UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]='102;', [人数]=1 WHERE [编号]='T002'");
+    addItem("KD202612200002", "102", "T002包间", 30, minutesAgo(5), "按小时计费");
+    exec(
+        "UPDATE [技师] SET [当前状态]='忙', [当前服务对象]='正在为102:做足疗服务' WHERE "
+        "[编号]='01'");
+    clock.advanceMinutes(11);
+
+    EXPECT_EQ(TimerTick(*ctx, *model, window).techniciansFreed, 0);
+    EXPECT_EQ(stateOf("T002"), "占用");
+    EXPECT_EQ(scalar("SELECT [人数] FROM [手牌房间] WHERE [编号]='T002'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT [当前状态] FROM [技师] WHERE [编号]='01'").toString(), "忙");
+    EXPECT_EQ(reminderTexts(), QStringList());
+}
+
+TEST_F(Tick, AServiceEndingFreesItsTechnicianOnlyWhileStillServingThatTag) {
+    openTag("KD202612200001", "101", minutesAgo(60));
+    const qint64 item = addItem("KD202612200001", "101", "足疗", 68, minutesAgo(60), "");
+    addServiceEnd(clock.now(), "01", "", item);
+    exec(
+        "UPDATE [技师] SET [当前状态]='忙', [当前服务对象]='正在为105:做足疗服务' WHERE "
+        "[编号]='01'");  // moved on to another guest meanwhile
+    clock.advanceMinutes(1);
+    TimerTick(*ctx, *model, window);
+    EXPECT_EQ(scalar("SELECT [当前状态] FROM [技师] WHERE [编号]='01'").toString(), "忙");
+}
+
 TEST_F(Tick, RemindersDueTogetherAreNumberedFromOne) {
     exec("INSERT INTO [即时提醒] ([序号], [提醒时间], [提醒内容]) VALUES (7, 'x', '旧提醒')");
     addRoomReminder(minutesAgo(3), "T001包间到时");
@@ -148,27 +183,52 @@ protected:
     }
 };
 
-TEST_F(Birthdays, ListsTodayUpToTheDaysAheadInTheCurrentYear) {
+TEST_F(Birthdays, ListsTodayUpToTheDaysAhead) {
     // Today is 2026-12-20 and the reminder looks 3 days ahead.
     addMember("M1", QDate(1990, 12, 20));  // today
     addMember("M2", QDate(1985, 12, 23));  // 3 days ahead
     addMember("M3", QDate(1985, 12, 24));  // 4 days ahead
     addMember("M4", QDate(1992, 12, 19));  // yesterday
-    addMember("M5", QDate(1992, 1, 2));    // next January: placed in this year, gone
+    addMember("M5", QDate(1992, 1, 2));    // next January, 13 days ahead
     addMember("M6", QVariant());           // no birthday
 
     EXPECT_TRUE(RemindBirthdays(*ctx));
     EXPECT_EQ(listed(), QStringList({"M1", "M2"}));
 }
 
-TEST_F(Birthdays, TwentyNinthOfFebruaryHasNoPlaceInACommonYear) {
-    clock.set(QDateTime(QDate(2027, 2, 27), QTime(9, 0)));
-    addMember("M1", QDate(2000, 2, 29));
-    EXPECT_FALSE(RemindBirthdays(*ctx));
-    EXPECT_TRUE(listed().isEmpty());
+struct NextBirthdayCase {
+    const char* name;
+    QDate birthday, today, next;
+};
+class NextBirthday : public ::testing::TestWithParam<NextBirthdayCase> {};
 
-    clock.set(QDateTime(QDate(2028, 2, 27), QTime(9, 0)));
+TEST_P(NextBirthday, LooksAcrossTheYearEnd) {
+    EXPECT_EQ(nextBirthday(GetParam().birthday, GetParam().today), GetParam().next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, NextBirthday,
+    ::testing::Values(
+        NextBirthdayCase{"Today", {1990, 12, 28}, {2026, 12, 28}, {2026, 12, 28}},
+        NextBirthdayCase{"NextJanuary", {1990, 1, 2}, {2026, 12, 28}, {2027, 1, 2}},
+        NextBirthdayCase{"PassedThisYear", {1990, 3, 1}, {2026, 12, 28}, {2027, 3, 1}},
+        NextBirthdayCase{"LeapDayInACommonYear", {2000, 2, 29}, {2027, 2, 1}, {2027, 2, 28}},
+        NextBirthdayCase{"LeapDayInALeapYear", {2000, 2, 29}, {2028, 2, 1}, {2028, 2, 29}},
+        NextBirthdayCase{"LeapDayPassedInDecember", {2000, 2, 29}, {2026, 12, 28}, {2027, 2, 28}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Birthdays, AreAnnouncedAcrossTheNewYearAndOnTheTwentyEighthInACommonYear) {
+    exec("UPDATE [会员设置] SET [生日提醒]=7");
+    clock.set(QDateTime(QDate(2026, 12, 28), QTime(9, 0)));
+    addMember("M1", QDate(1990, 1, 2));  // 5 days ahead, next year
+    addMember("M2", QDate(1990, 1, 5));  // 8 days ahead
     EXPECT_TRUE(RemindBirthdays(*ctx));
+    EXPECT_EQ(listed(), QStringList({"M1"}));
+
+    clock.set(QDateTime(QDate(2027, 2, 27), QTime(9, 0)));
+    addMember("M3", QDate(2000, 2, 29));  // on 28 February in a common year
+    EXPECT_TRUE(RemindBirthdays(*ctx));
+    EXPECT_EQ(listed(), QStringList({"M3"}));
 }
 
 TEST_F(Birthdays, SwitchedOffOrClosedUntickedRemindsNoMore) {

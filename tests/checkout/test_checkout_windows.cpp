@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -62,6 +63,24 @@ TEST_F(CheckoutWindow, CashCheckoutWithChange) {
     EXPECT_EQ(count(s("结帐单")), 1);
     EXPECT_EQ(count(s("顾客消费")), 0);
     EXPECT_DOUBLE_EQ(dbl(s("SELECT [现金] FROM [结帐单]")), 166);
+}
+
+TEST_F(CheckoutWindow, EnterInThePaymentSettlesAndTheChangeIsTold) {
+    richBill();
+    TsyjzForm form(ctx());
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            f->CurrencyEdit2->setFocus();
+            f->CurrencyEdit2->selectAll();
+            QTest::keyClicks(f->CurrencyEdit2, "100");
+            QTest::keyClick(f->CurrencyEdit2, Qt::Key_Return);
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_TRUE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
+    EXPECT_EQ(count(s("结帐单")), 1);
+    EXPECT_DOUBLE_EQ(dbl(s("SELECT [现金] FROM [结帐单]")), 166);
+    EXPECT_EQ(prompter.last(), s("结帐成功，请找零：34.00元"));
 }
 
 TEST_F(CheckoutWindow, StoredValueMemberAndTheOtherWindows) {

@@ -86,7 +86,8 @@ TEST_F(Settle, CashSettlementWritesEverythingOnce) {
     EXPECT_DOUBLE_EQ(st->change, 78);
     ASSERT_EQ(SettleCheckout(c, *st, {}, &number), SettleOutcome::Settled)
         << prompter.last().toStdString();
-    EXPECT_EQ(prompter.texts(), QStringList{s("确定要结帐吗？")});
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{s("确定要结帐吗？"), s("结帐成功，请找零：78.00元")}));
     EXPECT_EQ(number, s("ZD202612200001"));
 
     EXPECT_EQ(receipt("帐单号").toString(), number);
@@ -137,6 +138,20 @@ TEST_F(Settle, CashSettlementWritesEverythingOnce) {
     EXPECT_EQ(count(s("结帐单")), 1);
 }
 
+TEST_F(Settle, SettlingEndsTheBillsServiceRemindersStillToCome) {
+    richBill(0);
+    const qint64 massage =
+        scalar(s("SELECT [编号] FROM [顾客消费] WHERE [消费项目]='足疗'")).toLongLong();
+    exec(s("INSERT INTO [技师提醒] ([详细时间],[提醒时间],[提醒内容],[提醒技师],[包间名称],"
+           "[包间编号],[消费编号],[提醒标志]) VALUES (:t,'15:00','T001技师01服务结束','01',"
+           "'小型包间','T001',:xf,0)"),
+         {{"t", clock.now().addSecs(3600)}, {"xf", massage}});
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    ASSERT_EQ(settle(*st, 172), SettleOutcome::Settled) << prompter.last().toStdString();
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [技师提醒] WHERE [提醒标志]=0")).toInt(), 0);
+}
+
 TEST_F(Settle, DepositLargerThanTheBillHandsMoneyBack) {
     openBill(bill, {s("101")}, 100);
     addItem(bill, s("101"), s("足疗"), 84);
@@ -172,6 +187,9 @@ TEST_P(SettleRefusal, WritesNothing) {
     Context c = ctx();
     EXPECT_EQ(SettleCheckout(c, *st, {}), r.outcome);
     EXPECT_EQ(prompter.last(), s(r.message));
+    if (r.outcome == SettleOutcome::FocusPayment) {  // told before being asked to confirm
+        EXPECT_EQ(prompter.texts(), QStringList{s(r.message)});
+    }
     EXPECT_EQ(count(s("结帐单")), 0);
     EXPECT_EQ(count(s("顾客消费")), 1);
     EXPECT_EQ(tagState(s("101")), s("占用"));
@@ -197,6 +215,7 @@ struct EndingCase {
     const char* name;
     Ending ending;
     const char* status;
+    const char* told;  // the last message after settling
 };
 
 class Endings : public Settle, public ::testing::WithParamInterface<EndingCase> {};
@@ -212,6 +231,7 @@ TEST_P(Endings, StoreNoMoneyButFreeTheTagAndLowerStock) {
     EXPECT_DOUBLE_EQ(st->collect, 0);
     EXPECT_FALSE(st->collectEnabled);
     ASSERT_EQ(settle(*st, 0), SettleOutcome::Settled) << prompter.last().toStdString();
+    EXPECT_EQ(prompter.last(), s(GetParam().told));
     EXPECT_EQ(receipt("结帐状态").toString(), s(GetParam().status));
     EXPECT_EQ(status("结算状态").toString(), s(GetParam().status));
     for (const char* col : {"押金", "实收金额", "现金", "储值卡"})
@@ -227,9 +247,12 @@ TEST_P(Endings, StoreNoMoneyButFreeTheTagAndLowerStock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Endings,
-                         ::testing::Values(EndingCase{"Hang", Ending::Hang, "挂帐"},
-                                           EndingCase{"Free", Ending::Free, "免费"},
-                                           EndingCase{"Void", Ending::Void, "退单"}),
+                         ::testing::Values(
+                             EndingCase{"Hang", Ending::Hang, "挂帐", "确定要结帐吗？"},
+                             EndingCase{"Free", Ending::Free, "免费",
+                                        "此帐单未收款，请退还顾客押金：30.00元！"},
+                             EndingCase{"Void", Ending::Void, "退单",
+                                        "此帐单未收款，请退还顾客押金：30.00元！"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Settle, UntickingAnEndingRestoresTheAmounts) {

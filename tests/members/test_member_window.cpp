@@ -42,10 +42,11 @@ TEST_F(MemberWindow, NeedsTheRightAndOpensEveryPagePreset) {
         "INSERT INTO [会员充值] ([会员编号],[会员姓名],[充值时间],[本次充值金额]) VALUES "
         "('M1','甲','2026-12-01 00:00:00',100), ('M1','甲','2026-11-30 23:59:59',50)");
     settlement("ZD1", "M1", "甲", "已结帐", QDateTime(QDate(2026, 1, 1), QTime(8, 0)));
+    settlement("ZD2", "M1", "甲", "已结帐", QDateTime(QDate(2026, 12, 20), QTime(8, 0)));
     ASSERT_TRUE(w.open());
     EXPECT_EQ(w.levelFilterItems(), QStringList({"所有等级", "普通会员", "金卡会员"}));
     EXPECT_EQ(dm().ADODS_hyxx.recordCount(), 1);
-    EXPECT_EQ(dm().ADODS_hyxf.recordCount(), 1);  // the settlement page starts unfiltered
+    EXPECT_EQ(names(dm().ADODS_hyxf, "帐单号"), QStringList({"ZD2"}));  // today, as its fields show
     EXPECT_EQ(dm().ADODS_hycz.recordCount(), 1);  // the others from the 1st of the month
     w.close();
     EXPECT_FALSE(dm().ADODS_hycz.isOpen());
@@ -101,7 +102,7 @@ TEST_F(MemberWindow, DeleteAsksThenRemovesOnlyTheMemberAndKeepsItsRecordsAndRece
              {{"b", QString("ZD-" + n)}, {"n", n}});
         exec("INSERT INTO [兑换商品记录] ([会员编号],[兑换时间]) VALUES (:n,'2026-12-01 10:00:00')",
              {{"n", n}});
-        settlement("ZD-" + n, n, "x", "已结帐", QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
+        settlement("ZD-" + n, n, "x", "已结帐", QDateTime(QDate(2026, 12, 20), QTime(10, 0)));
     }
     const QStringList tables = {"会员充值", "会员转帐", "结帐单", "结帐状态", "兑换商品记录"};
     ThyglLogic w(ctx());
@@ -158,7 +159,7 @@ TEST_F(MemberWindow, SettlementPageFiltersByKindAndByTimeRangeAndName) {
     ThyglLogic w(ctx());
     ASSERT_TRUE(w.open());
     Dataset& ds = dm().ADODS_hyxf;
-    EXPECT_EQ(names(ds, "帐单号"), QStringList({"ZD3", "ZD2", "ZD1", "ZD4"}));  // newest first
+    EXPECT_EQ(names(ds, "帐单号"), QStringList({"ZD2", "ZD1"}));  // today's, newest first
 
     ASSERT_TRUE(w.querySettlements(TimeRange::day(today), ""));
     EXPECT_EQ(names(ds, "帐单号"), QStringList({"ZD2", "ZD1"}));  // both ends included
@@ -166,6 +167,9 @@ TEST_F(MemberWindow, SettlementPageFiltersByKindAndByTimeRangeAndName) {
     EXPECT_EQ(names(ds, "帐单号"), QStringList({"ZD1"}));
     EXPECT_TRUE(w.openSettledItems());
     EXPECT_TRUE(dm().ADOQ_grxfmx.isOpen());
+    ASSERT_TRUE(w.querySettlements(
+        TimeRange{today.addDays(-1), QTime(0, 0), today.addDays(1), QTime(23, 59, 59)}, ""));
+    EXPECT_EQ(names(ds, "帐单号"), QStringList({"ZD3", "ZD2", "ZD1", "ZD4"}));
 
     w.filterSettlements(SettlementFilter::Recharge);
     EXPECT_EQ(names(ds, "帐单号"), QStringList({"ZD3"}));

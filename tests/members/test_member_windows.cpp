@@ -120,6 +120,7 @@ TEST_F(MemberWindows, AddAStoredValueMemberWithPasswordAndPictureThenFindIt) {
     click(child<QToolButton>(&w, "SpeedButton8"));
     ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->cellText(0, "会员姓名"), "王小丫");
+    EXPECT_LE(w.minimumSizeHint().width(), 1024);  // fits a 1024 × 768 screen
     shoot(&w, "page1-members");
 
     // the member list prints as filtered

@@ -48,6 +48,13 @@ void DataEntry::adopt(QWidget* field) {
     connect(field, &QObject::destroyed, this, [this, field] { m_normal.remove(field); });
 }
 
+DataEntry* DataEntry::onEnter(QWidget* field, std::function<void()> action) {
+    adopt(field);
+    m_enterActions.insert(field, std::move(action));
+    connect(field, &QObject::destroyed, this, [this, field] { m_enterActions.remove(field); });
+    return this;
+}
+
 void DataEntry::focusNext(QWidget* field) {
     // The next control in tab order that can take the focus (buttons included, as with Tab).
     QWidget* w = field;
@@ -79,6 +86,12 @@ bool DataEntry::eventFilter(QObject* watched, QEvent* event) {
             if (isMultiLine(field)) break;
             if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->view()->isVisible())
                 break;
+            if (const auto action = m_enterActions.constFind(field);
+                action != m_enterActions.cend()) {
+                const std::function<void()> run = *action;  // the action may close the window
+                run();
+                return true;
+            }
             focusNext(field);
             return true;
         }

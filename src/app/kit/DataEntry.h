@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QHash>
 #include <QObject>
@@ -26,6 +28,8 @@ public:
     static DataEntry* install(QWidget* window, int features = Both);
     // Takes in fields added to the window after install.
     void adopt(QWidget* field);
+    // Enter in this field runs the action instead of moving on (a search, a settlement).
+    DataEntry* onEnter(QWidget* field, std::function<void()> action);
 
     static QColor focusBackground() { return QColor(0, 255, 255); }  // aqua
     static QColor focusText() { return QColor(0, 0, 255); }          // blue
@@ -42,6 +46,7 @@ private:
 
     int m_features;
     QHash<QWidget*, QPalette> m_normal;
+    QHash<QWidget*, std::function<void()>> m_enterActions;
 };
 
 }  // namespace lanxi

@@ -38,6 +38,16 @@ DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
 }
 
+void DateEdit::focusInEvent(QFocusEvent* event) {
+    QDateEdit::focusInEvent(event);
+    setSelectedSection(currentSection());
+}
+
+void DateEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QDateEdit::mouseReleaseEvent(event);
+    setSelectedSection(currentSection());
+}
+
 SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent) {
     setRange(0, 999999);
 }

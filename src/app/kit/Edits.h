@@ -26,10 +26,15 @@ protected:
 };
 
 // A date field "yyyy-MM-dd" with a calendar drop-down.
+// Typing into it replaces the part (year, month or day) under the cursor.
 class DateEdit : public QDateEdit {
     Q_OBJECT
 public:
     explicit DateEdit(QWidget* parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // A whole-number field with up/down buttons.
