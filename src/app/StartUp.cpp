@@ -34,7 +34,11 @@
 #include "members/hymm.h"
 #include "members/hyxx.h"
 #include "members/xgmm.h"
+#include "technicians/fwbc.h"
+#include "technicians/fwstccx.h"
 #include "technicians/jsgl.h"
+#include "technicians/jspb.h"
+#include "technicians/jssz.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -92,6 +96,11 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* syjzForm = new TsyjzForm(ctx, &mainForm);
     auto* hymmForm = new ThymmForm(ctx, &mainForm);
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
+    // Technicians: shifts, technicians and the schedule (the settings window opens the first two).
+    auto* fwbcForm = new technicians::TfwbcForm(ctx, &mainForm);
+    auto* jsszForm = new technicians::TjsszForm(ctx, &mainForm);
+    auto* jspbForm = new technicians::TjspbForm(ctx, &mainForm);
+    auto* fwstccxForm = new technicians::TfwstccxForm(ctx, &mainForm);
     const QList<QWidget*> windows = {&LoginForm,
                                      &mainForm,
                                      userinfoForm,
@@ -111,7 +120,11 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                      thspForm,
                                      syjzForm,
                                      hymmForm,
-                                     srfForm};
+                                     srfForm,
+                                     fwbcForm,
+                                     jsszForm,
+                                     jspbForm,
+                                     fwstccxForm};
     auto* boards = new BoardWidget(ctx, board, &mainForm);
     boards->hostIn(mainForm.leftLayout(), mainForm.boardLayout());
     boards->usePopupMenus(mainForm.PopupMenu1, mainForm.PopupMenu2);
@@ -215,6 +228,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
     mainForm.loginTasks = [mrtxForm] { mrtxForm->remindAtLogin(); };
+    // Technicians: "排班" of the technician window opens the schedule, "提成查询" this month's
+    // commissions (the query gateway opens them too, through showForPeriod).
+    jsglForm->setScheduleWindow(jspbForm);
+    jsglForm->openCommissions = [fwstccxForm] { fwstccxForm->showThisMonth(); };
     // The main window's creation: the boards, the start-up tasks and the 30-second timer.
     boards->create();
 
