@@ -39,6 +39,7 @@
 #include "technicians/jsgl.h"
 #include "technicians/jspb.h"
 #include "technicians/jssz.h"
+#include "technicians/tcsz.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -101,6 +102,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* jsszForm = new technicians::TjsszForm(ctx, &mainForm);
     auto* jspbForm = new technicians::TjspbForm(ctx, &mainForm);
     auto* fwstccxForm = new technicians::TfwstccxForm(ctx, &mainForm);
+    auto* tcszForm = new technicians::TtcszForm(ctx, &mainForm);  // opened by the goods window
     const QList<QWidget*> windows = {&LoginForm,
                                      &mainForm,
                                      userinfoForm,
@@ -124,7 +126,8 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                      fwbcForm,
                                      jsszForm,
                                      jspbForm,
-                                     fwstccxForm};
+                                     fwstccxForm,
+                                     tcszForm};
     auto* boards = new BoardWidget(ctx, board, &mainForm);
     boards->hostIn(mainForm.leftLayout(), mainForm.boardLayout());
     boards->usePopupMenus(mainForm.PopupMenu1, mainForm.PopupMenu2);

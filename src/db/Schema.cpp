@@ -110,6 +110,15 @@ void addBillNumberRegister(Connection& c) {
                        "WHERE [帐单号] IS NOT NULL"));
 }
 
+// One commission rule per item and technician type: the first of any duplicates (the one
+// booking used) is kept.
+void addCommissionRuleKey(Connection& c) {
+    c.run(QStringLiteral("DELETE FROM [提成设置] WHERE [_seq] NOT IN (SELECT min([_seq]) FROM "
+                         "[提成设置] GROUP BY [项目编码], [技师类型])"));
+    c.run(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ix_提成设置_项目技师类型] ON "
+                         "[提成设置] ([项目编码],[技师类型])"));
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -144,6 +153,7 @@ const QVector<Step>& steps() {
     static const QVector<Step> all = {
         {1, createVersion1},
         {2, addBillNumberRegister},
+        {3, addCommissionRuleKey},
     };
     return all;
 }
