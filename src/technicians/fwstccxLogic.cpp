@@ -64,14 +64,19 @@ CommissionPeriod thisMonth(const QDate& today) {
             QDateTime(today, QTime(23, 59, 59))};
 }
 
-QVector<CommissionTotal> commissionTotals(Connection& db, const CommissionPeriod& period) {
+const QString& commissionTotalsStatement() {
     // Entries of the same technician and the same figures earn the same cents: the statement
     // counts them, so each entry is still rounded once.
-    Query q(db, QStringLiteral(
-                    "SELECT [技师编号], max([技师姓名]) AS [技师姓名], [提成类别], [消费金额], "
-                    "[数量], [打折比例], [提成比例], count(*) AS [条数] FROM [员工提成] WHERE "
-                    "[服务时间]>=:begintime AND [服务时间]<:endtime GROUP BY [技师编号], "
-                    "[提成类别], [消费金额], [数量], [打折比例], [提成比例] ORDER BY [技师编号]"));
+    static const QString sql = QStringLiteral(
+        "SELECT [技师编号], max([技师姓名]) AS [技师姓名], [提成类别], [消费金额], [数量], "
+        "[打折比例], [提成比例], count(*) AS [条数] FROM [员工提成] WHERE [服务时间]>=:begintime "
+        "AND [服务时间]<:endtime GROUP BY [技师编号], [提成类别], [消费金额], [数量], [打折比例], "
+        "[提成比例] ORDER BY [技师编号]");
+    return sql;
+}
+
+QVector<CommissionTotal> commissionTotals(Connection& db, const CommissionPeriod& period) {
+    Query q(db, commissionTotalsStatement());
     bindPeriod(q, period).exec();
     QVector<CommissionTotal> out;
     while (q.next()) {

@@ -42,6 +42,9 @@ struct CommissionTotal {
 // Every technician's commission over the period, by number: one aggregate statement over the
 // indexed service time.
 QVector<CommissionTotal> commissionTotals(Connection& db, const CommissionPeriod& period);
+// Its statement: one row per technician and distinct entry figures with their count, for
+// :begintime <= 服务时间 < :endtime.
+const QString& commissionTotalsStatement();
 
 struct CommissionDetail {
     QDateTime time;
