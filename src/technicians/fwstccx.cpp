@@ -54,6 +54,7 @@ TfwstccxForm::TfwstccxForm(const Context& ctx, QWidget* parent) : QDialog(parent
     DBGrid2->setRowSelect(true);
     DBGrid2->setDataset(&m_ctx.dm.ADODS_ygtcmx);
     DBGrid2->setMoneyColumns({QStringLiteral("消费总额"), QStringLiteral("提成金额")});
+    DBGrid2->setColumnWidths({{QStringLiteral("服务时间"), 150}});
     DBGrid2->setMinimumSize(600, 360);
 
     auto* range = new QGridLayout;
