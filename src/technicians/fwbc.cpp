@@ -26,6 +26,23 @@ void focusField(EntryField f, QWidget* name, QWidget* start, QWidget* end) {
     if (w) w->setFocus();
 }
 
+QHBoxLayout* timeRange(QWidget* parent, QLineEdit* start, const QString& between, QLineEdit* end) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(start);
+    row->addWidget(new QLabel(between, parent));
+    row->addWidget(end);
+    row->addStretch();
+    return row;
+}
+
+void confirmButtons(QDialog* window, QPushButton*& ok, QPushButton*& cancel) {
+    ok = named(new QPushButton(QStringLiteral("确定"), window), "BitBtn1");
+    cancel = named(new QPushButton(QStringLiteral("取消"), window), "BitBtn2");
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    QObject::connect(cancel, &QPushButton::clicked, window, &QDialog::reject);
+}
+
 TfwbcForm::TfwbcForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("fwbcForm"));
     setWindowTitle(QStringLiteral("服务班次"));
@@ -35,16 +52,9 @@ TfwbcForm::TfwbcForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     MaskEdit1 = timeEdit(this, "MaskEdit1");
     MaskEdit2 = timeEdit(this, "MaskEdit2");
     CheckBox1 = named(new QCheckBox(QStringLiteral("此班次不参与自动轮班"), this), "CheckBox1");
-    BitBtn1 = named(new QPushButton(QStringLiteral("确定"), this), "BitBtn1");
-    BitBtn2 = named(new QPushButton(QStringLiteral("取消"), this), "BitBtn2");
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    confirmButtons(this, BitBtn1, BitBtn2);
 
-    auto* times = new QHBoxLayout;
-    times->addWidget(MaskEdit1);
-    times->addWidget(new QLabel(QStringLiteral("到"), this));
-    times->addWidget(MaskEdit2);
-    times->addStretch();
+    QHBoxLayout* times = timeRange(this, MaskEdit1, QStringLiteral("到"), MaskEdit2);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("班次名称："), Edit1);
     form->addRow(QStringLiteral("服务时间："), times);
@@ -57,7 +67,6 @@ TfwbcForm::TfwbcForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
 
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfwbcForm::load(const ShiftEntry& e) {

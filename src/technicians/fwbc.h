@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -15,6 +16,10 @@ namespace lanxi::technicians {
 // field a refused entry names.
 QLineEdit* timeEdit(QWidget* parent, const char* name);
 void focusField(EntryField field, QWidget* name, QWidget* start, QWidget* end);
+// "<start> 到 <end>" (or another word between) on one row.
+QHBoxLayout* timeRange(QWidget* parent, QLineEdit* start, const QString& between, QLineEdit* end);
+// The editors' "确定" (BitBtn1) and "取消" (BitBtn2, closes without writing).
+void confirmButtons(QDialog* window, QPushButton*& ok, QPushButton*& cancel);
 
 // 服务班次: a shift's name, hours and whether it takes part in the rotation.
 class TfwbcForm : public QDialog {

@@ -25,15 +25,8 @@ TjspbForm::TjspbForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     ComboBox1->setMinimumWidth(160);
     MaskEdit1 = timeEdit(this, "MaskEdit1");
     MaskEdit2 = timeEdit(this, "MaskEdit2");
-    BitBtn1 = named(new QPushButton(QStringLiteral("确定"), this), "BitBtn1");
-    BitBtn2 = named(new QPushButton(QStringLiteral("取消"), this), "BitBtn2");
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
-    auto* times = new QHBoxLayout;
-    times->addWidget(MaskEdit1);
-    times->addWidget(new QLabel(QStringLiteral("至"), this));
-    times->addWidget(MaskEdit2);
-    times->addStretch();
+    confirmButtons(this, BitBtn1, BitBtn2);
+    QHBoxLayout* times = timeRange(this, MaskEdit1, QStringLiteral("至"), MaskEdit2);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("班次名称："), ComboBox1);
     form->addRow(QStringLiteral("服务时间："), times);
@@ -47,7 +40,6 @@ TjspbForm::TjspbForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
             [this] { shielded(m_ctx.prompter, [&] { ComboBox1Change(); }); });
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TjspbForm::prepare(const QString& technician) {

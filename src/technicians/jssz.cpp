@@ -3,6 +3,7 @@
 #include "app/Action.h"
 #include "app/kit/DataEntry.h"
 #include "app/kit/Layouts.h"
+#include "technicians/fwbc.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -26,10 +27,7 @@ TjsszForm::TjsszForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     Edit4 = named(new QLineEdit(this), "Edit4");
     Memo1 = named(new QPlainTextEdit(this), "Memo1");
     Memo1->setFixedHeight(70);
-    BitBtn1 = named(new QPushButton(QStringLiteral("确定"), this), "BitBtn1");
-    BitBtn2 = named(new QPushButton(QStringLiteral("取消"), this), "BitBtn2");
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    confirmButtons(this, BitBtn1, BitBtn2);
     ComboBox1->addItems(sexes);
     for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit4)})
         w->setMinimumWidth(220);
@@ -50,7 +48,6 @@ TjsszForm::TjsszForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
 
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TjsszForm::load(const TechnicianEntry& e) {

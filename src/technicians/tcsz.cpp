@@ -5,6 +5,7 @@
 #include "app/kit/DbGrid.h"
 #include "app/kit/Layouts.h"
 #include "db/Money.h"
+#include "technicians/fwbc.h"
 #include "technicians/jsszLogic.h"
 
 #include <QCheckBox>
@@ -48,10 +49,7 @@ TtcszForm::TtcszForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     DBGrid1->setRowSelect(true);
     DBGrid1->setDataset(&m_ctx.dm.ADODS_tmptcsz);
     DBGrid1->setMinimumSize(420, 180);
-    BitBtn1 = named(new QPushButton(QStringLiteral("确定"), this), "BitBtn1");
-    BitBtn2 = named(new QPushButton(QStringLiteral("取消"), this), "BitBtn2");
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    confirmButtons(this, BitBtn1, BitBtn2);
 
     auto* kinds = new QHBoxLayout;
     kinds->addWidget(RadioButton1);
@@ -83,7 +81,6 @@ TtcszForm::TtcszForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
             [this] { shielded(m_ctx.prompter, [&] { SpeedButton2Click(); }); });
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TtcszForm::prepare(const QString& itemCode) {

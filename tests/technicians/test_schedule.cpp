@@ -116,6 +116,12 @@ TEST_F(Schedule, TwoStationsStartingTheSameDayMoveEachTechnicianOnce) {
     EXPECT_EQ(shiftOf("01"), u("中班"));
 }
 
+TEST_F(Schedule, TheFirstRefreshOfANewDayRotatesOnce) {
+    exec(u("UPDATE [技师排班] SET [排班时间]=:d"), {{"d", scheduleDay(*ctx).addDays(-1)}});
+    EXPECT_EQ(RotateShiftsNow(*ctx), 6);
+    EXPECT_EQ(RotateShiftsNow(*ctx), 0);
+}
+
 TEST_F(Schedule, TheScheduleDayIsTheClocksOnAFileAndTheServersOnAServer) {
     clock.set(QDateTime(QDate(2031, 5, 6), QTime(9, 0)));
     if (db().engine() == Engine::PostgreSQL)
