@@ -38,7 +38,7 @@ void BM_CommissionTotals_Month(benchmark::State& state) {
         const QVector<CommissionTotal> totals = commissionTotals(*c, kMonth);
         technicians = totals.size();
         cents = 0;
-        for (const CommissionTotal& t : totals) cents += t.cents;
+        for (const CommissionTotal& t : totals) cents += t.cents.count();
         benchmark::DoNotOptimize(cents);
     }
     state.counters["technicians"] = double(technicians);

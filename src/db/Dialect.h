@@ -32,6 +32,11 @@ public:
     // one server; empty when the database is a file read by this station's own clock.
     QString serverDateStatement() const;
 
+    // Appended to a select inside a transaction to hold the rows it read until the end:
+    // " FOR UPDATE" on PostgreSQL; nothing on SQLite, whose transactions take the write
+    // lock at their start.
+    QString forUpdate() const;
+
     // Statements run once after every connect.
     QStringList sessionSetup() const;
 

@@ -1,5 +1,6 @@
 #include "members/hygl.h"
 
+#include "app/Action.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "members/MemberReports.h"
@@ -125,14 +126,22 @@ QWidget* ThyglForm::memberPage() {
                               {QStringLiteral("登记日期"), 140},
                               {QStringLiteral("有效日期"), 140}});
 
-    connect(query, &QToolButton::clicked, this, &ThyglForm::SpeedButton8Click);
-    connect(add, &QToolButton::clicked, this, &ThyglForm::SpeedButton1Click);
-    connect(change, &QToolButton::clicked, this, &ThyglForm::SpeedButton2Click);
-    connect(DBGrid1, &DbGrid::cellDoubleClicked, this, &ThyglForm::SpeedButton2Click);
-    connect(remove, &QToolButton::clicked, this, &ThyglForm::SpeedButton3Click);
-    connect(password, &QToolButton::clicked, this, &ThyglForm::SpeedButton7Click);
-    connect(print, &QToolButton::clicked, this,
-            [this] { showPreview(hyxxreportForm(m_ctx.dm.ADODS_hyxx), this, &m_picker); });
+    connect(query, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton8Click));
+    connect(add, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton1Click));
+    connect(change, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton2Click));
+    connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton2Click));
+    connect(remove, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton3Click));
+    connect(password, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton7Click));
+    connect(print, &QToolButton::clicked, this, [this] {
+        shielded(m_ctx.prompter,
+                 [&] { showPreview(hyxxreportForm(m_ctx.dm.ADODS_hyxx), this, &m_picker); });
+    });
     return page({filter, buttons}, DBGrid1);
 }
 
@@ -176,8 +185,10 @@ QWidget* ThyglForm::settlementPage() {
     const QStringList captions = settlementFilterCaptions();
     for (int i = 0; i < captions.size(); ++i) {
         QAction* a = PopupMenu1->addAction(captions.at(i));
-        connect(a, &QAction::triggered, this,
-                [this, i] { m_logic.filterSettlements(static_cast<SettlementFilter>(i)); });
+        connect(a, &QAction::triggered, this, [this, i] {
+            shielded(m_ctx.prompter,
+                     [&] { m_logic.filterSettlements(static_cast<SettlementFilter>(i)); });
+        });
     }
     QToolButton* query = speedButton(11, "查询");
     QToolButton* refresh = speedButton(12, "刷新");
@@ -189,15 +200,22 @@ QWidget* ThyglForm::settlementPage() {
     DBGrid2->setMoneyColumns({QStringLiteral("消费金额"), QStringLiteral("优惠金额"),
                               QStringLiteral("实收金额"), QStringLiteral("储值卡消费")});
     DBGrid2->setColumnWidths({{QStringLiteral("帐单号"), 130}, {QStringLiteral("结算时间"), 150}});
-    connect(SpeedButton10, &QToolButton::clicked, this, &ThyglForm::SpeedButton10Click);
-    connect(query, &QToolButton::clicked, this, &ThyglForm::SpeedButton11Click);
-    connect(refresh, &QToolButton::clicked, this, [this] { m_logic.refreshSettlements(); });
+    connect(SpeedButton10, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton10Click));
+    connect(query, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton11Click));
+    connect(refresh, &QToolButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { m_logic.refreshSettlements(); }); });
     connect(items, &QToolButton::clicked, this, [this] {
-        if (m_logic.openSettledItems())
-            showPreview(grxfmxreportForm(m_ctx.dm.ADOQ_grxfmx), this, &m_picker);
+        shielded(m_ctx.prompter, [&] {
+            if (m_logic.openSettledItems())
+                showPreview(grxfmxreportForm(m_ctx.dm.ADOQ_grxfmx), this, &m_picker);
+        });
     });
-    connect(print, &QToolButton::clicked, this,
-            [this] { showPreview(hyxfqkreportForm(m_ctx.dm.ADODS_hyxf), this, &m_picker); });
+    connect(print, &QToolButton::clicked, this, [this] {
+        shielded(m_ctx.prompter,
+                 [&] { showPreview(hyxfqkreportForm(m_ctx.dm.ADODS_hyxf), this, &m_picker); });
+    });
     return page({bar}, DBGrid2);
 }
 
@@ -212,8 +230,10 @@ QWidget* ThyglForm::transferPage() {
     DBGrid3->setMoneyColumns({QStringLiteral("转帐金额")});
     DBGrid3->setColumnWidths({{QStringLiteral("转帐时间"), 150}});
     connect(query, &QToolButton::clicked, this, [this] {
-        m_logic.queryTransfers(m_transfer.range(), ComboBox2->currentIndex(),
-                               m_transfer.name->text());
+        shielded(m_ctx.prompter, [&] {
+            m_logic.queryTransfers(m_transfer.range(), ComboBox2->currentIndex(),
+                                   m_transfer.name->text());
+        });
     });
     return page({bar}, DBGrid3);
 }
@@ -225,8 +245,10 @@ QWidget* ThyglForm::rechargePage() {
     DBGrid4 = grid(4, &m_ctx.dm.ADODS_hycz);
     DBGrid4->setMoneyColumns({QStringLiteral("本次充值金额"), QStringLiteral("折兑后金额")});
     DBGrid4->setColumnWidths({{QStringLiteral("充值时间"), 150}});
-    connect(query, &QToolButton::clicked, this,
-            [this] { m_logic.queryRecharges(m_recharge.range(), m_recharge.name->text()); });
+    connect(query, &QToolButton::clicked, this, [this] {
+        shielded(m_ctx.prompter,
+                 [&] { m_logic.queryRecharges(m_recharge.range(), m_recharge.name->text()); });
+    });
     return page({bar}, DBGrid4);
 }
 
@@ -237,8 +259,10 @@ QWidget* ThyglForm::exchangePage() {
     QWidget* bar = rangeBar(m_exchange, 7, nullptr, {query, remove, print});
     DBGrid5 = grid(5, &m_ctx.dm.ADODS_dhspjl);
     DBGrid5->setColumnWidths({{QStringLiteral("兑换时间"), 150}});
-    connect(query, &QToolButton::clicked, this,
-            [this] { m_logic.queryExchanges(m_exchange.range(), m_exchange.name->text()); });
+    connect(query, &QToolButton::clicked, this, [this] {
+        shielded(m_ctx.prompter,
+                 [&] { m_logic.queryExchanges(m_exchange.range(), m_exchange.name->text()); });
+    });
     return page({bar}, DBGrid5);
 }
 

@@ -6,15 +6,9 @@
 #include "db/Money.h"
 #include "db/Query.h"
 
-#include <cmath>
-
 namespace lanxi::technicians {
 
 namespace {
-
-qint64 toCents(double yuan) {
-    return std::llround(roundCents(yuan) * 100.0);
-}
 
 CommissionEntry entryOf(const Query& q) {
     return {int(q.integer(QStringLiteral("提成类别"))), q.decimal(QStringLiteral("消费金额")),
@@ -35,8 +29,8 @@ double CommissionOfEntry(const CommissionEntry& e) {
     return e.price * e.quantity * e.discount * e.rate;
 }
 
-qint64 commissionCents(const CommissionEntry& e) {
-    return toCents(CommissionOfEntry(e));
+Cents commissionCents(const CommissionEntry& e) {
+    return Cents(CommissionOfEntry(e));
 }
 
 std::optional<CommissionPeriod> readPeriod(Prompter& prompter, const QString& beginDate,
@@ -82,8 +76,9 @@ QVector<CommissionTotal> commissionTotals(Connection& db, const CommissionPeriod
     while (q.next()) {
         const QString number = q.text(QStringLiteral("技师编号"));
         if (out.isEmpty() || out.last().number != number)
-            out.push_back({number, q.text(QStringLiteral("技师姓名")), 0});
-        out.last().cents += commissionCents(entryOf(q)) * q.integer(QStringLiteral("条数"));
+            out.push_back({number, q.text(QStringLiteral("技师姓名")), Cents()});
+        out.last().cents += Cents::fromCount(commissionCents(entryOf(q)).count() *
+                                             q.integer(QStringLiteral("条数")));
     }
     return out;
 }
@@ -102,7 +97,7 @@ QVector<CommissionDetail> commissionDetail(Connection& db, const QString& techni
         const bool fixed = e.kind == 1;
         out.push_back({q.dateTime(QStringLiteral("服务时间")), q.text(QStringLiteral("服务项目")),
                        fixed ? QStringLiteral("按金额提成") : QStringLiteral("按比例提成"),
-                       toCents(e.price * e.quantity * e.discount), fixed ? 0.0 : e.rate,
+                       Cents(e.price * e.quantity * e.discount), fixed ? 0.0 : e.rate,
                        commissionCents(e)});
     }
     return out;
@@ -117,7 +112,7 @@ void BuildCommissionTotals(const Context& ctx, const CommissionPeriod& period) {
         for (const CommissionTotal& t : totals)
             ins.bind(QStringLiteral("jsbh"), t.number)
                 .bind(QStringLiteral("jsxm"), t.name)
-                .bind(QStringLiteral("tcje"), double(t.cents) / 100.0)
+                .bind(QStringLiteral("tcje"), t.cents.yuan())
                 .exec();
         return true;
     });
@@ -143,9 +138,9 @@ void BuildCommissionDetail(const Context& ctx, const QString& technician,
             ins.bind(QStringLiteral("fwsj"), d.time)
                 .bind(QStringLiteral("fwxm"), d.item)
                 .bind(QStringLiteral("tclx"), d.kindText)
-                .bind(QStringLiteral("xfze"), double(d.grossCents) / 100.0)
+                .bind(QStringLiteral("xfze"), d.gross.yuan())
                 .bind(QStringLiteral("tcbl"), d.rate)
-                .bind(QStringLiteral("tcje"), double(d.cents) / 100.0)
+                .bind(QStringLiteral("tcje"), d.cents.yuan())
                 .exec();
         return true;
     });

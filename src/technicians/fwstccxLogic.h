@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Context.h"
+#include "db/Money.h"
 
 #include <QDateTime>
 #include <QVector>
@@ -21,7 +22,7 @@ struct CommissionEntry {
 // × rate.
 double CommissionOfEntry(const CommissionEntry& e);
 // The entry's commission rounded to cents once; totals are sums of these.
-qint64 commissionCents(const CommissionEntry& e);
+Cents commissionCents(const CommissionEntry& e);
 
 // A query period as typed, both ends included to the second.
 struct CommissionPeriod {
@@ -37,7 +38,7 @@ CommissionPeriod thisMonth(const QDate& today);
 
 struct CommissionTotal {
     QString number, name;
-    qint64 cents = 0;
+    Cents cents;
 };
 // Every technician's commission over the period, by number: one aggregate statement over the
 // indexed service time.
@@ -50,9 +51,9 @@ struct CommissionDetail {
     QDateTime time;
     QString item;
     QString kindText;  // "按金额提成" / "按比例提成"
-    qint64 grossCents = 0;
+    Cents gross;
     double rate = 0;  // 0 for a fixed amount
-    qint64 cents = 0;
+    Cents cents;
 };
 // One technician's entries over the period, by service time.
 QVector<CommissionDetail> commissionDetail(Connection& db, const QString& technician,

@@ -30,7 +30,8 @@ protected:
     }
     qint64 detailSum(const QString& technician, const CommissionPeriod& p) {
         qint64 sum = 0;
-        for (const CommissionDetail& d : commissionDetail(db(), technician, p)) sum += d.cents;
+        for (const CommissionDetail& d : commissionDetail(db(), technician, p))
+            sum += d.cents.count();
         return sum;
     }
     const CommissionPeriod day{QDateTime(kDay.date(), QTime(0, 0)),
@@ -44,7 +45,7 @@ struct EntryCase {
 class EntryCommission : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(EntryCommission, IsRoundedToCentsOnce) {
-    EXPECT_EQ(commissionCents(GetParam().entry), GetParam().cents);
+    EXPECT_EQ(commissionCents(GetParam().entry).count(), GetParam().cents);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,10 +75,10 @@ TEST_F(Commissions, TotalsAreSumsOfTheEntriesCentsInAnyOrder) {
     ASSERT_EQ(totals.size(), 3);
     EXPECT_EQ(totals[0].number, u("01"));
     EXPECT_EQ(totals[0].name, u("01号"));
-    EXPECT_EQ(totals[0].cents, 36);
-    EXPECT_EQ(totals[1].cents, 2);
-    EXPECT_EQ(totals[2].cents, 2);
-    for (const CommissionTotal& t : totals) EXPECT_EQ(t.cents, detailSum(t.number, day));
+    EXPECT_EQ(totals[0].cents.count(), 36);
+    EXPECT_EQ(totals[1].cents.count(), 2);
+    EXPECT_EQ(totals[2].cents.count(), 2);
+    for (const CommissionTotal& t : totals) EXPECT_EQ(t.cents.count(), detailSum(t.number, day));
 }
 
 TEST_F(Commissions, TheDetailShowsEachEntryAsPrinted) {
@@ -88,12 +89,12 @@ TEST_F(Commissions, TheDetailShowsEachEntryAsPrinted) {
     EXPECT_EQ(rows[0].item, u("足疗"));
     EXPECT_EQ(rows[0].kindText, u("按金额提成"));
     EXPECT_EQ(rows[0].rate, 0.0);
-    EXPECT_EQ(rows[0].grossCents, 6800);
-    EXPECT_EQ(rows[0].cents, 1500);
+    EXPECT_EQ(rows[0].gross.count(), 6800);
+    EXPECT_EQ(rows[0].cents.count(), 1500);
     EXPECT_EQ(rows[1].kindText, u("按比例提成"));
     EXPECT_EQ(rows[1].rate, 0.1);
-    EXPECT_EQ(rows[1].grossCents, 17600);
-    EXPECT_EQ(rows[1].cents, 1760);
+    EXPECT_EQ(rows[1].gross.count(), 17600);
+    EXPECT_EQ(rows[1].cents.count(), 1760);
 }
 
 TEST_F(Commissions, ThePeriodIncludesBothEndsToTheSecond) {
@@ -102,7 +103,7 @@ TEST_F(Commissions, ThePeriodIncludesBothEndsToTheSecond) {
          QDateTime(kDay.date(), QTime(23, 59, 59)));
     book("01", "足疗", {.kind = 1, .quantity = 1, .rate = 4}, kDay.addDays(1).addSecs(-36000));
     book("01", "足疗", {.kind = 1, .quantity = 1, .rate = 8}, kDay.addDays(-1));
-    EXPECT_EQ(commissionTotals(db(), day).value(0).cents, 300);
+    EXPECT_EQ(commissionTotals(db(), day).value(0).cents.count(), 300);
     EXPECT_TRUE(commissionTotals(db(), thisMonth(QDate(2026, 11, 30))).isEmpty());
 }
 
@@ -120,10 +121,10 @@ TEST_F(Commissions, AMonthsTotalsEqualTheSumOfItsDetails) {
     EXPECT_EQ(month.begin, QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
     const QVector<CommissionTotal> totals = commissionTotals(db(), month);
     ASSERT_EQ(totals.size(), 2);
-    for (const CommissionTotal& t : totals) EXPECT_EQ(t.cents, detailSum(t.number, month));
+    for (const CommissionTotal& t : totals) EXPECT_EQ(t.cents.count(), detailSum(t.number, month));
     BuildCommissionTotals(*ctx, month);
     EXPECT_EQ(qRound64(money(u("SELECT sum([提成金额]) FROM [员工提成汇总]")) * 100),
-              totals[0].cents + totals[1].cents);
+              totals[0].cents.count() + totals[1].cents.count());
     BuildCommissionDetail(*ctx, u("02"), month);
     EXPECT_EQ(count(u("SELECT count(*) FROM [员工提成明细]")), 40);
 }
