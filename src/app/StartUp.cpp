@@ -30,10 +30,14 @@
 #include "board/mrtx.h"
 #include "checkout/syjz.h"
 #include "db/DbError.h"
+#include "members/hycz.h"
+#include "members/hydj.h"
 #include "members/hygl.h"
 #include "members/hymm.h"
 #include "members/hyxx.h"
+#include "members/hyzz.h"
 #include "members/xgmm.h"
+#include "members/xzdhsp.h"
 #include "technicians/fwbc.h"
 #include "technicians/fwstccx.h"
 #include "technicians/jsgl.h"
@@ -113,6 +117,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                      hyglForm,
                                      hyglForm->hyxxForm(),
                                      hyglForm->xgmmForm(),
+                                     hyglForm->hyczForm(),
+                                     hyglForm->hyzzForm(),
+                                     hyglForm->hydjForm(),
+                                     hyglForm->xzdhspForm(),
                                      lbdjForm,
                                      kfjForm,
                                      jsglForm,
@@ -235,6 +243,14 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     // commissions (the query gateway opens them too, through showForPeriod).
     jsglForm->setScheduleWindow(jspbForm);
     jsglForm->openCommissions = [fwstccxForm] { fwstccxForm->showThisMonth(); };
+    // Members' money: OK on the cashier's "recharge?" opens the recharge of that card, and the
+    // cashier window goes on with the new balance.
+    syjzForm->setOpenRecharge([&prompter, hyglForm](const RechargeRequest& r) {
+        return guarded(prompter, std::optional<double>(), [&] {
+            return hyglForm->hyczForm()->RechargeFromCheckout(r.memberNumber, r.memberName,
+                                                              r.balance, r.ratio);
+        });
+    });
     // The main window's creation: the boards, the start-up tasks and the 30-second timer.
     boards->create();
 

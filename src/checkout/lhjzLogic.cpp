@@ -71,8 +71,7 @@ CombinedOutcome settleCombined(Context& ctx, CheckoutState& state, const Combine
         return CombinedOutcome::FocusCardNumber;
     }
     if (p.ticked[CombinedPayment::Card] && Cents(sv) > Cents(state.cardBalance)) {
-        if (ctx.prompter.question(syjzText::cardShort) && openRecharge)
-            openRecharge(rechargeRequestFor(ctx, state));
+        offerRecharge(ctx, state, openRecharge);
         return CombinedOutcome::Refused;
     }
 

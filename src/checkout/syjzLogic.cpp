@@ -430,17 +430,32 @@ void AmountsChanged(CheckoutState& s) {
     s.change = roundCents(s.payment - s.collect);
 }
 
+double rechargeRatio(Connection& db) {
+    Query q(db, QStringLiteral("SELECT [启用比例], [折对比例] FROM [会员设置] ORDER BY [_seq]"));
+    q.exec();
+    double ratio = 1;
+    if (q.next() && q.yesNo(QStringLiteral("启用比例")))
+        ratio = q.decimal(QStringLiteral("折对比例"));
+    while (q.next()) {
+    }
+    return ratio;
+}
+
 RechargeRequest rechargeRequestFor(Context& ctx, const CheckoutState& s) {
     RechargeRequest r;
     r.memberNumber = s.memberNumber;
     r.memberName = s.plainMemberName();
     r.balance = s.cardBalance;
-    Query q(ctx.db(),
-            QStringLiteral("SELECT [启用比例], [折对比例] FROM [会员设置] ORDER BY [_seq]"));
-    q.exec();
-    if (q.next() && q.yesNo(QStringLiteral("启用比例")))
-        r.ratio = q.decimal(QStringLiteral("折对比例"));
+    r.ratio = rechargeRatio(ctx.db());
     return r;
+}
+
+void offerRecharge(Context& ctx, CheckoutState& s, const OpenRechargeFn& openRecharge) {
+    if (!ctx.prompter.question(syjzText::cardShort) || !openRecharge) return;
+    if (const std::optional<double> balance = openRecharge(rechargeRequestFor(ctx, s))) {
+        s.cardBalance = roundCents(*balance);
+        s.pointsOrBalance = formatMoney(*balance);
+    }
 }
 
 namespace {
@@ -466,8 +481,7 @@ SettleOutcome settleCheckout(Context& ctx, CheckoutState& s, const OpenRechargeF
         return SettleOutcome::FocusPayment;
     }
     if (normal && cardPays && Cents(s.payment) > Cents(s.cardBalance)) {
-        if (ctx.prompter.question(syjzText::cardShort) && openRecharge)
-            openRecharge(rechargeRequestFor(ctx, s));
+        offerRecharge(ctx, s, openRecharge);
         return SettleOutcome::Refused;
     }
 

@@ -366,6 +366,6 @@ TEST_P(SettledMeanwhile, WritesNothingAndSaysTheBillIsSettled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, SettledMeanwhile,
-                         ::testing::Values(SettledCase{.code = "101"},
-                                           SettledCase{.code = "001", .service = true},
-                                           SettledCase{.code = "101", .gift = true}));
+                         ::testing::Values(SettledCase{.code = "101", .service = false, .gift = false},
+                                           SettledCase{.code = "001", .service = true, .gift = false},
+                                           SettledCase{.code = "101", .service = false, .gift = true}));

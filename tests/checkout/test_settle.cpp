@@ -264,7 +264,11 @@ TEST_F(Settle, StoredValueCardShortThenRecharged) {
     Context c = ctx();
     prompter.answer(true);  // settle
     prompter.answer(true);  // recharge
-    EXPECT_EQ(SettleCheckout(c, *st, [&](const RechargeRequest& r) { offered << r; }),
+    EXPECT_EQ(SettleCheckout(c, *st,
+                             [&](const RechargeRequest& r) -> std::optional<double> {
+                                 offered << r;
+                                 return std::nullopt;
+                             }),
               SettleOutcome::Refused);
     EXPECT_EQ(prompter.last(), s("储值卡余额不足，不能结帐，要充值吗？"));
     ASSERT_EQ(offered.size(), 1);
