@@ -110,6 +110,15 @@ void addBillNumberRegister(Connection& c) {
                        "WHERE [帐单号] IS NOT NULL"));
 }
 
+// The stations working on the database, each noted every 30 seconds (a restore waits until
+// the others have left).
+void addStationRegister(Connection& c) {
+    const Dialect& d = c.dialect();
+    c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [_工作站] ([站点] %1 PRIMARY KEY, "
+                         "[操作人员] %1, [最后时间] %2)")
+              .arg(d.columnType(Kind::Text), d.columnType(Kind::DateTime)));
+}
+
 // One commission rule per item and technician type: the first of any duplicates (the one
 // booking used) is kept.
 void addCommissionRuleKey(Connection& c) {
@@ -153,7 +162,8 @@ const QVector<Step>& steps() {
     static const QVector<Step> all = {
         {1, createVersion1},
         {2, addBillNumberRegister},
-        {3, addCommissionRuleKey},
+        {3, addStationRegister},
+        {4, addCommissionRuleKey},
     };
     return all;
 }
