@@ -47,6 +47,14 @@
 #include "members/hyzz.h"
 #include "members/xgmm.h"
 #include "members/xzdhsp.h"
+#include "reports/bkxfmx.h"
+#include "reports/jzdcx.h"
+#include "reports/kcsptj.h"
+#include "reports/spxftj.h"
+#include "reports/symxcx.h"
+#include "reports/yybb.h"
+#include "reports/yycx.h"
+#include "technicians/jsgl.h"
 #include "technicians/fwbc.h"
 #include "technicians/fwstccx.h"
 #include "maintenance/ScheduledBackup.h"
@@ -56,7 +64,6 @@
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
 #include "maintenance/ysgc.h"
-#include "technicians/jsgl.h"
 #include "technicians/jspb.h"
 #include "technicians/jssz.h"
 #include "technicians/tcsz.h"
@@ -379,6 +386,31 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                                               r.balance, r.ratio);
         });
     });
+    // Business queries and reports: the gateway "营业查询" and the windows it opens.
+    auto* yycxForm = new TyycxForm(ctx, &mainForm);
+    auto* symxcxForm = new TsymxcxForm(ctx, filePicker, yycxForm);
+    auto* bkxfmxForm = new TbkxfmxForm(ctx, filePicker, yycxForm);
+    auto* jzdcxForm = new TjzdcxForm(ctx, filePicker, yycxForm);
+    auto* spxftjForm = new TspxftjForm(ctx, filePicker, yycxForm);
+    auto* kcsptjForm = new TkcsptjForm(ctx, filePicker, yycxForm);
+    auto* yybbForm = new TyybbForm(ctx, filePicker, yycxForm);
+    const auto openFrom = [yycxForm](const char* button, auto* window) {
+        yycxForm->setTarget(QLatin1String(button),
+                            {.prepare = [window] { window->prepare(); },
+                             .window = window,
+                             .open = {}});
+    };
+    openFrom("fcShapeBtn1", symxcxForm);
+    openFrom("fcShapeBtn2", bkxfmxForm);
+    openFrom("fcShapeBtn3", jzdcxForm);
+    // fcShapeBtn4 (服务生提成查询) opens the commission query once it is built.
+    openFrom("fcShapeBtn5", spxftjForm);
+    openFrom("fcShapeBtn6", kcsptjForm);
+    openFrom("fcShapeBtn7", yybbForm);
+    mainForm.setHandler(QStringLiteral("ToolButton6"), [yycxForm] { yycxForm->exec(); });
+    windows << yycxForm << symxcxForm << bkxfmxForm << jzdcxForm << spxftjForm << kcsptjForm
+            << yybbForm;
+
     // The main window's creation: the boards, the start-up tasks and the 30-second timer.
     boards->create();
 
