@@ -61,6 +61,8 @@
 #include "reservations/yddj.h"
 #include "reservations/ydgl.h"
 #include "technicians/jsgl.h"
+#include "technicians/fwbc.h"
+#include "technicians/fwstccx.h"
 #include "maintenance/ScheduledBackup.h"
 #include "maintenance/Stations.h"
 #include "maintenance/databackup.h"
@@ -68,6 +70,9 @@
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
 #include "maintenance/ysgc.h"
+#include "technicians/jspb.h"
+#include "technicians/jssz.h"
+#include "technicians/tcsz.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -283,6 +288,18 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
     mainForm.loginTasks = [mrtxForm] { mrtxForm->remindAtLogin(); };
+    // Technicians: the shift, technician, schedule, commission-rule and commission-query
+    // windows. "排班" of the technician window opens the schedule, "提成查询" this month's
+    // commissions (the query gateway opens them too, through showForPeriod); the settings
+    // window opens the shift and technician editors, the goods window the rules.
+    auto* fwbcForm = new technicians::TfwbcForm(ctx, &mainForm);
+    auto* jsszForm = new technicians::TjsszForm(ctx, &mainForm);
+    auto* jspbForm = new technicians::TjspbForm(ctx, &mainForm);
+    auto* fwstccxForm = new technicians::TfwstccxForm(ctx, &mainForm);
+    auto* tcszForm = new technicians::TtcszForm(ctx, &mainForm);
+    windows << fwbcForm << jsszForm << jspbForm << fwstccxForm << tcszForm;
+    jsglForm->setScheduleWindow(jspbForm);
+    jsglForm->openCommissions = [fwstccxForm] { fwstccxForm->showThisMonth(); };
     // Shift handover: the takings of the shift, completed by the next operator's login.
     auto* hbdlForm = new ThbdlForm(ctx, *reloginForm, &mainForm);
     windows << hbdlForm;
@@ -403,7 +420,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     openFrom("fcShapeBtn1", symxcxForm);
     openFrom("fcShapeBtn2", bkxfmxForm);
     openFrom("fcShapeBtn3", jzdcxForm);
-    // fcShapeBtn4 (服务生提成查询) opens the commission query once it is built.
+    yycxForm->setTarget(QStringLiteral("fcShapeBtn4"),
+                        {.prepare = {},
+                         .window = nullptr,
+                         .open = [fwstccxForm] { fwstccxForm->showThisMonth(); }});
     openFrom("fcShapeBtn5", spxftjForm);
     openFrom("fcShapeBtn6", kcsptjForm);
     openFrom("fcShapeBtn7", yybbForm);

@@ -1,5 +1,7 @@
 #include "app/kavoDM.h"
 
+#include "db/ShiftRule.h"
+
 namespace lanxi {
 
 TkavoDMForm::TkavoDMForm(Connection& connection, QObject* parent)
@@ -128,10 +130,6 @@ TkavoDMForm::TkavoDMForm(Connection& connection, QObject* parent)
         {&ADODS_jsgl, "SELECT * FROM [技师] ORDER BY [_seq]", "技师"},
         {&ADODS_listjs, "SELECT [编号], [姓名], [当前状态], [_seq] FROM [技师] ORDER BY [编号]",
          "技师"},
-        {&ADOQ_xzfws,
-         "SELECT [编号], [姓名], [性别], [当前状态], [技师类型], [_seq] FROM [技师] WHERE "
-         "[起始时间]<=:time1 AND [终止时间]>=:time2 ORDER BY [_seq]",
-         "技师"},
         {&ADODS_jspb, "SELECT * FROM [技师排班] ORDER BY [_seq]", "技师排班"},
         {&ADODS_tmptcsz, "SELECT * FROM [临时提成设置] ORDER BY [_seq]", "临时提成设置"},
         {&ADODS_xfsz, "SELECT * FROM [消费设置] ORDER BY [_seq]", "消费设置"},
@@ -220,6 +218,14 @@ TkavoDMForm::TkavoDMForm(Connection& connection, QObject* parent)
         d.dataset->setSql(QString::fromUtf8(d.sql), QString::fromUtf8(d.baseTable));
         m_named << d.dataset;
     }
+    // The technicians on shift at the time bound to each of onShiftParams().
+    ADOQ_xzfws.setSql(QStringLiteral("SELECT [编号], [姓名], [性别], [当前状态], [技师类型], [_seq] "
+                                     "FROM [技师] WHERE ") +
+                          onShiftCondition(QStringLiteral("[起始时间]"),
+                                           QStringLiteral("[终止时间]")) +
+                          QStringLiteral(" ORDER BY [_seq]"),
+                      QStringLiteral("技师"));
+    m_named << &ADOQ_xzfws;
     ADOQ_czqx.setCachedUpdates(true);
     for (Dataset* ds : memberHistories()) setWholeHistory(*ds);
 }

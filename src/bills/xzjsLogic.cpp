@@ -9,6 +9,7 @@
 #include "db/Formats.h"
 #include "db/Money.h"
 #include "db/Query.h"
+#include "db/ShiftRule.h"
 
 namespace lanxi::bills {
 
@@ -76,8 +77,7 @@ void openOnShiftList(const Context& ctx) {
     ds.close();
     ds.clearFilter();
     const QString now = formatTime(ctx.clock.now().time());
-    ds.setParam(QStringLiteral("time1"), now);
-    ds.setParam(QStringLiteral("time2"), now);
+    for (const QString& p : onShiftParams()) ds.setParam(p, now);
     ds.open();
 }
 

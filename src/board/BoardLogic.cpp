@@ -7,6 +7,7 @@
 #include "db/Codes.h"
 #include "db/Formats.h"
 #include "db/Money.h"
+#include "technicians/Rotation.h"
 
 #include <algorithm>
 
@@ -236,8 +237,8 @@ OpenRequest OpenFromRoom(Context& ctx, const QString& caption) {
     return r;
 }
 
-void RotateShiftsAtStart(Context&) {
-    // The technicians' daily rotation is not part of this build yet.
+void RotateShiftsAtStart(Context& ctx) {
+    technicians::RotateShiftsNow(ctx);
 }
 
 void CreateBoard(Context& ctx, BoardModel& model) {

@@ -7,6 +7,7 @@
 #include "db/Codes.h"
 #include "db/Formats.h"
 #include "db/Query.h"
+#include "technicians/Rotation.h"
 
 #include <functional>
 
@@ -49,6 +50,8 @@ const QString notFlagged = QStringLiteral("([提醒标志]=0 OR [提醒标志] I
 TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view) {
     const QDateTime now = ctx.clock.now();
     TickResult result;
+    // A program left running past midnight rotates the shifts on the new day's first tick.
+    result.shiftsRotated = technicians::RotateShiftsNow(ctx);
     QVector<std::function<void()>> boardChanges;  // applied once the writes are kept
     QVector<QPair<QString, QString>> reminders;
 

@@ -25,9 +25,10 @@ struct TickResult {
     int techniciansFreed = 0;
     int roomReminders = 0;
     int reservationsReleased = 0;
+    int shiftsRotated = 0;
 };
 
-// One tick of the 30-second timer: time charges, technicians whose service time is over,
+// One tick of the 30-second timer: the shift rotation of a new day, time charges, technicians whose service time is over,
 // room-time reminders, and reservations held past their time.
 TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view);
 

@@ -28,6 +28,10 @@ public:
     // Column definition of the hidden stored-order column of tables without an autonumber.
     QString orderKey() const { return autoNumberKey(); }
 
+    // The statement that reads the server's date ("yyyy-mm-dd") when several stations share
+    // one server; empty when the database is a file read by this station's own clock.
+    QString serverDateStatement() const;
+
     // The first statement of a PostgreSQL read transaction whose statements must all see one
     // snapshot (SQLite in WAL mode reads one anyway).
     QString snapshotStatement() const;

@@ -189,6 +189,15 @@ void addMemberHistoryIndexes(Connection& c) {
         "CREATE INDEX IF NOT EXISTS [ix_exchange_time] ON [兑换商品记录] ([兑换时间])"));
 }
 
+// One commission rule per item and technician type: the first of any duplicates (the one
+// booking used) is kept.
+void addCommissionRuleKey(Connection& c) {
+    c.run(QStringLiteral("DELETE FROM [提成设置] WHERE [_seq] NOT IN (SELECT min([_seq]) FROM "
+                         "[提成设置] GROUP BY [项目编码], [技师类型])"));
+    c.run(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ix_提成设置_项目技师类型] ON "
+                         "[提成设置] ([项目编码],[技师类型])"));
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -227,6 +236,7 @@ const QVector<Step>& steps() {
         {4, addReturnLinksAndVoucherKeys},
         {5, addReservationIndexes},
         {6, addMemberHistoryIndexes},
+        {7, addCommissionRuleKey},
     };
     return all;
 }

@@ -5,6 +5,7 @@
 #include "bills/RowColours.h"
 #include "db/Codes.h"
 #include "reports/ReportPreview.h"
+#include "technicians/jspb.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -77,11 +78,11 @@ TjsglForm::TjsglForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     DBGrid1->setMinimumSize(720, 300);
     new bills::RowColours(DBGrid1, bills::technicianColour);
     BitBtn4 = push(board, "BitBtn4", QStringLiteral("排班"));
-    BitBtn4->setEnabled(false);  // the scheduling window is not part of this build yet
     BitBtn5 = push(board, "BitBtn5", QStringLiteral("停工"));
     BitBtn6 = push(board, "BitBtn6", QStringLiteral("开工"));
     BitBtn7 = push(board, "BitBtn7", QStringLiteral("空闲"));
     BitBtn8 = push(board, "BitBtn8", QStringLiteral("繁忙"));
+    BitBtn9 = push(board, "BitBtn9", QStringLiteral("提成查询"));
 
     auto* filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("服务班次："), board));
@@ -94,6 +95,7 @@ TjsglForm::TjsglForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     filters->addStretch();
     auto* stateButtons = new QHBoxLayout;
     stateButtons->addStretch();
+    stateButtons->insertWidget(0, BitBtn9);
     for (QPushButton* b : {BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8}) stateButtons->addWidget(b);
     auto* boardLayout = new QVBoxLayout(board);
     boardLayout->addLayout(filters);
@@ -142,6 +144,13 @@ TjsglForm::TjsglForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
             [this] { shielded(m_ctx.prompter, [&] { SpeedButton5Click(); }); });
     connect(SpeedButton6, &QToolButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { SpeedButton6Click(); }); });
+    connect(BitBtn4, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { BitBtn4Click(); }); });
+    connect(BitBtn9, &QPushButton::clicked, this, [this] {
+        shielded(m_ctx.prompter, [&] {
+            if (openCommissions) openCommissions();
+        });
+    });
     connect(BitBtn5, &QPushButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { setState(StateButton::OffWork); }); });
     connect(BitBtn6, &QPushButton::clicked, this,
@@ -230,6 +239,14 @@ bool TjsglForm::setState(StateButton button) {
             break;
         }
     }
+    return true;
+}
+
+bool TjsglForm::BitBtn4Click() {
+    Dataset& ds = m_ctx.dm.ADODS_jsgl;
+    if (!m_schedule || !ds.isOpen() || ds.isEmpty() || ds.recNo() < 0) return false;
+    if (!m_schedule->showFor(ds.text(QStringLiteral("编号")))) return false;
+    ds.requery();
     return true;
 }
 

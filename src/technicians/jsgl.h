@@ -4,6 +4,7 @@
 #include "technicians/jsglLogic.h"
 
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -20,6 +21,8 @@ class DbGrid;
 namespace lanxi::technicians {
 
 // 技师管理: every technician with his state, filters, the printed list and states by hand.
+class TjspbForm;
+
 class TjsglForm : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +37,11 @@ public:
     void SpeedButton5Click();  // 刷新
     void SpeedButton6Click();  // 打印
     bool setState(StateButton button);
+    // "排班": the scheduling window for the grid's technician; true when saved.
+    bool BitBtn4Click();
+    void setScheduleWindow(TjspbForm* window) { m_schedule = window; }
+    // "提成查询": the commission query of this month (set by the start-up).
+    std::function<void()> openCommissions;
     void showIcons(const std::optional<QString>& state);
 
     QTabWidget* PageControl1;
@@ -48,6 +56,7 @@ public:
     QPushButton* BitBtn6;
     QPushButton* BitBtn7;
     QPushButton* BitBtn8;
+    QPushButton* BitBtn9;
     QListWidget* ListView1;
     QToolButton* SpeedButton1;
     QToolButton* SpeedButton2;
@@ -61,6 +70,7 @@ protected:
 
 private:
     Context m_ctx;
+    TjspbForm* m_schedule = nullptr;
 };
 
 }  // namespace lanxi::technicians

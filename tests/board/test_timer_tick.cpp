@@ -1,5 +1,6 @@
 #include "BoardFixture.h"
 #include "board/Reminders.h"
+#include "technicians/Rotation.h"
 
 using namespace lanxi;
 using namespace lanxi::test;
@@ -136,6 +137,23 @@ TEST_F(Tick, RemindersDueTogetherAreNumberedFromOne) {
     clock.advanceMinutes(11);  // the window is still showing: numbering goes on
     TimerTick(*ctx, *model, window);
     EXPECT_EQ(reminderTexts().last(), "4:T005包间到时");
+}
+
+// A program left running past midnight: the first tick of the new day rotates the shifts
+// once. The schedule day is the server's on PostgreSQL, so the day is moved by the rows.
+TEST_F(Tick, TheFirstTickOfANewDayRotatesTheShiftsOnce) {
+    exec("UPDATE [技师状态] SET [启用状态]=1, [自动排班]=1");
+    const QDate today = technicians::scheduleDay(*ctx);
+    exec("UPDATE [技师排班] SET [排班时间]=:d", {{"d", today}});
+    EXPECT_EQ(TimerTick(*ctx, *model, window).shiftsRotated, 0);
+    if (db().engine() == Engine::SQLite) {
+        clock.set(QDateTime(today.addDays(1), QTime(0, 0, 20)));
+    } else {
+        exec("UPDATE [技师排班] SET [排班时间]=:d", {{"d", today.addDays(-1)}});
+    }
+    EXPECT_EQ(TimerTick(*ctx, *model, window).shiftsRotated, 6);
+    EXPECT_EQ(TimerTick(*ctx, *model, window).shiftsRotated, 0);
+    EXPECT_EQ(scalar("SELECT [服务班次] FROM [技师] WHERE [编号]='01'").toString(), "晚班");
 }
 
 TEST_F(Tick, LapsedReservationsAreReleasedOnlyWithAutomaticCancellation) {

@@ -4,6 +4,7 @@
 #include "db/Codes.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "db/ShiftRule.h"
 
 using namespace lanxi;
 using namespace lanxi::test;
@@ -92,8 +93,10 @@ TEST_F(Schema, EveryNamedDatasetOpens) {
                                 {"xmlb", s("足疗服务")},
                                 {"hydj", s("普通会员")},
                                 {"hybh", s("1")},
-                                {"time1", s("12:00:00")},
-                                {"time2", s("12:00:00")},
+                                {"bcsj1", s("12:00:00")},
+                                {"bcsj2", s("12:00:00")},
+                                {"bcsj3", s("12:00:00")},
+                                {"bcsj4", s("12:00:00")},
                                 {"famc", s("x")},
                                 {"xfje", 100.0},
                                 {"begintime", QDateTime(QDate(2026, 1, 1), QTime(0, 0))},
@@ -111,7 +114,7 @@ TEST_F(Schema, EveryNamedDatasetOpens) {
     dm().ADOQ_fjlxxx.setParam(s("xmmc"), s("小型包间")).setParam(s("xmxz"), code::natureRoom);
     dm().ADOQ_fjlxxx.open();
     EXPECT_EQ(dm().ADOQ_fjlxxx.recordCount(), 1);
-    dm().ADOQ_xzfws.setParam(s("time1"), s("12:00:00")).setParam(s("time2"), s("12:00:00"));
+    for (const QString& p : onShiftParams()) dm().ADOQ_xzfws.setParam(p, s("12:00:00"));
     dm().ADOQ_xzfws.open();
     EXPECT_EQ(dm().ADOQ_xzfws.recordCount(), 3);
 }

@@ -14,6 +14,8 @@
 #include "reports/PreparedReport.h"
 #include "reports/ReportPainter.h"
 #include "reports/vornPreview.h"
+#include "technicians/CommissionReports.h"
+#include "technicians/fwstccxLogic.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +52,30 @@ public:
                   {"sl", quantities[i]},
                   {"je", prices[i] * quantities[i]},
                   {"t", clock.now()}});
+    }
+    // A commission entry of the day (kind 1 fixed per unit, 2 a share of the price).
+    void commission(const QString& tech, const QString& item, int kind, double price, double qty,
+                    double rate, int minutes) {
+        exec(
+            "INSERT INTO [员工提成] ([标记编号], [技师编号], [技师姓名], [服务项目], [服务时间], "
+            "[帐单号], [手牌号], [数量], [消费金额], [打折比例], [提成比例], [提成类别], "
+            "[提成类型]) VALUES (0, :bh, :xm, :xmmc, :sj, 'KD202612200001', '101', :sl, :je, 1, "
+            ":bl, :lb, '轮单')",
+            {{"bh", tech},
+             {"xm", tech == "01" ? "李芳" : "王丽"},
+             {"xmmc", item},
+             {"sj", clock.now().addSecs(-60 * minutes)},
+             {"sl", qty},
+             {"je", price},
+             {"bl", rate},
+             {"lb", kind}});
+    }
+    void commissions() {
+        commission("01", "足疗", 1, 68, 1, 15, 300);
+        commission("01", "中式按摩", 2, 88, 2, 0.1, 200);
+        commission("01", "采耳", 1, 48, 1, 0.125, 100);
+        commission("02", "精油按摩", 2, 168, 1, 0.15, 90);
+        commission("02", "足疗(赠)", 2, 0, 1, 0.1, 30);
     }
     Session session;
     NoBoard board;
@@ -208,6 +234,29 @@ ReportForm emptyStock(ReportForms&, TkavoDMForm& dm) {
     return f;
 }
 
+// The commission totals of the day as the commission query prints them.
+ReportForm commissionTotals(ReportForms& self, TkavoDMForm& dm) {
+    self.commissions();
+    const Context ctx = self.ctx();
+    const technicians::CommissionPeriod day{QDateTime(QDate(2026, 12, 20), QTime(0, 0)),
+                                            QDateTime(QDate(2026, 12, 20), QTime(23, 59, 59))};
+    technicians::BuildCommissionTotals(ctx, day);
+    dm.ADODS_ygtchz.open();
+    return technicians::commissionTotalsReport(dm.ADODS_ygtchz, "2026-12-20 00:00:00",
+                                               "2026-12-20 23:59:59");
+}
+
+// One technician's entries: their commissions add up to his total above (32.72).
+ReportForm commissionDetail(ReportForms& self, TkavoDMForm& dm) {
+    self.commissions();
+    const Context ctx = self.ctx();
+    const technicians::CommissionPeriod day{QDateTime(QDate(2026, 12, 20), QTime(0, 0)),
+                                            QDateTime(QDate(2026, 12, 20), QTime(23, 59, 59))};
+    technicians::BuildCommissionDetail(ctx, "01", day);
+    dm.ADODS_ygtcmx.open();
+    return technicians::commissionDetailReport(dm.ADODS_ygtcmx, "李芳", "01");
+}
+
 // The recharge receipt on the 58 mm roll: label lines with the figures flush right.
 ReportForm rechargeReceipt(ReportForms& self, TkavoDMForm&) {
     RechargeReceipt r;
@@ -320,6 +369,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ReportForms,
                                            FormCase{"receipt_58mm", consumptionTicket},
                                            FormCase{"checkout_receipt", checkoutReceipt},
                                            FormCase{"empty_list", emptyStock},
+                                           FormCase{"commission_totals", commissionTotals},
+                                           FormCase{"commission_detail", commissionDetail},
                                            FormCase{"transfer_ticket", transferTicket},
                                            FormCase{"consumption_detail", consumptionDetail},
                                            FormCase{"hung_bills", hungBills},

@@ -1,0 +1,59 @@
+// The commission query: a month's totals per technician on three years of a busy venue, next
+// to the same aggregate statement run raw.
+#include "BenchDb.h"
+#include "app/Context.h"
+#include "db/Query.h"
+#include "technicians/fwstccxLogic.h"
+
+#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+
+using namespace lanxi;
+using namespace lanxi::technicians;
+
+namespace {
+
+// The last full month the generated venue holds.
+const CommissionPeriod kMonth{QDateTime(QDate(2026, 11, 1), QTime(0, 0)),
+                              QDateTime(QDate(2026, 11, 30), QTime(23, 59, 59))};
+
+void BM_CommissionTotals_Month_Raw(benchmark::State& state) {
+    auto c = bench::openBenchDatabase(3 * 365);
+    qint64 groups = 0;
+    for (auto _ : state) {
+        Query q(*c, commissionTotalsStatement());
+        q.bind(QStringLiteral("begintime"), kMonth.begin)
+            .bind(QStringLiteral("endtime"), kMonth.end.addSecs(1))
+            .exec();
+        groups = 0;
+        while (q.next()) ++groups;
+    }
+    state.counters["groups"] = double(groups);
+}
+
+void BM_CommissionTotals_Month(benchmark::State& state) {
+    auto c = bench::openBenchDatabase(3 * 365);
+    qint64 cents = 0, technicians = 0;
+    for (auto _ : state) {
+        const QVector<CommissionTotal> totals = commissionTotals(*c, kMonth);
+        technicians = totals.size();
+        cents = 0;
+        for (const CommissionTotal& t : totals) cents += t.cents.count();
+        benchmark::DoNotOptimize(cents);
+    }
+    state.counters["technicians"] = double(technicians);
+    state.counters["yuan"] = double(cents) / 100.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_CommissionTotals_Month_Raw)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_CommissionTotals_Month)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
