@@ -34,6 +34,7 @@
 #include "members/hymm.h"
 #include "members/hyxx.h"
 #include "members/xgmm.h"
+#include "settings/xtsz.h"
 #include "technicians/jsgl.h"
 
 #include <QApplication>
@@ -92,6 +93,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* syjzForm = new TsyjzForm(ctx, &mainForm);
     auto* hymmForm = new ThymmForm(ctx, &mainForm);
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
+    auto* xtszForm = new settings::TxtszForm(ctx, &mainForm);
     const QList<QWidget*> windows = {&LoginForm,
                                      &mainForm,
                                      userinfoForm,
@@ -111,7 +113,16 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                      thspForm,
                                      syjzForm,
                                      hymmForm,
-                                     srfForm};
+                                     srfForm,
+                                     xtszForm,
+                                     xtszForm->fjlxForm,
+                                     xtszForm->jflxForm,
+                                     xtszForm->spfjForm,
+                                     xtszForm->plspfjForm,
+                                     xtszForm->splbForm,
+                                     xtszForm->spszForm,
+                                     xtszForm->spjthForm,
+                                     xtszForm->yhfaForm};
     auto* boards = new BoardWidget(ctx, board, &mainForm);
     boards->hostIn(mainForm.leftLayout(), mainForm.boardLayout());
     boards->usePopupMenus(mainForm.PopupMenu1, mainForm.PopupMenu2);
@@ -215,6 +226,9 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
     mainForm.loginTasks = [mrtxForm] { mrtxForm->remindAtLogin(); };
+    // Settings and catalog: the settings window; its shift, technician, member level and
+    // commission editors are set here once those windows exist.
+    frontDesk("ToolButton7", [xtszForm] { xtszForm->ToolButton7Click(); });
     // The main window's creation: the boards, the start-up tasks and the 30-second timer.
     boards->create();
 
