@@ -166,6 +166,18 @@ bool saveGoodsItem(const Context& ctx, const GoodsItem& g, bool isNew) {
     });
 }
 
+bool mayHaveCommission(const Context& ctx, const QString& itemCode) {
+    Query q(ctx.db(),
+            QStringLiteral("SELECT [是否需要服务生提供服务] FROM [商品类别] WHERE [商品类别]="
+                           "(SELECT [项目类别] FROM [商品信息] WHERE [项目编码]=:xmbm)"));
+    q.bind(QStringLiteral("xmbm"), itemCode);
+    q.exec();
+    if (!q.next()) return false;
+    if (q.text(QStringLiteral("是否需要服务生提供服务")) != QStringLiteral("不需要")) return true;
+    ctx.prompter.warning(QStringLiteral("当前的消费项目不能设置项目提成！"));
+    return false;
+}
+
 bool deleteGoodsItem(const Context& ctx, const QString& itemCode) {
     Connection& db = ctx.db();
     const std::optional<GoodsItem> g = readGoodsItem(ctx, itemCode);

@@ -31,6 +31,10 @@ std::optional<GoodsItem> readGoodsItem(const Context& ctx, const QString& code);
 // changes one (its stock never). False when refused.
 bool saveGoodsItem(const Context& ctx, const GoodsItem& item, bool isNew);
 
+// "提成设置": whether the item's category is served by technicians; a category that is not
+// ("不需要") is refused with "当前的消费项目不能设置项目提成！", an unknown one silently.
+bool mayHaveCommission(const Context& ctx, const QString& code);
+
 // Deletes an item after asking; refused while it is on an open bill, has commission rules
 // or is a room's own row.
 bool deleteGoodsItem(const Context& ctx, const QString& code);

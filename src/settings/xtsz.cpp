@@ -665,7 +665,7 @@ void TxtszForm::BitBtn15Click() {
 
 void TxtszForm::BitBtn17Click() {
     const QString code = current(m_ctx.dm.ADODS_spxx, QStringLiteral("项目编码"));
-    if (code.isEmpty() || !editCommission) return;
+    if (code.isEmpty() || !editCommission || !mayHaveCommission(m_ctx, code)) return;
     editCommission(code);
 }
 

@@ -477,6 +477,15 @@ INSTANTIATE_TEST_SUITE_P(
               [](Catalog& t) { return t.count(u("SELECT count(*) FROM [商品信息]")); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Catalog, CommissionOnlyForServedCategories) {
+    EXPECT_TRUE(mayHaveCommission(*ctx, u("004")));
+    EXPECT_FALSE(mayHaveCommission(*ctx, u("101")));
+    EXPECT_EQ(prompter.last(), u("当前的消费项目不能设置项目提成！"));
+    prompter.clear();
+    EXPECT_FALSE(mayHaveCommission(*ctx, u("999")));
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
 TEST_F(Catalog, SystemCategoriesStay) {
     exec(
         u("INSERT INTO [商品类别] ([商品类别],[是否需要服务生提供服务]) VALUES ('服务类','需要')"));
