@@ -1,5 +1,6 @@
 #include "settings/CatalogRules.h"
 
+#include "app/Action.h"
 #include "db/Codes.h"
 #include "db/Query.h"
 
@@ -61,6 +62,16 @@ QString notANumber(const QString& text) {
 
 int countRows(Connection& db, const QString& sql, const QVariantMap& params) {
     return Query::scalar(db, sql, params).toInt();
+}
+
+bool deleteAfterAsking(const Context& ctx, const std::function<bool()>& free,
+                       const std::function<bool()>& remove) {
+    if (free && !free()) return false;
+    if (!ctx.prompter.question(QStringLiteral("您确定删除本记录吗？"))) return false;
+    return runAction(ctx.db(), ctx.prompter, [&] {
+        if (free && !free()) return false;
+        return remove();
+    });
 }
 
 }  // namespace lanxi::settings

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/Context.h"
 #include "db/Connection.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace lanxi::settings {
@@ -32,5 +34,11 @@ QString notANumber(const QString& text);
 
 // Counts rows of a select with parameters (for the in-use checks inside an action).
 int countRows(Connection& db, const QString& sql, const QVariantMap& params);
+
+// A deletion: `free` (told the operator why not, or empty for always) is checked, the
+// question "您确定删除本记录吗？" asked, and `free` checked again inside the deleting action
+// before `remove` runs (another station may have taken the row meanwhile).
+bool deleteAfterAsking(const Context& ctx, const std::function<bool()>& free,
+                       const std::function<bool()>& remove);
 
 }  // namespace lanxi::settings

@@ -63,21 +63,18 @@ bool deleteCategory(const Context& ctx, qint64 id) {
     const QString goods = QStringLiteral("SELECT count(*) FROM [商品信息] WHERE [项目类别]=:xmlb");
     const QString roomType = QStringLiteral(
         "SELECT count(*) FROM [房间类型] WHERE [项目名称]=:xmlb AND [项目性质]='包间'");
-    auto inUse = [&] {
+    auto unused = [&] {
         if (countRows(db, goods, key) > 0) {
             ctx.prompter.warning(QStringLiteral("此商品类别中还有商品，请先删除其中的商品！"));
-            return true;
+            return false;
         }
         if (countRows(db, roomType, key) > 0) {
             ctx.prompter.warning(QStringLiteral("此商品类别为包间类型，请删除相应的包间类型！"));
-            return true;
+            return false;
         }
-        return false;
+        return true;
     };
-    if (inUse()) return false;
-    if (!ctx.prompter.question(QStringLiteral("您确定删除本记录吗？"))) return false;
-    return runAction(db, ctx.prompter, [&] {
-        if (inUse()) return false;
+    return deleteAfterAsking(ctx, unused, [&] {
         Query q(db, QStringLiteral("DELETE FROM [商品类别] WHERE [编号]=:bh"));
         q.bind(QStringLiteral("bh"), id);
         return q.exec() > 0;

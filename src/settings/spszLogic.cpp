@@ -4,15 +4,12 @@
 #include "db/Codes.h"
 #include "db/Query.h"
 #include "settings/CatalogRules.h"
+#include "settings/fjlxLogic.h"
 
 namespace lanxi::settings {
 
 QStringList billingChoices(const Context& ctx) {
-    QStringList out{code::billPreset};
-    Query q(ctx.db(), QStringLiteral("SELECT [包厢计费类型] FROM [钟点计费] ORDER BY [_seq]"));
-    q.exec();
-    while (q.next()) out << q.text(QStringLiteral("包厢计费类型"));
-    return out;
+    return QStringList{code::billPreset} + tariffNames(ctx);
 }
 
 QStringList categoryNames(const Context& ctx) {
@@ -182,14 +179,14 @@ bool deleteGoodsItem(const Context& ctx, const QString& itemCode) {
     Connection& db = ctx.db();
     const std::optional<GoodsItem> g = readGoodsItem(ctx, itemCode);
     if (!g) return false;
-    auto inUse = [&] {
+    auto unused = [&] {
         if (countRows(db,
                       QStringLiteral("SELECT count(*) FROM [手牌房间] WHERE [编号]=:xmbm AND "
                                      "[性质]='包间' AND [名称]=:xmlb"),
                       {{QStringLiteral("xmbm"), itemCode}, {QStringLiteral("xmlb"), g->category}}) >
             0) {
             ctx.prompter.warning(QStringLiteral("此项目为包间，请在手牌、房间设置中删除！"));
-            return true;
+            return false;
         }
         if (countRows(
                 db,
@@ -198,19 +195,16 @@ bool deleteGoodsItem(const Context& ctx, const QString& itemCode) {
                  {QStringLiteral("r"), QString(g->name + code::suffixReturned)},
                  {QStringLiteral("f"), QString(g->name + code::suffixFree)}}) > 0) {
             ctx.prompter.warning(QStringLiteral("此商品项目正在消费中，不能删除！"));
-            return true;
+            return false;
         }
         if (countRows(db, QStringLiteral("SELECT count(*) FROM [提成设置] WHERE [项目编码]=:xmbm"),
                       {{QStringLiteral("xmbm"), itemCode}}) > 0) {
             ctx.prompter.warning(QStringLiteral("此商品项目已设置提成，不能删除！"));
-            return true;
+            return false;
         }
-        return false;
+        return true;
     };
-    if (inUse()) return false;
-    if (!ctx.prompter.question(QStringLiteral("您确定删除本记录吗？"))) return false;
-    return runAction(db, ctx.prompter, [&] {
-        if (inUse()) return false;
+    return deleteAfterAsking(ctx, unused, [&] {
         Query q(db, QStringLiteral("DELETE FROM [商品信息] WHERE [项目编码]=:xmbm"));
         q.bind(QStringLiteral("xmbm"), itemCode);
         return q.exec() > 0;

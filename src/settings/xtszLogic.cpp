@@ -262,18 +262,6 @@ QStringList technicianTypeFilterChoices(const Context& ctx) {
 
 namespace {
 
-// Asks, then runs the deletion in one action; `check` (inside the action) refuses with
-// the operator told.
-bool askAndDelete(const Context& ctx, const std::function<bool()>& check,
-                  const std::function<bool()>& remove) {
-    if (check && !check()) return false;
-    if (!ctx.prompter.question(QStringLiteral("您确定删除本记录吗？"))) return false;
-    return runAction(ctx.db(), ctx.prompter, [&] {
-        if (check && !check()) return false;
-        return remove();
-    });
-}
-
 int run(Connection& db, const QString& sql, const QVariantMap& params) {
     Query q(db, sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it) q.bind(it.key(), it.value());
@@ -284,7 +272,7 @@ int run(Connection& db, const QString& sql, const QVariantMap& params) {
 
 bool deleteShift(const Context& ctx, const QString& shift) {
     if (shift.isEmpty()) return false;
-    return askAndDelete(ctx, {}, [&] {
+    return deleteAfterAsking(ctx, {}, [&] {
         return run(ctx.db(), QStringLiteral("DELETE FROM [班次] WHERE [班次]=:bc"),
                    {{QStringLiteral("bc"), shift}}) > 0;
     });
@@ -302,7 +290,7 @@ bool deleteTechnician(const Context& ctx, const QString& number) {
         ctx.prompter.warning(QStringLiteral("此技师正在服务，不能删除！"));
         return false;
     };
-    return askAndDelete(ctx, free, [&] {
+    return deleteAfterAsking(ctx, free, [&] {
         run(ctx.db(), QStringLiteral("DELETE FROM [技师排班] WHERE [技师编号]=:jsbh"), key);
         return run(ctx.db(),
                    QStringLiteral("DELETE FROM [技师] WHERE [编号]=:jsbh AND [当前状态]<>'忙'"),
@@ -321,7 +309,7 @@ bool deleteMemberLevel(const Context& ctx, const QString& level) {
         ctx.prompter.warning(QStringLiteral("此会员等级已有会员使用，不能删除！"));
         return false;
     };
-    return askAndDelete(ctx, unused, [&] {
+    return deleteAfterAsking(ctx, unused, [&] {
         return run(ctx.db(), QStringLiteral("DELETE FROM [会员等级] WHERE [会员等级]=:hydj"), key) >
                0;
     });
@@ -330,7 +318,7 @@ bool deleteMemberLevel(const Context& ctx, const QString& level) {
 bool deleteScheme(const Context& ctx, const QString& scheme) {
     if (scheme.isEmpty()) return false;
     const QVariantMap key{{QStringLiteral("famc"), scheme}};
-    return askAndDelete(ctx, {}, [&] {
+    return deleteAfterAsking(ctx, {}, [&] {
         run(ctx.db(), QStringLiteral("DELETE FROM [优惠明细] WHERE [方案名称]=:famc"), key);
         return run(ctx.db(), QStringLiteral("DELETE FROM [优惠方案] WHERE [方案名称]=:famc"), key) >
                0;
