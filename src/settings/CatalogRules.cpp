@@ -60,6 +60,14 @@ QString notANumber(const QString& text) {
     return QStringLiteral("“%1”不是有效的数值！").arg(text.trimmed());
 }
 
+QStringList columnValues(Connection& db, const QString& sql, const QString& column) {
+    QStringList out;
+    Query q(db, sql);
+    q.exec();
+    while (q.next()) out << q.text(column);
+    return out;
+}
+
 int countRows(Connection& db, const QString& sql, const QVariantMap& params) {
     return Query::scalar(db, sql, params).toInt();
 }

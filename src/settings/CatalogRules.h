@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -31,6 +32,9 @@ std::optional<double> readNumber(const QString& text, double fallback);
 std::optional<qint64> readWhole(const QString& text, qint64 fallback);
 // The message for a text that is not a number.
 QString notANumber(const QString& text);
+
+// The values of one column of a select, in its order (the editors' choice lists).
+QStringList columnValues(Connection& db, const QString& sql, const QString& column);
 
 // Counts rows of a select with parameters (for the in-use checks inside an action).
 int countRows(Connection& db, const QString& sql, const QVariantMap& params);

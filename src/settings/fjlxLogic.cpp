@@ -8,11 +8,9 @@
 namespace lanxi::settings {
 
 QStringList tariffNames(const Context& ctx) {
-    QStringList out;
-    Query q(ctx.db(), QStringLiteral("SELECT [包厢计费类型] FROM [钟点计费] ORDER BY [_seq]"));
-    q.exec();
-    while (q.next()) out << q.text(QStringLiteral("包厢计费类型"));
-    return out;
+    return columnValues(ctx.db(),
+                        QStringLiteral("SELECT [包厢计费类型] FROM [钟点计费] ORDER BY [_seq]"),
+                        QStringLiteral("包厢计费类型"));
 }
 
 std::optional<RoomType> readRoomType(const Context& ctx, qint64 id) {

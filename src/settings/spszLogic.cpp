@@ -13,11 +13,9 @@ QStringList billingChoices(const Context& ctx) {
 }
 
 QStringList categoryNames(const Context& ctx) {
-    QStringList out;
-    Query q(ctx.db(), QStringLiteral("SELECT [商品类别] FROM [商品类别] ORDER BY [编号]"));
-    q.exec();
-    while (q.next()) out << q.text(QStringLiteral("商品类别"));
-    return out;
+    return columnValues(ctx.db(),
+                        QStringLiteral("SELECT [商品类别] FROM [商品类别] ORDER BY [编号]"),
+                        QStringLiteral("商品类别"));
 }
 
 std::optional<GoodsItem> readGoodsItem(const Context& ctx, const QString& itemCode) {

@@ -74,11 +74,7 @@ bool validTime(const QString& t) {
 }
 
 QStringList withAll(const QString& all, Connection& db, const QString& sql, const QString& column) {
-    QStringList out{all};
-    Query q(db, sql);
-    q.exec();
-    while (q.next()) out << q.text(column);
-    return out;
+    return QStringList{all} + columnValues(db, sql, column);
 }
 
 }  // namespace

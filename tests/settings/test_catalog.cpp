@@ -1,4 +1,4 @@
-#include "../bills/BillsTest.h"
+#include "SettingsTest.h"
 
 #include "settings/fjlxLogic.h"
 #include "settings/jflxLogic.h"
@@ -16,11 +16,10 @@ using namespace lanxi::test;
 
 namespace {
 
-class Catalog : public BillsTest {
+using InUse = SettingsTest::InUse;
+
+class Catalog : public SettingsTest {
 public:
-    using BillsTest::count;
-    using DbTest::exec;
-    using DbTest::scalar;
     qint64 typeId(const char* name) {
         return scalar(u("SELECT [编号] FROM [房间类型] WHERE [项目名称]=:n"), {{"n", u(name)}})
             .toLongLong();
@@ -378,103 +377,97 @@ TEST_F(Catalog, TariffStoresTheLongerBandFirst) {
 }
 
 // Each delete of something in use is refused inside its action, and goes through once free.
-struct InUse {
-    const char* name;
-    std::function<void(Catalog&)> occupy, release;
-    std::function<bool(Catalog&, const Context&)> remove;
-    const char* message;
-    std::function<int(Catalog&)> remaining;
-};
-class InUseDeletes : public Catalog, public ::testing::WithParamInterface<InUse> {
-public:
-    using Catalog::count;
-    using Catalog::exec;
-    using Catalog::placeId;
-    using Catalog::typeId;
-};
+class InUseDeletes : public SettingsTest, public ::testing::WithParamInterface<InUse> {};
 
 TEST_P(InUseDeletes, AreRefusedUntilFree) {
-    const InUse& c = GetParam();
-    c.occupy(*this);
-    const int before = c.remaining(*this);
-    EXPECT_FALSE(c.remove(*this, *ctx));
-    EXPECT_TRUE(prompter.texts().contains(u(c.message))) << prompter.last().toStdString();
-    EXPECT_EQ(c.remaining(*this), before);
-    c.release(*this);
-    prompter.clear();
-    EXPECT_TRUE(c.remove(*this, *ctx)) << prompter.last().toStdString();
-    EXPECT_LT(c.remaining(*this), before);
+    refusedUntilFree(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, InUseDeletes,
     ::testing::Values(
-        InUse{"TariffOfARoomType", [](Catalog&) {},
-              [](Catalog& t) {
+        InUse{"TariffOfARoomType", [](SettingsTest&) {},
+              [](SettingsTest& t) {
                   t.exec(u("UPDATE [房间类型] SET [计费方式]='' WHERE [计费方式]='半小时计费'"));
               },
-              [](Catalog&, const Context& c) { return deleteTariff(c, u("半小时计费")); },
+              [](SettingsTest&, const Context& c) { return deleteTariff(c, u("半小时计费")); },
               "此计费类型正在使用，不能删除！",
-              [](Catalog& t) { return t.count(u("SELECT count(*) FROM [钟点计费]")); }},
+              [](SettingsTest& t) { return t.count(u("SELECT count(*) FROM [钟点计费]")); }},
         InUse{"TariffOfAnOpenItem",
-              [](Catalog& t) {
+              [](SettingsTest& t) {
                   t.exec(u(
                       "INSERT INTO [顾客消费] ([帐单号],[手牌号],[消费项目],[项目单价],[打折比例],"
                       "[消费数量],[消费金额],[计费方式]) VALUES "
                       "('KD1','101','包间费',0,1,1,0,'新计费')"));
                   t.exec(u("INSERT INTO [钟点计费] ([包厢计费类型]) VALUES ('新计费')"));
               },
-              [](Catalog& t) { t.exec(u("DELETE FROM [顾客消费]")); },
-              [](Catalog&, const Context& c) { return deleteTariff(c, u("新计费")); },
+              [](SettingsTest& t) { t.exec(u("DELETE FROM [顾客消费]")); },
+              [](SettingsTest&, const Context& c) { return deleteTariff(c, u("新计费")); },
               "此计费类型正在使用，不能删除！",
-              [](Catalog& t) { return t.count(u("SELECT count(*) FROM [钟点计费]")); }},
+              [](SettingsTest& t) { return t.count(u("SELECT count(*) FROM [钟点计费]")); }},
         InUse{"RoomTypeWithAnOccupiedRoom",
-              [](Catalog& t) {
+              [](SettingsTest& t) {
                   t.exec(u("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]='T002'"));
               },
-              [](Catalog& t) {
+              [](SettingsTest& t) {
                   t.exec(u("UPDATE [手牌房间] SET [状态]='可供' WHERE [编号]='T002'"));
               },
-              [](Catalog& t, const Context& c) { return deleteRoomType(c, t.typeId("小型包间")); },
+              [](SettingsTest& t, const Context& c) {
+                  return deleteRoomType(
+                      c, t.idOf("SELECT [编号] FROM [房间类型] WHERE [项目名称]='小型包间'"));
+              },
               "此包间类型正在使用，不能删除！",
-              [](Catalog& t) { return t.count(u("SELECT count(*) FROM [手牌房间]")); }},
-        InUse{
-            "TagKindWithAReservedTag",
-            [](Catalog& t) { t.exec(u("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]='V03'")); },
-            [](Catalog& t) { t.exec(u("UPDATE [手牌房间] SET [状态]='停用' WHERE [编号]='V03'")); },
-            [](Catalog& t, const Context& c) { return deleteRoomType(c, t.typeId("VIP手牌")); },
-            "此包间类型正在使用，不能删除！",
-            [](Catalog& t) { return t.count(u("SELECT count(*) FROM [手牌房间]")); }},
-        InUse{
-            "OccupiedTag",
-            [](Catalog& t) { t.exec(u("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]='105'")); },
-            [](Catalog& t) { t.exec(u("UPDATE [手牌房间] SET [状态]='可供' WHERE [编号]='105'")); },
-            [](Catalog& t, const Context& c) { return deletePlace(c, t.placeId("105")); },
-            "此手牌正在使用，不能删除！",
-            [](Catalog& t) { return t.count(u("SELECT count(*) FROM [手牌房间]")); }},
-        InUse{"CategoryWithGoods", [](Catalog&) {},
-              [](Catalog& t) { t.exec(u("DELETE FROM [商品信息] WHERE [项目类别]='小吃水果'")); },
-              [](Catalog& t, const Context& c) {
+              [](SettingsTest& t) { return t.count(u("SELECT count(*) FROM [手牌房间]")); }},
+        InUse{"TagKindWithAReservedTag",
+              [](SettingsTest& t) {
+                  t.exec(u("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]='V03'"));
+              },
+              [](SettingsTest& t) {
+                  t.exec(u("UPDATE [手牌房间] SET [状态]='停用' WHERE [编号]='V03'"));
+              },
+              [](SettingsTest& t, const Context& c) {
+                  return deleteRoomType(
+                      c, t.idOf("SELECT [编号] FROM [房间类型] WHERE [项目名称]='VIP手牌'"));
+              },
+              "此包间类型正在使用，不能删除！",
+              [](SettingsTest& t) { return t.count(u("SELECT count(*) FROM [手牌房间]")); }},
+        InUse{"OccupiedTag",
+              [](SettingsTest& t) {
+                  t.exec(u("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]='105'"));
+              },
+              [](SettingsTest& t) {
+                  t.exec(u("UPDATE [手牌房间] SET [状态]='可供' WHERE [编号]='105'"));
+              },
+              [](SettingsTest& t, const Context& c) {
+                  return deletePlace(c, t.idOf("SELECT [ID] FROM [手牌房间] WHERE [编号]='105'"));
+              },
+              "此手牌正在使用，不能删除！",
+              [](SettingsTest& t) { return t.count(u("SELECT count(*) FROM [手牌房间]")); }},
+        InUse{"CategoryWithGoods", [](SettingsTest&) {},
+              [](SettingsTest& t) {
+                  t.exec(u("DELETE FROM [商品信息] WHERE [项目类别]='小吃水果'"));
+              },
+              [](SettingsTest& t, const Context& c) {
                   return deleteCategory(
-                      c, t.count(u("SELECT [编号] FROM [商品类别] WHERE [商品类别]='小吃水果'")));
+                      c, t.idOf("SELECT [编号] FROM [商品类别] WHERE [商品类别]='小吃水果'"));
               },
               "此商品类别中还有商品，请先删除其中的商品！",
-              [](Catalog& t) { return t.count(u("SELECT count(*) FROM [商品类别]")); }},
+              [](SettingsTest& t) { return t.count(u("SELECT count(*) FROM [商品类别]")); }},
         InUse{"GoodsOnAnOpenBill",
-              [](Catalog& t) {
+              [](SettingsTest& t) {
                   t.exec(u(
                       "INSERT INTO [顾客消费] ([帐单号],[手牌号],[消费项目],[项目单价],[打折比例],"
                       "[消费数量],[消费金额]) VALUES ('KD1','101','果盘(赠)',0,1,1,0)"));
               },
-              [](Catalog& t) { t.exec(u("DELETE FROM [顾客消费]")); },
-              [](Catalog&, const Context& c) { return deleteGoodsItem(c, u("201")); },
+              [](SettingsTest& t) { t.exec(u("DELETE FROM [顾客消费]")); },
+              [](SettingsTest&, const Context& c) { return deleteGoodsItem(c, u("201")); },
               "此商品项目正在消费中，不能删除！",
-              [](Catalog& t) { return t.count(u("SELECT count(*) FROM [商品信息]")); }},
-        InUse{"GoodsWithCommissionRules", [](Catalog&) {},
-              [](Catalog& t) { t.exec(u("DELETE FROM [提成设置] WHERE [项目编码]='003'")); },
-              [](Catalog&, const Context& c) { return deleteGoodsItem(c, u("003")); },
+              [](SettingsTest& t) { return t.count(u("SELECT count(*) FROM [商品信息]")); }},
+        InUse{"GoodsWithCommissionRules", [](SettingsTest&) {},
+              [](SettingsTest& t) { t.exec(u("DELETE FROM [提成设置] WHERE [项目编码]='003'")); },
+              [](SettingsTest&, const Context& c) { return deleteGoodsItem(c, u("003")); },
               "此商品项目已设置提成，不能删除！",
-              [](Catalog& t) { return t.count(u("SELECT count(*) FROM [商品信息]")); }}),
+              [](SettingsTest& t) { return t.count(u("SELECT count(*) FROM [商品信息]")); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Catalog, CommissionOnlyForServedCategories) {

@@ -1,4 +1,4 @@
-#include "../bills/BillsTest.h"
+#include "SettingsTest.h"
 
 #include "checkout/CheckoutRules.h"
 #include "settings/xtszLogic.h"
@@ -12,12 +12,9 @@ using namespace lanxi::test;
 
 namespace {
 
-class Settings : public BillsTest {
-public:
-    using BillsTest::count;
-    using DbTest::exec;
-    using DbTest::scalar;
-};
+using InUse = SettingsTest::InUse;
+
+using Settings = SettingsTest;
 
 // Values that would divide by zero, discount beyond the price or stop the refresh are
 // refused with their message and the box to focus; the row keeps what it held.
@@ -229,64 +226,42 @@ TEST_F(Settings, LaterSaveAtAnotherStationIsToldAndOverwritesNothing) {
     EXPECT_TRUE(readConsumptionSettings(db()).reduction);
 }
 
-struct HeldRow {
-    const char* name;
-    std::function<void(Settings&)> hold, release;
-    std::function<bool(Settings&, const Context&)> remove;
-    const char* message;
-    std::function<int(Settings&)> remaining;
-};
-class HeldRows : public Settings, public ::testing::WithParamInterface<HeldRow> {
-public:
-    using Settings::count;
-    using Settings::exec;
-    using Settings::scalar;
-};
+class HeldRows : public SettingsTest, public ::testing::WithParamInterface<InUse> {};
 
 TEST_P(HeldRows, AreDeletedOnlyOnceFree) {
-    const HeldRow& c = GetParam();
-    c.hold(*this);
-    const int before = c.remaining(*this);
-    EXPECT_FALSE(c.remove(*this, *ctx));
-    EXPECT_TRUE(prompter.texts().contains(u(c.message))) << prompter.last().toStdString();
-    EXPECT_EQ(c.remaining(*this), before);
-    c.release(*this);
-    prompter.clear();
-    EXPECT_TRUE(c.remove(*this, *ctx)) << prompter.last().toStdString();
-    EXPECT_EQ(c.remaining(*this), before - 1);
+    refusedUntilFree(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, HeldRows,
     ::testing::Values(
-        HeldRow{"MemberLevel",
-                [](Settings& t) {
-                    t.exec(u(
-                        "INSERT INTO [会员信息] ([会员编号],[会员等级]) VALUES ('M1','金卡会员')"));
-                },
-                [](Settings& t) { t.exec(u("DELETE FROM [会员信息]")); },
-                [](Settings&, const Context& c) { return deleteMemberLevel(c, u("金卡会员")); },
-                "此会员等级已有会员使用，不能删除！",
-                [](Settings& t) { return t.count(u("SELECT count(*) FROM [会员等级]")); }},
-        HeldRow{"TechnicianType", [](Settings&) {},
-                [](Settings& t) {
-                    t.exec(u("UPDATE [技师] SET [技师类型]='初级技师'"));
-                    t.exec(u("DELETE FROM [提成设置] WHERE [技师类型]='高级技师'"));
-                },
-                [](Settings& t, const Context& c) {
-                    return deleteTechnicianType(
-                        c, t.scalar(u("SELECT [编号] FROM [技师类型] WHERE [技师类型]='高级技师'"))
-                               .toLongLong());
-                },
-                "此技师类型正在使用，不能删除！",
-                [](Settings& t) { return t.count(u("SELECT count(*) FROM [技师类型]")); }},
-        HeldRow{
-            "BusyTechnician",
-            [](Settings& t) { t.exec(u("UPDATE [技师] SET [当前状态]='忙' WHERE [编号]='03'")); },
-            [](Settings& t) { t.exec(u("UPDATE [技师] SET [当前状态]='闲' WHERE [编号]='03'")); },
-            [](Settings&, const Context& c) { return deleteTechnician(c, u("03")); },
-            "此技师正在服务，不能删除！",
-            [](Settings& t) { return t.count(u("SELECT count(*) FROM [技师]")); }}),
+        InUse{"MemberLevel",
+              [](Settings& t) {
+                  t.exec(
+                      u("INSERT INTO [会员信息] ([会员编号],[会员等级]) VALUES ('M1','金卡会员')"));
+              },
+              [](Settings& t) { t.exec(u("DELETE FROM [会员信息]")); },
+              [](Settings&, const Context& c) { return deleteMemberLevel(c, u("金卡会员")); },
+              "此会员等级已有会员使用，不能删除！",
+              [](Settings& t) { return t.count(u("SELECT count(*) FROM [会员等级]")); }},
+        InUse{"TechnicianType", [](Settings&) {},
+              [](Settings& t) {
+                  t.exec(u("UPDATE [技师] SET [技师类型]='初级技师'"));
+                  t.exec(u("DELETE FROM [提成设置] WHERE [技师类型]='高级技师'"));
+              },
+              [](Settings& t, const Context& c) {
+                  return deleteTechnicianType(
+                      c, t.scalar(u("SELECT [编号] FROM [技师类型] WHERE [技师类型]='高级技师'"))
+                             .toLongLong());
+              },
+              "此技师类型正在使用，不能删除！",
+              [](Settings& t) { return t.count(u("SELECT count(*) FROM [技师类型]")); }},
+        InUse{"BusyTechnician",
+              [](Settings& t) { t.exec(u("UPDATE [技师] SET [当前状态]='忙' WHERE [编号]='03'")); },
+              [](Settings& t) { t.exec(u("UPDATE [技师] SET [当前状态]='闲' WHERE [编号]='03'")); },
+              [](Settings&, const Context& c) { return deleteTechnician(c, u("03")); },
+              "此技师正在服务，不能删除！",
+              [](Settings& t) { return t.count(u("SELECT count(*) FROM [技师]")); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Settings, DeletedTechnicianTakesHisSchedule) {
