@@ -34,7 +34,12 @@
 #include "members/hymm.h"
 #include "members/hyxx.h"
 #include "members/xgmm.h"
+#include "settings/fjlx.h"
+#include "settings/jflx.h"
+#include "settings/spfj.h"
+#include "settings/spsz.h"
 #include "settings/xtsz.h"
+#include "settings/yhfa.h"
 #include "technicians/jsgl.h"
 
 #include <QApplication>
