@@ -292,6 +292,9 @@ TxtszForm::TxtszForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     DBGrid9 = grid(Panel21, "DBGrid9", dm.ADODS_yhfa);
     DBGrid9->setMoneyColumns({QStringLiteral("消费金额")});
     DBGrid11 = grid(Panel21, "DBGrid11", dm.ADOQ_yhmx);
+    // Shown together with the tariffs, the scheme lists stay short so the page fits 768 rows.
+    DBGrid9->setMinimumHeight(80);
+    DBGrid11->setMinimumHeight(80);
     auto* schemes = new QGroupBox(QStringLiteral("优惠方案"), Panel21);
     (new QVBoxLayout(schemes))->addWidget(DBGrid9);
     auto* details = new QGroupBox(QStringLiteral("优惠明细"), Panel21);
@@ -309,6 +312,7 @@ TxtszForm::TxtszForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     PageControl3 = named(new QTabWidget(money), "PageControl3");
     auto* hourly = new QWidget(PageControl3);
     DBGrid10 = grid(hourly, "DBGrid10", dm.ADODS_zdjf);
+    DBGrid10->setMinimumHeight(90);
     DBGrid10->setMoneyColumns({QStringLiteral("单位价格(元)"), QStringLiteral("最高消费")});
     auto* hl = new QVBoxLayout(hourly);
     hl->addWidget(DBGrid10);

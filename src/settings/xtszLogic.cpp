@@ -1,7 +1,6 @@
 #include "settings/xtszLogic.h"
 
 #include "app/Action.h"
-#include "auth/Rights.h"
 #include "db/Codes.h"
 #include "db/Query.h"
 #include "settings/CatalogRules.h"
@@ -9,13 +8,6 @@
 #include <QTime>
 
 namespace lanxi::settings {
-
-bool mayChangeSettings(const Context& ctx) {
-    const QString right = QStringLiteral("系统设置");
-    if (CheckRight(ctx.dm, ctx.session.currentOperator, right)) return true;
-    ctx.prompter.error(refusalMessage(right));
-    return false;
-}
 
 QString changedElsewhere() {
     return QStringLiteral("此设置已在其他电脑上修改，现显示修改后的设置，请重新设置！");

@@ -8,9 +8,6 @@
 
 namespace lanxi::settings {
 
-// The right to the settings window ("系统设置").
-bool mayChangeSettings(const Context& ctx);
-
 // The message when another station saved a settings page after this one read it.
 QString changedElsewhere();
 

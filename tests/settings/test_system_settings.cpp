@@ -1,6 +1,13 @@
 #include "SettingsTest.h"
 
+#include "bills/lbdjLogic.h"
 #include "checkout/CheckoutRules.h"
+#include "checkout/syjzLogic.h"
+#include "settings/fjlxLogic.h"
+#include "settings/plspfjLogic.h"
+#include "settings/spjthLogic.h"
+#include "settings/splbLogic.h"
+#include "settings/spszLogic.h"
 #include "settings/xtszLogic.h"
 #include "settings/yhfaLogic.h"
 
@@ -327,6 +334,47 @@ TEST_F(Schemes, ReturnRefundsNoMoreThanTheDiscountedSale) {
     EXPECT_EQ(rows[2].ratio, 0.5);
     EXPECT_EQ(rows[2].amount, -6);
     EXPECT_EQ(goodsName(u("可乐(赠)")), u("可乐"));
+}
+
+TEST_F(Schemes, AVenueSetUpHereServesAGuestAndChecksOutWithItsScheme) {
+    ASSERT_TRUE(
+        saveRoomType(*ctx, {.name = u("散客手牌"), .nature = u("手牌"), .capacity = u("1")}, true));
+    ASSERT_TRUE(saveSeries(
+        *ctx, {.from = u("1"), .to = u("5"), .marker = u("S"), .typeEntry = u("散客手牌(手牌)")}));
+    ASSERT_TRUE(saveCategory(*ctx, {.name = u("茶饮"), .needsService = false}, true));
+    ASSERT_TRUE(saveGoodsItem(*ctx,
+                              {.code = u("501"),
+                               .category = u("茶饮"),
+                               .name = u("龙井"),
+                               .unit = u("壶"),
+                               .billing = u("预设单价"),
+                               .price = 30,
+                               .stock = u("10"),
+                               .tracked = true},
+                              true));
+    ASSERT_TRUE(saveStockMovement(*ctx, {.code = u("501"), .quantity = u("5")}));
+    SchemeDraft d = draft("满五十", 50);
+    ASSERT_TRUE(addSchemeItem(*ctx, d, u("501"), u("龙井"), u("0.5")));
+    ASSERT_TRUE(saveScheme(*ctx, d));
+    CheckoutRules on = readCheckoutRules(*ctx).values;
+    on.schemes = true;
+    ASSERT_EQ(saveCheckoutRules(*ctx, readCheckoutRules(*ctx).row, on).outcome, SaveOutcome::Saved);
+
+    ASSERT_TRUE(bills::OpenTagBills(*ctx, {{{u("散客手牌"), u("S3")}}, u("S3"), 0, {}}));
+    const QString bill = text(u("SELECT [帐单号] FROM [顾客开单] WHERE [手牌号]='S3'"));
+    exec(u("INSERT INTO [顾客消费] ([帐单号],[手牌号],[消费项目],[项目单价],[打折比例],[消费数量],"
+           "[消费金额],[消费时间],[服务生],[记帐人],[计费方式]) VALUES (:zdh,'S3','龙井',30,1,2,60,"
+           ":sj,'*','超级用户','预设单价')"),
+         {{"zdh", bill}, {"sj", clock.now()}});
+    exec(u("UPDATE [顾客开单] SET [消费金额]=60 WHERE [手牌号]='S3'"));
+
+    Context c = *ctx;
+    const auto st = PrepareCheckout(c, {u("散客手牌 S3"), false, false});
+    ASSERT_TRUE(st) << prompter.texts().join(u("|")).toStdString();
+    EXPECT_DOUBLE_EQ(st->amount, 60);
+    EXPECT_DOUBLE_EQ(st->discount, 30);
+    EXPECT_DOUBLE_EQ(st->collect, 30);
+    EXPECT_EQ(money(u("SELECT [当前库存] FROM [商品信息] WHERE [项目编码]='501'")), 15);
 }
 
 }  // namespace
