@@ -5,15 +5,22 @@
 
 namespace lanxi {
 
-bool runAction(Connection& connection, Prompter& prompter, const std::function<bool()>& body) {
-    try {
-        Transaction t(connection);
-        if (!body()) return false;
-        t.commit();
-        return true;
-    } catch (const DbError& e) {
-        prompter.error(e.message());
-        return false;
+bool runAction(Connection& connection, Prompter& prompter, const std::function<bool()>& body,
+               OnConflict onConflict) {
+    const bool outermost = connection.transactionDepth() == 0;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            Transaction t(connection);
+            if (!body()) return false;
+            t.commit();
+            return true;
+        } catch (const DbError& e) {
+            if (e.isConflict() && outermost && onConflict == OnConflict::RetryOnce &&
+                attempt == 0)
+                continue;  // rolled back: the race is over, run it again
+            prompter.error(e.message());
+            return false;
+        }
     }
 }
 

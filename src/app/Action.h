@@ -8,11 +8,18 @@
 
 namespace lanxi {
 
+// What an action does when PostgreSQL ends it with a serialization failure or a deadlock
+// (it lost a race with another station): report it, or run the whole body once more first.
+// RetryOnce is for bodies that start from scratch each run (they set, not add to, what
+// they report); only the outermost action retries.
+enum class OnConflict { Report, RetryOnce };
+
 // One operator action that writes. body runs inside one transaction and returns true to
 // keep what it wrote; false (after it told the operator why) or a database error rolls
 // everything back. A database error is shown with the driver's text. Returns whether the
 // action's writes were committed.
-bool runAction(Connection& connection, Prompter& prompter, const std::function<bool()>& body);
+bool runAction(Connection& connection, Prompter& prompter, const std::function<bool()>& body,
+               OnConflict onConflict = OnConflict::Report);
 
 // Runs a window's handler. Writes already run inside an action; a database failure outside
 // one (a read on a lost connection, a locked file) is shown with the driver's text instead of
@@ -32,6 +39,16 @@ inline void shielded(Prompter& prompter, const std::function<void()>& handler) {
         handler();
         return true;
     });
+}
+
+// The slot a window connects to a control: its handler run under shielded, so that a failed
+// read shows the driver's text instead of ending the program.
+//   connect(BitBtn1, &QPushButton::clicked, this, shieldedSlot(m_ctx.prompter, this, &Form::Save));
+template <typename Owner, typename... Args>
+auto shieldedSlot(Prompter& prompter, Owner* owner, void (Owner::*handler)(Args...)) {
+    return [&prompter, owner, handler](Args... args) {
+        shielded(prompter, [&] { (owner->*handler)(args...); });
+    };
 }
 
 }  // namespace lanxi

@@ -30,10 +30,14 @@
 #include "board/mrtx.h"
 #include "checkout/syjz.h"
 #include "db/DbError.h"
+#include "members/hycz.h"
+#include "members/hydj.h"
 #include "members/hygl.h"
 #include "members/hymm.h"
 #include "members/hyxx.h"
+#include "members/hyzz.h"
 #include "members/xgmm.h"
+#include "members/xzdhsp.h"
 #include "settings/fjlx.h"
 #include "settings/jflx.h"
 #include "settings/spfj.h"
@@ -109,6 +113,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                      hyglForm,
                                      hyglForm->hyxxForm(),
                                      hyglForm->xgmmForm(),
+                                     hyglForm->hyczForm(),
+                                     hyglForm->hyzzForm(),
+                                     hyglForm->hydjForm(),
+                                     hyglForm->xzdhspForm(),
                                      lbdjForm,
                                      kfjForm,
                                      jsglForm,
@@ -231,8 +239,21 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
     mainForm.loginTasks = [mrtxForm] { mrtxForm->remindAtLogin(); };
-    // Settings and catalog: the settings window; its shift, technician, member level and
-    // commission editors are set here once those windows exist.
+    // Members' money: OK on the cashier's "recharge?" opens the recharge of that card, and the
+    // cashier window goes on with the new balance.
+    syjzForm->setOpenRecharge([&prompter, hyglForm](const RechargeRequest& r) {
+        return guarded(prompter, std::optional<double>(), [&] {
+            return hyglForm->hyczForm()->RechargeFromCheckout(r.memberNumber, r.memberName,
+                                                              r.balance, r.ratio);
+        });
+    });
+    // Settings and catalog: the settings window and the editors of other windows it opens
+    // (the shift, technician and commission editors are set here once those windows exist).
+    xtszForm->editMemberLevel = [hyglForm](const QString& level) {
+        return level.isEmpty() ? hyglForm->hydjForm()->AddLevel()
+                               : hyglForm->hydjForm()->EditLevel(level);
+    };
+    xtszForm->enableEditors();
     frontDesk("ToolButton7", [xtszForm] { xtszForm->ToolButton7Click(); });
     // The main window's creation: the boards, the start-up tasks and the 30-second timer.
     boards->create();

@@ -1,4 +1,5 @@
 #include "auth/changemm.h"
+#include "app/Action.h"
 #include "app/kit/Layouts.h"
 
 #include "app/kit/DataEntry.h"
@@ -37,7 +38,8 @@ TchangemmForm::TchangemmForm(const Context& ctx, QWidget* parent) : QDialog(pare
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { ChangePassword(); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { ChangePassword(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this);
 }

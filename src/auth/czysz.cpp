@@ -1,4 +1,5 @@
 #include "auth/czysz.h"
+#include "app/Action.h"
 #include "app/kit/Layouts.h"
 
 #include "app/kit/DbGrid.h"
@@ -60,11 +61,15 @@ TczszForm::TczszForm(const Context& ctx, QWidget* parent)
     layout->addLayout(buttons);
     resize(600, 520);
 
-    connect(DBGrid1, &DbGrid::cellClicked, this,
-            [this](int row, const QString&) { DBGrid1CellClick(row); });
-    connect(DBGrid2, &DbGrid::cellClicked, this, &TczszForm::DBGrid2CellClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TczszForm::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TczszForm::BitBtn2Click);
+    connect(DBGrid1, &DbGrid::cellClicked, this, [this](int row, const QString&) {
+        shielded(m_ctx.prompter, [&] { DBGrid1CellClick(row); });
+    });
+    connect(DBGrid2, &DbGrid::cellClicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TczszForm::DBGrid2CellClick));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TczszForm::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TczszForm::BitBtn2Click));
 }
 
 void TczszForm::layoutRights() {

@@ -1,4 +1,5 @@
 #include "auth/login.h"
+#include "app/Action.h"
 #include "app/kit/Layouts.h"
 
 #include "app/kit/Edits.h"
@@ -66,9 +67,12 @@ TLoginForm::TLoginForm(const Context& ctx, QWidget* parent) : QDialog(parent), m
     layout->addWidget(Panel2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TLoginForm::ComboBox1Change);
-    connect(ComboBox1, &QComboBox::activated, this, [this] { Edit1->setFocus(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { Login(); });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this,
+            shieldedSlot(m_ctx.prompter, this, &TLoginForm::ComboBox1Change));
+    connect(ComboBox1, &QComboBox::activated, this,
+            [this] { shielded(m_ctx.prompter, [&] { Edit1->setFocus(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { Login(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &TLoginForm::close);
 
     FormCreate();

@@ -1,4 +1,5 @@
 #include "auth/relogin.h"
+#include "app/Action.h"
 #include "app/kit/Layouts.h"
 
 #include "app/kit/DataEntry.h"
@@ -39,8 +40,10 @@ TreloginForm::TreloginForm(const Context& ctx, QWidget* parent) : QDialog(parent
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ComboBox1, &QComboBox::activated, this, [this] { Edit1->setFocus(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { Relogin(); });
+    connect(ComboBox1, &QComboBox::activated, this,
+            [this] { shielded(m_ctx.prompter, [&] { Edit1->setFocus(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { Relogin(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this, DataEntry::EnterMoves);
 }

@@ -1,6 +1,7 @@
 #include "bills/kfjLogic.h"
 
 #include "app/Action.h"
+#include "app/OpenBill.h"
 #include "auth/Rights.h"
 #include "bills/BillItems.h"
 #include "bills/BillNumber.h"
@@ -175,7 +176,10 @@ bool OpenRoom(const Context& ctx, const RoomOpening& room, const RoomTags& tags,
         };
         auto billOfMain = [&]() -> std::optional<QString> {
             const QString bill = openBillOf(db, mainTag);
-            if (!bill.isEmpty()) return bill;
+            if (!bill.isEmpty()) {
+                if (!guardOpenBill(db, ctx.prompter, bill, mainTag)) return std::nullopt;
+                return bill;
+            }
             if (!shared()) return std::nullopt;
             return newNumber;
         };
@@ -293,6 +297,12 @@ bool CloseRoom(const Context& ctx, const QString& caption, const TimeCharges& ch
     if (!ctx.prompter.question(QStringLiteral("真的要停止此项目的消费吗？"))) return false;
     BoardChanges board;
     const bool done = runAction(db, ctx.prompter, [&] {
+        // The bill head first, as every action that writes to a bill takes it.
+        const qint64 held = roomChargeItem(db, ref.number);
+        if (held != 0 && !holdBillOfItem(db, held)) {
+            ctx.prompter.error(billSettledMessage);
+            return false;
+        }
         if (!changePlaceState(db, code::natureRoom, ref.kind, ref.number, code::stateOccupied,
                               code::stateFree)) {
             ctx.prompter.warning(notOccupiedMessage);
@@ -363,6 +373,10 @@ bool SwapTagOrRoom(const Context& ctx, const QString& mode, const QString& oldEn
     const bool done = runAction(db, ctx.prompter, [&] {
         if (mode == code::natureRoom) {
             const qint64 id = roomChargeItem(db, from.number);
+            if (id != 0 && !holdBillOfItem(db, id)) {
+                ctx.prompter.error(billSettledMessage);
+                return false;
+            }
             const QString newName = to.number + code::itemRoomSuffix;
             Query item(db,
                        QStringLiteral("UPDATE [顾客消费] SET [消费项目]=:xfxm WHERE [编号]=:bh"));
@@ -377,6 +391,7 @@ bool SwapTagOrRoom(const Context& ctx, const QString& mode, const QString& oldEn
         } else {
             const QString bill = openBillOf(db, from.number);
             if (bill.isEmpty()) return false;
+            if (!guardOpenBill(db, ctx.prompter, bill, from.number)) return false;
             const QVariantMap move = {{QStringLiteral("new"), to.number},
                                       {QStringLiteral("old"), from.number},
                                       {QStringLiteral("zdh"), bill}};

@@ -1,6 +1,7 @@
 #include "bills/xzjsLogic.h"
 
 #include "app/Action.h"
+#include "app/OpenBill.h"
 #include "bills/BillItems.h"
 #include "bills/Places.h"
 #include "bills/kfjLogic.h"
@@ -102,6 +103,10 @@ bool technicianAvailable(const Context& ctx, const ServiceContext& service,
 std::optional<qint64> assignTechnician(const Context& ctx, const ServiceContext& service,
                                        const TechnicianChoice& choice) {
     Connection& db = ctx.db();
+    // A new service needs its bill open; a change of technician needs it open when there is one.
+    if ((!service.changeMode || !service.bill.isEmpty()) &&
+        !guardOpenBill(db, ctx.prompter, service.bill, service.tag))
+        return std::nullopt;
     const Switches switches = readSwitches(db);
     const std::optional<Technician> tech = readTechnician(db, choice.technician);
     if (!tech || !accepts(*tech, switches, service.tag)) {

@@ -1,6 +1,7 @@
 #include "bills/zjxfLogic.h"
 
 #include "app/Action.h"
+#include "app/OpenBill.h"
 #include "bills/BillItems.h"
 #include "bills/BoardChanges.h"
 #include "bills/Places.h"
@@ -185,6 +186,8 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
 
     BoardChanges board;
     const bool done = runAction(db, ctx.prompter, [&] {
+        // The bill may have been settled since the window chose it.
+        if (!guardOpenBill(db, ctx.prompter, target.bill, target.tag)) return false;
         const QDateTime now = ctx.clock.now();
         BillItem item;
         item.bill = target.bill;
@@ -278,6 +281,7 @@ bool GiveItemFree(const Context& ctx, const ConsumptionTarget& target, qint64 it
     }
     if (!ctx.prompter.question(QStringLiteral("赠送此消费项目吗？"))) return false;
     return runAction(db, ctx.prompter, [&] {
+        if (!guardOpenBill(db, ctx.prompter, target.bill, target.tag)) return false;
         const QString freeName = name + code::suffixFree;
         Query q(db, QStringLiteral("UPDATE [顾客消费] SET [消费项目]=:xfxm, [项目单价]=0, "
                                    "[消费金额]=0 WHERE [编号]=:bh AND [消费项目]=:old"));

@@ -1,5 +1,6 @@
 #include "board/BoardWidget.h"
 
+#include "app/Action.h"
 #include "app/Context.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
@@ -93,10 +94,13 @@ BoardWidget::BoardWidget(const Context& ctx, BoardModel& model, QWidget* parent)
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(tickMs);
-    connect(m_timer, &QTimer::timeout, this, &BoardWidget::TimerTick);
+    connect(m_timer, &QTimer::timeout, this,
+            shieldedSlot(m_ctx.prompter, this, &BoardWidget::TimerTick));
 
-    connect(&m_model, &BoardModel::countersChanged, this, &BoardWidget::showCounters);
-    connect(&m_model, &BoardModel::shownChanged, this, &BoardWidget::showPage);
+    connect(&m_model, &BoardModel::countersChanged, this,
+            shieldedSlot(m_ctx.prompter, this, &BoardWidget::showCounters));
+    connect(&m_model, &BoardModel::shownChanged, this,
+            shieldedSlot(m_ctx.prompter, this, &BoardWidget::showPage));
     // The details and items of the selected entry follow a change of its state (a checkout
     // empties them, a check-in fills them); read once the writing action has ended.
     connect(&m_model, &BoardModel::entryChanged, this,
@@ -187,7 +191,8 @@ QWidget* BoardWidget::buildLeftPanel() {
     m_find->setObjectName(QStringLiteral("Edit1"));
     m_find->setToolTip(QStringLiteral("回车键确认输入完毕"));
     m_find->setPlaceholderText(QStringLiteral("回车键确认输入完毕"));
-    connect(m_find, &QLineEdit::returnPressed, this, &BoardWidget::QuickFind);
+    connect(m_find, &QLineEdit::returnPressed, this,
+            shieldedSlot(m_ctx.prompter, this, &BoardWidget::QuickFind));
     v->addWidget(m_find);
 
     auto* legend = new QGridLayout;
@@ -215,8 +220,10 @@ QWidget* BoardWidget::buildBoards() {
     m_tabTags->setObjectName(QStringLiteral("Panel5"));
     m_tabRooms = new QPushButton(QStringLiteral("房间管理"), area);
     m_tabRooms->setObjectName(QStringLiteral("Panel6"));
-    connect(m_tabTags, &QPushButton::clicked, this, &BoardWidget::RefreshTagBoard);
-    connect(m_tabRooms, &QPushButton::clicked, this, &BoardWidget::RefreshRoomBoard);
+    connect(m_tabTags, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &BoardWidget::RefreshTagBoard));
+    connect(m_tabRooms, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &BoardWidget::RefreshRoomBoard));
     tabs->addWidget(m_tabTags);
     tabs->addWidget(m_tabRooms);
     tabs->addStretch(1);
@@ -264,14 +271,20 @@ QWidget* BoardWidget::buildBoards() {
     });
     m_tagView->setModel(&m_model.tags());
     m_roomView->setModel(&m_model.rooms());
-    connect(m_tagView, &QListView::clicked, this, &BoardWidget::ShowTagDetails);
-    connect(m_roomView, &QListView::clicked, this, &BoardWidget::ShowRoomDetails);
-    connect(m_tagView, &QListView::doubleClicked, this, &BoardWidget::OpenFromTag);
-    connect(m_roomView, &QListView::doubleClicked, this, &BoardWidget::OpenFromRoom);
+    connect(m_tagView, &QListView::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &BoardWidget::ShowTagDetails));
+    connect(m_roomView, &QListView::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &BoardWidget::ShowRoomDetails));
+    connect(m_tagView, &QListView::doubleClicked, this,
+            shieldedSlot(m_ctx.prompter, this, &BoardWidget::OpenFromTag));
+    connect(m_roomView, &QListView::doubleClicked, this,
+            shieldedSlot(m_ctx.prompter, this, &BoardWidget::OpenFromRoom));
     for (int n : {1, 2})
-        connect(m_combo[n], &QComboBox::currentIndexChanged, this, &BoardWidget::FilterTagBoard);
+        connect(m_combo[n], &QComboBox::currentIndexChanged, this,
+                shieldedSlot(m_ctx.prompter, this, &BoardWidget::FilterTagBoard));
     for (int n : {3, 4})
-        connect(m_combo[n], &QComboBox::currentIndexChanged, this, &BoardWidget::FilterRoomBoard);
+        connect(m_combo[n], &QComboBox::currentIndexChanged, this,
+                shieldedSlot(m_ctx.prompter, this, &BoardWidget::FilterRoomBoard));
     return area;
 }
 
@@ -326,22 +339,27 @@ void BoardWidget::buildPopups() {
     for (QMenu* menu : {m_tagPopup, m_roomPopup})
         for (QAction* a : menu->actions())
             if (a->text() == QStringLiteral("手牌状态") || a->text() == QStringLiteral("改变房态"))
-                connect(a, &QAction::triggered, this, &BoardWidget::OpenStatusWindow);
+                connect(a, &QAction::triggered, this,
+                        shieldedSlot(m_ctx.prompter, this, &BoardWidget::OpenStatusWindow));
     connect(m_tagView, &QListView::customContextMenuRequested, this, [this](const QPoint& p) {
-        const QModelIndex i = m_tagView->indexAt(p);
-        if (i.isValid()) {
-            m_tagView->setCurrentIndex(i);
-            ShowTagDetails();
-        }
-        m_tagPopup->popup(m_tagView->viewport()->mapToGlobal(p));
+        shielded(m_ctx.prompter, [&] {
+            const QModelIndex i = m_tagView->indexAt(p);
+            if (i.isValid()) {
+                m_tagView->setCurrentIndex(i);
+                ShowTagDetails();
+            }
+            m_tagPopup->popup(m_tagView->viewport()->mapToGlobal(p));
+        });
     });
     connect(m_roomView, &QListView::customContextMenuRequested, this, [this](const QPoint& p) {
-        const QModelIndex i = m_roomView->indexAt(p);
-        if (i.isValid()) {
-            m_roomView->setCurrentIndex(i);
-            ShowRoomDetails();
-        }
-        m_roomPopup->popup(m_roomView->viewport()->mapToGlobal(p));
+        shielded(m_ctx.prompter, [&] {
+            const QModelIndex i = m_roomView->indexAt(p);
+            if (i.isValid()) {
+                m_roomView->setCurrentIndex(i);
+                ShowRoomDetails();
+            }
+            m_roomPopup->popup(m_roomView->viewport()->mapToGlobal(p));
+        });
     });
 }
 

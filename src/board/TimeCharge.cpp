@@ -1,5 +1,6 @@
 #include "board/TimeCharge.h"
 
+#include "app/OpenBill.h"
 #include "db/Codes.h"
 #include "db/Connection.h"
 #include "db/Formats.h"
@@ -252,6 +253,7 @@ RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& localNow) {
 
     struct Change {
         qint64 id;
+        QString bill, tag;
         QString method;
         double price, quantity, amount;
     };
@@ -284,14 +286,27 @@ RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& localNow) {
             quantity = std::nearbyint(charge * 100 / price) / 100;
         else
             price = amount;
-        if (method == item.method && price == item.price && amount == item.amount &&
-            quantity == item.quantity)
+        // Compared as the bill shows them: price and amount in cents, the quantity to 0.01.
+        if (method == item.method && Cents(price) == Cents(item.price) &&
+            Cents(amount) == Cents(item.amount) && Cents(quantity) == Cents(item.quantity))
             continue;
-        changes.push_back({item.id, method, price, quantity, amount});
-        const QPair<QString, QString> tag(item.bill, item.tag);
-        if (!seen.contains(tag)) {
-            seen.insert(tag);
-            tags.push_back(tag);
+        changes.push_back({item.id, item.bill, item.tag, method, price, quantity, amount});
+    }
+
+    // Only bills still open are changed: their heads are held first, in the one lock order,
+    // so a settlement at another station either comes after this refresh or before it.
+    {
+        QVector<BillHead> heads;
+        for (const Change& c : changes) heads.push_back({c.bill, c.tag});
+        const QVector<BillHead> open = holdOpenBills(db, heads);
+        const QSet<BillHead> openSet(open.cbegin(), open.cend());
+        changes.removeIf([&](const Change& c) { return !openSet.contains({c.bill, c.tag}); });
+        for (const Change& c : changes) {
+            const QPair<QString, QString> tag(c.bill, c.tag);
+            if (!seen.contains(tag)) {
+                seen.insert(tag);
+                tags.push_back(tag);
+            }
         }
     }
 

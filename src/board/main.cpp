@@ -1,5 +1,6 @@
 #include "board/main.h"
 
+#include "app/Action.h"
 #include "app/kit/Edits.h"
 #include "app/userinfoLogic.h"
 #include "auth/Rights.h"
@@ -69,7 +70,8 @@ QAction* TmainForm::makeEntry(const QString& name, const QString& caption, const
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
     action->setEnabled(false);
-    connect(action, &QAction::triggered, this, [this, name] { trigger(name); });
+    connect(action, &QAction::triggered, this,
+            [this, name] { shielded(m_ctx.prompter, [&] { trigger(name); }); });
     m_entries.insert(name, Entry{action, right, {}});
     m_order << name;
     return action;

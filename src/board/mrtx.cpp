@@ -1,5 +1,6 @@
 #include "board/mrtx.h"
 
+#include "app/Action.h"
 #include "app/Context.h"
 #include "app/kit/DbGrid.h"
 #include "board/Reminders.h"
@@ -76,8 +77,9 @@ TmrtxForm::TmrtxForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     m_blink = new QTimer(this);
     m_blink->setObjectName(QStringLiteral("Timer1"));
     m_blink->setInterval(600);
-    connect(m_blink, &QTimer::timeout, this,
-            [this] { m_picture->setVisible(!m_picture->isVisible()); });
+    connect(m_blink, &QTimer::timeout, this, [this] {
+        shielded(m_ctx.prompter, [&] { m_picture->setVisible(!m_picture->isVisible()); });
+    });
     connect(this, &QDialog::finished, m_blink, &QTimer::stop);
 }
 

@@ -1,4 +1,5 @@
 #include "board/spzt.h"
+#include "app/Action.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -45,7 +46,8 @@ TspztForm::TspztForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
         button->setText(QString::fromUtf8(b.caption));
         button->setMinimumSize(84, 34);
         auto act = b.act;
-        connect(button, &QToolButton::clicked, this, [this, act] { run(act); });
+        connect(button, &QToolButton::clicked, this,
+                [this, act] { shielded(m_ctx.prompter, [&] { run(act); }); });
         layout->addWidget(button, 2, column++);
     }
 }

@@ -7,6 +7,7 @@
 #include "db/Query.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace lanxi {
@@ -86,29 +87,71 @@ void writeWorkList(Connection& db, const QVector<WorkRow>& rows) {
     }
 }
 
-void fillWorkList(Connection& db, const QString& billNumber, const QString& tag) {
-    Query(db, QStringLiteral("DELETE FROM [临时结帐单]")).exec();
+namespace {
+QString billItemsSelect(const QString& tag) {
     QString select = QStringLiteral(
         "SELECT [编号], [手牌号], [消费项目], [项目单价], [打折比例], [消费数量], [消费金额], "
-        "[服务生], [消费时间], [记帐人] FROM [顾客消费] WHERE [帐单号]=:zdh");
+        "[服务生], [消费时间], [记帐人], [计费方式] FROM [顾客消费] WHERE [帐单号]=:zdh");
     if (!tag.isEmpty()) select += QStringLiteral(" AND [手牌号]=:sph");
-    select += QStringLiteral(" ORDER BY [编号]");
-    Query items(db, select);
+    return select + QStringLiteral(" ORDER BY [编号]");
+}
+
+bool runningCharge(const QString& billing) {
+    return !billing.isEmpty() && billing != code::billPreset && billing != code::billNone &&
+           billing != code::billStopped;
+}
+
+PricedItem pricedItem(const Query& q) {
+    return {q.integer(QStringLiteral("编号")), q.text(QStringLiteral("消费项目")),
+            Cents(q.decimal(QStringLiteral("消费数量"))), Cents(q.decimal(QStringLiteral("消费金额"))),
+            runningCharge(q.text(QStringLiteral("计费方式")))};
+}
+
+Query billItems(Connection& db, const QString& billNumber, const QString& tag) {
+    Query items(db, billItemsSelect(tag));
     items.bind(QStringLiteral("zdh"), billNumber);
     if (!tag.isEmpty()) items.bind(QStringLiteral("sph"), tag);
     items.exec();
+    return items;
+}
+}  // namespace
+
+bool samePricedItems(QVector<PricedItem> priced, QVector<PricedItem> now) {
+    if (priced.size() != now.size()) return false;
+    auto byId = [](const PricedItem& a, const PricedItem& b) { return a.itemId < b.itemId; };
+    std::sort(priced.begin(), priced.end(), byId);
+    std::sort(now.begin(), now.end(), byId);
+    for (qsizetype i = 0; i < priced.size(); ++i) {
+        const PricedItem &a = priced[i], &b = now[i];
+        if (a.itemId != b.itemId || a.name != b.name || a.running != b.running) return false;
+        if (!a.running && (a.quantity != b.quantity || a.amount != b.amount)) return false;
+    }
+    return true;
+}
+
+QVector<PricedItem> pricedItemsOf(Connection& db, const QString& billNumber, const QString& tag) {
+    Query items = billItems(db, billNumber, tag);
+    QVector<PricedItem> out;
+    while (items.next()) out.push_back(pricedItem(items));
+    return out;
+}
+
+QVector<PricedItem> fillWorkList(Connection& db, const QString& billNumber, const QString& tag) {
+    Query(db, QStringLiteral("DELETE FROM [临时结帐单]")).exec();
+    Query items = billItems(db, billNumber, tag);
     // Read first: a statement may not run while another one's rows are still being read.
     QVector<QVariantList> copied;
+    QVector<PricedItem> priced;
     while (items.next()) {
+        priced.push_back(pricedItem(items));
         copied.push_back(
             {items.integer(QStringLiteral("编号")), items.text(QStringLiteral("手牌号")),
              items.text(QStringLiteral("消费项目")),
              roundCents(items.decimal(QStringLiteral("项目单价"))),
              roundCents(items.decimal(QStringLiteral("打折比例"))),
              roundCents(items.decimal(QStringLiteral("消费数量"))),
-             roundCents(items.decimal(QStringLiteral("消费金额"))),
-             items.text(QStringLiteral("服务生")), items.value(QStringLiteral("消费时间")),
-             items.text(QStringLiteral("记帐人"))});
+             priced.last().amount.yuan(), items.text(QStringLiteral("服务生")),
+             items.value(QStringLiteral("消费时间")), items.text(QStringLiteral("记帐人"))});
     }
     Query insert(db);
     insert.prepare(QStringLiteral(
@@ -124,6 +167,7 @@ void fillWorkList(Connection& db, const QString& billNumber, const QString& tag)
         for (int i = 0; i < names.size(); ++i) insert.bind(names[i], row[i]);
         insert.exec();
     }
+    return priced;
 }
 
 void applyRatio(QVector<WorkRow>& rows, double ratio) {
@@ -180,9 +224,9 @@ bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest gu
 }
 
 void applyMinimumCharge(QVector<WorkRow>& rows, double minimum) {
-    double others = 0;
+    Cents others;
     for (const WorkRow& r : rows)
-        if (!r.isReserved()) others += r.amount;
+        if (!r.isReserved()) others += Cents(r.amount);
     WorkRow* topUp = nullptr;
     WorkRow* firstMinimum = nullptr;
     for (WorkRow& r : rows) {
@@ -192,11 +236,11 @@ void applyMinimumCharge(QVector<WorkRow>& rows, double minimum) {
         if (r.item == code::itemMinimumTopUp && !topUp) topUp = &r;
         if (r.item == code::itemMinimum && !firstMinimum) firstMinimum = &r;
     }
-    if (cents(others) >= cents(minimum)) return;
+    if (others >= Cents(minimum)) return;
     WorkRow* target = topUp ? topUp : firstMinimum;
     if (!target) return;
     target->item = code::itemMinimumTopUp;
-    target->price = target->amount = roundCents(minimum - others);
+    target->price = target->amount = (Cents(minimum) - others).yuan();
 }
 
 double rowDiscounts(const QVector<WorkRow>& rows) {

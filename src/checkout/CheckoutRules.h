@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Money.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVector>
@@ -46,11 +48,26 @@ struct WorkRow {
     bool isRoomFee() const;   // the name contains "包间"
 };
 
+// A bill item as preparation priced it: what the settlement checks is still there.
+struct PricedItem {
+    qint64 itemId = 0;
+    QString name;
+    Cents quantity;  // hundredths, as the list shows it
+    Cents amount;
+    bool running = false;  // a time charge still running: its amount moves on by itself
+};
+// Whether the bill's items now are the ones priced: the same items, names, quantities and
+// amounts (a running time charge only by item and name).
+bool samePricedItems(QVector<PricedItem> priced, QVector<PricedItem> now);
+// The items of the bill (tag empty) or of one of its tags as they are now.
+QVector<PricedItem> pricedItemsOf(Connection& db, const QString& billNumber, const QString& tag);
+
 QVector<WorkRow> readWorkList(Connection& db);
 // Writes the priced columns (name, price, ratio, amount) of every row back.
 void writeWorkList(Connection& db, const QVector<WorkRow>& rows);
 // Empties the work list and copies the covered bill items into it; tag empty = every tag.
-void fillWorkList(Connection& db, const QString& billNumber, const QString& tag);
+// Returns the items copied, as they were read.
+QVector<PricedItem> fillWorkList(Connection& db, const QString& billNumber, const QString& tag);
 
 // Who the guest is for the member flags of rules 2, 3 and the schemes.
 enum class Guest { Ordinary, Member };

@@ -1,6 +1,7 @@
 #include "checkout/CheckoutState.h"
 
 #include "db/Codes.h"
+#include "db/Money.h"
 
 #include <cmath>
 
@@ -41,13 +42,8 @@ QString CheckoutState::statusText() const {
     return code::settled;
 }
 
-qint64 cents(double yuan) {
-    if (!std::isfinite(yuan)) return 0;
-    return std::llround(yuan * 100.0);
-}
-
 QString ratioDisplay(double ratio) {
-    if (cents(ratio) == 100) return syjz::none;
+    if (Cents(ratio) == Cents::fromCount(100)) return syjz::none;
     return QString::number(ratio, 'g', 15);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "checkout/CheckoutRules.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -58,6 +60,10 @@ struct CheckoutState {
     double cardBalance = 0;  // B as shown in stored-value mode
     bool storedValueDiscount = false;
 
+    // The bill items the amounts were computed from; the settlement writes only while the
+    // bill still holds exactly these.
+    QVector<PricedItem> priced;
+
     bool storedValueMode() const;
     bool coversAllTags() const;
     bool isMember() const;
@@ -79,9 +85,6 @@ inline const QString listSuffix = QStringLiteral(" 消费清单  合计：");
 inline const QString caption = QStringLiteral("收银结帐");
 inline const QString hungCaption = QStringLiteral("挂帐单结帐");
 }  // namespace syjz
-
-// Comparing amounts as the windows show them: in whole cents.
-qint64 cents(double yuan);
 
 // The ratio as Label24 shows it: "无" for 1, otherwise the shortest decimal form ("0.85").
 QString ratioDisplay(double ratio);

@@ -2,6 +2,7 @@
 
 #include "app/Action.h"
 #include "app/Context.h"
+#include "app/OpenBill.h"
 #include "checkout/CheckoutNumber.h"
 #include "checkout/CheckoutRules.h"
 #include "db/Codes.h"
@@ -50,64 +51,90 @@ QStringList openTags(Connection& db, const CheckoutState& state) {
     q.exec();
     QStringList tags;
     while (q.next()) tags << q.text(QStringLiteral("手牌号"));
+    tags.sort();  // the one lock order
     return tags;
 }
 
-// Closes the bill heads while they are still open; false when another station (or an
-// earlier click) settled them, or when the bill's tags changed since preparation.
-bool closeBillHeads(Connection& db, const CheckoutState& state, const QStringList& tags,
-                    Prompter& prompter) {
-    if (tags.isEmpty()) {
+// Holds the bill heads, in the one lock order, while they are still open; false when another
+// station (or an earlier click) settled them. The heads stay held to the end: no item can be
+// booked onto them any more, and the items read afterwards are all there are.
+bool holdBillHeads(Connection& db, const CheckoutState& state, const QStringList& tags,
+                   Prompter& prompter) {
+    QVector<BillHead> heads;
+    for (const QString& tag : tags) heads.push_back({state.billNumber, tag});
+    if (heads.isEmpty() || holdOpenBills(db, heads).size() != heads.size()) {
         prompter.error(settle::alreadySettled);
-        return false;
-    }
-    Query close(db, QStringLiteral("UPDATE [顾客开单] SET [结帐标志]=1 WHERE [帐单号]=:zdh AND "
-                                   "[手牌号]=:sph AND [结帐标志]=0"));
-    for (const QString& tag : tags) {
-        close.bind(QStringLiteral("zdh"), state.billNumber).bind(QStringLiteral("sph"), tag);
-        if (close.exec() != 1) {
-            prompter.error(settle::alreadySettled);
-            return false;
-        }
-    }
-    if (!openTags(db, state).isEmpty()) {  // a tag joined the bill meanwhile
-        prompter.error(settle::itemsChanged);
         return false;
     }
     return true;
 }
 
-bool itemsUnchanged(Connection& db, const CheckoutState& state, const QVector<WorkRow>& rows) {
-    Query q = scoped(db, QStringLiteral("SELECT [编号] FROM [顾客消费] WHERE "), state);
-    q.exec();
-    QVector<qint64> now, listed;
-    while (q.next()) now << q.integer(QStringLiteral("编号"));
-    for (const WorkRow& r : rows) listed << r.itemId;
-    std::sort(now.begin(), now.end());
-    std::sort(listed.begin(), listed.end());
-    return now == listed;
+// Whether the bill is still what was priced: the same open tags, the same deposit and the
+// same items.
+bool unchangedSincePricing(Connection& db, const CheckoutState& state, const QStringList& tags) {
+    if (openTags(db, state) != tags) return false;  // a tag joined the bill meanwhile
+    Query deposit = scoped(
+        db, QStringLiteral("SELECT sum([押金金额]) FROM [顾客开单] WHERE [结帐标志]=0 AND "), state);
+    deposit.exec();
+    const double d = deposit.next() ? deposit.value(0).toDouble() : 0.0;
+    if (Cents(d) != Cents(state.deposit)) return false;
+    return samePricedItems(state.priced, pricedItemsOf(db, state.billNumber,
+                                                       state.coversAllTags() ? QString()
+                                                                             : state.tagNumber));
 }
 
-bool chargeCard(Context& ctx, CheckoutState& state, double amount) {
-    Query charge(
-        ctx.db(),
-        QStringLiteral("UPDATE [会员信息] SET [储值卡余额]=round(([储值卡余额]-:p)*100)/100 "
-                       "WHERE [会员编号]=:hybh AND [储值卡余额]>=:p-0.005"));
-    charge.bind(QStringLiteral("p"), roundCents(amount))
-        .bind(QStringLiteral("hybh"), state.memberNumber);
-    if (charge.exec() == 1) return true;
-    const double balance =
-        Query::scalar(ctx.db(),
-                      QStringLiteral("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]=:hybh"),
-                      {{QStringLiteral("hybh"), state.memberNumber}})
-            .toDouble();
-    state.cardBalance = roundCents(balance);
-    state.pointsOrBalance = formatMoney(balance);
-    ctx.prompter.error(settle::cardChangedMessage(balance));
+void closeBillHeads(Connection& db, const CheckoutState& state, const QStringList& tags) {
+    Query close(db, QStringLiteral("UPDATE [顾客开单] SET [结帐标志]=1 WHERE [帐单号]=:zdh AND "
+                                   "[手牌号]=:sph AND [结帐标志]=0"));
+    for (const QString& tag : tags) {
+        close.bind(QStringLiteral("zdh"), state.billNumber).bind(QStringLiteral("sph"), tag);
+        close.exec();
+    }
+}
+
+// The member's row, held for the rest of the settlement: second in the one lock order,
+// after the bill heads and before the receipt number.
+struct MemberRow {
+    bool found = false;
+    double balance = 0;
+    double spent = 0;
+    bool earns = false;
+};
+MemberRow holdMember(Connection& db, const QString& number) {
+    Query q(db, QStringLiteral("SELECT [储值卡余额], [累计消费金额], [消费积分] FROM [会员信息] "
+                               "WHERE [会员编号]=:hybh") +
+                    db.dialect().forUpdate());
+    q.bind(QStringLiteral("hybh"), number);
+    q.exec();
+    MemberRow m;
+    if (q.next()) {
+        m = {true, q.decimal(QStringLiteral("储值卡余额")), q.decimal(QStringLiteral("累计消费金额")),
+             q.integer(QStringLiteral("消费积分")) != 0};
+        while (q.next()) {
+        }
+    }
+    return m;
+}
+
+// Takes the charge from the held member row, in whole cents, while the balance read is still
+// there and covers it.
+bool chargeCard(Context& ctx, CheckoutState& state, const MemberRow& member, double amount) {
+    const Cents balance(member.balance);
+    if (member.found && balance >= Cents(amount)) {
+        Query charge(ctx.db(), QStringLiteral("UPDATE [会员信息] SET [储值卡余额]=:ye WHERE "
+                                              "[会员编号]=:hybh AND [储值卡余额]=:old"));
+        charge.bind(QStringLiteral("ye"), (balance - Cents(amount)).yuan())
+            .bind(QStringLiteral("hybh"), state.memberNumber)
+            .bind(QStringLiteral("old"), member.balance);
+        if (charge.exec() == 1) return true;
+    }
+    state.cardBalance = balance.yuan();
+    state.pointsOrBalance = balance.text();
+    ctx.prompter.error(settle::cardChangedMessage(member.balance));
     return false;
 }
 
-void addMemberTotals(Context& ctx, const CheckoutState& state) {
+void addMemberTotals(Context& ctx, const CheckoutState& state, const MemberRow& member) {
     Query settings(ctx.db(),
                    QStringLiteral("SELECT [启用积分], [消费积分] FROM [会员设置] ORDER BY [_seq]"));
     settings.exec();
@@ -119,16 +146,10 @@ void addMemberTotals(Context& ctx, const CheckoutState& state) {
         while (settings.next()) {
         }
     }
-    const bool earns =
-        Query::scalar(ctx.db(),
-                      QStringLiteral("SELECT [消费积分] FROM [会员信息] WHERE [会员编号]=:hybh"),
-                      {{QStringLiteral("hybh"), state.memberNumber}})
-            .toInt() != 0;
-    const qint64 points = pointsOn && earns ? pointsFor(state.due, yuanPerPoint) : 0;
-    Query add(ctx.db(),
-              QStringLiteral("UPDATE [会员信息] SET [累计消费金额]=coalesce([累计消费金额],0)+:t, "
-                             "[当前积分]=coalesce([当前积分],0)+:jf WHERE [会员编号]=:hybh"));
-    add.bind(QStringLiteral("t"), roundCents(state.due))
+    const qint64 points = pointsOn && member.earns ? pointsFor(state.due, yuanPerPoint) : 0;
+    Query add(ctx.db(), QStringLiteral("UPDATE [会员信息] SET [累计消费金额]=:t, "
+                                       "[当前积分]=coalesce([当前积分],0)+:jf WHERE [会员编号]=:hybh"));
+    add.bind(QStringLiteral("t"), (Cents(member.spent) + Cents(state.due)).yuan())
         .bind(QStringLiteral("jf"), points)
         .bind(QStringLiteral("hybh"), state.memberNumber);
     add.exec();
@@ -330,21 +351,34 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
     const QStringList tags = state.hungBillMode ? QStringList() : openTags(ctx.db(), state);
     QVector<BoardChange> board;
     QString written;
+    const bool totals = figures.memberTotals && state.isMember();
+    const bool touchesMember = totals || figures.cardCharge > 0;
+    // Every settlement takes its locks in one order: the bill heads, the member's row, the
+    // receipt number. Should it still lose a race (a deadlock, a serialization failure), it
+    // is run once more before the cashier hears of it.
     const bool ok = runAction(ctx.db(), ctx.prompter, [&] {
         board.clear();
+        written.clear();
         if (state.hungBillMode) {
-            if (figures.cardCharge > 0 && !chargeCard(ctx, state, figures.cardCharge)) return false;
+            const MemberRow member =
+                touchesMember ? holdMember(ctx.db(), state.memberNumber) : MemberRow{};
+            if (figures.cardCharge > 0 && !chargeCard(ctx, state, member, figures.cardCharge))
+                return false;
             if (!updateHungReceipt(ctx, state, figures, now)) return false;
-            if (figures.memberTotals && state.isMember()) addMemberTotals(ctx, state);
+            if (totals) addMemberTotals(ctx, state, member);
             written = state.settlementNumber;
             return true;
         }
-        if (!closeBillHeads(ctx.db(), state, tags, ctx.prompter)) return false;
-        if (!itemsUnchanged(ctx.db(), state, rows)) {
+        if (!holdBillHeads(ctx.db(), state, tags, ctx.prompter)) return false;
+        if (!unchangedSincePricing(ctx.db(), state, tags)) {
             ctx.prompter.error(settle::itemsChanged);
             return false;
         }
-        if (figures.cardCharge > 0 && !chargeCard(ctx, state, figures.cardCharge)) return false;
+        closeBillHeads(ctx.db(), state, tags);
+        const MemberRow member =
+            touchesMember ? holdMember(ctx.db(), state.memberNumber) : MemberRow{};
+        if (figures.cardCharge > 0 && !chargeCard(ctx, state, member, figures.cardCharge))
+            return false;
         written = ClaimCheckoutNumber(ctx.db(), now.date(), [&](const QString& number) {
             insertReceipt(ctx, state, figures, number, now);
         });
@@ -352,17 +386,19 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
             ctx.prompter.error(checkoutNumbersExhaustedMessage());
             return false;
         }
+        // The lines are the work list that was priced, which holds exactly the items above.
         settleItems(ctx, rows, written, now, board);
         insertStatus(ctx, state, figures, written, now);
         freeTags(ctx, tags, board);
-        if (figures.memberTotals && state.isMember()) addMemberTotals(ctx, state);
+        if (totals) addMemberTotals(ctx, state, member);
         scoped(ctx.db(), QStringLiteral("DELETE FROM [顾客消费] WHERE "), state).exec();
         return true;
-    });
+    }, OnConflict::RetryOnce);
     if (!ok) return QString();
     if (figures.cardCharge > 0) {
-        state.cardBalance = roundCents(state.cardBalance - figures.cardCharge);
-        state.pointsOrBalance = formatMoney(state.cardBalance);
+        const Cents left = Cents(state.cardBalance) - Cents(figures.cardCharge);
+        state.cardBalance = left.yuan();
+        state.pointsOrBalance = left.text();
     }
     for (const BoardChange& c : board)
         ctx.board.stateChanged(c.nature, c.number, c.from, code::stateFree);

@@ -82,7 +82,7 @@ SignOffOutcome applySignOff(Context& ctx, CheckoutState& state, SignOff& s) {
         return SignOffOutcome::FocusEntry;
     }
     const double v = *typed;
-    if (s.mode == SignOff::ByAmount && cents(v) > cents(s.current)) {
+    if (s.mode == SignOff::ByAmount && Cents(v) > Cents(s.current)) {
         ctx.prompter.error(jdyhText::tooMuch(s.current));
         return SignOffOutcome::FocusEntry;
     }
@@ -90,7 +90,7 @@ SignOffOutcome applySignOff(Context& ctx, CheckoutState& state, SignOff& s) {
         ctx.prompter.error(syjzText::badRatio);
         return SignOffOutcome::FocusEntry;
     }
-    if (s.mode == SignOff::FinalAmount && cents(v) > cents(s.current) &&
+    if (s.mode == SignOff::FinalAmount && Cents(v) > Cents(s.current) &&
         !ctx.prompter.question(jdyhText::negative))
         return SignOffOutcome::Cancelled;
     SignOffEntryChanged(s);

@@ -9,11 +9,11 @@
 namespace lanxi {
 
 std::optional<CombinedPayment> OpenCombinedPayment(Context& ctx, const CheckoutState& state) {
-    if (cents(state.deposit) >= cents(state.due) || state.ending != Ending::Normal) {
+    if (Cents(state.deposit) >= Cents(state.due) || state.ending != Ending::Normal) {
         ctx.prompter.warning(lhjzText::notNeeded);
         return std::nullopt;
     }
-    if (state.storedValueMode() && cents(state.deposit) != 0 &&
+    if (state.storedValueMode() && !Cents(state.deposit).isZero() &&
         !ctx.prompter.question(lhjzText::depositBack))
         return std::nullopt;
     CombinedPayment p;
@@ -31,10 +31,10 @@ void TogglePayment(CombinedPayment& p, CombinedPayment::Kind kind, bool ticked) 
         if (kind == CombinedPayment::Credit) p.creditCardNumber.clear();
         return;
     }
-    qint64 rest = cents(p.settlement);
+    Cents rest(p.settlement);
     for (int k = 0; k < 4; ++k)
-        if (k != kind) rest -= cents(p.amounts[k]);
-    p.amounts[kind] = rest > 0 ? rest / 100.0 : 0.0;
+        if (k != kind) rest -= Cents(p.amounts[k]);
+    p.amounts[kind] = rest > Cents() ? rest.yuan() : 0.0;
 }
 
 QString combinedPaymentKind(const CombinedPayment& p) {
@@ -62,17 +62,16 @@ CombinedOutcome settleCombined(Context& ctx, CheckoutState& state, const Combine
     const double x = p.amounts[CombinedPayment::Cash], v = p.amounts[CombinedPayment::Voucher],
                  k = p.amounts[CombinedPayment::Credit],
                  sv = p.ticked[CombinedPayment::Card] ? p.amounts[CombinedPayment::Card] : 0.0;
-    if (cents(x) + cents(v) + cents(k) + cents(sv) != cents(p.settlement)) {
+    if (Cents(x) + Cents(v) + Cents(k) + Cents(sv) != Cents(p.settlement)) {
         ctx.prompter.error(lhjzText::notEqual);
         return CombinedOutcome::Refused;
     }
-    if (cents(k) != 0 && p.creditCardNumber.trimmed().isEmpty()) {
+    if (!Cents(k).isZero() && p.creditCardNumber.trimmed().isEmpty()) {
         ctx.prompter.error(lhjzText::needCardNumber);
         return CombinedOutcome::FocusCardNumber;
     }
-    if (p.ticked[CombinedPayment::Card] && cents(sv) > cents(state.cardBalance)) {
-        if (ctx.prompter.question(syjzText::cardShort) && openRecharge)
-            openRecharge(rechargeRequestFor(ctx, state));
+    if (p.ticked[CombinedPayment::Card] && Cents(sv) > Cents(state.cardBalance)) {
+        offerRecharge(ctx, state, openRecharge);
         return CombinedOutcome::Refused;
     }
 

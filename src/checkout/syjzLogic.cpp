@@ -126,21 +126,6 @@ std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest&
         tagCount = n > 0 ? n : 1;
     }
     const QString scopeTag = request.split ? tag : QString();
-    double amount =
-        sumOf(db,
-              QStringLiteral("SELECT sum([消费金额]) FROM [顾客消费] WHERE [帐单号]=:zdh "
-                             "AND [消费项目]<>:zdxf"),
-              s.billNumber, scopeTag);
-    const double minimum = sumOf(db,
-                                 QStringLiteral("SELECT sum([消费金额]) FROM [顾客消费] WHERE "
-                                                "[帐单号]=:zdh AND [消费项目]=:zdxf"),
-                                 s.billNumber, scopeTag);
-    if (minimum > amount) amount = minimum;
-    const double deposit = sumOf(db,
-                                 QStringLiteral("SELECT sum([押金金额]) FROM [顾客开单] WHERE "
-                                                "[帐单号]=:zdh AND [结帐标志]=0"),
-                                 s.billNumber, scopeTag);
-
     s.settlementNumber = NextCheckoutNumber(db, ctx.clock.today());
     if (s.settlementNumber.isEmpty()) {
         ctx.prompter.error(checkoutNumbersExhaustedMessage());
@@ -150,8 +135,20 @@ std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest&
     const ConsumptionSettings settings = readConsumptionSettings(db);
     double shownRatio = 1;
     Priced priced{0, 0};
+    Cents amount, minimum;
+    double deposit = 0;
     const bool ok = runAction(db, ctx.prompter, [&] {
-        fillWorkList(db, s.billNumber, scopeTag);
+        // The amounts come from the very items the work list holds, read in this one
+        // transaction; the settlement checks that the bill still holds exactly these.
+        s.priced = fillWorkList(db, s.billNumber, scopeTag);
+        amount = minimum = Cents();
+        for (const PricedItem& item : s.priced)
+            (item.name == code::itemMinimum ? minimum : amount) += item.amount;
+        if (minimum > amount) amount = minimum;
+        deposit = roundCents(sumOf(db,
+                        QStringLiteral("SELECT sum([押金金额]) FROM [顾客开单] WHERE "
+                                       "[帐单号]=:zdh AND [结帐标志]=0"),
+                        s.billNumber, scopeTag));
         QVector<WorkRow> rows = readWorkList(db);
         double q = 0;
         if (settings.wholeHouse) {
@@ -160,18 +157,18 @@ std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest&
         } else if (settings.amountDiscount) {
             if (ruleApplies(settings.amountDiscountMembers, settings.amountDiscountOthers,
                             Guest::Ordinary) &&
-                cents(amount) >= cents(settings.amountDiscountFrom)) {
+                amount >= Cents(settings.amountDiscountFrom)) {
                 shownRatio = settings.amountDiscountRatio;
                 applyRatio(rows, shownRatio);
             }
         } else if (settings.reduction) {
             if (ruleApplies(settings.reductionMembers, settings.reductionOthers, Guest::Ordinary) &&
-                cents(amount) >= cents(settings.reductionFrom))
+                amount >= Cents(settings.reductionFrom))
                 q = settings.reductionAmount;
         } else if (settings.schemes) {
-            applyScheme(db, rows, amount, Guest::Ordinary);
+            applyScheme(db, rows, amount.yuan(), Guest::Ordinary);
         }
-        priced = finishPricing(rows, settings, minimum, amount, deposit, q);
+        priced = finishPricing(rows, settings, minimum.yuan(), amount.yuan(), deposit, q);
         writeWorkList(db, rows);
         return true;
     });
@@ -179,8 +176,8 @@ std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest&
 
     s.tagNumber = tag;
     s.tagDisplay = tagCount > 1 ? syjz::manyTags : tag;
-    s.minimum = roundCents(minimum);
-    s.amount = roundCents(amount);
+    s.minimum = minimum.yuan();
+    s.amount = amount.yuan();
     s.memberName = syjz::ordinaryGuest;
     s.memberLevel = syjz::none;
     s.pointsCaption = syjz::pointsCaption;
@@ -308,13 +305,13 @@ MemberOutcome applyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
         if (settings.amountDiscount) {
             if (ruleApplies(settings.amountDiscountMembers, settings.amountDiscountOthers,
                             Guest::Member) &&
-                cents(s.amount) >= cents(settings.amountDiscountFrom)) {
+                Cents(s.amount) >= Cents(settings.amountDiscountFrom)) {
                 shownRatio = settings.amountDiscountRatio;
                 applyRatio(rows, shownRatio);
             }
         } else if (settings.reduction) {
             if (ruleApplies(settings.reductionMembers, settings.reductionOthers, Guest::Member) &&
-                cents(s.amount) >= cents(settings.reductionFrom))
+                Cents(s.amount) >= Cents(settings.reductionFrom))
                 q = s.signOffAmount + settings.reductionAmount;
         } else if (settings.schemes) {
             applyScheme(db, rows, s.amount, Guest::Member);
@@ -433,17 +430,32 @@ void AmountsChanged(CheckoutState& s) {
     s.change = roundCents(s.payment - s.collect);
 }
 
+double rechargeRatio(Connection& db) {
+    Query q(db, QStringLiteral("SELECT [启用比例], [折对比例] FROM [会员设置] ORDER BY [_seq]"));
+    q.exec();
+    double ratio = 1;
+    if (q.next() && q.yesNo(QStringLiteral("启用比例")))
+        ratio = q.decimal(QStringLiteral("折对比例"));
+    while (q.next()) {
+    }
+    return ratio;
+}
+
 RechargeRequest rechargeRequestFor(Context& ctx, const CheckoutState& s) {
     RechargeRequest r;
     r.memberNumber = s.memberNumber;
     r.memberName = s.plainMemberName();
     r.balance = s.cardBalance;
-    Query q(ctx.db(),
-            QStringLiteral("SELECT [启用比例], [折对比例] FROM [会员设置] ORDER BY [_seq]"));
-    q.exec();
-    if (q.next() && q.yesNo(QStringLiteral("启用比例")))
-        r.ratio = q.decimal(QStringLiteral("折对比例"));
+    r.ratio = rechargeRatio(ctx.db());
     return r;
+}
+
+void offerRecharge(Context& ctx, CheckoutState& s, const OpenRechargeFn& openRecharge) {
+    if (!ctx.prompter.question(syjzText::cardShort) || !openRecharge) return;
+    if (const std::optional<double> balance = openRecharge(rechargeRequestFor(ctx, s))) {
+        s.cardBalance = roundCents(*balance);
+        s.pointsOrBalance = formatMoney(*balance);
+    }
 }
 
 namespace {
@@ -463,14 +475,13 @@ SettleOutcome settleCheckout(Context& ctx, CheckoutState& s, const OpenRechargeF
     const bool normal = s.ending == Ending::Normal;
     // A stored-value member whose deposit covers the bill gets the rest back in cash; the
     // card is never credited by a settlement.
-    const bool cardPays = s.storedValueMode() && !(normal && cents(s.collect) < 0);
-    if (normal && !cardPays && !s.storedValueMode() && cents(s.payment) < cents(s.collect)) {
+    const bool cardPays = s.storedValueMode() && !(normal && Cents(s.collect) < Cents());
+    if (normal && !cardPays && !s.storedValueMode() && Cents(s.payment) < Cents(s.collect)) {
         ctx.prompter.error(syjzText::paymentShort);
         return SettleOutcome::FocusPayment;
     }
-    if (normal && cardPays && cents(s.payment) > cents(s.cardBalance)) {
-        if (ctx.prompter.question(syjzText::cardShort) && openRecharge)
-            openRecharge(rechargeRequestFor(ctx, s));
+    if (normal && cardPays && Cents(s.payment) > Cents(s.cardBalance)) {
+        offerRecharge(ctx, s, openRecharge);
         return SettleOutcome::Refused;
     }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 namespace lanxi {
+class Connection;
 struct Context;
 
 // What the main window hands to checkout preparation.
@@ -50,12 +51,19 @@ void AmountsChanged(CheckoutState& state);
 struct RechargeRequest {
     QString memberNumber;
     QString memberName;
-    double balance = 0;
-    double ratio = 1;
+    double balance = 0;  // the card balance the cashier window shows
+    double ratio = 1;    // rechargeRatio() when the request was made
 };
-// Opens the recharge window from checkout; the settlement stops after it either way.
-using OpenRechargeFn = std::function<void(const RechargeRequest&)>;
+// Opens the recharge window from checkout and returns the card's balance after a recharge
+// (nothing when the cashier cancelled). The settlement stops after it either way; the
+// cashier window then shows the new balance and the cashier settles again.
+using OpenRechargeFn = std::function<std::optional<double>(const RechargeRequest&)>;
 RechargeRequest rechargeRequestFor(Context& ctx, const CheckoutState& state);
+// The recharge ratio r: 会员设置.折对比例 when 启用比例 is set, otherwise 1.
+double rechargeRatio(Connection& db);
+// Offers the recharge of a short card ("储值卡余额不足，不能结帐，要充值吗？"); after one, the
+// state shows the card's new balance.
+void offerRecharge(Context& ctx, CheckoutState& state, const OpenRechargeFn& openRecharge);
 
 enum class SettleOutcome { NotConfirmed, Refused, FocusMember, FocusPayment, Settled };
 

@@ -77,7 +77,20 @@ void Connection::open() {
     }
 }
 
+void Connection::keepUntilRollback(QSqlQuery&& statement) {
+    m_kept.push_back(std::move(statement));
+}
+
+void Connection::releaseKept() {
+    m_failed = false;
+    std::vector<QSqlQuery> kept;
+    kept.swap(m_kept);
+    for (QSqlQuery& q : kept) q.finish();
+}
+
 void Connection::close() {
+    m_kept.clear();
+    m_failed = false;
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = database();
         if (db.isOpen()) db.close();
@@ -92,7 +105,12 @@ void Connection::reconnect() {
 
 void Connection::run(const QString& sql) {
     QSqlQuery q(database());
-    if (!q.exec(m_dialect.translate(sql))) throw DbError(errorText(q.lastError()));
+    if (!q.exec(m_dialect.translate(sql))) {
+        markFailed();
+        const QSqlError e = q.lastError();
+        if (m_failed) keepUntilRollback(std::move(q));
+        throw DbError(errorText(e), e.nativeErrorCode());
+    }
 }
 
 void Connection::begin() {
@@ -103,7 +121,8 @@ void Connection::begin() {
             run(QStringLiteral("BEGIN IMMEDIATE"));
         } else {
             QSqlDatabase db = database();
-            if (!db.transaction()) throw DbError(errorText(db.lastError()));
+            if (!db.transaction())
+                throw DbError(errorText(db.lastError()), db.lastError().nativeErrorCode());
         }
     } else {
         run(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
@@ -117,10 +136,12 @@ void Connection::commit() {
     if (m_depth == 0) {
         QSqlDatabase db = database();
         if (!db.commit()) {
-            const QString msg = errorText(db.lastError());
+            const QSqlError e = db.lastError();
             db.rollback();
-            throw DbError(msg);
+            releaseKept();
+            throw DbError(errorText(e), e.nativeErrorCode());
         }
+        releaseKept();
     } else {
         run(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth));
     }
@@ -136,6 +157,9 @@ void Connection::rollback() {
         q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(m_depth));
         q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth));
     }
+    // The statements that ended while the transaction or savepoint was failed are released
+    // now that it accepts statements again.
+    releaseKept();
 }
 
 }  // namespace lanxi

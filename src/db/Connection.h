@@ -3,7 +3,9 @@
 #include "db/Dialect.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <vector>
 
 namespace lanxi {
 
@@ -50,11 +52,24 @@ public:
     // Runs a statement without parameters (schema work, pragmas); throws on failure.
     void run(const QString& sql);
 
+    // A statement failed inside the transaction: on PostgreSQL the transaction (or the
+    // savepoint) accepts nothing more until it is rolled back, not even the release of a
+    // prepared statement. Statements that end meanwhile are kept until the rollback and
+    // released after it.
+    void markFailed() {
+        if (m_depth > 0) m_failed = true;
+    }
+    bool keepsStatements() const { return m_failed; }
+    void keepUntilRollback(QSqlQuery&& statement);
+
 private:
     ConnectionSettings m_settings;
     Dialect m_dialect;
     QString m_name;
     int m_depth = 0;
+    bool m_failed = false;
+    std::vector<QSqlQuery> m_kept;
+    void releaseKept();
 };
 
 }  // namespace lanxi

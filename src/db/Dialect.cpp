@@ -75,6 +75,10 @@ QString Dialect::autoNumberKey() const {
                : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
 }
 
+QString Dialect::forUpdate() const {
+    return m_engine == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 QStringList Dialect::sessionSetup() const {
     if (m_engine == Engine::SQLite)
         return {QStringLiteral("PRAGMA journal_mode=WAL"),

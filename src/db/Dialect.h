@@ -28,6 +28,11 @@ public:
     // Column definition of the hidden stored-order column of tables without an autonumber.
     QString orderKey() const { return autoNumberKey(); }
 
+    // Appended to a select inside a transaction to hold the rows it read until the end:
+    // " FOR UPDATE" on PostgreSQL; nothing on SQLite, whose transactions take the write
+    // lock at their start.
+    QString forUpdate() const;
+
     // Statements run once after every connect.
     QStringList sessionSetup() const;
 

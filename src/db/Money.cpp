@@ -4,9 +4,15 @@
 
 namespace lanxi {
 
-double roundCents(double yuan) {
-    if (!std::isfinite(yuan)) return 0.0;
+Cents::Cents(double yuan) {
+    if (!std::isfinite(yuan)) return;
     const double x = yuan * 100.0;
+    // Far beyond any amount of the counter: kept at the limit instead of overflowing.
+    constexpr double limit = 9.0e17;
+    if (std::fabs(x) >= limit) {
+        m_count = x < 0 ? -qint64(limit) : qint64(limit);
+        return;
+    }
     const double lower = std::floor(x);
     const double frac = x - lower;
     // Tolerance for the binary error of a written half: a few ulps of x.
@@ -16,12 +22,19 @@ double roundCents(double yuan) {
         cents = std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
     else
         cents = std::round(x);
-    const double result = cents / 100.0;
-    return result == 0.0 ? 0.0 : result;  // no "-0.00"
+    m_count = qint64(cents);
+}
+
+QString Cents::text() const {
+    return QString::number(yuan(), 'f', 2);
+}
+
+double roundCents(double yuan) {
+    return Cents(yuan).yuan();
 }
 
 QString formatMoney(double yuan) {
-    return QString::number(roundCents(yuan), 'f', 2);
+    return Cents(yuan).text();
 }
 
 std::optional<double> parseMoney(const QString& text) {

@@ -1,13 +1,50 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
+#include <compare>
 #include <optional>
 
 namespace lanxi {
 
-// Rounds an amount in yuan to cents: 100 × value to the nearest integer, exact halves to the
-// even neighbour. A value whose binary form lies just off a half (1.005, 2.675) counts as the
-// half it was written as.
+// An amount in whole cents: the one form in which money is compared and added up. A double
+// of yuan becomes cents by the one rounding rule of the counter: 100 × value to the nearest
+// integer, exact halves to the even neighbour; a value whose binary form lies just off a
+// half (1.005, 2.675) counts as the half it was written as. Amounts are still stored as
+// doubles of yuan; yuan() gives the stored form back.
+class Cents {
+public:
+    constexpr Cents() = default;
+    explicit Cents(double yuan);
+    static constexpr Cents fromCount(qint64 count) {
+        Cents c;
+        c.m_count = count;
+        return c;
+    }
+
+    constexpr qint64 count() const { return m_count; }
+    double yuan() const { return m_count == 0 ? 0.0 : double(m_count) / 100.0; }
+    QString text() const;  // "0.00"
+    bool isZero() const { return m_count == 0; }
+
+    constexpr auto operator<=>(const Cents&) const = default;
+    constexpr Cents operator+(Cents o) const { return fromCount(m_count + o.m_count); }
+    constexpr Cents operator-(Cents o) const { return fromCount(m_count - o.m_count); }
+    constexpr Cents operator-() const { return fromCount(-m_count); }
+    constexpr Cents& operator+=(Cents o) {
+        m_count += o.m_count;
+        return *this;
+    }
+    constexpr Cents& operator-=(Cents o) {
+        m_count -= o.m_count;
+        return *this;
+    }
+
+private:
+    qint64 m_count = 0;
+};
+
+// The amount rounded to cents by the rule above, as yuan: Cents(yuan).yuan().
 double roundCents(double yuan);
 
 // The amount as the counter shows it: "0.00".

@@ -29,11 +29,20 @@ Query::Query(Connection& connection, const QString& sql) : Query(connection) {
     prepare(sql);
 }
 
+Query::~Query() {
+    if (!m_moved && m_connection.keepsStatements()) m_connection.keepUntilRollback(std::move(m_query));
+}
+
+void Query::fail() {
+    const QSqlError e = m_query.lastError();
+    m_connection.markFailed();
+    throw DbError(errorText(e), e.nativeErrorCode());
+}
+
 Query& Query::prepare(const QString& sql) {
     m_sql = sql;
     m_query.finish();
-    if (!m_query.prepare(m_connection.dialect().translate(sql)))
-        throw DbError(errorText(m_query.lastError()));
+    if (!m_query.prepare(m_connection.dialect().translate(sql))) fail();
     return *this;
 }
 
@@ -44,7 +53,7 @@ Query& Query::bind(const QString& name, const QVariant& value) {
 }
 
 int Query::exec() {
-    if (!m_query.exec()) throw DbError(errorText(m_query.lastError()));
+    if (!m_query.exec()) fail();
     return m_query.isSelect() ? -1 : m_query.numRowsAffected();
 }
 

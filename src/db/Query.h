@@ -15,6 +15,13 @@ class Query {
 public:
     explicit Query(Connection& connection);
     Query(Connection& connection, const QString& sql);
+    ~Query();
+    Query(Query&& other) noexcept
+        : m_connection(other.m_connection),
+          m_query(std::move(other.m_query)),
+          m_sql(std::move(other.m_sql)) {
+        other.m_moved = true;
+    }
 
     Query& prepare(const QString& sql);
     // name with or without the leading ':'; dates, times and yes/no are stored in their
@@ -44,9 +51,12 @@ public:
                            const QVariantMap& params = {});
 
 private:
+    [[noreturn]] void fail();
+
     Connection& m_connection;
     QSqlQuery m_query;
     QString m_sql;
+    bool m_moved = false;
 };
 
 }  // namespace lanxi

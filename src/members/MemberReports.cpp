@@ -1,6 +1,7 @@
 #include "members/MemberReports.h"
 
 #include "db/Formats.h"
+#include "db/Money.h"
 
 namespace lanxi {
 
@@ -13,6 +14,20 @@ ReportColumn money(const char* heading, const char* field) {
 }
 ReportColumn when(const char* heading, const char* field, const QString& pattern) {
     return ReportColumn::dateTime(QString::fromUtf8(heading), QString::fromUtf8(field), pattern);
+}
+ReportColumn integer(const char* heading, const char* field) {
+    return ReportColumn::integer(QString::fromUtf8(heading), QString::fromUtf8(field));
+}
+ReportColumn number(const char* heading, const char* field) {
+    return ReportColumn::number(QString::fromUtf8(heading), QString::fromUtf8(field));
+}
+
+// The two heading lines of the history prints.
+QVector<ReportLine> rangeAndAuthor(const TimeRange& r, const QString& author) {
+    return {QStringLiteral("统计时间：") + r.fromDate.toString(fmt::date) + QLatin1Char(' ') +
+                r.fromTime.toString(fmt::time) + QStringLiteral(" 至 ") +
+                r.toDate.toString(fmt::date) + QLatin1Char(' ') + r.toTime.toString(fmt::time),
+            QStringLiteral("制表人：") + author};
 }
 }  // namespace
 
@@ -64,6 +79,69 @@ ReportForm hyxfqkreportForm(Dataset& bills) {
                  money("实收金额", "实收金额").summed(),
                  when("结算时间", "结算时间", fmt::dateTime),
                  text("结算状态", "结算状态")};
+    return f;
+}
+
+ReportForm hyczreportForm(const RechargeReceipt& r) {
+    ReportForm f;
+    f.name = QStringLiteral("hyczreportForm");
+    f.caption = QStringLiteral("会员充值报表");
+    f.title = QStringLiteral("会员充值");
+    f.page = PageSetup::receipt(72);
+    f.pageNumbers = false;
+    f.showColumnHeadings = false;
+    f.showSummary = false;
+    f.headingLines = {ReportLine(QStringLiteral("会员编号："), r.memberNumber),
+                      ReportLine(QStringLiteral("会员姓名："), r.memberName),
+                      ReportLine(QStringLiteral("充值时间："), r.at.toString(fmt::dateTime)),
+                      ReportLine(QStringLiteral("本次充值金额："), formatMoney(r.paid)),
+                      ReportLine(QStringLiteral("折兑后金额："), formatMoney(r.credited)),
+                      ReportLine(QStringLiteral("卡内总金额："), formatMoney(r.newBalance)),
+                      ReportLine(QStringLiteral("收款人："), r.cashier)};
+    return f;
+}
+
+ReportForm hyczhzreportForm(Dataset& recharges, const TimeRange& range, const QString& author) {
+    ReportForm f = ReportForm::a4(QStringLiteral("hyczhzreportForm"),
+                                  QStringLiteral("会员充值汇总报表"), recharges);
+    f.title = QStringLiteral("会员充值汇总表");
+    f.headingLines = rangeAndAuthor(range, author);
+    f.columns = {text("会员编号", "会员编号"),
+                 text("会员姓名", "会员姓名"),
+                 when("充值时间", "充值时间", fmt::dateTime),
+                 money("本次充值金额", "本次充值金额").summed(),
+                 money("折兑后金额", "折兑后金额").summed(),
+                 text("收款人", "收款人")};
+    return f;
+}
+
+ReportForm hyzzhzreportForm(Dataset& transfers, const TimeRange& range, const QString& author) {
+    ReportForm f = ReportForm::a4(QStringLiteral("hyzzhzreportForm"),
+                                  QStringLiteral("会员转帐汇总表"), transfers);
+    f.title = QStringLiteral("会员转帐汇总表");
+    f.headingLines = rangeAndAuthor(range, author);
+    f.columns = {text("会员编号", "会员编号"),
+                 text("会员姓名", "会员姓名"),
+                 text("转帐类型", "转帐类型"),
+                 money("转帐金额", "转帐金额"),
+                 when("转帐时间", "转帐时间", fmt::dateTime),
+                 text("经手人", "经手人")};
+    f.showSummary = false;
+    return f;
+}
+
+ReportForm dhspjlreportForm(Dataset& exchanges) {
+    ReportForm f = ReportForm::a4(QStringLiteral("dhspjlreportForm"),
+                                  QStringLiteral("兑换商品记录"), exchanges);
+    f.title = QStringLiteral("兑换商品记录");
+    f.columns = {text("会员编号", "会员编号"),
+                 text("会员姓名", "会员姓名"),
+                 when("兑换时间", "兑换时间", fmt::dateTime),
+                 text("项目编码", "项目编码"),
+                 text("项目名称", "项目名称"),
+                 number("兑换数量", "兑换数量").summed(),
+                 integer("兑换分数", "兑换分数").summed(),
+                 integer("剩余积分", "剩余积分")};
     return f;
 }
 

@@ -1,10 +1,15 @@
 #include "members/hygl.h"
 
+#include "app/Action.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "members/MemberReports.h"
+#include "members/hycz.h"
+#include "members/hydj.h"
 #include "members/hyxx.h"
+#include "members/hyzz.h"
 #include "members/xgmm.h"
+#include "members/xzdhsp.h"
 #include "reports/ReportPreview.h"
 
 #include <QComboBox>
@@ -70,6 +75,10 @@ ThyglForm::ThyglForm(const Context& ctx, FilePicker& picker, QWidget* parent)
     setWindowTitle(QStringLiteral("会员管理"));
     m_hyxx = new ThyxxForm(ctx, picker, this);
     m_xgmm = new TxgmmForm(ctx, this);
+    m_hycz = new ThyczForm(ctx, &picker, this);
+    m_hyzz = new ThyzzForm(ctx, this);
+    m_hydj = new ThydjForm(ctx, this);
+    m_xzdhsp = new TxzdhspForm(ctx, this);
 
     PageControl1 = new QTabWidget;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -103,16 +112,19 @@ QWidget* ThyglForm::memberPage() {
     QToolButton* add = speedButton(1, "增加会员");
     QToolButton* change = speedButton(2, "修改");
     QToolButton* remove = speedButton(3, "删除");
-    // Recharge, transfer and exchange have windows of their own, not built yet.
-    QToolButton* recharge = speedButton(4, "充值", false);
-    QToolButton* transfer = speedButton(5, "转帐", false);
-    QToolButton* exchange = speedButton(6, "兑换商品", false);
+    QToolButton* recharge = speedButton(4, "充值");
+    QToolButton* transfer = speedButton(5, "转帐");
+    QToolButton* exchange = speedButton(6, "兑换商品");
     QToolButton* password = speedButton(7, "改密码");
     QToolButton* print = speedButton(9, "打印");
+    // The levels, until the settings window opens them.
+    QToolButton* addLevel = speedButton(22, "添加等级");
+    QToolButton* changeLevel = speedButton(23, "修改等级");
     auto* buttons = new QWidget;
     auto* b = new QHBoxLayout(buttons);
     b->setContentsMargins(0, 0, 0, 0);
-    for (QToolButton* t : {add, change, remove, recharge, transfer, exchange, password, print})
+    for (QToolButton* t : {add, change, remove, recharge, transfer, exchange, password, print,
+                           addLevel, changeLevel})
         b->addWidget(t);
     b->addStretch();
 
@@ -125,14 +137,32 @@ QWidget* ThyglForm::memberPage() {
                               {QStringLiteral("登记日期"), 140},
                               {QStringLiteral("有效日期"), 140}});
 
-    connect(query, &QToolButton::clicked, this, &ThyglForm::SpeedButton8Click);
-    connect(add, &QToolButton::clicked, this, &ThyglForm::SpeedButton1Click);
-    connect(change, &QToolButton::clicked, this, &ThyglForm::SpeedButton2Click);
-    connect(DBGrid1, &DbGrid::cellDoubleClicked, this, &ThyglForm::SpeedButton2Click);
-    connect(remove, &QToolButton::clicked, this, &ThyglForm::SpeedButton3Click);
-    connect(password, &QToolButton::clicked, this, &ThyglForm::SpeedButton7Click);
-    connect(print, &QToolButton::clicked, this,
-            [this] { showPreview(hyxxreportForm(m_ctx.dm.ADODS_hyxx), this, &m_picker); });
+    connect(query, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton8Click));
+    connect(add, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton1Click));
+    connect(change, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton2Click));
+    connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton2Click));
+    connect(remove, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton3Click));
+    connect(password, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton7Click));
+    connect(recharge, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton4Click));
+    connect(transfer, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton5Click));
+    connect(exchange, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton6Click));
+    connect(addLevel, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton22Click));
+    connect(changeLevel, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton23Click));
+    connect(print, &QToolButton::clicked, this, [this] {
+        shielded(m_ctx.prompter,
+                 [&] { showPreview(hyxxreportForm(m_ctx.dm.ADODS_hyxx), this, &m_picker); });
+    });
     return page({filter, buttons}, DBGrid1);
 }
 
@@ -176,8 +206,10 @@ QWidget* ThyglForm::settlementPage() {
     const QStringList captions = settlementFilterCaptions();
     for (int i = 0; i < captions.size(); ++i) {
         QAction* a = PopupMenu1->addAction(captions.at(i));
-        connect(a, &QAction::triggered, this,
-                [this, i] { m_logic.filterSettlements(static_cast<SettlementFilter>(i)); });
+        connect(a, &QAction::triggered, this, [this, i] {
+            shielded(m_ctx.prompter,
+                     [&] { m_logic.filterSettlements(static_cast<SettlementFilter>(i)); });
+        });
     }
     QToolButton* query = speedButton(11, "查询");
     QToolButton* refresh = speedButton(12, "刷新");
@@ -189,15 +221,22 @@ QWidget* ThyglForm::settlementPage() {
     DBGrid2->setMoneyColumns({QStringLiteral("消费金额"), QStringLiteral("优惠金额"),
                               QStringLiteral("实收金额"), QStringLiteral("储值卡消费")});
     DBGrid2->setColumnWidths({{QStringLiteral("帐单号"), 130}, {QStringLiteral("结算时间"), 150}});
-    connect(SpeedButton10, &QToolButton::clicked, this, &ThyglForm::SpeedButton10Click);
-    connect(query, &QToolButton::clicked, this, &ThyglForm::SpeedButton11Click);
-    connect(refresh, &QToolButton::clicked, this, [this] { m_logic.refreshSettlements(); });
+    connect(SpeedButton10, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton10Click));
+    connect(query, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton11Click));
+    connect(refresh, &QToolButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { m_logic.refreshSettlements(); }); });
     connect(items, &QToolButton::clicked, this, [this] {
-        if (m_logic.openSettledItems())
-            showPreview(grxfmxreportForm(m_ctx.dm.ADOQ_grxfmx), this, &m_picker);
+        shielded(m_ctx.prompter, [&] {
+            if (m_logic.openSettledItems())
+                showPreview(grxfmxreportForm(m_ctx.dm.ADOQ_grxfmx), this, &m_picker);
+        });
     });
-    connect(print, &QToolButton::clicked, this,
-            [this] { showPreview(hyxfqkreportForm(m_ctx.dm.ADODS_hyxf), this, &m_picker); });
+    connect(print, &QToolButton::clicked, this, [this] {
+        shielded(m_ctx.prompter,
+                 [&] { showPreview(hyxfqkreportForm(m_ctx.dm.ADODS_hyxf), this, &m_picker); });
+    });
     return page({bar}, DBGrid2);
 }
 
@@ -206,39 +245,65 @@ QWidget* ThyglForm::transferPage() {
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->addItems(transferKinds());
     QToolButton* query = speedButton(15, "查询");
-    QToolButton* print = speedButton(16, "打印", false);
+    QToolButton* print = speedButton(16, "打印");
     QWidget* bar = rangeBar(m_transfer, 3, ComboBox2, {query, print});
     DBGrid3 = grid(3, &m_ctx.dm.ADODS_hyzz);
     DBGrid3->setMoneyColumns({QStringLiteral("转帐金额")});
     DBGrid3->setColumnWidths({{QStringLiteral("转帐时间"), 150}});
     connect(query, &QToolButton::clicked, this, [this] {
-        m_logic.queryTransfers(m_transfer.range(), ComboBox2->currentIndex(),
-                               m_transfer.name->text());
+        shielded(m_ctx.prompter, [&] {
+            m_logic.queryTransfers(m_transfer.range(), ComboBox2->currentIndex(),
+                                   m_transfer.name->text());
+        });
+    });
+    connect(print, &QToolButton::clicked, this, [this] {
+        shielded(m_ctx.prompter, [&] {
+            showPreview(hyzzhzreportForm(m_ctx.dm.ADODS_hyzz, m_transfer.range(),
+                                         m_ctx.session.currentOperator),
+                        this, &m_picker);
+        });
     });
     return page({bar}, DBGrid3);
 }
 
 QWidget* ThyglForm::rechargePage() {
     QToolButton* query = speedButton(17, "查询");
-    QToolButton* print = speedButton(18, "打印", false);
+    QToolButton* print = speedButton(18, "打印");
     QWidget* bar = rangeBar(m_recharge, 5, nullptr, {query, print});
     DBGrid4 = grid(4, &m_ctx.dm.ADODS_hycz);
     DBGrid4->setMoneyColumns({QStringLiteral("本次充值金额"), QStringLiteral("折兑后金额")});
     DBGrid4->setColumnWidths({{QStringLiteral("充值时间"), 150}});
-    connect(query, &QToolButton::clicked, this,
-            [this] { m_logic.queryRecharges(m_recharge.range(), m_recharge.name->text()); });
+    connect(query, &QToolButton::clicked, this, [this] {
+        shielded(m_ctx.prompter,
+                 [&] { m_logic.queryRecharges(m_recharge.range(), m_recharge.name->text()); });
+    });
+    connect(print, &QToolButton::clicked, this, [this] {
+        shielded(m_ctx.prompter, [&] {
+            showPreview(hyczhzreportForm(m_ctx.dm.ADODS_hycz, m_recharge.range(),
+                                         m_ctx.session.currentOperator),
+                        this, &m_picker);
+        });
+    });
     return page({bar}, DBGrid4);
 }
 
 QWidget* ThyglForm::exchangePage() {
     QToolButton* query = speedButton(19, "查询");
-    QToolButton* remove = speedButton(20, "删除", false);
-    QToolButton* print = speedButton(21, "打印", false);
+    QToolButton* remove = speedButton(20, "删除");
+    QToolButton* print = speedButton(21, "打印");
     QWidget* bar = rangeBar(m_exchange, 7, nullptr, {query, remove, print});
     DBGrid5 = grid(5, &m_ctx.dm.ADODS_dhspjl);
     DBGrid5->setColumnWidths({{QStringLiteral("兑换时间"), 150}});
-    connect(query, &QToolButton::clicked, this,
-            [this] { m_logic.queryExchanges(m_exchange.range(), m_exchange.name->text()); });
+    connect(query, &QToolButton::clicked, this, [this] {
+        shielded(m_ctx.prompter,
+                 [&] { m_logic.queryExchanges(m_exchange.range(), m_exchange.name->text()); });
+    });
+    connect(remove, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton20Click));
+    connect(print, &QToolButton::clicked, this, [this] {
+        shielded(m_ctx.prompter,
+                 [&] { showPreview(dhspjlreportForm(m_ctx.dm.ADODS_dhspjl), this, &m_picker); });
+    });
     return page({bar}, DBGrid5);
 }
 
@@ -252,10 +317,17 @@ void ThyglForm::presetRanges() {
     ComboBox2->setCurrentIndex(0);
 }
 
+void ThyglForm::fillLevels() {
+    const QString shown = ComboBox1->currentText();
+    ComboBox1->clear();
+    ComboBox1->addItems(m_logic.levelFilterItems());
+    ComboBox1->setCurrentIndex(std::max(0, ComboBox1->findText(shown)));
+}
+
 bool ThyglForm::prepare() {
     if (!m_logic.open()) return false;
     ComboBox1->clear();
-    ComboBox1->addItems(m_logic.levelFilterItems());
+    fillLevels();
     ComboBox1->setCurrentIndex(0);
     Edit1->clear();
     presetRanges();
@@ -289,6 +361,39 @@ void ThyglForm::SpeedButton2Click() {
 
 void ThyglForm::SpeedButton3Click() {
     m_logic.deleteMember(selectedMember());
+}
+
+void ThyglForm::SpeedButton4Click() {
+    const QString number = selectedMember();
+    if (!number.isEmpty()) m_hycz->RechargeFromMemberWindow(number);
+}
+
+void ThyglForm::SpeedButton5Click() {
+    const QString number = selectedMember();
+    if (!number.isEmpty()) m_hyzz->TransferBalance(number);
+}
+
+void ThyglForm::SpeedButton6Click() {
+    const QString number = selectedMember();
+    if (!number.isEmpty()) m_xzdhsp->ExchangeGoods(number);
+}
+
+void ThyglForm::SpeedButton20Click() {
+    m_logic.deleteExchange();
+}
+
+void ThyglForm::SpeedButton22Click() {
+    if (m_hydj->AddLevel()) fillLevels();
+}
+
+void ThyglForm::SpeedButton23Click() {
+    const QString level = ComboBox1->currentText();
+    if (level.isEmpty() || level == allLevels) {
+        m_ctx.prompter.error(QStringLiteral("请先在“会员等级”中选择要修改的等级！"));
+        ComboBox1->setFocus();
+        return;
+    }
+    if (m_hydj->EditLevel(level)) fillLevels();
 }
 
 void ThyglForm::SpeedButton7Click() {

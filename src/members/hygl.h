@@ -16,8 +16,12 @@ class QToolButton;
 namespace lanxi {
 class DbGrid;
 class FilePicker;
+class ThyczForm;
+class ThydjForm;
 class ThyxxForm;
+class ThyzzForm;
 class TxgmmForm;
+class TxzdhspForm;
 
 // The member window ("会员管理"): the member list and the four history pages.
 class ThyglForm final : public QDialog {
@@ -33,6 +37,10 @@ public:
 
     ThyxxForm* hyxxForm() const { return m_hyxx; }
     TxgmmForm* xgmmForm() const { return m_xgmm; }
+    ThyczForm* hyczForm() const { return m_hycz; }
+    ThyzzForm* hyzzForm() const { return m_hyzz; }
+    ThydjForm* hydjForm() const { return m_hydj; }
+    TxzdhspForm* xzdhspForm() const { return m_xzdhsp; }
     QTabWidget* pages() const { return PageControl1; }
 
     void done(int result) override;
@@ -51,6 +59,13 @@ private:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton20Click();
+    void SpeedButton22Click();
+    void SpeedButton23Click();
+    void fillLevels();
     void SpeedButton7Click();
     void SpeedButton8Click();
     void SpeedButton10Click();
@@ -61,6 +76,10 @@ private:
     FilePicker& m_picker;
     ThyxxForm* m_hyxx;
     TxgmmForm* m_xgmm;
+    ThyczForm* m_hycz;
+    ThyzzForm* m_hyzz;
+    ThydjForm* m_hydj;
+    TxzdhspForm* m_xzdhsp;
     QTabWidget* PageControl1;
     // member list
     QLineEdit* Edit1;

@@ -3,6 +3,7 @@
 #include "app/Action.h"
 #include "auth/Rights.h"
 #include "db/Codes.h"
+#include "db/Money.h"
 #include "db/Query.h"
 
 namespace lanxi {
@@ -39,6 +40,12 @@ QStringList settlementFilterCaptions() {
 
 QStringList transferKinds() {
     return {QStringLiteral("全部转帐记录"), QStringLiteral("转出记录"), QStringLiteral("转入记录")};
+}
+
+void refreshMemberLists(TkavoDMForm& dm) {
+    for (Dataset* ds :
+         {&dm.ADODS_hyxx, &dm.ADODS_hyxf, &dm.ADODS_hyzz, &dm.ADODS_hycz, &dm.ADODS_dhspjl})
+        if (ds->isOpen()) ds->requery();
 }
 
 ThyglLogic::ThyglLogic(const Context& ctx) : m_ctx(ctx) {}
@@ -86,23 +93,39 @@ void ThyglLogic::queryMembers(const QString& name, const QString& level) {
     m_ctx.dm.ADODS_hyxx.setFilter(memberListFilter(name, level));
 }
 
+QString hyglText::confirmDeleteWithBalance(double balance) {
+    return QStringLiteral("该会员的储值卡内还有余额") + formatMoney(balance) +
+           QStringLiteral("元，删除后将不能恢复，真的要删除？");
+}
+
 bool ThyglLogic::deleteMember(const QString& number) {
     if (number.isEmpty()) return false;
-    if (!m_ctx.prompter.question(QStringLiteral("删除后将不能恢复，真的要删除？"))) return false;
-    const bool deleted = runAction(m_ctx.db(), m_ctx.prompter, [&] {
-        for (const char* table : {"会员充值", "会员转帐", "结帐单", "结帐状态", "会员信息"}) {
-            Query q = m_ctx.dm.ADOQ_change(QStringLiteral("DELETE FROM [%1] WHERE [会员编号]=:hybh")
-                                               .arg(QString::fromUtf8(table)));
-            q.bind(QStringLiteral("hybh"), number);
-            q.exec();
-        }
-        return true;
-    });
-    if (deleted) {
-        TkavoDMForm& dm = m_ctx.dm;
-        for (Dataset* ds : {&dm.ADODS_hyxx, &dm.ADODS_hyxf, &dm.ADODS_hyzz, &dm.ADODS_hycz})
-            if (ds->isOpen()) ds->requery();
+    const QVariant held = Query::scalar(
+        m_ctx.db(),
+        QStringLiteral("SELECT coalesce([储值卡余额],0) FROM [会员信息] WHERE [会员编号]=:hybh"),
+        {{QStringLiteral("hybh"), number}});
+    if (!held.isValid()) {
+        m_ctx.prompter.error(hyglText::memberGone);
+        return false;
     }
+    const double balance = roundCents(held.toDouble());
+    if (!m_ctx.prompter.question(balance > 0 ? hyglText::confirmDeleteWithBalance(balance)
+                                             : hyglText::confirmDelete))
+        return false;
+    // Only the member row goes: the takings of past days (receipts, recharges, transfers)
+    // stay as they were, with the member's number on them. The balance named in the
+    // question must still be the balance deleted.
+    const bool deleted = runAction(m_ctx.db(), m_ctx.prompter, [&] {
+        Query q =
+            m_ctx.dm.ADOQ_change(QStringLiteral("DELETE FROM [会员信息] WHERE [会员编号]=:hybh AND "
+                                                "round(coalesce([储值卡余额],0)*100)=:ye"));
+        q.bind(QStringLiteral("hybh"), number)
+            .bind(QStringLiteral("ye"), double(Cents(balance).count()));
+        if (q.exec() == 1) return true;
+        m_ctx.prompter.error(hyglText::balanceChanged);
+        return false;
+    });
+    if (deleted) refreshMemberLists(m_ctx.dm);
     return deleted;
 }
 
@@ -161,6 +184,57 @@ bool ThyglLogic::queryExchanges(const TimeRange& range, const QString& name) {
     if (!checkRange(range)) return false;
     m_ctx.dm.ADODS_dhspjl.setFilter(rangeAndNameFilter(QStringLiteral("兑换时间"), range, name));
     return true;
+}
+
+bool ThyglLogic::deleteExchange() {
+    if (m_ctx.session.currentOperator != code::superUser) {
+        m_ctx.prompter.error(hyglText::exchangeSuperOnly);
+        return false;
+    }
+    Dataset& list = m_ctx.dm.ADODS_dhspjl;
+    if (!list.isOpen() || list.isEmpty() || list.recNo() < 0) {
+        m_ctx.prompter.error(hyglText::noExchange);
+        return false;
+    }
+    const QVariant key = list.value(QStringLiteral("_seq"));
+    if (!m_ctx.prompter.question(hyglText::confirmExchangeDelete)) return false;
+    const bool deleted = runAction(m_ctx.db(), m_ctx.prompter, [&] {
+        Query row = m_ctx.dm.ADOQ_change(
+            QStringLiteral("SELECT [会员编号], [项目编码], [兑换数量], [兑换分数] FROM "
+                           "[兑换商品记录] WHERE [_seq]=:xh"));
+        row.bind(QStringLiteral("xh"), key);
+        row.exec();
+        if (!row.next()) {
+            m_ctx.prompter.error(hyglText::exchangeGone);
+            return false;
+        }
+        const QString member = row.text(QStringLiteral("会员编号"));
+        const QString goods = row.text(QStringLiteral("项目编码"));
+        const double quantity = row.decimal(QStringLiteral("兑换数量"));
+        const qint64 points = row.integer(QStringLiteral("兑换分数"));
+        // The record goes first: only the station that deleted it gives the points back.
+        Query remove =
+            m_ctx.dm.ADOQ_change(QStringLiteral("DELETE FROM [兑换商品记录] WHERE [_seq]=:xh"));
+        remove.bind(QStringLiteral("xh"), key);
+        if (remove.exec() != 1) {
+            m_ctx.prompter.error(hyglText::exchangeGone);
+            return false;
+        }
+        Query back = m_ctx.dm.ADOQ_change(QStringLiteral(
+            "UPDATE [会员信息] SET [当前积分]=coalesce([当前积分],0)+:jf WHERE [会员编号]=:hybh"));
+        back.bind(QStringLiteral("jf"), points).bind(QStringLiteral("hybh"), member);
+        back.exec();
+        Query stock = m_ctx.dm.ADOQ_change(
+            QStringLiteral("UPDATE [商品信息] SET [当前库存]=coalesce([当前库存],0)+:sl WHERE "
+                           "[项目编码]=:xmbm AND [进货标记]=:shi"));
+        stock.bind(QStringLiteral("sl"), quantity)
+            .bind(QStringLiteral("xmbm"), goods)
+            .bind(QStringLiteral("shi"), QStringLiteral("是"));
+        stock.exec();
+        return true;
+    });
+    if (deleted) refreshMemberLists(m_ctx.dm);
+    return deleted;
 }
 
 }  // namespace lanxi

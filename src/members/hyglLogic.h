@@ -31,7 +31,24 @@ Filter rangeAndNameFilter(const QString& timeColumn, const TimeRange& range, con
 // The member list: name contained and level equal (nothing for "所有等级").
 Filter memberListFilter(const QString& name, const QString& level);
 
+// After a write that touches members or their records: every list of the member window that
+// is open is read again, keeping its filter and current row.
+void refreshMemberLists(TkavoDMForm& dm);
+
 inline const QString allLevels = QStringLiteral("所有等级");
+
+namespace hyglText {
+inline const QString confirmDelete = QStringLiteral("删除后将不能恢复，真的要删除？");
+// The question for a member whose card still holds money.
+QString confirmDeleteWithBalance(double balance);
+inline const QString balanceChanged =
+    QStringLiteral("该会员的储值卡余额已经变动，请重新查看后再删除！");
+inline const QString memberGone = QStringLiteral("此会员已经不存在！");
+inline const QString exchangeSuperOnly = QStringLiteral("只有超级用户才能删除兑换记录！");
+inline const QString confirmExchangeDelete = QStringLiteral("您确定删除本记录吗？");
+inline const QString exchangeGone = QStringLiteral("此兑换记录已经被删除！");
+inline const QString noExchange = QStringLiteral("请先选择要删除的兑换记录！");
+}  // namespace hyglText
 
 // The settlement page's "过滤" pop-up, in menu order.
 enum class SettlementFilter { All, Settled, Hung, Free, Voided, Recharge };
@@ -56,7 +73,8 @@ public:
 
     // Page "会员基本信息维护".
     void queryMembers(const QString& name, const QString& level);  // SpeedButton8
-    // DeleteMember: asks first; true when the member and its records were deleted.
+    // DeleteMember: asks first (naming a positive card balance); true when the member was
+    // deleted. Receipts, recharges, transfers and exchanges keep the member's number.
     bool deleteMember(const QString& number);
 
     // Page "会员消费信息查询".
@@ -70,6 +88,9 @@ public:
     bool queryTransfers(const TimeRange& range, int kind, const QString& name);
     bool queryRecharges(const TimeRange& range, const QString& name);
     bool queryExchanges(const TimeRange& range, const QString& name);
+    // DeleteExchange: the current exchange record deleted by the super user, then its points
+    // (and the stock of stocked goods) given back; true when it was deleted.
+    bool deleteExchange();
 
 private:
     bool checkRange(const TimeRange& range);

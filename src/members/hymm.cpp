@@ -1,5 +1,6 @@
 #include "members/hymm.h"
 
+#include "app/Action.h"
 #include "app/kit/DataEntry.h"
 #include "app/kit/Edits.h"
 
@@ -28,7 +29,8 @@ ThymmForm::ThymmForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     grid->addWidget(BitBtn2, 1, 2);
     setMinimumWidth(300);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &ThymmForm::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThymmForm::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this, DataEntry::EnterMoves);
 }

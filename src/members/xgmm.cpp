@@ -1,5 +1,6 @@
 #include "members/xgmm.h"
 
+#include "app/Action.h"
 #include "app/kit/DataEntry.h"
 #include "app/kit/Edits.h"
 
@@ -40,7 +41,8 @@ TxgmmForm::TxgmmForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     grid->addWidget(BitBtn2, 4, 2);
     setMinimumWidth(320);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TxgmmForm::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TxgmmForm::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this);
 }

@@ -14,6 +14,7 @@
 #include "checkout/syjz.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "members/hygl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -554,6 +555,97 @@ TEST_F(FrontDeskWalk, ARoomIsClosedAndTwoTagsOfOneBillAreSettledApart) {
     }));
     EXPECT_EQ(said, QStringList({"真的要停止此项目的消费吗？", "确定要结帐吗？", "确定要结帐吗？",
                                  "您确定退出本系统吗？"}));
+}
+
+// A card short at the cash desk is recharged from the cashier's question, the guest pays from
+// it, and part of the balance goes to a second card from the member window.
+TEST_F(FrontDeskWalk, ACardRechargedAtTheDeskPaysAndPartOfItIsTransferred) {
+    EXPECT_TRUE(runShift([&](TmainForm* main) {
+        for (const char* no : {"S001", "S002"})
+            Query(*side,
+                  u("INSERT INTO [会员信息] ([会员编号],[会员姓名],[会员卡类型],[储值卡余额],"
+                    "[会员等级],[当前积分],[消费积分],[累计消费金额],[密码],[当前状态],"
+                    "[永久会员]) VALUES (:n,'李大海','储值卡',50,'普通会员',0,1,0,'','可用',"
+                    "1)"))
+                .bind("n", u(no))
+                .exec();
+        side->run(u("UPDATE [会员设置] SET [启用比例]=1, [折对比例]=1.2"));
+        auto checkedIn = whenModal(
+            [&](QWidget* w) {
+                auto* search = w->findChild<QLineEdit*>("Edit1");
+                search->setText("101");
+                QTest::keyClick(search, Qt::Key_Return);
+                w->findChild<QPushButton*>("BitBtn1")->click();
+            },
+            "lanxi::bills::TlbdjForm");
+        main->trigger("ToolButton1");
+        ASSERT_TRUE(*checkedIn);
+        const QString bill =
+            value(u("SELECT [帐单号] FROM [顾客开单] WHERE [结帐标志]=0")).toString();
+        Query(*side, u("INSERT INTO [顾客消费] ([帐单号],[手牌号],[消费项目],[项目单价],[打折比例],"
+                       "[消费数量],[消费金额],[消费时间],[服务生],[记帐人],[计费方式]) VALUES "
+                       "(:zdh,'101','泰式足疗',98,1,1,98,'2026-12-20 14:00:00','*','超级用户','')"))
+            .bind("zdh", bill)
+            .exec();
+
+        auto* tags = main->findChild<QListView*>("ListView1");
+        ASSERT_TRUE(selectOnBoard(tags, u("101")));
+        QString afterRecharge;
+        auto paid = whenModal(
+            [&](QWidget* w) {
+                auto* f = static_cast<TsyjzForm*>(w);
+                f->Edit1->setText("S001");
+                f->Edit1Exit();
+                auto recharged = whenModal(
+                    [&](QWidget* d) {
+                        d->findChild<CurrencyEdit*>("CurrencyEdit1")->setText("100");
+                        shot(d, "20-recharge");
+                        d->findChild<QPushButton*>("BitBtn1")->click();
+                    },
+                    "lanxi::ThyczForm");
+                f->BitBtn1->click();  // short: recharge it
+                EXPECT_TRUE(*recharged);
+                EXPECT_TRUE(grabPreview("21-recharge-receipt"));
+                afterRecharge = f->Label23->text();
+                f->BitBtn1->click();  // settles now
+            },
+            "lanxi::TsyjzForm");
+        main->trigger("ToolButton3");
+        ASSERT_TRUE(*paid);
+        EXPECT_EQ(afterRecharge, "170.00");
+        EXPECT_DOUBLE_EQ(money(u("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]='S001'")),
+                         72);
+
+        auto transferred = whenModal(
+            [&](QWidget* w) {
+                auto* grid = w->findChild<DbGrid*>("DBGrid1");
+                clickRow(grid, gridRow(grid, u("会员编号"), u("S001")), u("会员编号"));
+                auto done = whenModal(
+                    [&](QWidget* d) {
+                        d->findChild<CurrencyEdit*>("CurrencyEdit1")->setText("72");
+                        d->findChild<QLineEdit*>("Edit2")->setText("S002");
+                        d->findChild<QPushButton*>("BitBtn1")->click();
+                    },
+                    "lanxi::ThyzzForm");
+                w->findChild<QAbstractButton*>("SpeedButton5")->click();
+                EXPECT_TRUE(*done);
+                static_cast<QDialog*>(w)->reject();
+            },
+            "lanxi::ThyglForm");
+        main->trigger("ToolButton5");
+        ASSERT_TRUE(*transferred);
+        EXPECT_DOUBLE_EQ(money(u("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]='S001'")),
+                         0);
+        EXPECT_DOUBLE_EQ(money(u("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]='S002'")),
+                         122);
+        // The balances are the recharges less the spending, give or take the transfers.
+        EXPECT_DOUBLE_EQ(money(u("SELECT sum([储值卡余额]) FROM [会员信息]")), 50 + 50 + 120 - 98);
+        EXPECT_EQ(value(u("SELECT count(*) FROM [结帐单] WHERE [结帐状态]='充值卡充值'")).toInt(),
+                  1);
+    }));
+    EXPECT_EQ(said, QStringList({"确定要结帐吗？", "储值卡余额不足，不能结帐，要充值吗？",
+                                 "充值成功！当前卡内总金额为：170.00", "确定要结帐吗？",
+                                 "确定转帐吗？", "会员转帐成功！", "您确定退出本系统吗？"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "BillsTest.h"
 
+#include "app/OpenBill.h"
 #include "bills/lbdjLogic.h"
 #include "bills/zjxfLogic.h"
 
@@ -331,3 +332,40 @@ TEST_F(Consumption, TheCatalogTreeListsCategoriesInOrderWithTheirGoodsByCode) {
 }
 
 }  // namespace
+
+// A window left open on a bill that another station settles meanwhile.
+struct SettledCase {
+    const char* code;
+    bool service;  // needs a technician
+    bool gift;     // gives the first booked item away instead
+};
+class SettledMeanwhile : public Consumption, public ::testing::WithParamInterface<SettledCase> {};
+
+TEST_P(SettledMeanwhile, WritesNothingAndSaysTheBillIsSettled) {
+    const SettledCase& c = GetParam();
+    ASSERT_TRUE(add(goods("101")));
+    const qint64 booked = lastItem();
+    {
+        auto other = m_db->openAnother();
+        Query settle(*other, u("UPDATE [顾客开单] SET [结帐标志]=1 WHERE [帐单号]=:zdh"));
+        settle.bind("zdh", target.bill);
+        settle.exec();
+    }
+    prompter.clear();
+    if (c.service) choice = TechnicianChoice{u("01")};
+    if (c.gift)
+        EXPECT_FALSE(GiveItemFree(*ctx, target, booked));
+    else
+        EXPECT_FALSE(add(goods(c.code)));
+    EXPECT_EQ(prompter.last(), billSettledMessage);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费]")), 1);
+    EXPECT_EQ(text(u("SELECT [消费项目] FROM [顾客消费]")), u("矿泉水"));
+    EXPECT_EQ(count(u("SELECT count(*) FROM [员工提成]")), 0);
+    EXPECT_EQ(techState("01"), u("闲"));
+    EXPECT_EQ(total(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, SettledMeanwhile,
+                         ::testing::Values(SettledCase{.code = "101", .service = false, .gift = false},
+                                           SettledCase{.code = "001", .service = true, .gift = false},
+                                           SettledCase{.code = "101", .service = false, .gift = true}));

@@ -161,6 +161,54 @@ TEST_F(Combined, CardPartIsChargedAtomically) {
     EXPECT_EQ(scalar(s("SELECT [当前积分] FROM [会员信息]")).toInt(), 10);
 }
 
+// OK on the recharge question opens the recharge for that member; the balance it reports is
+// the one the combined payment goes on with.
+TEST_F(Combined, AShortCardRechargedGoesOnWithTheNewBalance) {
+    addMember(s("M001"), s("储值卡"), 50);
+    exec(s("UPDATE [会员设置] SET [启用比例]=1, [折对比例]=1.2"));
+    bill100();
+    st->memberEntry = s("M001");
+    Context c = ctx();
+    ASSERT_EQ(ApplyMember(c, *st, {}), MemberOutcome::Applied);
+    CombinedPayment p = open();
+    TogglePayment(p, K::Card, true);
+    QList<RechargeRequest> asked;
+    const OpenRechargeFn recharge = [&](const RechargeRequest& r) -> std::optional<double> {
+        asked << r;
+        exec(s("UPDATE [会员信息] SET [储值卡余额]=[储值卡余额]+120"));  // the recharge
+        return 170.0;
+    };
+    EXPECT_EQ(SettleCombined(c, *st, p, recharge), CombinedOutcome::Refused);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].memberNumber, s("M001"));
+    EXPECT_DOUBLE_EQ(asked[0].balance, 50);
+    EXPECT_DOUBLE_EQ(asked[0].ratio, 1.2);
+    EXPECT_DOUBLE_EQ(st->cardBalance, 170);
+    EXPECT_EQ(st->pointsOrBalance, s("170.00"));
+    ASSERT_EQ(SettleCombined(c, *st, p, recharge), CombinedOutcome::Settled)
+        << prompter.last().toStdString();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_DOUBLE_EQ(dbl(s("SELECT [储值卡余额] FROM [会员信息]")), 70);
+
+    // Cancel on the question, or a recharge window closed without recharging: nothing moves.
+    addMember(s("M002"), s("储值卡"), 10);
+    openBill(s("KD202612200002"), {s("102")});
+    addItem(s("KD202612200002"), s("102"), s("足疗"), 100);
+    st = prepare(s("102"));
+    st->memberEntry = s("M002");
+    ASSERT_EQ(ApplyMember(c, *st, {}), MemberOutcome::Applied);
+    p = open();
+    TogglePayment(p, K::Card, true);
+    prompter.answer(true);   // 确定要结帐吗？
+    prompter.answer(false);  // 要充值吗？
+    EXPECT_EQ(SettleCombined(c, *st, p, recharge), CombinedOutcome::Refused);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(
+        SettleCombined(c, *st, p, [](const RechargeRequest&) { return std::optional<double>(); }),
+        CombinedOutcome::Refused);
+    EXPECT_DOUBLE_EQ(st->cardBalance, 10);
+}
+
 class SignOffTest : public Combined {
 public:
     void SetUp() override {

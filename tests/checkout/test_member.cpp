@@ -293,10 +293,10 @@ TEST_P(ManualRatioFigures, TotalsFollowTheRowToTheCent) {
     ASSERT_TRUE(OpenManualRatio(c, *st));
     ASSERT_TRUE(ApplyManualRatio(c, *st, workList()[0].seq, s(p.ratio)));
     const WorkRow row = workList()[0];
-    EXPECT_EQ(cents(row.amount), cents(row.price * row.quantity * row.ratio));
-    EXPECT_EQ(cents(st->due), cents(row.amount));
-    EXPECT_EQ(cents(st->amount - st->discount), cents(st->due));
-    EXPECT_EQ(cents(st->collect + st->deposit), cents(st->due));
+    EXPECT_EQ(Cents(row.amount), Cents(row.price * row.quantity * row.ratio));
+    EXPECT_EQ(Cents(st->due), Cents(row.amount));
+    EXPECT_EQ(Cents(st->amount - st->discount), Cents(st->due));
+    EXPECT_EQ(Cents(st->collect + st->deposit), Cents(st->due));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ManualRatioFigures,

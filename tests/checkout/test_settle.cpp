@@ -3,7 +3,11 @@
 #include "checkout/Settlement.h"
 #include "db/Money.h"
 
+#include <QThread>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
 
 using namespace lanxi;
 using namespace lanxi::test;
@@ -260,7 +264,11 @@ TEST_F(Settle, StoredValueCardShortThenRecharged) {
     Context c = ctx();
     prompter.answer(true);  // settle
     prompter.answer(true);  // recharge
-    EXPECT_EQ(SettleCheckout(c, *st, [&](const RechargeRequest& r) { offered << r; }),
+    EXPECT_EQ(SettleCheckout(c, *st,
+                             [&](const RechargeRequest& r) -> std::optional<double> {
+                                 offered << r;
+                                 return std::nullopt;
+                             }),
               SettleOutcome::Refused);
     EXPECT_EQ(prompter.last(), s("储值卡余额不足，不能结帐，要充值吗？"));
     ASSERT_EQ(offered.size(), 1);
@@ -517,6 +525,158 @@ TEST_F(Settle, ADatabaseErrorIsShownNotThrown) {
     EXPECT_FALSE(prepare(s("101")));
     EXPECT_EQ(prompter.lastKind(), s("error"));
     EXPECT_FALSE(prompter.last().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A clock that lets another station book an item the first time the logic reads it.
+class BookingClock final : public Clock {
+public:
+    explicit BookingClock(QDateTime t) : m_now(std::move(t)) {}
+    QDateTime now() const override {
+        if (book) std::exchange(book, {})();
+        return m_now;
+    }
+    mutable std::function<void()> book;
+
+private:
+    QDateTime m_now;
+};
+
+TEST_F(TwoStations, AnItemBookedDuringPreparationIsChargedWithItsLine) {
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 68);
+    BookingClock during(clock.now());
+    during.book = [&] {
+        Query q(*other.connection,
+                s("INSERT INTO [顾客消费] ([帐单号],[手牌号],[消费项目],[项目单价],[打折比例],"
+                  "[消费数量],[消费金额],[服务生],[记帐人],[计费方式]) VALUES (:zdh,'101','可乐',"
+                  "6,1,1,6,'*','超级用户','')"));
+        q.bind("zdh", bill);
+        q.exec();
+    };
+    Context c{dm(), prompter, during, session, board};
+    auto st = PrepareCheckout(c, {s("普通手牌 101"), false, false});
+    ASSERT_TRUE(st);
+    ASSERT_FALSE(during.book);  // the other station booked while the bill was being read
+    st->payment = 100;
+    AmountsChanged(*st);
+    ASSERT_EQ(SettleCheckout(c, *st, {}), SettleOutcome::Settled) << prompter.last().toStdString();
+    EXPECT_DOUBLE_EQ(receipt("消费金额").toDouble(), 74);
+    EXPECT_DOUBLE_EQ(receipt("实收金额").toDouble(), 74);
+    EXPECT_DOUBLE_EQ(dbl(s("SELECT sum([应收金额]) FROM [结帐清单]")), 74);
+    EXPECT_EQ(count(s("顾客消费")), 0);
+}
+
+TEST_F(Settle, AnAmountChangedAfterPreparationStopsTheSettlement) {
+    openBill(bill, {s("101")}, 50);
+    const qint64 drink = addItem(bill, s("101"), s("可乐"), 6, 2);
+    addItem(bill, s("101"), s("足疗"), 68);
+    struct Change {
+        const char* sql;
+    };
+    for (const Change& change :
+         {Change{"UPDATE [顾客消费] SET [消费金额]=0, [消费项目]='可乐(赠)' WHERE [编号]=:id"},
+          Change{"UPDATE [顾客开单] SET [押金金额]=[押金金额]+10 WHERE :id>0"}}) {
+        auto st = prepare(s("101"));
+        ASSERT_TRUE(st);
+        exec(s(change.sql), {{"id", drink}});
+        prompter.clear();
+        EXPECT_EQ(settle(*st, 100), SettleOutcome::Refused) << change.sql;
+        EXPECT_EQ(prompter.last(), settle::itemsChanged);
+        EXPECT_EQ(count(s("结帐单")), 0);
+        EXPECT_EQ(count(s("顾客消费")), 2);
+    }
+}
+
+// Two settlements on one card at once: one paid by the card, one (a deposit covers it) that
+// only adds to the member's totals. Each would wait for the other if they took the member's
+// row and the receipt number in different orders.
+TEST_F(Settle, CardSettlementsOnOneMemberWaitInTurnInsteadOfDeadlocking) {
+    if (testEngine() != Engine::PostgreSQL) GTEST_SKIP() << "SQLite runs one writer at a time";
+    addMember(s("M001"), s("储值卡"), 1000);
+    openBill(bill, {s("101")}, 10);
+    addItem(bill, s("101"), s("可乐"), 6);
+    openBill(s("KD202612200002"), {s("102")});
+    addItem(s("KD202612200002"), s("102"), s("足疗"), 60);
+
+    // Holds the drink's stock row, so that the first settlement stops half-way, holding
+    // whatever it took before its stock.
+    auto blocker = m_db->openAnother();
+    blocker->begin();
+    Query(*blocker, s("UPDATE [商品信息] SET [当前库存]=[当前库存] WHERE [项目名称]='可乐'")).exec();
+
+    struct Result {
+        SettleOutcome outcome = SettleOutcome::Refused;
+        QStringList errors;
+    };
+    auto run = [this](const char* caption, Result& result) {
+        auto connection = m_db->openAnother();
+        TkavoDMForm stationDm(*connection);
+        ScriptedPrompter messages;
+        NoBoard noBoard;
+        Context c{stationDm, messages, clock, session, noBoard};
+        auto st = PrepareCheckout(c, {s(caption), false, false});
+        if (st) {
+            st->memberEntry = s("M001");
+            if (ApplyMember(c, *st, {}) == MemberOutcome::Applied)
+                result.outcome = SettleCheckout(c, *st, {});
+        }
+        for (const auto& m : messages.messages())
+            if (m.kind == s("error")) result.errors << m.text;
+    };
+    auto waiting = [this](int n) {
+        for (int i = 0; i < 200; ++i) {
+            if (scalar(s("SELECT count(*) FROM pg_stat_activity WHERE datname=current_database() "
+                         "AND wait_event_type='Lock'"))
+                    .toInt() >= n)
+                return true;
+            QThread::msleep(25);
+        }
+        return false;
+    };
+    Result covered, card;
+    std::thread first(run, "普通手牌 101", std::ref(covered));
+    EXPECT_TRUE(waiting(1));
+    std::thread second(run, "普通手牌 102", std::ref(card));
+    EXPECT_TRUE(waiting(2));
+    blocker->rollback();
+    first.join();
+    second.join();
+
+    EXPECT_EQ(covered.outcome, SettleOutcome::Settled) << covered.errors.join(s(" | ")).toStdString();
+    EXPECT_EQ(card.outcome, SettleOutcome::Settled) << card.errors.join(s(" | ")).toStdString();
+    EXPECT_EQ(count(s("结帐单")), 2);
+    EXPECT_DOUBLE_EQ(balance(), 940);
+    EXPECT_DOUBLE_EQ(dbl(s("SELECT [累计消费金额] FROM [会员信息]")), 66);
+}
+
+QStringList driverWarnings;
+
+TEST_F(Settle, ANumberTakenMeanwhileIsSkippedWithoutDriverWarnings) {
+    // Another station's receipt holds today's first number but is dated the day before, so
+    // the highest number of the day does not show it.
+    exec(s("INSERT INTO [结帐单] ([帐单号],[收款日期],[结帐状态]) VALUES ('ZD202612200001',:d,"
+           "'已结帐')"),
+         {{"d", clock.today().addDays(-1)}});
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 68);
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    st->payment = 100;
+    AmountsChanged(*st);
+    driverWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { driverWarnings << m; });
+    QString written;
+    Context c = ctx();
+    const SettleOutcome outcome = SettleCheckout(c, *st, {}, &written);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(outcome, SettleOutcome::Settled) << prompter.last().toStdString();
+    EXPECT_EQ(written, s("ZD202612200002"));
+    EXPECT_TRUE(driverWarnings.isEmpty()) << driverWarnings.join(s(" | ")).toStdString();
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "app/Session.h"
 #include "db/Codes.h"
 
+#include <functional>
 #include <ostream>
+#include <utility>
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -15,9 +17,31 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 namespace lanxi::test {
 
+// Answers as the scripted prompter does, and lets another station act while the next
+// question is open (the operator is still reading it).
+class InterruptingPrompter final : public Prompter {
+public:
+    explicit InterruptingPrompter(ScriptedPrompter& inner) : m_inner(inner) {}
+    void error(const QString& t) override { m_inner.error(t); }
+    void warning(const QString& t) override { m_inner.warning(t); }
+    void information(const QString& t) override { m_inner.information(t); }
+    bool question(const QString& t) override {
+        const bool answer = m_inner.question(t);
+        if (meanwhile) std::exchange(meanwhile, {})();
+        return answer;
+    }
+    std::function<void()> meanwhile;
+
+private:
+    ScriptedPrompter& m_inner;
+};
+
 class MembersTest : public DbTest {
 protected:
     Context ctx() { return Context{dm(), prompter, clock, session, board}; }
+    // The same, with another station acting while the next question is open.
+    Context interruptedCtx() { return Context{dm(), interrupting, clock, session, board}; }
+    InterruptingPrompter interrupting{prompter};
 
     // A member row with the columns a test cares about; the rest as a new member has them.
     void addMember(const QString& number, const QString& name, const QVariantMap& more = {}) {

@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "所有等级",
                  {"O'Brien", "OBrien", "张%三", "张三", "a_b", "ab", "星*号", "[x]", "\"引\""}}));
 
-TEST_F(MemberWindow, DeleteAsksThenRemovesTheMembersRecordsAndReceiptsButKeepsExchanges) {
+// Deleting a member never changes the takings of past days: receipts, recharges, transfers
+// and exchanges keep the member's number.
+TEST_F(MemberWindow, DeleteAsksThenRemovesOnlyTheMemberAndKeepsItsRecordsAndReceipts) {
     addMember("M1", "甲");
     addMember("M2", "乙");
     for (const QString& n : {QString("M1"), QString("M2")}) {
@@ -101,23 +103,49 @@ TEST_F(MemberWindow, DeleteAsksThenRemovesTheMembersRecordsAndReceiptsButKeepsEx
              {{"n", n}});
         settlement("ZD-" + n, n, "x", "已结帐", QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
     }
-    const QStringList tables = {"会员充值", "会员转帐", "结帐单", "结帐状态", "会员信息"};
+    const QStringList tables = {"会员充值", "会员转帐", "结帐单", "结帐状态", "兑换商品记录"};
     ThyglLogic w(ctx());
     ASSERT_TRUE(w.open());
 
     prompter.answer(false);
     EXPECT_FALSE(w.deleteMember("M1"));
     EXPECT_EQ(prompter.last(), "删除后将不能恢复，真的要删除？");
-    for (const QString& t : tables) EXPECT_EQ(count(t, "M1"), 1) << t.toStdString();
+    EXPECT_EQ(count("会员信息", "M1"), 1);
 
     EXPECT_TRUE(w.deleteMember("M1"));
+    EXPECT_EQ(count("会员信息", "M1"), 0);
     for (const QString& t : tables) {
-        EXPECT_EQ(count(t, "M1"), 0) << t.toStdString();
+        EXPECT_EQ(count(t, "M1"), 1) << t.toStdString();
         EXPECT_EQ(count(t, "M2"), 1) << t.toStdString();
     }
-    EXPECT_EQ(count("兑换商品记录", "M1"), 1);
     EXPECT_EQ(names(dm().ADODS_hyxx, "会员编号"), QStringList({"M2"}));
-    EXPECT_EQ(dm().ADODS_hyxf.recordCount(), 1);
+    EXPECT_EQ(dm().ADODS_hyxf.recordCount(), 2);
+}
+
+// A card that still holds money is deleted only after a question naming the balance, and
+// only while the balance is still the one named.
+TEST_F(MemberWindow, DeletingACardWithMoneyNamesTheBalanceAndStopsWhenItChanged) {
+    addMember("M1", "甲", {{"lx", QString("储值卡")}});
+    exec("UPDATE [会员信息] SET [储值卡余额]=120.5");
+    ThyglLogic w(ctx());
+    ASSERT_TRUE(w.open());
+    prompter.answer(false);
+    EXPECT_FALSE(w.deleteMember("M1"));
+    EXPECT_EQ(prompter.last(), "该会员的储值卡内还有余额120.50元，删除后将不能恢复，真的要删除？");
+
+    // another station spends from the card while the question is open
+    auto other = m_db->openAnother();
+    interrupting.meanwhile = [&] {
+        other->run("UPDATE [会员信息] SET [储值卡余额]=[储值卡余额]-20");
+    };
+    EXPECT_FALSE(ThyglLogic(interruptedCtx()).deleteMember("M1"));
+    EXPECT_EQ(prompter.last(), "该会员的储值卡余额已经变动，请重新查看后再删除！");
+    EXPECT_EQ(count("会员信息", "M1"), 1);
+
+    prompter.answer(true);
+    EXPECT_TRUE(w.deleteMember("M1"));
+    EXPECT_EQ(prompter.last(), "该会员的储值卡内还有余额100.50元，删除后将不能恢复，真的要删除？");
+    EXPECT_EQ(count("会员信息", "M1"), 0);
 }
 
 TEST_F(MemberWindow, SettlementPageFiltersByKindAndByTimeRangeAndName) {

@@ -82,7 +82,7 @@ TEST_F(MemberWindows, AddAStoredValueMemberWithPasswordAndPictureThenFindIt) {
     auto* grid = child<DbGrid>(w.pages(), "DBGrid1");
     EXPECT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(child<QComboBox>(w.pages(), "ComboBox1")->currentText(), "所有等级");
-    EXPECT_FALSE(child<QToolButton>(&w, "SpeedButton4")->isEnabled());
+    EXPECT_TRUE(child<QToolButton>(&w, "SpeedButton4")->isEnabled());
 
     auto filled = whenModal(
         [&](QWidget* dlg) {

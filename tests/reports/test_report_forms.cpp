@@ -5,6 +5,7 @@
 #include "TestDb.h"
 #include "WidgetTest.h"
 #include "db/Formats.h"
+#include "members/MemberReports.h"
 #include "reports/PreparedReport.h"
 #include "reports/ReportPainter.h"
 #include "reports/vornPreview.h"
@@ -181,6 +182,74 @@ ReportForm emptyStock(ReportForms&, TkavoDMForm& dm) {
     return f;
 }
 
+// The recharge receipt on the 58 mm roll: label lines with the figures flush right.
+ReportForm rechargeReceipt(ReportForms& self, TkavoDMForm&) {
+    RechargeReceipt r;
+    r.receiptNumber = "ZD202612200003";
+    r.memberNumber = "S001";
+    r.memberName = "李大海";
+    r.at = self.now();
+    r.paid = 500;
+    r.credited = 600;
+    r.newBalance = 650.5;
+    r.cashier = "超级用户";
+    return hyczreportForm(r);
+}
+
+const TimeRange december{QDate(2026, 12, 1), QTime(0, 0), QDate(2026, 12, 20), QTime(23, 59, 59)};
+
+// The month's recharges with the sums of paid and credited amounts.
+ReportForm rechargeSummary(ReportForms& self, TkavoDMForm& dm) {
+    const char* rows[][4] = {{"S001", "李大海", "500", "600"},
+                             {"S002", "王小丫", "100", "120"},
+                             {"S001", "李大海", "55.55", "66.66"}};
+    int n = 0;
+    for (const auto& r : rows)
+        self.run(
+            "INSERT INTO [会员充值] ([会员编号],[会员姓名],[充值时间],[本次充值金额],"
+            "[折兑后金额],[收款人]) VALUES (:hybh,:hyxm,:czsj,:p,:q,'超级用户')",
+            {{"hybh", r[0]},
+             {"hyxm", r[1]},
+             {"czsj", self.now().addDays(-2 * ++n)},
+             {"p", QString(r[2]).toDouble()},
+             {"q", QString(r[3]).toDouble()}});
+    dm.ADODS_hycz.open();
+    return hyczhzreportForm(dm.ADODS_hycz, december, "超级用户");
+}
+
+// A transfer's two rows add up to nothing.
+ReportForm transferSummary(ReportForms& self, TkavoDMForm& dm) {
+    for (const auto& r : {std::pair{"S001", -80.5}, std::pair{"S002", 80.5}})
+        self.run(
+            "INSERT INTO [会员转帐] ([会员编号],[会员姓名],[转帐类型],[转帐金额],[转帐时间],"
+            "[经手人]) VALUES (:hybh,:hyxm,:lx,:je,:sj,'超级用户')",
+            {{"hybh", r.first},
+             {"hyxm", r.second < 0 ? "李大海" : "王小丫"},
+             {"lx", r.second < 0 ? "转出" : "转入"},
+             {"je", r.second},
+             {"sj", self.now()}});
+    dm.ADODS_hyzz.open();
+    return hyzzhzreportForm(dm.ADODS_hyzz, december, "超级用户");
+}
+
+// The exchange records with the sums of quantities and points.
+ReportForm exchangeRecords(ReportForms& self, TkavoDMForm& dm) {
+    const char* rows[][6] = {{"101", "矿泉水", "2", "60", "40"}, {"102", "可乐", "1", "40", "0"}};
+    for (const auto& r : rows)
+        self.run(
+            "INSERT INTO [兑换商品记录] ([会员编号],[会员姓名],[兑换时间],[项目编码],"
+            "[项目名称],[兑换数量],[兑换分数],[剩余积分]) VALUES ('S001','李大海',:sj,:bm,"
+            ":mc,:sl,:fs,:sy)",
+            {{"sj", self.now()},
+             {"bm", r[0]},
+             {"mc", r[1]},
+             {"sl", QString(r[2]).toDouble()},
+             {"fs", QString(r[3]).toInt()},
+             {"sy", QString(r[4]).toInt()}});
+    dm.ADODS_dhspjl.open();
+    return dhspjlreportForm(dm.ADODS_dhspjl);
+}
+
 QString readAll(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -215,7 +284,11 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ReportForms,
                                            FormCase{"a4_landscape", receiptsLandscape},
                                            FormCase{"receipt_58mm", consumptionTicket},
                                            FormCase{"checkout_receipt", checkoutReceipt},
-                                           FormCase{"empty_list", emptyStock}),
+                                           FormCase{"empty_list", emptyStock},
+                                           FormCase{"recharge_receipt", rechargeReceipt},
+                                           FormCase{"recharge_summary", rechargeSummary},
+                                           FormCase{"transfer_summary", transferSummary},
+                                           FormCase{"exchange_records", exchangeRecords}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Every page of a report runs within its paper, and no field leaves its band.
