@@ -1,7 +1,7 @@
 # Installs the Debian packages the program (and, with "test", its tests) needs, skipping the
 # step when all of them are present. Sourced by run.sh and test.sh.
 lanxi_packages_run=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-  libqt6sql6-psql qt6-translations-l10n libsodium-dev libgl-dev fonts-noto-cjk)
+  libqt6sql6-psql qt6-translations-l10n libsodium-dev libsqlite3-dev postgresql-client libgl-dev fonts-noto-cjk)
 lanxi_packages_test=(libgtest-dev libgmock-dev libbenchmark-dev postgresql poppler-utils)
 
 lanxi_ensure_packages() {

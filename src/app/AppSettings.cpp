@@ -38,6 +38,18 @@ AppSettings AppSettings::read(const QString& iniPath, const QString& programDir)
         ini.value(QStringLiteral("database/Name"), QStringLiteral("lanxi")).toString();
     s.database.user = ini.value(QStringLiteral("database/User")).toString();
     s.initialPassword = ini.value(QStringLiteral("setup/InitialPassword")).toString();
+    QString folder = ini.value(QStringLiteral("backup/Folder")).toString().trimmed();
+    if (folder.isEmpty())
+        folder = QDir(programDir).filePath(QStringLiteral("backup"));
+    else if (QFileInfo(folder).isRelative())
+        folder = QDir(programDir).filePath(folder);
+    s.backupFolder = folder;
+    const QTime at = QTime::fromString(
+        ini.value(QStringLiteral("backup/Time")).toString().trimmed(), QStringLiteral("H:mm"));
+    if (at.isValid()) s.backupTime = at;
+    bool ok = false;
+    const int keep = ini.value(QStringLiteral("backup/KeepDays")).toInt(&ok);
+    if (ok && keep >= 0) s.backupKeepDays = keep;
     return s;
 }
 

@@ -7,11 +7,11 @@
 namespace lanxi {
 
 namespace {
-QString holdSql(const Connection& db) {
+QString holdSql(const Connection& db, bool skipLocked = false) {
     return QStringLiteral(
                "SELECT [帐单号] FROM [顾客开单] WHERE [帐单号]=:zdh AND [手牌号]=:sph "
                "AND [结帐标志]=0") +
-           db.dialect().forUpdate();
+           db.dialect().forUpdate(skipLocked);
 }
 }  // namespace
 
@@ -44,12 +44,12 @@ bool holdBillOfItem(Connection& db, qint64 itemId) {
     return holdOpenBill(db, bill, tag);
 }
 
-QVector<BillHead> holdOpenBills(Connection& db, QVector<BillHead> heads) {
+QVector<BillHead> holdOpenBills(Connection& db, QVector<BillHead> heads, BusyHeads busy) {
     Q_ASSERT(db.transactionDepth() > 0);
     std::sort(heads.begin(), heads.end());
     heads.erase(std::unique(heads.begin(), heads.end()), heads.end());
     QVector<BillHead> open;
-    Query q(db, holdSql(db));
+    Query q(db, holdSql(db, busy == BusyHeads::SkipBusy));
     for (const BillHead& h : heads) {
         q.bind(QStringLiteral("zdh"), h.first).bind(QStringLiteral("sph"), h.second);
         q.exec();

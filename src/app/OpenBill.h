@@ -32,7 +32,11 @@ bool guardOpenBill(Connection& db, Prompter& prompter, const QString& bill, cons
 bool holdBillOfItem(Connection& db, qint64 itemId);
 
 // Holds several heads in the one lock order of every action (by bill number, then tag) and
-// returns the ones still open, in that order.
-QVector<BillHead> holdOpenBills(Connection& db, QVector<BillHead> heads);
+// returns the ones still open, in that order. A periodic job passes SkipBusy: heads another
+// station holds right now are left out (and left for its next run) instead of waited for,
+// so it can never wait in a circle with that station.
+enum class BusyHeads { Wait, SkipBusy };
+QVector<BillHead> holdOpenBills(Connection& db, QVector<BillHead> heads,
+                                BusyHeads busy = BusyHeads::Wait);
 
 }  // namespace lanxi

@@ -29,6 +29,18 @@ void createEmptyFile(const QString& path) {
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// What beside a missing database file says that it existed: its write-ahead log, the copy
+// a restore kept, or a backup in the program's backup folder.
+QString traceOfMissingFile(const QString& path) {
+    const QFileInfo fi(path);
+    const QStringList traces = {path + QStringLiteral("-wal"),
+                                path + QStringLiteral(".before-restore"),
+                                fi.dir().filePath(QStringLiteral("../backup/zy.qvb"))};
+    for (const QString& t : traces)
+        if (QFileInfo::exists(t)) return QDir::cleanPath(t);
+    return {};
+}
+
 }  // namespace
 
 void CreateDatabaseFile(const QString& path, const QString& initialPassword, const Clock& clock) {
@@ -49,9 +61,18 @@ void CreateDatabaseFile(const QString& path, const QString& initialPassword, con
 }
 
 std::unique_ptr<Connection> OpenDatabase(const AppSettings& settings, const Clock& clock) {
-    if (settings.database.engine == Engine::SQLite &&
-        !QFileInfo::exists(settings.database.sqlitePath))
-        CreateDatabaseFile(settings.database.sqlitePath, settings.initialPassword, clock);
+    const QString file = settings.database.sqlitePath;
+    if (settings.database.engine == Engine::SQLite && !QFileInfo::exists(file)) {
+        // A file that was there and is gone is never silently replaced by an empty one.
+        const QString trace = traceOfMissingFile(file);
+        if (!trace.isEmpty())
+            throw DbError(
+                QStringLiteral(
+                    "数据库文件 %1 不见了，但找到了 %2。为免丢失数据，程序没有建立新的空数据库："
+                    "请找回该文件，或把备份复制为该文件后再启动。")
+                    .arg(file, trace));
+        CreateDatabaseFile(file, settings.initialPassword, clock);
+    }
     auto c = std::make_unique<Connection>(settings.database);
     c->open();
     if (schema::storedVersion(*c) == 0)

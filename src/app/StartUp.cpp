@@ -16,6 +16,7 @@
 #include "auth/changemm.h"
 #include "auth/czysz.h"
 #include "auth/gzrysingle.h"
+#include "auth/hbdl.h"
 #include "auth/login.h"
 #include "auth/relogin.h"
 #include "bills/kfj.h"
@@ -45,9 +46,19 @@
 #include "settings/xtsz.h"
 #include "settings/yhfa.h"
 #include "technicians/jsgl.h"
+#include "maintenance/ScheduledBackup.h"
+#include "maintenance/Stations.h"
+#include "maintenance/databackup.h"
+#include "maintenance/datarestore.h"
+#include "maintenance/sjql.h"
+#include "maintenance/sjys.h"
+#include "maintenance/ysgc.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
+#include <memory>
 #include <functional>
 
 namespace lanxi {
@@ -103,7 +114,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* hymmForm = new ThymmForm(ctx, &mainForm);
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
     auto* xtszForm = new settings::TxtszForm(ctx, &mainForm);
-    const QList<QWidget*> windows = {&LoginForm,
+    QList<QWidget*> windows = {&LoginForm,
                                      &mainForm,
                                      userinfoForm,
                                      czszForm,
@@ -144,6 +155,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
 
     auto leave = [&] {
         kavoDMForm.closeAll();
+        try {
+            maintenance::leaveStation(*connection, maintenance::thisStation());
+        } catch (const DbError&) {
+        }
         connection->close();
         QApplication::quit();
     };
@@ -239,6 +254,82 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         mainForm.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
     mainForm.loginTasks = [mrtxForm] { mrtxForm->remindAtLogin(); };
+    // Shift handover: the takings of the shift, completed by the next operator's login.
+    auto* hbdlForm = new ThbdlForm(ctx, *reloginForm, &mainForm);
+    windows << hbdlForm;
+    frontDesk("ToolButton11", [hbdlForm] { hbdlForm->OpenHandover(); });
+    // Maintenance: backup, restore, compaction and clean-up, and this station in the register
+    // of stations at work (a restore waits until the others have left).
+    {
+        const QString programDir = QCoreApplication::applicationDirPath();
+        const QString station = maintenance::thisStation();
+        auto* progress = new maintenance::TysgcForm(&mainForm);
+        auto* backupForm = new maintenance::TbackupForm(ctx, programDir, &mainForm);
+        auto* restoreForm = new maintenance::TrestoreForm(ctx, filePicker, programDir, &mainForm);
+        auto* sjysForm = new maintenance::TsjysForm(ctx, *progress, &mainForm);
+        auto* sjqlForm = new maintenance::TsjqlForm(ctx, *progress, programDir, &mainForm);
+        const maintenance::ReopenSteps reopen{
+            [&, boards] {
+                boards->timer()->stop();
+                kavoDMForm.closeAll();
+            },
+            [boards] { boards->timer()->start(); }};
+        restoreForm->reopen = reopen;
+        sjysForm->reopen = reopen;
+        restoreForm->otherStations = [&, station] {
+            return maintenance::otherStations(*connection, station, clock.now());
+        };
+        const auto boardsAnew = [boards] {
+            boards->RefreshTagBoard();
+            boards->RefreshRoomBoard();
+        };
+        restoreForm->restored = [&, boardsAnew] {
+            boardsAnew();
+            mainForm.hide();
+            LoginForm.showAgain();
+        };
+        sjqlForm->cleaned = boardsAnew;
+        frontDesk("menuSjbf", [backupForm] { backupForm->OpenBackup(); });
+        frontDesk("menuSjhf", [restoreForm] { restoreForm->OpenRestore(); });
+        frontDesk("menuSjys", [sjysForm] { sjysForm->OpenCompact(); });
+        frontDesk("menuSjql", [sjqlForm] { sjqlForm->OpenCleanUp(); });
+        windows << backupForm << restoreForm << sjqlForm;
+        auto* stationTimer = new QTimer(&mainForm);
+        stationTimer->setInterval(30000);
+        const auto note = [&, station] {
+            try {
+                maintenance::noteStation(*connection, station, session.currentOperator,
+                                         clock.now());
+            } catch (const DbError&) {
+                // The register is a courtesy to a later restore: a failed note waits for the next.
+            }
+        };
+        QObject::connect(stationTimer, &QTimer::timeout, &mainForm, note);
+        QObject::connect(&LoginForm, &TLoginForm::loggedIn, &mainForm, note);
+        stationTimer->start();
+        // Scheduled backups, checked every minute while the program runs and once at start;
+        // a failure is told once a day.
+        backupForm->scheduledFolder = settings.backupFolder;
+        const maintenance::BackupSchedule schedule{settings.backupFolder, settings.backupTime,
+                                                   settings.backupKeepDays};
+        auto failedOn = std::make_shared<QDate>();
+        const auto scheduled = [&, schedule, failedOn] {
+            try {
+                const QString done =
+                    maintenance::runScheduledBackup(*connection, schedule, clock.now());
+                if (!done.isEmpty()) mainForm.statusBar()->showMessage(done, 10000);
+            } catch (const DbError& e) {
+                if (*failedOn == clock.today()) return;
+                *failedOn = clock.today();
+                prompter.warning(QStringLiteral("自动备份失败：%1").arg(e.message()));
+            }
+        };
+        auto* backupTimer = new QTimer(&mainForm);
+        backupTimer->setInterval(60000);
+        QObject::connect(backupTimer, &QTimer::timeout, &mainForm, scheduled);
+        QObject::connect(&LoginForm, &TLoginForm::loggedIn, &mainForm, scheduled);
+        backupTimer->start();
+    }
     // Members' money: OK on the cashier's "recharge?" opens the recharge of that card, and the
     // cashier window goes on with the new balance.
     syjzForm->setOpenRecharge([&prompter, hyglForm](const RechargeRequest& r) {

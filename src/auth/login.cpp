@@ -88,6 +88,13 @@ void TLoginForm::FormCreate() {
     Edit1->wipe();
 }
 
+void TLoginForm::showAgain() {
+    FormCreate();
+    show();
+    raise();
+    Edit1->setFocus();
+}
+
 void TLoginForm::ComboBox1Change(int index) {
     if (index >= 0) m_ctx.session.currentOperator = ComboBox1->itemText(index);
 }

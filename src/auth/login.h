@@ -20,6 +20,8 @@ public:
 
     // "用户登陆"; true when the operator got in.
     bool Login();
+    // After the database was replaced: the operator list anew, and the window shown again.
+    void showAgain();
 
     QComboBox* ComboBox1;
     PasswordEdit* Edit1;

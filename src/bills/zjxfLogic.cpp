@@ -255,6 +255,9 @@ bool GiveItemFree(const Context& ctx, const ConsumptionTarget& target, qint64 it
     if (!row.next()) return false;
     const QString name = row.text(QStringLiteral("消费项目"));
     const double quantity = row.decimal(QStringLiteral("消费数量"));
+    // Done with the row: an unfinished read would keep SQLite's snapshot open and make the
+    // action's write lock fail when another station has written meanwhile.
+    row.raw().finish();
     if (name.contains(code::itemRoomSuffix) || name == code::itemMinimum) {
         ctx.prompter.warning(QStringLiteral("此消费项目不能赠单！"));
         return false;

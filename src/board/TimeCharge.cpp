@@ -294,11 +294,12 @@ RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& localNow) {
     }
 
     // Only bills still open are changed: their heads are held first, in the one lock order,
-    // so a settlement at another station either comes after this refresh or before it.
+    // so a settlement at another station either comes after this refresh or before it. A
+    // head another station is working on right now is refreshed next time.
     {
         QVector<BillHead> heads;
         for (const Change& c : changes) heads.push_back({c.bill, c.tag});
-        const QVector<BillHead> open = holdOpenBills(db, heads);
+        const QVector<BillHead> open = holdOpenBills(db, heads, BusyHeads::SkipBusy);
         const QSet<BillHead> openSet(open.cbegin(), open.cend());
         changes.removeIf([&](const Change& c) { return !openSet.contains({c.bill, c.tag}); });
         for (const Change& c : changes) {

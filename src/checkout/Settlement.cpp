@@ -83,6 +83,16 @@ bool unchangedSincePricing(Connection& db, const CheckoutState& state, const QSt
                                                                              : state.tagNumber));
 }
 
+// The work list still holds a line for each item priced (it is lost with the connection).
+bool listsWhatWasPriced(const QVector<WorkRow>& rows, const CheckoutState& state) {
+    QVector<qint64> listed, priced;
+    for (const WorkRow& r : rows) listed << r.itemId;
+    for (const PricedItem& p : state.priced) priced << p.itemId;
+    std::sort(listed.begin(), listed.end());
+    std::sort(priced.begin(), priced.end());
+    return listed == priced;
+}
+
 void closeBillHeads(Connection& db, const CheckoutState& state, const QStringList& tags) {
     Query close(db, QStringLiteral("UPDATE [顾客开单] SET [结帐标志]=1 WHERE [帐单号]=:zdh AND "
                                    "[手牌号]=:sph AND [结帐标志]=0"));
@@ -346,7 +356,7 @@ qint64 pointsFor(double spending, double yuanPerPoint) {
 
 namespace {
 QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigures& figures) {
-    const QDateTime now = ctx.clock.now();
+    QDateTime now;
     const QVector<WorkRow> rows = readWorkList(ctx.db());
     const QStringList tags = state.hungBillMode ? QStringList() : openTags(ctx.db(), state);
     QVector<BoardChange> board;
@@ -359,6 +369,11 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
     const bool ok = runAction(ctx.db(), ctx.prompter, [&] {
         board.clear();
         written.clear();
+        // The settlement's time is read inside its transaction, after the lock a shift
+        // handover takes exclusively: a settlement lies wholly before or after a handover's cut.
+        const QString shiftLock = ctx.db().dialect().lockTable(QStringLiteral("交班信息"), false);
+        if (!shiftLock.isEmpty()) ctx.db().run(shiftLock);
+        now = ctx.clock.now();
         if (state.hungBillMode) {
             const MemberRow member =
                 touchesMember ? holdMember(ctx.db(), state.memberNumber) : MemberRow{};
@@ -370,7 +385,7 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
             return true;
         }
         if (!holdBillHeads(ctx.db(), state, tags, ctx.prompter)) return false;
-        if (!unchangedSincePricing(ctx.db(), state, tags)) {
+        if (!listsWhatWasPriced(rows, state) || !unchangedSincePricing(ctx.db(), state, tags)) {
             ctx.prompter.error(settle::itemsChanged);
             return false;
         }

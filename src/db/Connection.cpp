@@ -88,6 +88,26 @@ void Connection::releaseKept() {
     for (QSqlQuery& q : kept) q.finish();
 }
 
+bool Connection::answers() {
+    QSqlQuery probe(database());
+    return probe.exec(QStringLiteral("SELECT 1"));
+}
+
+void Connection::noticeFailure() {
+    if (m_depth == 0 && m_settings.engine == Engine::PostgreSQL && !answers()) m_lost = true;
+}
+
+void Connection::recoverIfLost() {
+    if (!m_lost || m_depth != 0) return;
+    m_lost = false;
+    try {
+        reconnect();
+    } catch (...) {
+        m_lost = true;
+        throw;
+    }
+}
+
 void Connection::close() {
     m_kept.clear();
     m_failed = false;
@@ -107,6 +127,7 @@ void Connection::run(const QString& sql) {
     QSqlQuery q(database());
     if (!q.exec(m_dialect.translate(sql))) {
         markFailed();
+        noticeFailure();
         const QSqlError e = q.lastError();
         if (m_failed) keepUntilRollback(std::move(q));
         throw DbError(errorText(e), e.nativeErrorCode());
@@ -115,6 +136,7 @@ void Connection::run(const QString& sql) {
 
 void Connection::begin() {
     if (m_depth == 0) {
+        recoverIfLost();
         if (m_settings.engine == Engine::SQLite) {
             // Take the write lock at the start: an action that read first and wrote later
             // could otherwise act on what another station has changed meanwhile.
@@ -151,7 +173,7 @@ void Connection::rollback() {
     if (m_depth <= 0) return;
     --m_depth;
     if (m_depth == 0) {
-        database().rollback();
+        if (!database().rollback()) noticeFailure();
     } else {
         QSqlQuery q(database());
         q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(m_depth));

@@ -60,6 +60,15 @@ public:
         if (m_depth > 0) m_failed = true;
     }
     bool keepsStatements() const { return m_failed; }
+
+    // A statement failed outside a transaction (or a rollback failed): if the server no
+    // longer answers (restarted, a network break), the connection is marked lost and the
+    // next statement or action opens it again.
+    void noticeFailure();
+    // Opens the connection again when it was lost; called before a statement or an action
+    // starts outside a transaction. Throws DbError when the server is still away.
+    void recoverIfLost();
+    bool isLost() const { return m_lost; }
     void keepUntilRollback(QSqlQuery&& statement);
 
 private:
@@ -68,6 +77,8 @@ private:
     QString m_name;
     int m_depth = 0;
     bool m_failed = false;
+    bool m_lost = false;
+    bool answers();
     std::vector<QSqlQuery> m_kept;
     void releaseKept();
 };

@@ -75,14 +75,22 @@ QString Dialect::autoNumberKey() const {
                : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
 }
 
-QString Dialect::forUpdate() const {
-    return m_engine == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+QString Dialect::forUpdate(bool skipLocked) const {
+    if (m_engine != Engine::PostgreSQL) return QString();
+    return skipLocked ? QStringLiteral(" FOR UPDATE SKIP LOCKED") : QStringLiteral(" FOR UPDATE");
+}
+
+QString Dialect::lockTable(const QString& table, bool exclusive) const {
+    if (m_engine == Engine::SQLite) return {};
+    return QStringLiteral("LOCK TABLE %1 IN %2 MODE")
+        .arg(quote(table),
+             exclusive ? QStringLiteral("SHARE ROW EXCLUSIVE") : QStringLiteral("SHARE"));
 }
 
 QStringList Dialect::sessionSetup() const {
     if (m_engine == Engine::SQLite)
         return {QStringLiteral("PRAGMA journal_mode=WAL"),
-                QStringLiteral("PRAGMA synchronous=NORMAL"),
+                QStringLiteral("PRAGMA synchronous=FULL"),
                 QStringLiteral("PRAGMA case_sensitive_like=ON")};
     return {QStringLiteral("SET client_min_messages TO warning")};
 }

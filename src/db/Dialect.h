@@ -28,10 +28,17 @@ public:
     // Column definition of the hidden stored-order column of tables without an autonumber.
     QString orderKey() const { return autoNumberKey(); }
 
+    // A table lock held to the end of the transaction, for the few actions that must follow
+    // each other across stations (SQLite's write lock, taken at BEGIN, already does it): a
+    // shared one lets holders of other shared ones in, an exclusive one waits for all of
+    // them. Empty for SQLite.
+    QString lockTable(const QString& table, bool exclusive) const;
+
     // Appended to a select inside a transaction to hold the rows it read until the end:
     // " FOR UPDATE" on PostgreSQL; nothing on SQLite, whose transactions take the write
     // lock at their start.
-    QString forUpdate() const;
+    // skipLocked leaves out the rows another transaction holds instead of waiting for them.
+    QString forUpdate(bool skipLocked = false) const;
 
     // Statements run once after every connect.
     QStringList sessionSetup() const;

@@ -17,7 +17,8 @@ QString errorText(const QSqlError& e) {
 }
 }  // namespace
 
-Query::Query(Connection& connection) : m_connection(connection), m_query(connection.database()) {
+Query::Query(Connection& connection)
+    : m_connection((connection.recoverIfLost(), connection)), m_query(connection.database()) {
     // Forward-only results on PostgreSQL are streamed row by row and block every other
     // statement on the connection until read to the end; a whole result lets a caller run
     // statements while it walks the rows, as it can on SQLite.
@@ -36,6 +37,7 @@ Query::~Query() {
 void Query::fail() {
     const QSqlError e = m_query.lastError();
     m_connection.markFailed();
+    m_connection.noticeFailure();
     throw DbError(errorText(e), e.nativeErrorCode());
 }
 

@@ -110,6 +110,15 @@ void addBillNumberRegister(Connection& c) {
                        "WHERE [帐单号] IS NOT NULL"));
 }
 
+// The stations working on the database, each noted every 30 seconds (a restore waits until
+// the others have left).
+void addStationRegister(Connection& c) {
+    const Dialect& d = c.dialect();
+    c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [_工作站] ([站点] %1 PRIMARY KEY, "
+                         "[操作人员] %1, [最后时间] %2)")
+              .arg(d.columnType(Kind::Text), d.columnType(Kind::DateTime)));
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -144,6 +153,7 @@ const QVector<Step>& steps() {
     static const QVector<Step> all = {
         {1, createVersion1},
         {2, addBillNumberRegister},
+        {3, addStationRegister},
     };
     return all;
 }

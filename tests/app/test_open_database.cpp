@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace lanxi;
 using namespace lanxi::test;
@@ -32,6 +33,29 @@ TEST(OpenDatabase, FirstStartCreatesTheFileBelowAFolderWithSpacesAndChinese) {
     c.reset();
     auto again = OpenDatabase(sqliteIn(dir), clock);  // second start opens the same file
     EXPECT_EQ(Query::scalar(*again, QStringLiteral("SELECT count(*) FROM [操作人员]")).toInt(), 1);
+}
+
+TEST(OpenDatabase, AMissingFileWithTracesIsNotReplacedByAnEmptyOne) {
+    if (testEngine() != Engine::SQLite)
+        GTEST_SKIP() << "file handling is for the embedded database";
+    ManualClock clock;
+    for (const QString& trace : {QStringLiteral("data/zy.qvd-wal"), QStringLiteral("backup/zy.qvb"),
+                                QStringLiteral("data/zy.qvd.before-restore")}) {
+        QTemporaryDir tmp;
+        QDir().mkpath(tmp.filePath(QStringLiteral("data")));
+        QDir().mkpath(tmp.filePath(QStringLiteral("backup")));
+        QFile f(tmp.filePath(trace));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        try {
+            OpenDatabase(sqliteIn(tmp.path()), clock);
+            ADD_FAILURE() << "opened without the file, beside " << trace.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QFileInfo(tmp.filePath(trace)).fileName()))
+                << e.message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("data/zy.qvd"))));
+    }
 }
 
 TEST(OpenDatabase, DamagedFileOrMissingPasswordIsRefused) {

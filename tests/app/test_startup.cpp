@@ -58,7 +58,8 @@ TEST_F(StartUpTest, LoginShowsTheMaximisedMainWindowAndLeavingEndsTheRun) {
         EXPECT_TRUE(main->entry("menuCzqx")->isEnabled());
         EXPECT_TRUE(main->entry("ToolButton9")->isEnabled());
         EXPECT_TRUE(main->entry("ToolButton5")->isEnabled());
-        EXPECT_FALSE(main->entry("ToolButton11")->isEnabled());
+        EXPECT_TRUE(main->entry("ToolButton11")->isEnabled());
+        EXPECT_TRUE(main->entry("menuSjbf")->isEnabled());
 
         auto box = answerMessageBox(QMessageBox::Ok);
         main->close();  // the close box asks like "退出系统"

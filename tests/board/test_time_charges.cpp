@@ -126,3 +126,32 @@ TEST_F(TimeCharges, DayItemWithoutPriceCostsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TimeCharges, LeavesSettledBillsAndBillsAnotherStationHoldsAlone) {
+    openTag("KD202612200001", "V01", minutesAgo(60));
+    const qint64 settled =
+        addItem("KD202612200001", "V01", "包间费", 0, minutesAgo(60), "半小时计费");
+    exec(QStringLiteral("UPDATE [顾客开单] SET [结帐标志]=1 WHERE [帐单号]='KD202612200001'"));
+    openTag("KD202612200002", "V02", minutesAgo(60));
+    const qint64 held = addItem("KD202612200002", "V02", "包间费", 0, minutesAgo(60), "半小时计费");
+
+    if (db().engine() == Engine::PostgreSQL) {
+        // Another station is booking onto V02's bill right now (on SQLite it would hold the
+        // whole file): the refresh does not wait for it.
+        auto other = m_db->openAnother();
+        other->begin();
+        Query lock(*other, QStringLiteral("SELECT [帐单号] FROM [顾客开单] WHERE [手牌号]='V02'") +
+                               other->dialect().forUpdate());
+        lock.exec();
+        EXPECT_EQ(RefreshTimeCharges(db(), clock.now()).itemsChanged, 0);
+        EXPECT_DOUBLE_EQ(itemValue(held, "消费金额"), 0);
+        other->rollback();
+    }
+    EXPECT_EQ(RefreshTimeCharges(db(), clock.now()).itemsChanged, 1);
+    EXPECT_DOUBLE_EQ(itemValue(held, "消费金额"), 40);
+    EXPECT_DOUBLE_EQ(itemValue(settled, "消费金额"), 0);
+}
+
+}  // namespace

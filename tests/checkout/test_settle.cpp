@@ -680,3 +680,19 @@ TEST_F(Settle, ANumberTakenMeanwhileIsSkippedWithoutDriverWarnings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Settle, AWorkListLostSincePreparationStopsTheSettlement) {
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 68);
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    exec(s("DELETE FROM [临时结帐单]"));  // as after the connection was opened again
+    EXPECT_EQ(settle(*st, 100), SettleOutcome::Refused);
+    EXPECT_EQ(prompter.last(), settle::itemsChanged);
+    EXPECT_EQ(count(s("结帐单")), 0);
+    EXPECT_EQ(count(s("顾客消费")), 1);
+}
+
+}  // namespace

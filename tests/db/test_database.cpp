@@ -263,3 +263,38 @@ TEST_F(Database, StatementsRunWhileAnotherResultIsBeingRead) {
     EXPECT_EQ(n, 30);
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [手牌房间] WHERE [所在区域]='三楼'")).toInt(), 30);
 }
+
+namespace {
+
+TEST(LostConnection, IsShownThenOpenedAgainByTheNextAction) {
+    if (lanxi::test::testEngine() != lanxi::Engine::PostgreSQL)
+        GTEST_SKIP() << "a SQLite file does not go away";
+    using namespace lanxi;
+    test::TestDatabase database;
+    Connection& db = database.connection();
+    const qint64 pid = Query::scalar(db, QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    {
+        auto other = database.openAnother();
+        Query kill(*other, QStringLiteral("SELECT pg_terminate_backend(:pid)"));
+        kill.bind(QStringLiteral("pid"), pid);
+        kill.exec();
+    }
+    ScriptedPrompter prompter;
+    const int shown = guarded(prompter, -1, [&] {
+        return Query::scalar(db, QStringLiteral("SELECT count(*) FROM [顾客开单]")).toInt();
+    });
+    EXPECT_EQ(shown, -1);
+    EXPECT_EQ(prompter.lastKind(), QStringLiteral("error"));
+    EXPECT_TRUE(db.isLost());
+    // The next action works on a new connection and keeps what it wrote.
+    EXPECT_TRUE(runAction(db, prompter, [&] {
+        Query(db, QStringLiteral("INSERT INTO [顾客开单] ([帐单号],[手牌号],[结帐标志]) VALUES "
+                                 "('KD1','101',0)"))
+            .exec();
+        return true;
+    }));
+    EXPECT_EQ(Query::scalar(db, QStringLiteral("SELECT count(*) FROM [顾客开单]")).toInt(), 1);
+    EXPECT_NE(Query::scalar(db, QStringLiteral("SELECT pg_backend_pid()")).toLongLong(), pid);
+}
+
+}  // namespace

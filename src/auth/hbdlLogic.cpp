@@ -1,0 +1,167 @@
+#include "auth/hbdlLogic.h"
+
+#include "app/Action.h"
+#include "db/Money.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+#include <QRegularExpression>
+
+namespace lanxi {
+
+namespace {
+
+const QDateTime firstShiftStart(QDate(2000, 1, 1), QTime(0, 0, 0));
+
+struct Latest {
+    QDateTime time;
+    double handedOver = 0;
+};
+
+Latest latestHandover(Connection& c) {
+    Query q(c, QStringLiteral("SELECT [交班时间], [交接金额] FROM [交班信息] "
+                              "ORDER BY [交班时间] DESC, [_seq] DESC LIMIT 1"));
+    q.exec();
+    if (!q.next()) return {firstShiftStart, 0};
+    return {q.dateTime(QStringLiteral("交班时间")), q.decimal(QStringLiteral("交接金额"))};
+}
+
+// The figures of (start, end]; the caller holds the transaction.
+ShiftFigures figuresSince(Connection& c, const Latest& latest, const QDateTime& end) {
+    ShiftFigures f;
+    f.start = latest.time;
+    f.end = end;
+    f.previous = latest.handedOver;
+    Query q(c, QStringLiteral("SELECT sum([现金]) AS [现金], sum([储值卡]) AS [储值卡], "
+                              "sum([代金券]) AS [代金券], sum([信用卡]) AS [信用卡], "
+                              "sum([签单/抹零]) AS [签单] FROM [结帐单] "
+                              "WHERE [收款时间] > :sksj AND [收款时间] <= :jssj"));
+    q.bind(QStringLiteral("sksj"), f.start).bind(QStringLiteral("jssj"), end);
+    q.exec();
+    if (q.next()) {
+        f.cash = roundCents(q.decimal(QStringLiteral("现金")));
+        f.card = roundCents(q.decimal(QStringLiteral("储值卡")));
+        f.voucher = roundCents(q.decimal(QStringLiteral("代金券")));
+        f.credit = roundCents(q.decimal(QStringLiteral("信用卡")));
+        f.signOff = roundCents(q.decimal(QStringLiteral("签单")));
+    }
+    f.deposits = roundCents(
+        Query::scalar(c,
+                      QStringLiteral("SELECT sum([押金金额]) FROM [顾客开单] WHERE [结帐标志] = 0"))
+            .toDouble());
+    return f;
+}
+
+std::optional<double> readAmount(const QString& text) {
+    static const QRegularExpression shape(QStringLiteral("^\\s*-?\\d+(\\.\\d{0,2})?\\s*$"));
+    if (!shape.match(text).hasMatch()) return std::nullopt;
+    return parseMoney(text);
+}
+
+}  // namespace
+
+double ShiftFigures::total() const {
+    return roundCents(previous + cash + voucher + credit);
+}
+
+ShiftFigures currentShift(Connection& c, const QDateTime& now) {
+    Transaction t(c);
+    const ShiftFigures f = figuresSince(c, latestHandover(c), now);
+    t.commit();
+    return f;
+}
+
+double drawerAmount(const ShiftFigures& f, double paidIn, double floatDown) {
+    return roundCents(f.deposits + f.total() - paidIn + floatDown);
+}
+
+double handedOverAmount(const ShiftFigures& f, double paidIn, double floatDown) {
+    return roundCents(f.total() - paidIn + floatDown);
+}
+
+std::optional<double> checkPaidIn(const QString& text, const ShiftFigures& f, Prompter& prompter) {
+    const std::optional<double> v = readAmount(text);
+    if (!v) {
+        prompter.warning(handover::notAnAmount);
+        return std::nullopt;
+    }
+    if (*v < 0) {
+        prompter.warning(handover::paidInNegative);
+        return std::nullopt;
+    }
+    if (roundCents(*v) > f.total()) {
+        prompter.warning(handover::paidInTooLarge);
+        return std::nullopt;
+    }
+    return roundCents(*v);
+}
+
+std::optional<double> checkFloatDown(const QString& text, Prompter& prompter) {
+    const std::optional<double> v = readAmount(text);
+    if (!v) {
+        prompter.warning(handover::notAnAmount);
+        return std::nullopt;
+    }
+    if (*v < 0) {
+        prompter.warning(handover::floatNegative);
+        return std::nullopt;
+    }
+    return roundCents(*v);
+}
+
+void openHandoverHistory(Dataset& list, const QDate& day, const QString& handingOver) {
+    const bool everyone = handingOver.isEmpty() || handingOver == allOperators;
+    list.close();
+    list.setSql(
+        QStringLiteral("SELECT [交班时间], [交班员工], [接班员工], [交接金额], [本班收款金额], "
+                       "[上交营业款], [下放营业款], [签单金额] FROM [交班信息] "
+                       "WHERE [交班时间] >= :from AND [交班时间] < :to") +
+        (everyone ? QString() : QStringLiteral(" AND [交班员工] = :jbyg")) +
+        QStringLiteral(" ORDER BY [交班时间] DESC, [_seq] DESC"));
+    list.clearParams();
+    list.setParam(QStringLiteral("from"), QDateTime(day, QTime(0, 0)));
+    list.setParam(QStringLiteral("to"), QDateTime(day.addDays(1), QTime(0, 0)));
+    if (!everyone) list.setParam(QStringLiteral("jbyg"), handingOver);
+    list.open();
+}
+
+std::optional<ShiftFigures> writeHandover(Connection& c, Prompter& prompter,
+                                          const ShiftFigures& read, const Handover& h,
+                                          const QDateTime& now) {
+    std::optional<ShiftFigures> written;
+    const bool ok = runAction(c, prompter, [&] {
+        // Settlements take the same lock, shared: a handover waits for those under way, and
+        // they wait for it, so each one lands wholly before or after the cut.
+        const QString lock = c.dialect().lockTable(QStringLiteral("交班信息"), true);
+        if (!lock.isEmpty()) c.run(lock);
+        const Latest latest = latestHandover(c);
+        if (latest.time != read.start) {
+            prompter.warning(handover::changedElsewhere);
+            return false;
+        }
+        const ShiftFigures f = figuresSince(c, latest, now);
+        if (h.paidIn > f.total()) {
+            prompter.warning(handover::paidInTooLarge);
+            return false;
+        }
+        Query q(c, QStringLiteral(
+                       "INSERT INTO [交班信息] ([交班时间], [交班员工], [接班员工], "
+                       "[交接金额], [本班收款金额], [上交营业款], [下放营业款], [签单金额]) "
+                       "VALUES (:jbsj, :jaobyg, :jiebyg, :jjje, :skje, :sjyyk, :xfyyk, :jdje)"));
+        q.bind(QStringLiteral("jbsj"), now)
+            .bind(QStringLiteral("jaobyg"), h.handingOver)
+            .bind(QStringLiteral("jiebyg"), h.takingOver)
+            .bind(QStringLiteral("jjje"), handedOverAmount(f, h.paidIn, h.floatDown))
+            .bind(QStringLiteral("skje"), f.total())
+            .bind(QStringLiteral("sjyyk"), h.paidIn)
+            .bind(QStringLiteral("xfyyk"), h.floatDown)
+            .bind(QStringLiteral("jdje"), f.signOff);
+        q.exec();
+        written = f;
+        return true;
+    });
+    if (!ok) written.reset();
+    return written;
+}
+
+}  // namespace lanxi

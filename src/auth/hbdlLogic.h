@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/Prompter.h"
+#include "db/Connection.h"
+#include "db/Dataset.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace lanxi {
+
+// The takings of the shift now running: everything collected after the latest handover.
+struct ShiftFigures {
+    QDateTime start;      // the latest handover, or 2000-01-01 00:00:00
+    QDateTime end;        // now
+    double previous = 0;  // 前班结余: what the latest handover handed over
+    double cash = 0;
+    double card = 0;  // stored-value card payments: shown, not money taken in
+    double voucher = 0;
+    double credit = 0;
+    double signOff = 0;    // 签单金额
+    double deposits = 0;   // 帐面押金: deposits of the open bills
+    double total() const;  // 营业款总额: previous + cash + voucher + credit
+};
+
+// The shift's figures as of now, read in one transaction so they agree with each other.
+ShiftFigures currentShift(Connection& connection, const QDateTime& now);
+
+// 交接金额 as the drawer counts it (with the deposits on the books) and as it is stored
+// (without: they are counted again in every shift).
+double drawerAmount(const ShiftFigures& f, double paidIn, double floatDown);
+double handedOverAmount(const ShiftFigures& f, double paidIn, double floatDown);
+
+// The entered amounts: a number of at least 0 with at most two decimals; what is paid in is
+// at most the takings total. Tells the operator what is wrong; nothing when the text is bad.
+std::optional<double> checkPaidIn(const QString& text, const ShiftFigures& f, Prompter& prompter);
+std::optional<double> checkFloatDown(const QString& text, Prompter& prompter);
+
+struct Handover {
+    QString handingOver;  // the operator logged in
+    QString takingOver;   // chosen in the re-login window
+    double paidIn = 0;
+    double floatDown = 0;
+};
+
+// Writes the handover record in one transaction. The shift ends now: its figures are read
+// again inside the transaction, after the lock that settlements also take, so a settlement
+// made while the window was open falls in exactly one shift. When another station handed
+// over since the window opened (the latest handover is no longer `read.start`), nothing is
+// written and the operator is told. Returns the figures written.
+std::optional<ShiftFigures> writeHandover(Connection& connection, Prompter& prompter,
+                                          const ShiftFigures& read, const Handover& h,
+                                          const QDateTime& now);
+
+// The history page: the handovers of one day (from 00:00:00, before the next day's), of one
+// operator unless `allOperators` is chosen, latest first.
+void openHandoverHistory(Dataset& list, const QDate& day, const QString& handingOver);
+inline const QString allOperators = QStringLiteral("所有收银员");
+
+namespace handover {
+inline const QString changedElsewhere =
+    QStringLiteral("其他电脑已经交班，请关闭换班窗口后重新打开。");
+inline const QString paidInNegative = QStringLiteral("上交营业款不能为负数！");
+inline const QString paidInTooLarge = QStringLiteral("上交营业款不能大于营业款总额！");
+inline const QString floatNegative = QStringLiteral("下放营业款不能为负数！");
+inline const QString notAnAmount = QStringLiteral("请输入正确的金额（最多两位小数）！");
+}  // namespace handover
+
+}  // namespace lanxi

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "auth/hbdlLogic.h"
+#include "reports/ReportForm.h"
+
+namespace lanxi {
+
+// 交班信息: one handover on the receipt roll (57.94 × 95.25 mm); `list` is any empty list
+// (the receipt has no rows).
+ReportForm handoverReceipt(Dataset& list, const ShiftFigures& f, double paidIn, double floatDown,
+                           const QString& handingOver, const QDateTime& now);
+// 交班信息汇总表: the handovers of the history page on A4.
+ReportForm handoverSummary(Dataset& history);
+
+}  // namespace lanxi

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "db/Connection.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace lanxi::maintenance {
+
+// PostgreSQL's own tools, run with argument lists (nothing passes through a shell); the
+// password comes from libpq's own sources (~/.pgpass, a service file, PGPASSWORD), never
+// from a command line. Each throws DbError with the tool's message, or says which tool is
+// missing.
+void dumpDatabase(const ConnectionSettings& settings, const QString& file);
+void restoreDatabase(const ConnectionSettings& settings, const QString& file);
+// pg_restore --list: the archive is readable and whole.
+void checkDump(const QString& file);
+
+// The other sessions connected to the database (client address and application name).
+QStringList otherSessions(Connection& connection);
+
+}  // namespace lanxi::maintenance

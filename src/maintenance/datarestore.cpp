@@ -1,0 +1,70 @@
+#include "maintenance/datarestore.h"
+
+#include "app/Action.h"
+#include "app/kit/DataEntry.h"
+#include "app/kit/FilePicker.h"
+#include "app/kit/Layouts.h"
+#include "maintenance/databackupLogic.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lanxi::maintenance {
+
+TrestoreForm::TrestoreForm(const Context& ctx, FilePicker& picker, const QString& programDir,
+                           QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_picker(picker), m_programDir(programDir) {
+    setObjectName(QStringLiteral("restoreForm"));
+    setWindowTitle(QStringLiteral("数据恢复"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    Edit1 = named(new QLineEdit(this), "Edit1");
+    Edit1->setMinimumWidth(360);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("还原文件"), Edit1);
+    BitBtn1 = named(new QPushButton(QStringLiteral("恢复"), this), "BitBtn1");
+    BitBtn2 = named(new QPushButton(QStringLiteral("选择文件"), this), "BitBtn2");
+    BitBtn3 = named(new QPushButton(QStringLiteral("取消"), this), "BitBtn3");
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow({BitBtn1, BitBtn2, BitBtn3}));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { RestoreClick(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { ChooseFileClick(); });
+    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
+    DataEntry::install(this);
+}
+
+void TrestoreForm::OpenRestore() {
+    Edit1->setText(defaultBackupFolder(m_programDir));
+    exec();
+}
+
+bool TrestoreForm::RestoreClick() {
+    if (Edit1->text().trimmed().isEmpty()) {
+        m_ctx.prompter.error(QStringLiteral("还原文件名称不能为空！"));
+        Edit1->setFocus();
+        return false;
+    }
+    BitBtn1->setEnabled(false);
+    const bool ok = guarded(m_ctx.prompter, false, [&] {
+        const QStringList others = otherStations ? otherStations() : QStringList();
+        return Restore(m_ctx.db(), m_ctx.prompter, Edit1->text(), others, reopen);
+    });
+    BitBtn1->setEnabled(true);
+    if (ok) {
+        accept();
+        if (restored) restored();
+    }
+    return ok;
+}
+
+void TrestoreForm::ChooseFileClick() {
+    const QString file =
+        m_picker.openFile(this, QStringLiteral("数据恢复"), defaultBackupFolder(m_programDir),
+                          QStringLiteral("*.qvb (*.qvb)"));
+    if (!file.isEmpty()) Edit1->setText(file);
+}
+
+}  // namespace lanxi::maintenance

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/Prompter.h"
+#include "db/Connection.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace lanxi::maintenance {
+
+// What the program does around the moment the database is closed for a restore: before,
+// the board timer stops and every dataset is closed; after, the reopened database is brought
+// up to date and the timer runs again.
+struct ReopenSteps {
+    std::function<void()> beforeClose;
+    std::function<void()> afterOpen;
+};
+
+// "恢复": replaces the connected database by the backup in file. The file is checked
+// read-only first (an SQLite database that passes its check, with this program's tables and
+// a schema version not newer than the program's; for PostgreSQL a readable dump), the live
+// file itself is refused, and so is a restore while other stations (otherStations) work on
+// the database. The current database is kept as <file>.before-restore beside it; the
+// backup replaces it in one rename, no journal of the old file is left beside it, and the
+// reopened database must answer before success is reported. On any failure the current
+// database is left (or put back) as it was.
+bool Restore(Connection& connection, Prompter& prompter, const QString& file,
+             const QStringList& otherStations, const ReopenSteps& steps);
+
+// The kept copy of the database a restore replaced.
+QString keptCopyOf(const QString& databaseFile);
+
+}  // namespace lanxi::maintenance

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/Prompter.h"
+#include "db/Connection.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace lanxi::maintenance {
+
+// The word the operator types to confirm a clean-up.
+inline const QString cleanUpWord = QStringLiteral("清理");
+
+// The business records a clean-up deletes, in this order.
+const QStringList& cleanUpTables();
+
+// "开始清理": deletes the business records and frees the tags, rooms and technicians. It asks
+// for the typed word, refuses while bills are open or hung, writes a verified backup into
+// backupFolder first (zy-清理前-<time>.qvb), then deletes everything in one transaction.
+// Out-of-service tags and rooms and off-duty technicians stay as they are; the register of
+// bill numbers is kept.
+bool CleanUp(Connection& connection, Prompter& prompter, const QString& typedWord,
+             const QString& backupFolder, const QDateTime& now);
+
+}  // namespace lanxi::maintenance

@@ -1,0 +1,31 @@
+#include "maintenance/sjysLogic.h"
+
+#include "db/DbError.h"
+
+namespace lanxi::maintenance {
+
+bool Compact(Connection& c, Prompter& prompter, const ReopenSteps& steps) {
+    // No statement of this connection may be open while the engine rewrites the file.
+    if (steps.beforeClose) steps.beforeClose();
+    bool ok = true;
+    try {
+        if (c.engine() == Engine::SQLite) {
+            c.run(QStringLiteral("VACUUM"));
+            c.run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        } else {
+            c.run(QStringLiteral("VACUUM (ANALYZE)"));
+        }
+    } catch (const DbError&) {
+        ok = false;
+    }
+    if (steps.afterOpen) steps.afterOpen();
+    if (!ok) {
+        prompter.warning(
+            QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。"));
+        return false;
+    }
+    prompter.warning(QStringLiteral("恭喜，您已经压缩数据成功！"));
+    return true;
+}
+
+}  // namespace lanxi::maintenance

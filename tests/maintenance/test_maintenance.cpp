@@ -1,0 +1,299 @@
+#include "TestDb.h"
+
+#include "db/Query.h"
+#include "db/Schema.h"
+#include "maintenance/ScheduledBackup.h"
+#include "maintenance/SqliteFile.h"
+#include "maintenance/Stations.h"
+#include "maintenance/databackupLogic.h"
+#include "maintenance/datarestoreLogic.h"
+#include "maintenance/sjqlLogic.h"
+#include "maintenance/sjysLogic.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <atomic>
+#include <thread>
+
+using namespace lanxi;
+using namespace lanxi::maintenance;
+
+namespace {
+
+class MaintenanceTest : public test::DbTest {
+protected:
+    bool sqlite() const { return test::testEngine() == Engine::SQLite; }
+    QString backupFile() const { return QDir(folder.path()).filePath(backupFileName); }
+    int count(const QString& table) {
+        return scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt();
+    }
+    void addMember(const QString& number) {
+        exec(
+            "INSERT INTO [会员信息] ([会员编号],[会员姓名],[会员卡类型],[储值卡余额],[当前积分]) "
+            "VALUES (:n,'王','储值卡',120.5,30)",
+            {{"n", number}});
+    }
+    void openBill(const QString& tag) {
+        exec(
+            "INSERT INTO [顾客开单] ([帐单号],[手牌号],[结帐标志],[押金金额]) "
+            "VALUES ('KD202612200001',:t,0,0)",
+            {{"t", tag}});
+        exec("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]=:t", {{"t", tag}});
+    }
+    ReopenSteps steps() {
+        return {[this] { dm().closeAll(); }, [] {}};
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(MaintenanceTest, BackupIsVerifiedAndReplacesTheEarlierOne) {
+    addMember("A1");
+    ASSERT_TRUE(Backup(db(), prompter, folder.path())) << prompter.last().toStdString();
+    EXPECT_EQ(prompter.last(), "恭喜，您已经备份数据成功！");
+    ASSERT_TRUE(QFileInfo(backupFile()).isFile());
+    EXPECT_FALSE(QFileInfo::exists(backupFile() + ".part"));
+    EXPECT_EQ(
+        QFileInfo(backupFile()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+        QFileDevice::Permissions());
+    if (sqlite()) {
+        const FileCheck check = checkDatabaseFile(backupFile(), schema::latestVersion());
+        EXPECT_TRUE(check.ok) << check.problem.toStdString();
+    }
+    addMember("A2");
+    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    // The second backup holds both members: it replaced the first without asking.
+    prompter.clear();
+    exec("DELETE FROM [会员信息]");
+    ASSERT_TRUE(Restore(db(), prompter, backupFile(), {}, steps()));
+    EXPECT_EQ(count("会员信息"), 2);
+}
+
+TEST_F(MaintenanceTest, BackupRefusalsKeepThePreviousBackup) {
+    EXPECT_FALSE(Backup(db(), prompter, "  "));
+    EXPECT_EQ(prompter.last(), "备份路径不能为空！");
+    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    const QByteArray before = [&] {
+        QFile f(backupFile());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    // A folder that cannot be made (a file stands in its way).
+    const QString blocked = QDir(folder.path()).filePath("file");
+    QFile f(blocked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    prompter.clear();
+    EXPECT_FALSE(Backup(db(), prompter, blocked + "/sub"));
+    EXPECT_EQ(prompter.lastKind(), "error");
+    EXPECT_TRUE(prompter.last().startsWith("备份失败，原有备份保持不变："));
+    QFile again(backupFile());
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), before);
+}
+
+TEST_F(MaintenanceTest, BackupWhileAnotherStationSettlesIsConsistent) {
+    if (!sqlite()) GTEST_SKIP() << "the server's own dump takes one snapshot";
+    std::atomic<bool> stop{false};
+    std::atomic<int> written{0};
+    const ConnectionSettings settings = m_db->settings();
+    std::thread other([&] {
+        Connection c(settings);
+        c.open();
+        for (int i = 0; !stop && i < 100000; ++i) {
+            // Each "settlement" writes a receipt and its line together.
+            c.begin();
+            Query a(c, "INSERT INTO [结帐单] ([帐单号],[实收金额]) VALUES (:n, 10)");
+            a.bind("n", QStringLiteral("ZD%1").arg(i, 12, 10, QLatin1Char('0')));
+            a.exec();
+            Query b(c, "INSERT INTO [结帐清单] ([帐单号],[应收金额]) VALUES (:n, 10)");
+            b.bind("n", QStringLiteral("ZD%1").arg(i, 12, 10, QLatin1Char('0')));
+            b.exec();
+            c.commit();
+            ++written;
+        }
+    });
+    while (written < 50) std::this_thread::yield();
+    for (int k = 0; k < 3; ++k) {
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("b%1.qvb").arg(k));
+        writeBackup(db(), file);
+        ConnectionSettings s;
+        s.sqlitePath = file;
+        Connection copy(s);
+        copy.open();
+        EXPECT_EQ(Query::scalar(copy, "SELECT count(*) FROM [结帐单]").toInt(),
+                  Query::scalar(copy, "SELECT count(*) FROM [结帐清单]").toInt());
+    }
+    stop = true;
+    other.join();
+    EXPECT_GT(written.load(), 50);
+}
+
+TEST_F(MaintenanceTest, RestoreRefusesWhatIsNoBackupAndLeavesTheDatabase) {
+    addMember("A1");
+    const QString text = QDir(folder.path()).filePath("notes.qvb");
+    QFile t(text);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("这不是数据库");
+    t.close();
+    struct Case {
+        QString file;
+        QString startsWith;
+    };
+    QList<Case> cases = {
+        {"", "还原文件名称不能为空！"},
+        {folder.path(), "还原文件不存在："},
+        {text, sqlite() ? "所选文件不是本系统的数据库文件：" : "所选文件不是本系统的备份文件："},
+    };
+    if (sqlite()) {
+        cases.push_back({m_db->settings().sqlitePath, "不能用正在使用的数据库文件本身恢复！"});
+        // A backup written by a newer program.
+        ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+        ConnectionSettings s;
+        s.sqlitePath = backupFile();
+        {
+            Connection newer(s);
+            newer.open();
+            newer.run("INSERT INTO [_schema_version] ([version]) VALUES (999)");
+        }
+        cases.push_back({backupFile(), "所选文件来自较新版本的程序"});
+    }
+    for (const Case& c : cases) {
+        prompter.clear();
+        EXPECT_FALSE(Restore(db(), prompter, c.file, {}, steps())) << c.file.toStdString();
+        EXPECT_TRUE(prompter.last().startsWith(c.startsWith)) << prompter.last().toStdString();
+        EXPECT_EQ(count("会员信息"), 1);
+    }
+}
+
+TEST_F(MaintenanceTest, RestoreWaitsForTheOtherStations) {
+    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    addMember("A1");
+    EXPECT_FALSE(Restore(db(), prompter, backupFile(), {"收银台:4711（小王）"}, steps()));
+    EXPECT_EQ(prompter.last(),
+              "其他电脑正在使用数据库（收银台:4711（小王）），请先退出这些电脑上的程序再恢复！");
+    EXPECT_EQ(count("会员信息"), 1);
+}
+
+TEST_F(MaintenanceTest, RestoreBringsBackTheEarlierStateAndKeepsTheCurrentOne) {
+    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    addMember("A1");
+    int closed = 0, opened = 0;
+    ReopenSteps s{[&] {
+                      ++closed;
+                      dm().closeAll();
+                  },
+                  [&] { ++opened; }};
+    ASSERT_TRUE(Restore(db(), prompter, backupFile(), {}, s));
+    EXPECT_EQ(prompter.last(), "恭喜，您已经恢复数据成功！");
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(count("会员信息"), 0);
+    // The connection works for writing again.
+    addMember("B1");
+    EXPECT_EQ(count("会员信息"), 1);
+    if (sqlite()) {
+        const QString live = m_db->settings().sqlitePath;
+        EXPECT_FALSE(QFileInfo::exists(live + ".restoring"));
+        ConnectionSettings k;
+        k.sqlitePath = keptCopyOf(live);
+        Connection kept(k);
+        kept.open();
+        EXPECT_EQ(Query::scalar(kept, "SELECT count(*) FROM [会员信息]").toInt(), 1);
+    }
+}
+
+TEST_F(MaintenanceTest, CompactionRewritesInPlace) {
+    for (int i = 0; i < 300; ++i) addMember(QStringLiteral("M%1").arg(i));
+    exec("DELETE FROM [会员信息] WHERE [会员编号] <> 'M7'");
+    ASSERT_TRUE(Compact(db(), prompter, steps()));
+    EXPECT_EQ(prompter.last(), "恭喜，您已经压缩数据成功！");
+    EXPECT_EQ(count("会员信息"), 1);
+    if (sqlite()) {
+        const QString live = m_db->settings().sqlitePath;
+        EXPECT_EQ(QFileInfo(live + "-wal").size(), 0);
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(live).dir().filePath("zy1.qvd")));
+    }
+}
+
+TEST_F(MaintenanceTest, CleanUpAsksForTheWordAndRefusesOpenBills) {
+    EXPECT_FALSE(CleanUp(db(), prompter, "好", folder.path(), clock.now()));
+    EXPECT_EQ(prompter.last(), "请在确认栏中输入“清理”后再开始清理。");
+    openBill("101");
+    EXPECT_FALSE(CleanUp(db(), prompter, "清理", folder.path(), clock.now()));
+    EXPECT_EQ(prompter.last(), "还有宾客未结帐，请先结帐后再清理数据！");
+    EXPECT_EQ(count("顾客开单"), 1);
+    exec("UPDATE [顾客开单] SET [结帐标志]=1");
+    exec("INSERT INTO [结帐单] ([帐单号],[结帐状态]) VALUES ('ZD202612200001','挂帐')");
+    EXPECT_FALSE(CleanUp(db(), prompter, "清理", folder.path(), clock.now()));
+    EXPECT_EQ(prompter.last(), "还有挂帐单未结帐，请先结帐后再清理数据！");
+    EXPECT_EQ(count("结帐单"), 1);
+}
+
+TEST_F(MaintenanceTest, CleanUpDeletesTheRecordsAfterABackupAndKeepsTheMasterData) {
+    addMember("A1");
+    exec("INSERT INTO [结帐单] ([帐单号],[结帐状态]) VALUES ('ZD202612200001','已结帐')");
+    exec("INSERT INTO [员工提成] ([技师编号]) VALUES ('01')");
+    exec("INSERT INTO [_开单号] ([帐单号]) VALUES ('KD202612200001')");
+    exec("UPDATE [手牌房间] SET [状态]='停用' WHERE [编号]='102'");
+    exec("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]='103'");
+    const int technicians = count("技师");
+    exec("UPDATE [技师] SET [当前状态]='停工' WHERE [编号] = (SELECT min([编号]) FROM [技师])");
+    exec("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]='101' WHERE [当前状态] <> '停工'");
+    ASSERT_TRUE(CleanUp(db(), prompter, " 清理 ", folder.path(), clock.now()));
+    EXPECT_EQ(prompter.last(), "数据清理完毕！");
+    for (const QString& t : cleanUpTables()) EXPECT_EQ(count(t), 0) << t.toStdString();
+    EXPECT_EQ(count("会员信息"), 1);
+    EXPECT_DOUBLE_EQ(scalar("SELECT [储值卡余额] FROM [会员信息]").toDouble(), 120.5);
+    EXPECT_EQ(count("_开单号"), 1);
+    EXPECT_EQ(scalar("SELECT [状态] FROM [手牌房间] WHERE [编号]='102'").toString(), "停用");
+    EXPECT_EQ(scalar("SELECT [状态] FROM [手牌房间] WHERE [编号]='103'").toString(), "可供");
+    EXPECT_EQ(scalar("SELECT count(*) FROM [技师] WHERE [当前状态]='停工'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT count(*) FROM [技师] WHERE [当前状态]='闲'").toInt(), technicians - 1);
+    const QStringList backups =
+        QDir(folder.path()).entryList({"zy-清理前-20261220140000.qvb"}, QDir::Files);
+    EXPECT_EQ(backups.size(), 1);
+}
+
+TEST_F(MaintenanceTest, ScheduledBackupsOneADayAfterTheTimeKeptForTheirDays) {
+    const BackupSchedule schedule{folder.path(), QTime(23, 0), 3};
+    const auto at = [](int day, int hour, int minute = 0) {
+        return QDateTime(QDate(2026, 12, day), QTime(hour, minute));
+    };
+    EXPECT_FALSE(runScheduledBackup(db(), schedule, at(20, 8)).isEmpty());  // first start
+    EXPECT_TRUE(runScheduledBackup(db(), schedule, at(20, 9)).isEmpty());
+    EXPECT_TRUE(runScheduledBackup(db(), schedule, at(20, 22, 59)).isEmpty());
+    EXPECT_FALSE(runScheduledBackup(db(), schedule, at(20, 23)).isEmpty());  // the daily time
+    EXPECT_TRUE(runScheduledBackup(db(), schedule, at(20, 23, 30)).isEmpty());
+    for (int day = 21; day <= 26; ++day)
+        EXPECT_FALSE(runScheduledBackup(db(), schedule, at(day, 10)).isEmpty());
+    const QVector<BackupInfo> kept = listBackups(folder.path());
+    QStringList names;
+    for (const BackupInfo& b : kept) {
+        names << QFileInfo(b.file).fileName();
+        EXPECT_EQ(b.check, "已校验");
+        EXPECT_GT(b.bytes, 0);
+    }
+    EXPECT_EQ(names, (QStringList{"zy-20261226.qvb", "zy-20261225.qvb", "zy-20261224.qvb"}));
+    EXPECT_FALSE(scheduledBackupDue({folder.path(), QTime(23, 0), 0}, at(27, 10)));
+}
+
+TEST_F(MaintenanceTest, StationsSeenLatelyAreTheOthers) {
+    noteStation(db(), "前台:1", "小王", clock.now());
+    noteStation(db(), "收银:2", "小李", clock.now().addSecs(-200));
+    noteStation(db(), "前台:1", "小张", clock.now());
+    if (sqlite()) {
+        EXPECT_EQ(otherStations(db(), "本机:9", clock.now()), QStringList{"前台:1（小张）"});
+        EXPECT_TRUE(otherStations(db(), "前台:1", clock.now()).isEmpty());
+        leaveStation(db(), "前台:1");
+        EXPECT_TRUE(otherStations(db(), "本机:9", clock.now()).isEmpty());
+    } else {
+        // The server's session list: this test's own connection is not another station.
+        EXPECT_TRUE(otherStations(db(), "本机:9", clock.now()).isEmpty());
+        auto other = m_db->openAnother();
+        EXPECT_EQ(otherStations(db(), "本机:9", clock.now()).size(), 1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,459 @@
+// Several front-desk stations on one database at once. The coordinator makes a fresh database,
+// starts N station processes that each do random operator actions through the logic (open
+// bills on a few contended tags, book goods and services with technicians, give items away,
+// settle in cash and from one shared stored-value card), then checks the invariants of the
+// books. With --kills K it also kills a station with SIGKILL K times at random moments and
+// checks after each kill. Before it reports, it plants a fault and makes sure the checks see it.
+//
+//   lanxi-stress --stations 4 --actions 200 --kills 5        (the short form of the tests)
+//   lanxi-stress --stations 8 --actions 2000 --kills 100     (the long form, by hand)
+//
+// The engine is chosen as for the tests: LANXI_TEST_ENGINE=sqlite|postgresql (PGHOST, PGPORT,
+// PGUSER for the server). Exit status 0 only when every check held.
+
+#include "TestDb.h"
+
+#include "app/Action.h"
+#include "app/Context.h"
+#include "app/kavoDM.h"
+#include "bills/lbdjLogic.h"
+#include "bills/zjxfLogic.h"
+#include "checkout/Settlement.h"
+#include "checkout/syjzLogic.h"
+#include "db/DbError.h"
+#include "db/Money.h"
+#include "db/Query.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+
+using namespace lanxi;
+
+namespace {
+
+QString u(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+constexpr int kTags = 8;  // tags 101..108: few enough that stations collide all the time
+const QString member = QStringLiteral("M001");
+constexpr double cardStart = 100000;
+
+struct Goods {
+    const char* code;
+    const char* name;
+    double price;
+};
+const Goods goods[] = {
+    {"101", "矿泉水", 5}, {"102", "可乐", 6}, {"104", "啤酒", 10}, {"202", "瓜子", 10}};
+const Goods service = {"001", "足疗", 68};
+
+QString printable(const QString& text) {
+    QString t = text.simplified();
+    t.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return t.isEmpty() ? QStringLiteral("-") : t;
+}
+
+// ---------------------------------------------------------------- one station
+
+struct Station {
+    Connection& db;
+    TkavoDMForm dm;
+    ScriptedPrompter prompter;
+    SystemClock clock;
+    Session session{u("超级用户"), u("岚汐足浴")};
+    NoBoard board;
+    Context ctx{dm, prompter, clock, session, board};
+    QRandomGenerator rng;
+
+    Station(Connection& c, quint32 seed) : db(c), dm(c), rng(seed) {}
+
+    void pause() { QThread::usleep(rng.bounded(3000)); }  // the cashier looks at the window
+
+    bool open(const QString& tag) {
+        const double deposit = rng.bounded(3) == 0 ? 20.0 : 0.0;
+        return bills::OpenTagBills(ctx, {{{u("普通手牌"), tag}}, tag, deposit, QString()});
+    }
+    bool book(const QString& caption, bool withTechnician) {
+        const auto target = bills::prepareConsumption(ctx, false, caption);
+        if (!target) return false;
+        pause();
+        const Goods& g = withTechnician ? service : goods[rng.bounded(int(std::size(goods)))];
+        const QString technician = QStringLiteral("0%1").arg(1 + rng.bounded(6));
+        bills::TechnicianChooser chooser = [&](const bills::ServiceContext&) {
+            return std::optional<bills::TechnicianChoice>(bills::TechnicianChoice{technician});
+        };
+        return bills::AddItem(ctx, *target, bills::PickedItem{u(g.code), u(g.name), g.price},
+                              QString::number(1 + rng.bounded(3)), chooser);
+    }
+    bool giveAway(const QString& tag, const QString& caption) {
+        const auto target = bills::prepareConsumption(ctx, false, caption);
+        if (!target) return false;
+        Query q(db, u("SELECT [编号] FROM [顾客消费] WHERE [帐单号]=:zdh AND [手牌号]=:sph AND "
+                      "[消费项目] NOT LIKE '%(赠)' ORDER BY [编号]"));
+        q.bind(u("zdh"), target->bill).bind(u("sph"), tag);
+        q.exec();
+        QVector<qint64> ids;
+        while (q.next()) ids << q.integer(u("编号"));
+        if (ids.isEmpty()) return false;
+        pause();
+        return bills::GiveItemFree(ctx, *target, ids[rng.bounded(int(ids.size()))]);
+    }
+    bool settle(const QString& caption, bool card) {
+        auto st = PrepareCheckout(ctx, {caption, false, false});
+        if (!st) return false;
+        if (card) {
+            st->memberEntry = member;
+            if (ApplyMember(ctx, *st, {}) != MemberOutcome::Applied) return false;
+        }
+        pause();
+        if (!card) st->payment = std::max(0.0, st->collect);
+        AmountsChanged(*st);
+        return SettleCheckout(ctx, *st, {}) == SettleOutcome::Settled;
+    }
+
+    // One random action; prints "R kind microseconds outcome".
+    void act(bool checkoutsOnly, QTextStream& out) {
+        const QString tag = QString::number(101 + rng.bounded(kTags));
+        const QString caption = u("普通手牌 ") + tag;
+        int roll = int(rng.bounded(100));
+        if (checkoutsOnly) roll = roll < 30 ? 0 : roll < 60 ? 20 : roll < 85 ? 70 : 90;
+        prompter.clear();
+        QElapsedTimer t;
+        t.start();
+        const char* kind = "";
+        bool ok = false;
+        try {
+            if (roll < 20)
+                ok = open(tag), kind = "open";
+            else if (roll < 50)
+                ok = book(caption, false), kind = "goods";
+            else if (roll < 60)
+                ok = book(caption, true), kind = "service";
+            else if (roll < 65)
+                ok = giveAway(tag, caption), kind = "gift";
+            else if (roll < 85)
+                ok = settle(caption, false), kind = "cash";
+            else
+                ok = settle(caption, true), kind = "card";
+        } catch (const DbError& e) {
+            out << "R " << kind << ' ' << t.nsecsElapsed() / 1000
+                << " error:" << printable(e.message()) << '\n';
+            out.flush();
+            return;
+        }
+        QString outcome = QStringLiteral("ok");
+        if (!ok) {
+            outcome = QStringLiteral("refused:-");
+            for (const auto& m : prompter.messages())
+                if (m.kind != u("question") && m.kind != u("information"))
+                    outcome = QStringLiteral("refused:") + printable(m.text);
+        }
+        out << "R " << kind << ' ' << t.nsecsElapsed() / 1000 << ' ' << outcome << '\n';
+        out.flush();
+    }
+};
+
+int runStation(const ConnectionSettings& settings, int actions, quint32 seed, bool checkoutsOnly) {
+    Connection db(settings);
+    db.open();
+    Station station(db, seed);
+    QTextStream out(stdout);
+    for (int i = 0; actions < 0 || i < actions; ++i) station.act(checkoutsOnly, out);
+    return 0;
+}
+
+// ---------------------------------------------------------------- the checks
+
+struct Start {
+    QHash<QString, double> stock;  // tracked goods by name
+};
+
+QString goodsName(QString item) {
+    for (const QString& suffix : {u("(退)"), u("(赠)")}) {
+        const qsizetype at = item.indexOf(suffix);
+        if (at >= 0) item.truncate(at);
+    }
+    return item;
+}
+
+QStringList rowsOf(Connection& db, const QString& sql) {
+    Query q(db, sql);
+    q.exec();
+    QStringList rows;
+    while (q.next()) rows << q.value(0).toString();
+    return rows;
+}
+
+QStringList checkInvariants(Connection& db, const Start& start) {
+    QStringList v;
+    auto each = [&](const char* what, const QString& sql) {
+        for (const QString& r : rowsOf(db, sql)) v << u(what) + u(": ") + r;
+    };
+    each("结帐单号重复", u("SELECT [帐单号] FROM [结帐单] GROUP BY [帐单号] HAVING count(*)>1"));
+    each("手牌有两张未结帐单", u("SELECT [手牌号] FROM [顾客开单] WHERE [结帐标志]=0 GROUP BY "
+                                 "[手牌号] HAVING count(DISTINCT [帐单号])>1"));
+    each("消费不在未结帐单下",
+         u("SELECT [编号] FROM [顾客消费] c WHERE NOT EXISTS (SELECT 1 FROM [顾客开单] h WHERE "
+           "h.[帐单号]=c.[帐单号] AND h.[手牌号]=c.[手牌号] AND h.[结帐标志]=0)"));
+    each("未结帐单的手牌不是占用", u("SELECT h.[手牌号] FROM [顾客开单] h JOIN [手牌房间] p ON "
+                                     "p.[编号]=h.[手牌号] AND p.[性质]='手牌' WHERE "
+                                     "h.[结帐标志]=0 AND p.[状态]<>'占用'"));
+    each("技师忙但没有服务",
+         u("SELECT [编号] FROM [技师] WHERE [当前状态]='忙' AND NOT EXISTS (SELECT 1 FROM "
+           "[员工提成] t JOIN [顾客消费] c ON c.[编号]=t.[标记编号] WHERE "
+           "t.[技师编号]=[技师].[编号])"));
+
+    // Every receipt collects what its lines add up to (no discounts are set up here).
+    QHash<QString, Cents> lines;
+    QHash<QString, double> sold;
+    {
+        Query q(db, u("SELECT [帐单号], [消费项目], [消费数量], [应收金额] FROM [结帐清单]"));
+        q.exec();
+        while (q.next()) {
+            lines[q.text(u("帐单号"))] += Cents(q.decimal(u("应收金额")));
+            sold[goodsName(q.text(u("消费项目")))] += q.decimal(u("消费数量"));
+        }
+    }
+    Cents cardPaid;
+    {
+        Query q(db, u("SELECT [帐单号], [消费金额], [储值卡], [会员编号] FROM [结帐单]"));
+        q.exec();
+        while (q.next()) {
+            const QString no = q.text(u("帐单号"));
+            const Cents amount(q.decimal(u("消费金额")));
+            if (amount != lines.value(no))
+                v << u("结帐单金额与清单不符: ") + no + u(" ") + amount.text() + u(" / ") +
+                         lines.value(no).text();
+            if (q.text(u("会员编号")) == member) cardPaid += Cents(q.decimal(u("储值卡")));
+        }
+    }
+    const Cents balance(Query::scalar(db,
+                                      u("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]=:h"),
+                                      {{u("h"), member}})
+                            .toDouble());
+    if (balance != Cents(cardStart) - cardPaid)
+        v << u("储值卡余额不符: ") + balance.text() + u(" / ") +
+                 (Cents(cardStart) - cardPaid).text();
+    if (balance < Cents()) v << u("储值卡余额为负: ") + balance.text();
+    for (auto it = start.stock.cbegin(); it != start.stock.cend(); ++it) {
+        const double now =
+            Query::scalar(db, u("SELECT [当前库存] FROM [商品信息] WHERE [项目名称]=:n"),
+                          {{u("n"), it.key()}})
+                .toDouble();
+        if (Cents(now) != Cents(it.value() - sold.value(it.key())))
+            v << u("库存不符: ") + it.key() + u(" ") + QString::number(now) + u(" / ") +
+                     QString::number(it.value() - sold.value(it.key()));
+    }
+    if (db.engine() == Engine::SQLite) {
+        const QString integrity = Query::scalar(db, u("PRAGMA integrity_check")).toString();
+        if (integrity != u("ok")) v << u("integrity_check: ") + integrity;
+    }
+    return v;
+}
+
+// The checks must be able to fail: an item left under a settled bill, in a copy of the
+// database (SQLite) or in a transaction that is rolled back (PostgreSQL).
+bool plantedFaultIsFound(const ConnectionSettings& settings, const Start& start,
+                         QTemporaryDir& dir) {
+    ConnectionSettings copy = settings;
+    if (settings.engine == Engine::SQLite) {
+        copy.sqlitePath = dir.filePath(u("planted.qvd"));
+        Connection source(settings);
+        source.open();
+        source.run(u("VACUUM INTO '") + copy.sqlitePath + u("'"));
+    }
+    Connection db(copy);
+    db.open();
+    db.begin();
+    Query(db, u("INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], [项目单价], [消费数量], "
+                "[消费金额]) VALUES ('KD-PLANTED', '101', '可乐', 6, 1, 6)"))
+        .exec();
+    const QStringList found = checkInvariants(db, start);
+    db.rollback();
+    return !found.isEmpty();
+}
+
+// ---------------------------------------------------------------- the coordinator
+
+QStringList connectionArguments(const ConnectionSettings& s) {
+    return {
+        u("--path"), s.sqlitePath, u("--host"),     s.host,    u("--port"), QString::number(s.port),
+        u("--user"), s.user,       u("--database"), s.database};
+}
+
+struct Figures {
+    QMap<QString, QVector<qint64>> micros;  // by action kind
+    QMap<QString, int> outcomes;            // "kind outcome"
+    int actions = 0, refusals = 0, errors = 0;
+    void read(const QByteArray& output) {
+        for (const QByteArray& line : output.split('\n')) {
+            const QList<QByteArray> f = line.split(' ');
+            if (f.size() != 4 || f[0] != "R") continue;
+            const QString kind = QString::fromUtf8(f[1]);
+            const QString outcome = QString::fromUtf8(f[3]);
+            ++actions;
+            if (outcome == u("ok")) micros[kind] << f[2].toLongLong();  // completed actions
+            // A driver's text reached the operator: not a refusal of the front desk's own.
+            const bool driver = outcome.startsWith(u("error")) ||
+                                outcome.contains(u("database_is_locked")) ||
+                                outcome.contains(u("ERROR:")) || outcome.contains(u("Unable_to"));
+            if (driver)
+                ++errors;
+            else if (outcome.startsWith(u("refused")))
+                ++refusals;
+            if (outcome != u("ok")) ++outcomes[kind + u(" ") + outcome];
+        }
+    }
+    void print(QTextStream& out) const {
+        out << "actions " << actions << ", refused " << refusals << ", driver errors " << errors
+            << "\n";
+        for (auto it = micros.cbegin(); it != micros.cend(); ++it) {
+            QVector<qint64> m = it.value();
+            std::sort(m.begin(), m.end());
+            auto at = [&](double p) { return m.isEmpty() ? 0 : m[qsizetype(p * (m.size() - 1))]; };
+            out << QStringLiteral("  %1: %2 completed, p50 %3 ms, p95 %4 ms\n")
+                       .arg(it.key(), -8)
+                       .arg(m.size())
+                       .arg(at(0.5) / 1000.0, 0, 'f', 1)
+                       .arg(at(0.95) / 1000.0, 0, 'f', 1);
+        }
+        QVector<std::pair<int, QString>> byCount;
+        for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it)
+            byCount.push_back({it.value(), it.key()});
+        std::sort(byCount.begin(), byCount.end(), std::greater<>());
+        for (const auto& [n, what] : byCount) out << "  " << n << "  " << what << "\n";
+    }
+};
+
+int runCoordinator(int stations, int actions, int kills, quint32 seed) {
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    test::TestDatabase database;
+    Connection& db = database.connection();
+    Start start;
+    {
+        Query m(db, u("INSERT INTO [会员信息] ([会员编号], [会员姓名], [会员卡类型], [储值卡余额], "
+                      "[储值卡打折], [会员等级], [当前积分], [消费积分], [累计消费金额], [密码], "
+                      "[当前状态], [永久会员]) VALUES (:h, '共享卡', '储值卡', :ye, 0, "
+                      "'普通会员', 0, 1, 0, '', '可用', 1)"));
+        m.bind(u("h"), member).bind(u("ye"), cardStart);
+        m.exec();
+        Query s(db, u("SELECT [项目名称], [当前库存] FROM [商品信息] WHERE [进货标记]='是'"));
+        s.exec();
+        while (s.next()) start.stock.insert(s.text(u("项目名称")), s.decimal(u("当前库存")));
+    }
+    const ConnectionSettings settings = database.settings();
+    const QString self = QCoreApplication::applicationFilePath();
+    auto stationArgs = [&](int n, int count, bool checkoutsOnly) {
+        QStringList a = {u("--station"), u("--actions"), QString::number(count), u("--seed"),
+                         QString::number(seed + quint32(n))};
+        if (checkoutsOnly) a << u("--checkouts");
+        return a + connectionArguments(settings);
+    };
+
+    Figures figures;
+    QStringList violations;
+    QElapsedTimer wall;
+    wall.start();
+    {
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (int n = 0; n < stations; ++n) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(self, stationArgs(n, actions, false));
+            running.push_back(std::move(p));
+        }
+        for (auto& p : running) {
+            p->waitForFinished(-1);
+            figures.read(p->readAllStandardOutput());
+            if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
+                violations << u("station ended abnormally");
+        }
+    }
+    violations += checkInvariants(db, start);
+    out << "stations " << stations << " x " << actions << " actions on "
+        << (settings.engine == Engine::SQLite ? "SQLite" : "PostgreSQL") << ", " << wall.elapsed()
+        << " ms\n";
+
+    QRandomGenerator rng(seed);
+    int killed = 0;
+    for (int k = 0; k < kills; ++k) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(self, stationArgs(1000 + k, -1, true));
+        p.waitForStarted();
+        QThread::msleep(150 + rng.bounded(400));
+        p.kill();  // SIGKILL
+        p.waitForFinished(-1);
+        figures.read(p.readAllStandardOutput());
+        ++killed;
+        const QStringList after = checkInvariants(db, start);
+        for (const QString& a : after)
+            violations << u("after kill ") + QString::number(k + 1) + u(": ") + a;
+    }
+    if (kills > 0) out << "killed a checkout station " << killed << " times\n";
+
+    figures.print(out);
+    const bool planted = plantedFaultIsFound(settings, start, dir);
+    if (!planted) violations << u("a planted fault went unnoticed");
+    out << "planted fault " << (planted ? "found" : "NOT FOUND") << "\n";
+    out << "invariant violations " << violations.size() << "\n";
+    for (const QString& v : violations) out << "  " << v << "\n";
+    int deadlocks = 0;
+    for (auto it = figures.outcomes.cbegin(); it != figures.outcomes.cend(); ++it)
+        if (it.key().contains(u("deadlock")) || it.key().contains(u("40P01")))
+            deadlocks += it.value();
+    out << "deadlocks shown to an operator " << deadlocks << "\n";
+    out.flush();
+    return violations.isEmpty() && deadlocks == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser cli;
+    cli.addOptions({{u("station"), u("run as one station")},
+                    {u("checkouts"), u("a station that mostly opens, books and settles")},
+                    {u("stations"), u("stations"), u("n"), u("4")},
+                    {u("actions"), u("actions per station"), u("n"), u("200")},
+                    {u("kills"), u("SIGKILL rounds"), u("n"), u("0")},
+                    {u("seed"), u("random seed"), u("n"), u("1")},
+                    {u("path"), u("SQLite file"), u("path")},
+                    {u("host"), u("server"), u("host")},
+                    {u("port"), u("port"), u("port")},
+                    {u("user"), u("user"), u("user")},
+                    {u("database"), u("database"), u("name")}});
+    cli.process(app);
+    const int actions = cli.value(u("actions")).toInt();
+    const quint32 seed = cli.value(u("seed")).toUInt();
+    try {
+        if (cli.isSet(u("station"))) {
+            ConnectionSettings s;
+            s.engine = test::testEngine();
+            s.sqlitePath = cli.value(u("path"));
+            s.host = cli.value(u("host"));
+            s.port = cli.value(u("port")).toInt();
+            s.user = cli.value(u("user"));
+            s.database = cli.value(u("database"));
+            return runStation(s, actions, seed, cli.isSet(u("checkouts")));
+        }
+        return runCoordinator(cli.value(u("stations")).toInt(), actions,
+                              cli.value(u("kills")).toInt(), seed);
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
+        return 2;
+    }
+}
