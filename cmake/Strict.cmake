@@ -16,6 +16,11 @@ if(LANXI_ASAN)
   target_compile_options(lanxi_strict INTERFACE -fsanitize=address -fno-omit-frame-pointer)
   target_link_options(lanxi_strict INTERFACE -fsanitize=address)
 endif()
+if(LANXI_SANITIZE)
+  target_compile_options(lanxi_strict INTERFACE -fsanitize=address,undefined
+    -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(lanxi_strict INTERFACE -fsanitize=address,undefined)
+endif()
 
 # lanxi_add_logic(name SOURCES...) — a subsystem's logic: QtCore + QtSql only.
 function(lanxi_add_logic name)

@@ -1,5 +1,5 @@
 # Installs the Debian packages the program (and, with "test", its tests) needs, skipping the
-# step when all of them are present. Sourced by run.sh and test.sh.
+# step when all of them are present (LANXI_NO_INSTALL=1 skips it). Sourced by run.sh and test.sh.
 lanxi_packages_run=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   libqt6sql6-psql qt6-translations-l10n libsodium-dev libsqlite3-dev postgresql-client libgl-dev fonts-noto-cjk)
 lanxi_packages_test=(libgtest-dev libgmock-dev libbenchmark-dev postgresql poppler-utils)
@@ -12,9 +12,21 @@ lanxi_ensure_packages() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
+  if [ -n "${LANXI_NO_INSTALL:-}" ]; then
+    echo "Not installing (LANXI_NO_INSTALL is set); missing: ${missing[*]}" >&2
+    return 0
+  fi
   local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "These packages are missing and this user cannot install them (not root, no sudo):" >&2
+      echo "  apt-get install ${missing[*]}" >&2
+      echo "Install them as root, or set LANXI_NO_INSTALL=1 to go on without them." >&2
+      return 1
+    fi
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }

@@ -19,9 +19,14 @@
 #include "auth/hbdl.h"
 #include "auth/login.h"
 #include "auth/relogin.h"
+#include "bills/btjs.h"
+#include "bills/gktc.h"
 #include "bills/kfj.h"
 #include "bills/kfjLogic.h"
 #include "bills/lbdj.h"
+#include "bills/xfmx.h"
+#include "bills/xfzd.h"
+#include "bills/xgdj.h"
 #include "bills/xzjs.h"
 #include "bills/zjxf.h"
 #include "board/BoardModel.h"
@@ -29,6 +34,9 @@
 #include "board/TimeCharge.h"
 #include "board/main.h"
 #include "board/mrtx.h"
+#include "checkout/djqgl.h"
+#include "checkout/ffdjq.h"
+#include "checkout/gzdjz.h"
 #include "checkout/syjz.h"
 #include "db/DbError.h"
 #include "members/hycz.h"
@@ -114,6 +122,11 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* hymmForm = new ThymmForm(ctx, &mainForm);
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
     auto* xtszForm = new settings::TxtszForm(ctx, &mainForm);
+    auto* xgdjForm = new bills::TxgdjForm(ctx, &mainForm);
+    auto* btjsForm = new bills::TbtjsForm(ctx, &mainForm);
+    auto* xfmxForm = new bills::TxfmxForm(ctx, &mainForm);
+    auto* gzdjzForm = new TgzdjzForm(ctx, &mainForm);
+    auto* djqglForm = new TdjqglForm(ctx, &mainForm);
     QList<QWidget*> windows = {&LoginForm,
                                      &mainForm,
                                      userinfoForm,
@@ -146,7 +159,15 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                      xtszForm->splbForm,
                                      xtszForm->spszForm,
                                      xtszForm->spjthForm,
-                                     xtszForm->yhfaForm};
+                                     xtszForm->yhfaForm,
+                                     zjxfForm->returnWindow(),
+                                     zjxfForm->transferWindow(),
+                                     xgdjForm,
+                                     btjsForm,
+                                     xfmxForm,
+                                     gzdjzForm,
+                                     djqglForm,
+                                     djqglForm->issueWindow()};
     auto* boards = new BoardWidget(ctx, board, &mainForm);
     boards->hostIn(mainForm.leftLayout(), mainForm.boardLayout());
     boards->usePopupMenus(mainForm.PopupMenu1, mainForm.PopupMenu2);
@@ -330,6 +351,25 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
         QObject::connect(&LoginForm, &TLoginForm::loggedIn, &mainForm, scheduled);
         backupTimer->start();
     }
+    // Bill corrections: registration, merging and the consumption detail (returns and
+    // transfers open from the consumption window).
+    const auto modifyRegistration = [&, showDetails] {
+        if (xgdjForm->N18Click(roomPageShown(), selectedTag())) showDetails();
+    };
+    frontDesk("menuXgdj", modifyRegistration);
+    frontDesk("tagXgdj", modifyRegistration);
+    const auto mergeBills = [&, showDetails] {
+        if (btjsForm->N22Click()) showDetails();
+    };
+    frontDesk("menuHbzd", mergeBills);
+    frontDesk("tagHbzd", mergeBills);
+    frontDesk("tagXfmx", [&] { xfmxForm->N29Click(selectedTag()); });
+    frontDesk("roomFnbk", [&] { xfmxForm->N38Click(selectedRoom()); });
+    // Hung bills settle through the cashier window; the voucher register.
+    gzdjzForm->setShowCheckout(
+        [syjzForm](const CheckoutState& hung) { return syjzForm->showCheckout(hung); });
+    frontDesk("menuYgzdjz", [&] { gzdjzForm->N23Click(); });
+    frontDesk("menuDjqgl", [&] { djqglForm->N24Click(); });
     // Members' money: OK on the cashier's "recharge?" opens the recharge of that card, and the
     // cashier window goes on with the new balance.
     syjzForm->setOpenRecharge([&prompter, hyglForm](const RechargeRequest& r) {

@@ -154,7 +154,10 @@ TkavoDMForm::TkavoDMForm(Connection& connection, QObject* parent)
          "结帐状态"},
         {&ADODS_zdxf, "", ""},
         {&ADODS_ldxf, "", ""},
-        {&ADODS_djq, "SELECT * FROM [代金券] ORDER BY [编号]", "代金券"},
+        {&ADODS_djq,
+         "SELECT * FROM [代金券] WHERE [发放时间]>=:begintime AND [发放时间]<:endtime ORDER BY "
+         "[编号]",
+         "代金券"},
         {&ADODS_hbq1, "SELECT * FROM [合并区1] ORDER BY [_seq]", "合并区1"},
         {&ADODS_hbq2, "SELECT * FROM [合并区2] ORDER BY [_seq]", "合并区2"},
         {&ADODS_ydbj, "SELECT * FROM [预订包间] ORDER BY [预抵时间] DESC, [编号] DESC", "预订包间"},

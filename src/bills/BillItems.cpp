@@ -29,6 +29,23 @@ qint64 insertItem(Connection& db, const BillItem& item) {
     return id;
 }
 
+void addToVisit(Connection& db, const BillItem& item) {
+    Query q(db,
+            QStringLiteral("INSERT INTO [新增消费] ([帐单号], [手牌号], [消费项目], [单价], "
+                           "[数量], [金额], [服务生], [消费时间], [记帐人]) VALUES (:zdh, :sph, "
+                           ":xfxm, :dj, :sl, :je, :fws, :xfsj, :jzr)"));
+    q.bind(QStringLiteral("zdh"), item.bill);
+    q.bind(QStringLiteral("sph"), item.tag);
+    q.bind(QStringLiteral("xfxm"), item.name);
+    q.bind(QStringLiteral("dj"), item.unitPrice);
+    q.bind(QStringLiteral("sl"), item.quantity);
+    q.bind(QStringLiteral("je"), roundCents(item.amount));
+    q.bind(QStringLiteral("fws"), item.staff);
+    q.bind(QStringLiteral("xfsj"), item.time);
+    q.bind(QStringLiteral("jzr"), item.clerk);
+    q.exec();
+}
+
 void recomputeTagTotal(Connection& db, const QString& bill, const QString& tag) {
     const QVariantMap key = {{QStringLiteral("zdh"), bill}, {QStringLiteral("sph"), tag}};
     const double sum =

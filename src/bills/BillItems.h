@@ -27,6 +27,10 @@ struct BillItem {
 // Inserts the item and returns the 编号 the database gave it.
 qint64 insertItem(Connection& db, const BillItem& item);
 
+// Adds the item to the list of this visit's additions (新增消费), which the consumption
+// ticket prints.
+void addToVisit(Connection& db, const BillItem& item);
+
 // Sets 顾客开单.消费金额 of the bill and tag to the sum of that tag's items. Every change of
 // a tag's items ends with this.
 void recomputeTagTotal(Connection& db, const QString& bill, const QString& tag);

@@ -4,6 +4,8 @@
 #include "app/kit/DataEntry.h"
 #include "app/kit/DbGrid.h"
 #include "bills/RowColours.h"
+#include "bills/gktc.h"
+#include "bills/xfzd.h"
 #include "bills/xzjs.h"
 #include "db/Formats.h"
 #include "db/Money.h"
@@ -32,7 +34,11 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text) {
 }  // namespace
 
 TzjxfForm::TzjxfForm(const Context& ctx, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_xzjs(new TxzjsForm(ctx, this)) {
+    : QDialog(parent),
+      m_ctx(ctx),
+      m_xzjs(new TxzjsForm(ctx, this)),
+      m_gktc(new TgktcForm(ctx, this)),
+      m_xfzd(new TxfzdForm(ctx, this)) {
     setObjectName(QStringLiteral("zjxfForm"));
     setWindowTitle(QStringLiteral("增加消费"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -88,9 +94,6 @@ TzjxfForm::TzjxfForm(const Context& ctx, QWidget* parent)
     BitBtn4 = button(this, "BitBtn4", QStringLiteral("打印"));
     BitBtn5 = button(this, "BitBtn5", QStringLiteral("转单"));
     BitBtn6 = button(this, "BitBtn6", QStringLiteral("退出"));
-    // Returns and transfers open the correction windows, which this build does not have yet.
-    BitBtn2->setEnabled(false);
-    BitBtn5->setEnabled(false);
 
     auto* left = new QVBoxLayout;
     auto* search = new QHBoxLayout;
@@ -139,6 +142,10 @@ TzjxfForm::TzjxfForm(const Context& ctx, QWidget* parent)
             [this] { shielded(m_ctx.prompter, [&] { AddItem(); }); });
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { AddItem(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { BitBtn2Click(); }); });
+    connect(BitBtn5, &QPushButton::clicked, this,
+            [this] { shielded(m_ctx.prompter, [&] { BitBtn5Click(); }); });
     connect(BitBtn3, &QPushButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { BitBtn3Click(); }); });
     connect(BitBtn4, &QPushButton::clicked, this,
@@ -229,12 +236,28 @@ bool TzjxfForm::AddItem() {
     return booked;
 }
 
+qint64 TzjxfForm::currentBillRow() const {
+    const Dataset& bill = m_ctx.dm.ADOQ_gkxf;
+    if (!bill.isOpen() || bill.isEmpty() || bill.recNo() < 0) return 0;
+    return bill.integer(QStringLiteral("编号"));
+}
+
+bool TzjxfForm::BitBtn2Click() {
+    const bool returned = m_gktc->showFor(currentBillRow());
+    if (returned) reopenBill();
+    return returned;
+}
+
 bool TzjxfForm::BitBtn3Click() {
-    Dataset& bill = m_ctx.dm.ADOQ_gkxf;
-    if (bill.isEmpty() || bill.recNo() < 0) return false;
-    const bool given = GiveItemFree(m_ctx, m_target, bill.integer(QStringLiteral("编号")));
+    const bool given = GiveItemFree(m_ctx, m_target, currentBillRow());
     if (given) reopenBill();
     return given;
+}
+
+bool TzjxfForm::BitBtn5Click() {
+    const bool moved = m_xfzd->showFor(currentBillRow());
+    if (moved) reopenBill();
+    return moved;
 }
 
 void TzjxfForm::BitBtn4Click() {

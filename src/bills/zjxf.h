@@ -18,6 +18,8 @@ class DbGrid;
 }
 
 namespace lanxi::bills {
+class TgktcForm;
+class TxfzdForm;
 class TxzjsForm;
 
 // 增加消费: books goods and services on one tag's open bill.
@@ -34,14 +36,19 @@ public:
     void fill(const ConsumptionTarget& target);
 
     bool AddItem();       // 加单
+    bool BitBtn2Click();  // 退单
     bool BitBtn3Click();  // 赠单
     void BitBtn4Click();  // 打印
+    bool BitBtn5Click();  // 转单
     void Edit1Change();
     void selectListRow();
     void selectTreeItem(QTreeWidgetItem* item);
 
     // The technician window used for services (created with this window).
     TxzjsForm* technicianWindow() const { return m_xzjs; }
+    // The return and transfer windows (created with this window).
+    TgktcForm* returnWindow() const { return m_gktc; }
+    TxfzdForm* transferWindow() const { return m_xfzd; }
 
     QTabWidget* PageControl1;
     DbGrid* DBGrid1;
@@ -65,10 +72,13 @@ protected:
 private:
     void buildTree();
     void reopenBill();
+    qint64 currentBillRow() const;
     Context m_ctx;
     ConsumptionTarget m_target;
     std::optional<PickedItem> m_picked;
     TxzjsForm* m_xzjs;
+    TgktcForm* m_gktc;
+    TxfzdForm* m_xfzd;
 };
 
 }  // namespace lanxi::bills

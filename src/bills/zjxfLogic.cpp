@@ -17,22 +17,6 @@ namespace lanxi::bills {
 
 namespace {
 
-void addToVisit(Connection& db, const BillItem& item) {
-    Query q(db,
-            QStringLiteral("INSERT INTO [新增消费] ([帐单号], [手牌号], [消费项目], [单价], "
-                           "[数量], [金额], [服务生], [消费时间], [记帐人]) VALUES (:zdh, :sph, "
-                           ":xfxm, :dj, :sl, :je, '*', :xfsj, :jzr)"));
-    q.bind(QStringLiteral("zdh"), item.bill);
-    q.bind(QStringLiteral("sph"), item.tag);
-    q.bind(QStringLiteral("xfxm"), item.name);
-    q.bind(QStringLiteral("dj"), item.unitPrice);
-    q.bind(QStringLiteral("sl"), item.quantity);
-    q.bind(QStringLiteral("je"), roundCents(item.amount));
-    q.bind(QStringLiteral("xfsj"), item.time);
-    q.bind(QStringLiteral("jzr"), item.clerk);
-    q.exec();
-}
-
 // The tag of an open bill holding the room's item with a running charge; empty if none.
 QString roomHeldBy(Connection& db, const QString& itemName) {
     return Query::scalar(

@@ -17,15 +17,16 @@ QString numberFor(const QDate& date, int sequence) {
            QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0'));
 }
 
+// The highest sequence among the receipts collected that day, a hung receipt settled that
+// day (which keeps the number of the day it was hung) included.
 int highestSequence(Connection& db, const QDate& date) {
-    const QString prefix = code::settlementPrefix + formatCompactDate(date);
     const QVariant top = Query::scalar(
         db,
-        QStringLiteral("SELECT max([帐单号]) FROM [结帐单] WHERE [收款日期]=:skrq AND "
-                       "substr([帐单号],1,10)=:qz"),
-        {{QStringLiteral("skrq"), date}, {QStringLiteral("qz"), prefix}});
+        QStringLiteral("SELECT max(substr([帐单号],11,4)) FROM [结帐单] WHERE [收款日期]=:skrq "
+                       "AND substr([帐单号],1,2)=:qz AND length([帐单号])=14"),
+        {{QStringLiteral("skrq"), date}, {QStringLiteral("qz"), code::settlementPrefix}});
     if (top.isNull()) return 0;
-    return top.toString().mid(10, 4).toInt();  // 0 for a malformed number
+    return top.toString().toInt();  // 0 for a malformed number
 }
 
 bool numberTaken(Connection& db, const QString& number) {

@@ -256,6 +256,7 @@ void TsyjzForm::showState() {
     CheckBox3->setChecked(s.ending == Ending::Free);
     CheckBox4->setChecked(s.ending == Ending::Void);
     CheckBox2->setEnabled(s.hangEnabled && !s.hungBillMode);
+    N1->setEnabled(!s.hungBillMode);
     Panel9->setText(s.listHeading);
     SpeedButton1->setEnabled(s.signOffEnabled);
     Panel4->setVisible(s.ratioPanelVisible);

@@ -351,6 +351,8 @@ MemberOutcome ApplyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
 
 namespace {
 bool openManualRatio(Context& ctx, CheckoutState& s) {
+    // A hung bill's receipt is already written: a ratio would change its lines, not its sum.
+    if (s.hungBillMode) return false;
     if (readWorkList(ctx.db()).isEmpty()) return false;
     if (!readConsumptionSettings(ctx.db()).freeRatio) {
         ctx.prompter.error(syjzText::noFreeRatio);

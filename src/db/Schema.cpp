@@ -6,6 +6,7 @@
 #include "db/Transaction.h"
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 
 namespace lanxi::schema {
 
@@ -119,6 +120,24 @@ void addStationRegister(Connection& c) {
               .arg(d.columnType(Kind::Text), d.columnType(Kind::DateTime)));
 }
 
+// Returns name the row they return; vouchers are found by number and by issue time, and a
+// number is issued once (an older register that already holds a number twice keeps a plain
+// index, and issuing still checks the numbers first).
+void addReturnLinksAndVoucherKeys(Connection& c) {
+    if (!c.database().record(QStringLiteral("顾客消费")).contains(QStringLiteral("退单编号")))
+        c.run(QStringLiteral("ALTER TABLE [顾客消费] ADD COLUMN [退单编号] %1")
+                  .arg(c.dialect().columnType(Kind::Integer)));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_return_link] ON [顾客消费] ([退单编号])"));
+    const bool duplicates =
+        Query::scalar(c, QStringLiteral("SELECT count(*) FROM (SELECT [代金券编号] FROM [代金券] "
+                                        "GROUP BY [代金券编号] HAVING count(*)>1) d"))
+            .toInt() > 0;
+    c.run(QStringLiteral("CREATE %1INDEX IF NOT EXISTS [ix_voucher_number] ON [代金券] "
+                         "([代金券编号])")
+              .arg(duplicates ? QString() : QStringLiteral("UNIQUE ")));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_voucher_issued] ON [代金券] ([发放时间])"));
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -154,6 +173,7 @@ const QVector<Step>& steps() {
         {1, createVersion1},
         {2, addBillNumberRegister},
         {3, addStationRegister},
+        {4, addReturnLinksAndVoucherKeys},
     };
     return all;
 }

@@ -69,7 +69,9 @@ const QVector<Table>& tables() {
           {QStringLiteral("消费时间"), Kind::DateTime},
           {QStringLiteral("服务生"), Kind::Text},
           {QStringLiteral("记帐人"), Kind::Text},
-          {QStringLiteral("计费方式"), Kind::Text}}},
+          {QStringLiteral("计费方式"), Kind::Text},
+          // A return row: the 编号 of the booked row it returns (empty for other rows).
+          {QStringLiteral("退单编号"), Kind::Integer}}},
         {QStringLiteral("新增消费"),
          true,
          {{QStringLiteral("帐单号"), Kind::Text},

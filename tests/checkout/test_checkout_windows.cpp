@@ -150,15 +150,11 @@ TEST_F(CheckoutWindow, ManualRatioPanelAndHungBillMode) {
     richBill();
     auto st = prepare(s("101"));
     ASSERT_TRUE(st);
-    st->hungBillMode = true;
-    st->caption = s("挂帐单结帐");
     TsyjzForm form(ctx());
     whenModal(
         [&](QWidget* w) {
             auto* f = static_cast<TsyjzForm*>(w);
-            EXPECT_EQ(f->windowTitle(), s("挂帐单结帐"));
-            EXPECT_FALSE(f->CheckBox2->isEnabled());
-            EXPECT_TRUE(f->CheckBox3->isEnabled());
+            EXPECT_TRUE(f->N1->isEnabled());
             ctx().dm.ADODS_tmpjzd.setRecNo(0);
             f->N1Click();
             EXPECT_TRUE(f->Panel4->isVisibleTo(f));
@@ -168,6 +164,22 @@ TEST_F(CheckoutWindow, ManualRatioPanelAndHungBillMode) {
             EXPECT_EQ(f->Label27->text(), s("34.00"));
             EXPECT_EQ(f->Label25->text(), s("132.00"));
             EXPECT_EQ(f->DBGrid1->cellText(0, s("消费金额")), s("34.00"));
+            f->BitBtn4->click();
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_FALSE(form.showCheckout(*st));
+    // In hung-bill mode the receipt is written already: no ratio, no hanging again.
+    st->hungBillMode = true;
+    st->caption = s("挂帐单结帐");
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            EXPECT_EQ(f->windowTitle(), s("挂帐单结帐"));
+            EXPECT_FALSE(f->CheckBox2->isEnabled());
+            EXPECT_TRUE(f->CheckBox3->isEnabled());
+            EXPECT_FALSE(f->N1->isEnabled());
+            f->N1Click();
+            EXPECT_FALSE(f->Panel4->isVisibleTo(f));
             f->BitBtn4->click();
         },
         "lanxi::TsyjzForm");

@@ -4,6 +4,10 @@
 
 #include "TestDb.h"
 #include "WidgetTest.h"
+#include "app/Context.h"
+#include "bills/xfmx.h"
+#include "bills/xfzd.h"
+#include "checkout/gzdjz.h"
 #include "db/Formats.h"
 #include "members/MemberReports.h"
 #include "reports/PreparedReport.h"
@@ -28,7 +32,28 @@ struct FormCase {
 class ReportForms : public test::DbTest, public ::testing::WithParamInterface<FormCase> {
 public:
     QDateTime now() const { return clock.now(); }
+    Context ctx() { return Context{dm(), prompter, clock, session, board}; }
+    // An open bill on tag 101 with a few lines.
+    void openTag101() {
+        exec("INSERT INTO [顾客开单] ([帐单号],[手牌号],[押金金额],[消费金额],[进店时间],[结帐标志]) "
+             "VALUES ('KD202612200001','101',0,0,:t,0)",
+             {{"t", clock.now()}});
+        const char* items[] = {"T002包间", "泰式足疗", "矿泉水(退)"};
+        const double prices[] = {100, 98, 5}, quantities[] = {1, 2, -1};
+        for (int i = 0; i < 3; ++i)
+            exec("INSERT INTO [顾客消费] ([帐单号],[手牌号],[消费项目],[项目单价],[打折比例],"
+                 "[消费数量],[消费金额],[消费时间],[服务生],[记帐人]) VALUES ('KD202612200001',"
+                 "'101',:xm,:dj,1,:sl,:je,:t,'李芳','超级用户')",
+                 {{"xm", items[i]},
+                  {"dj", prices[i]},
+                  {"sl", quantities[i]},
+                  {"je", prices[i] * quantities[i]},
+                  {"t", clock.now()}});
+    }
+    Session session;
+    NoBoard board;
     void run(const QString& sql, const QVariantMap& params) { exec(sql, params); }
+    QVariant scalarOf(const QString& sql) { return scalar(sql); }
     void book(const QString& tag, const QString& item, double price, double qty,
               const QString& tech) {
         exec(
@@ -278,6 +303,38 @@ TEST_P(ReportForms, MatchesItsReferenceText) {
     EXPECT_EQ(report.toText().toStdString(), readAll(golden).toStdString());
 }
 
+// The transfer ticket on its 58 mm × 60 mm roll, printed after the row moved.
+ReportForm transferTicket(ReportForms& self, TkavoDMForm&) {
+    self.openTag101();
+    const qint64 id =
+        self.scalarOf("SELECT [编号] FROM [顾客消费] WHERE [消费项目]='泰式足疗'").toLongLong();
+    Context c = self.ctx();
+    return bills::transferTicket(c, {id, "KD202612200001", "101", "泰式足疗", 2, 196}, "102");
+}
+
+// One tag's running consumption, with the time it was printed and two sums.
+ReportForm consumptionDetail(ReportForms& self, TkavoDMForm&) {
+    self.openTag101();
+    Context c = self.ctx();
+    EXPECT_TRUE(bills::showTagDetail(c, "101"));
+    return bills::consumptionDetailReport(c);
+}
+
+// The hung bills with the sums of their four amounts.
+ReportForm hungBills(ReportForms& self, TkavoDMForm& dm) {
+    for (int i = 1; i <= 2; ++i)
+        self.run("INSERT INTO [结帐状态] ([会员编号],[会员姓名],[帐单号],[手牌号],[已收押金],"
+                 "[消费金额],[优惠金额],[实收金额],[结算时间],[结算状态]) VALUES (:hy,'王五',:zd,"
+                 "'101',0,:xf,:yh,0,:t,'挂帐')",
+                 {{"hy", QString("M00%1").arg(i)},
+                  {"zd", QString("ZD2026121900%1").arg(i, 2, 10, QChar('0'))},
+                  {"xf", 80.5 * i},
+                  {"yh", 0.5 * i},
+                  {"t", self.now().addDays(-1)}});
+    dm.ADODS_gzd.open();
+    return hungBillsReport(self.ctx());
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, ReportForms,
                          ::testing::Values(FormCase{"technicians", technicians},
                                            FormCase{"a4_sums", itemsWithSums},
@@ -285,6 +342,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ReportForms,
                                            FormCase{"receipt_58mm", consumptionTicket},
                                            FormCase{"checkout_receipt", checkoutReceipt},
                                            FormCase{"empty_list", emptyStock},
+                                           FormCase{"transfer_ticket", transferTicket},
+                                           FormCase{"consumption_detail", consumptionDetail},
+                                           FormCase{"hung_bills", hungBills},
                                            FormCase{"recharge_receipt", rechargeReceipt},
                                            FormCase{"recharge_summary", rechargeSummary},
                                            FormCase{"transfer_summary", transferSummary},

@@ -8,9 +8,10 @@
 //   lanxi-stress --stations 4 --actions 200 --kills 5        (the short form of the tests)
 //   lanxi-stress --stations 8 --actions 2000 --kills 100     (the long form, by hand)
 //
-// The engine is chosen as for the tests: LANXI_TEST_ENGINE=sqlite|postgresql (PGHOST, PGPORT,
+// The engine is chosen as for the tests: LANXI_TEST_ENGINE=sqlite|postgresql (PGHOST, LANXI_TEST_PGPORT,
 // PGUSER for the server). Exit status 0 only when every check held.
 
+#include "ServerCheck.h"
 #include "TestDb.h"
 
 #include "app/Action.h"
@@ -423,6 +424,7 @@ int runCoordinator(int stations, int actions, int kills, quint32 seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!lanxi::test::postgresServerNamed()) return lanxi::test::skippedExitCode;
     QCoreApplication app(argc, argv);
     QCommandLineParser cli;
     cli.addOptions({{u("station"), u("run as one station")},

@@ -22,7 +22,7 @@ ConnectionSettings pgAdmin() {
     ConnectionSettings s;
     s.engine = Engine::PostgreSQL;
     s.host = qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
-    s.port = qEnvironmentVariableIntValue("PGPORT") ? qEnvironmentVariableIntValue("PGPORT") : 5432;
+    s.port = qEnvironmentVariableIntValue("LANXI_TEST_PGPORT");
     s.user = qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
     s.database = QStringLiteral("postgres");
     return s;

@@ -12,7 +12,8 @@
 namespace lanxi::test {
 
 // The engine a database test runs on: LANXI_TEST_ENGINE=sqlite (default) or postgresql;
-// for PostgreSQL, PGHOST/PGPORT/PGUSER name the throwaway server of the test script.
+// for PostgreSQL, LANXI_TEST_PGPORT with PGHOST/PGUSER names the server (the test script's
+// throwaway one, or one a developer names explicitly).
 Engine testEngine();
 const char* engineName();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLatin1String>
 #include <QWidget>
 #include <initializer_list>
@@ -20,6 +21,15 @@ inline QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
     row->addStretch();
     for (QWidget* b : buttons) row->addWidget(b);
     return row;
+}
+
+// The dark caption bar over a list ("合并区", "会员挂帐单"): centred white bold text.
+inline QLabel* captionBar(const QString& text, QWidget* parent) {
+    auto* bar = new QLabel(text, parent);
+    bar->setAlignment(Qt::AlignCenter);
+    bar->setStyleSheet(
+        QStringLiteral("background: #1f4e8c; color: white; font-weight: bold; padding: 4px;"));
+    return bar;
 }
 
 }  // namespace lanxi

@@ -1,0 +1,73 @@
+#include "bills/xgdjLogic.h"
+
+#include "app/Action.h"
+#include "bills/BillItems.h"
+#include "bills/SelectedTag.h"
+#include "db/Codes.h"
+#include "db/Money.h"
+#include "db/Query.h"
+
+#include <cmath>
+
+namespace lanxi::bills {
+
+std::optional<Registration> prepareRegistration(const Context& ctx, bool roomPageShown,
+                                                const QString& caption) {
+    if (roomPageShown) {
+        ctx.prompter.warning(xgdjText::roomPage);
+        return std::nullopt;
+    }
+    const std::optional<PlaceRef> ref = occupiedTag(ctx, caption, xgdjText::noTag);
+    if (!ref) return std::nullopt;
+    Query q(ctx.db(), QStringLiteral("SELECT [帐单号], [押金金额], [备注] FROM [顾客开单] WHERE "
+                                     "[手牌号]=:sph AND [结帐标志]=0"));
+    q.bind(QStringLiteral("sph"), ref->number);
+    q.exec();
+    if (!q.next()) {
+        ctx.prompter.warning(xgdjText::settled);
+        return std::nullopt;
+    }
+    Registration r{caption, ref->number, q.text(QStringLiteral("帐单号")),
+                   roundCents(q.decimal(QStringLiteral("押金金额"))),
+                   q.text(QStringLiteral("备注"))};
+    q.raw().finish();
+    return r;
+}
+
+bool ModifyRegistration(const Context& ctx, const Registration& registration,
+                        const QString& topUpText, const QString& remark) {
+    const QString typed = topUpText.trimmed();
+    const std::optional<double> read = typed.isEmpty() ? 0.0 : parseMoney(typed);
+    if (!read) {
+        ctx.prompter.error(xgdjText::badTopUp);
+        return false;
+    }
+    const double topUp = roundCents(*read);
+    if (topUp < 0) {
+        ctx.prompter.error(xgdjText::negativeTopUp);
+        return false;
+    }
+    if (topUp > maxAmount) {
+        ctx.prompter.error(xgdjText::hugeTopUp);
+        return false;
+    }
+    Connection& db = ctx.db();
+    const bool written = runAction(db, ctx.prompter, [&] {
+        Query q(db, QStringLiteral("UPDATE [顾客开单] SET [押金金额]=coalesce([押金金额],0)+:xjyj, "
+                                   "[备注]=:bz WHERE [帐单号]=:zdh AND [手牌号]=:sph AND "
+                                   "[结帐标志]=0"));
+        q.bind(QStringLiteral("xjyj"), topUp)
+            .bind(QStringLiteral("bz"), remark.trimmed())
+            .bind(QStringLiteral("zdh"), registration.bill)
+            .bind(QStringLiteral("sph"), registration.tag);
+        if (q.exec() == 0) {
+            ctx.prompter.warning(xgdjText::settled);
+            return false;
+        }
+        return true;
+    });
+    if (written) ctx.prompter.warning(xgdjText::done);
+    return written;
+}
+
+}  // namespace lanxi::bills
