@@ -53,6 +53,13 @@
 #include "settings/spsz.h"
 #include "settings/xtsz.h"
 #include "settings/yhfa.h"
+#include "reports/bkxfmx.h"
+#include "reports/jzdcx.h"
+#include "reports/kcsptj.h"
+#include "reports/spxftj.h"
+#include "reports/symxcx.h"
+#include "reports/yybb.h"
+#include "reports/yycx.h"
 #include "technicians/jsgl.h"
 #include "maintenance/ScheduledBackup.h"
 #include "maintenance/Stations.h"
@@ -386,6 +393,31 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     };
     xtszForm->enableEditors();
     frontDesk("ToolButton7", [xtszForm] { xtszForm->ToolButton7Click(); });
+    // Business queries and reports: the gateway "营业查询" and the windows it opens.
+    auto* yycxForm = new TyycxForm(ctx, &mainForm);
+    auto* symxcxForm = new TsymxcxForm(ctx, filePicker, yycxForm);
+    auto* bkxfmxForm = new TbkxfmxForm(ctx, filePicker, yycxForm);
+    auto* jzdcxForm = new TjzdcxForm(ctx, filePicker, yycxForm);
+    auto* spxftjForm = new TspxftjForm(ctx, filePicker, yycxForm);
+    auto* kcsptjForm = new TkcsptjForm(ctx, filePicker, yycxForm);
+    auto* yybbForm = new TyybbForm(ctx, filePicker, yycxForm);
+    const auto openFrom = [yycxForm](const char* button, auto* window) {
+        yycxForm->setTarget(QLatin1String(button),
+                            {.prepare = [window] { window->prepare(); },
+                             .window = window,
+                             .open = {}});
+    };
+    openFrom("fcShapeBtn1", symxcxForm);
+    openFrom("fcShapeBtn2", bkxfmxForm);
+    openFrom("fcShapeBtn3", jzdcxForm);
+    // fcShapeBtn4 (服务生提成查询) opens the commission query once it is built.
+    openFrom("fcShapeBtn5", spxftjForm);
+    openFrom("fcShapeBtn6", kcsptjForm);
+    openFrom("fcShapeBtn7", yybbForm);
+    mainForm.setHandler(QStringLiteral("ToolButton6"), [yycxForm] { yycxForm->exec(); });
+    windows << yycxForm << symxcxForm << bkxfmxForm << jzdcxForm << spxftjForm << kcsptjForm
+            << yybbForm;
+
     // The main window's creation: the boards, the start-up tasks and the 30-second timer.
     boards->create();
 

@@ -134,6 +134,22 @@ void Connection::run(const QString& sql) {
     }
 }
 
+void Connection::beginRead() {
+    if (m_depth > 0) {
+        begin();
+        return;
+    }
+    if (m_settings.engine == Engine::SQLite) {
+        run(QStringLiteral("BEGIN"));
+    } else {
+        QSqlDatabase db = database();
+        if (!db.transaction())
+            throw DbError(errorText(db.lastError()), db.lastError().nativeErrorCode());
+        run(m_dialect.snapshotStatement());
+    }
+    ++m_depth;
+}
+
 void Connection::begin() {
     if (m_depth == 0) {
         recoverIfLost();

@@ -45,6 +45,10 @@ public:
 
     // Transaction nesting, used by Transaction; nested levels are savepoints.
     void begin();
+    // A transaction that only reads, every statement on the snapshot of its first one and
+    // no lock held against writers (SQLite: a deferred BEGIN in WAL mode). Inside another
+    // transaction it is a savepoint like begin().
+    void beginRead();
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }

@@ -75,6 +75,11 @@ QString Dialect::autoNumberKey() const {
                : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
 }
 
+QString Dialect::snapshotStatement() const {
+    if (m_engine == Engine::SQLite) return {};
+    return QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+}
+
 QString Dialect::forUpdate(bool skipLocked) const {
     if (m_engine != Engine::PostgreSQL) return QString();
     return skipLocked ? QStringLiteral(" FOR UPDATE SKIP LOCKED") : QStringLiteral(" FOR UPDATE");

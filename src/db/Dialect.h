@@ -28,6 +28,10 @@ public:
     // Column definition of the hidden stored-order column of tables without an autonumber.
     QString orderKey() const { return autoNumberKey(); }
 
+    // The first statement of a PostgreSQL read transaction whose statements must all see one
+    // snapshot (SQLite in WAL mode reads one anyway).
+    QString snapshotStatement() const;
+
     // A table lock held to the end of the transaction, for the few actions that must follow
     // each other across stations (SQLite's write lock, taken at BEGIN, already does it): a
     // shared one lets holders of other shared ones in, an exclusive one waits for all of

@@ -72,6 +72,7 @@ const QVector<Index>& indexes() {
         {QStringLiteral("优惠方案"), {QStringLiteral("方案名称")}, true, {}},
         {QStringLiteral("优惠明细"), {QStringLiteral("方案名称")}, false, {}},
         {QStringLiteral("预订包间"), {QStringLiteral("预订房间编号")}, false, {}},
+        {QStringLiteral("商品进退单"), {QStringLiteral("日期")}, false, {}},
     };
     return all;
 }

@@ -38,4 +38,32 @@ private:
     bool m_done = false;
 };
 
+// Reads that must agree with each other (a list and its totals): every statement inside sees
+// the database as it was at the first one, whatever another station commits meanwhile, and
+// no writer waits for it. Ends without writing anything.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Connection& connection) : m_connection(connection) {
+        m_connection.beginRead();
+        m_depth = m_connection.transactionDepth();
+    }
+    ~ReadTransaction() {
+        if (!m_done && m_connection.transactionDepth() == m_depth) m_connection.rollback();
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+    void done() {
+        if (!m_done) {
+            m_done = true;
+            m_connection.commit();
+        }
+    }
+
+private:
+    Connection& m_connection;
+    int m_depth = 0;
+    bool m_done = false;
+};
+
 }  // namespace lanxi

@@ -5,23 +5,13 @@
 
 namespace lanxi {
 
-namespace {
-ReportColumn text(const char* heading, const char* field) {
-    return ReportColumn::text(QString::fromUtf8(heading), QString::fromUtf8(field));
-}
-ReportColumn money(const char* heading, const char* field) {
-    return ReportColumn::money(QString::fromUtf8(heading), QString::fromUtf8(field));
-}
-ReportColumn when(const char* heading, const char* field, const QString& pattern) {
-    return ReportColumn::dateTime(QString::fromUtf8(heading), QString::fromUtf8(field), pattern);
-}
-ReportColumn integer(const char* heading, const char* field) {
-    return ReportColumn::integer(QString::fromUtf8(heading), QString::fromUtf8(field));
-}
-ReportColumn number(const char* heading, const char* field) {
-    return ReportColumn::number(QString::fromUtf8(heading), QString::fromUtf8(field));
-}
+using columns::integer;
+using columns::money;
+using columns::number;
+using columns::text;
+using columns::when;
 
+namespace {
 // The two heading lines of the history prints.
 QVector<ReportLine> rangeAndAuthor(const TimeRange& r, const QString& author) {
     return {QStringLiteral("统计时间：") + r.fromDate.toString(fmt::date) + QLatin1Char(' ') +

@@ -40,17 +40,6 @@ QString numberText(double v) {
     return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
 }
 
-QString sumText(const ReportColumn& c, double sum) {
-    switch (c.format) {
-        case ColumnFormat::Integer:
-            return QString::number(qRound64(sum));
-        case ColumnFormat::Number:
-            return numberText(sum);
-        default:
-            return formatMoney(roundCents(sum));
-    }
-}
-
 bool shrinksFirst(const ReportColumn& c) {
     return c.format != ColumnFormat::Text;
 }
@@ -69,6 +58,8 @@ QString bandName(BandKind k) {
             return QStringLiteral("summary");
         case BandKind::Footer:
             return QStringLiteral("footer");
+        case BandKind::Chart:
+            return QStringLiteral("chart");
         case BandKind::PageNumber:
             return QStringLiteral("page-number");
     }
@@ -113,11 +104,30 @@ PreparedCell makeCell(const QString& text, double x, double w, Qt::Alignment ali
 
 class Layout {
 public:
-    Layout(const ReportForm& form, double footReserve)
-        : m_form(form), m_page(form.page), m_reserve(footReserve) {
+    Layout(const ReportForm& form, double footReserve, const ReportProgress& progress)
+        : m_form(form), m_page(form.page), m_reserve(footReserve), m_progress(progress) {
         m_left = m_page.marginsMm.left();
         m_width = m_page.contentMm().width();
         m_bottom = m_page.sizeMm.height() - m_page.marginsMm.bottom() - m_reserve;
+    }
+
+    bool cancelled() const { return m_cancelled; }
+
+    PreparedBand chartBand() const {
+        PreparedBand band;
+        band.kind = BandKind::Chart;
+        const double h = std::min(m_form.chartHeightMm, m_bottom - m_page.marginsMm.top());
+        band.rectMm = QRectF(m_left, 0, m_width, h);
+        const double slot = m_width / m_form.chart.size();
+        for (int i = 0; i < m_form.chart.size(); ++i) {
+            PreparedCell cell;
+            cell.rectMm = QRectF(m_left + i * slot, 0, slot, h);
+            cell.lines = {m_form.chart[i].label, formatMoney(roundCents(m_form.chart[i].value))};
+            cell.pt = 6;
+            cell.align = Qt::AlignHCenter;
+            band.cells << cell;
+        }
+        return band;
     }
 
     QVector<PreparedPage> run() {
@@ -138,10 +148,18 @@ public:
         if (!m_form.headingLines.isEmpty()) m_y += 1.0;  // a little air before the table
         if (m_form.showColumnHeadings && !m_form.columns.isEmpty()) place(columnHeadings());
         m_repeatHeadings = m_form.showColumnHeadings && !m_form.columns.isEmpty();
-        for (const QStringList& row : m_rows) place(rowBand(BandKind::Detail, row, false));
+        const int total = int(m_rows.size());
+        for (int r = 0; r < total; ++r) {
+            if (m_progress && r % 500 == 0 && !m_progress(r, total)) {
+                m_cancelled = true;
+                return {};
+            }
+            place(rowBand(BandKind::Detail, m_rows[r], false));
+        }
         if (m_form.showSummary) place(rowBand(BandKind::Summary, summaryTexts(), false));
         for (const ReportLine& line : m_form.footerLines)
             place(lineBand(BandKind::Footer, line, m_page.bodyPt));
+        if (!m_form.chart.isEmpty()) place(chartBand());
         return m_pages;
     }
 
@@ -160,13 +178,17 @@ private:
             }
             m_rows << row;
         }
+        for (int c = 0; c < m_form.columns.size(); ++c) {
+            const auto given = m_form.totals.constFind(m_form.columns[c].field);
+            if (given != m_form.totals.cend()) m_sums[c] = *given;
+        }
     }
 
     QStringList summaryTexts() const {
         QStringList out;
         for (int c = 0; c < m_form.columns.size(); ++c) {
             const ReportColumn& col = m_form.columns[c];
-            const QString value = col.sum ? sumText(col, m_sums[c]) : QStringLiteral("----");
+            const QString value = col.sum ? totalText(col, m_sums[c]) : QStringLiteral("----");
             out << (c == 0 ? (col.sum ? m_form.summaryLabel + value : m_form.summaryLabel) : value);
         }
         if (out.isEmpty()) out << m_form.summaryLabel;
@@ -335,6 +357,8 @@ private:
     double m_left = 0, m_width = 0, m_bottom = 0, m_y = 0;
     QVector<QStringList> m_rows;
     QVector<double> m_sums, m_colX, m_colW;
+    ReportProgress m_progress;
+    bool m_cancelled = false;
     QVector<PreparedPage> m_pages;
     bool m_repeatHeadings = false;
     bool m_pageHasBody = false;
@@ -405,16 +429,21 @@ QString formatCell(const ReportColumn& column, const QVariant& value) {
     return value.toString();
 }
 
-PreparedReport prepareReport(const ReportForm& form) {
+PreparedReport prepareReport(const ReportForm& form, const ReportProgress& progress) {
     PreparedReport report;
     report.name = form.name;
     report.caption = form.caption;
     report.page = form.page;
     const QFont numberFont = reportFont(form.page.bodyPt, false);
     const double numberHeight = lineHeightMm(numberFont) + 2 * padY;
-    report.pages = Layout(form, form.pageNumbers ? numberHeight : 0).run();
+    Layout layout(form, form.pageNumbers ? numberHeight : 0, progress);
+    report.pages = layout.run();
+    if (layout.cancelled()) {
+        report.cancelled = true;
+        return report;
+    }
     if (!form.pageNumbers && report.pages.size() > 1)  // several pages always say which is which
-        report.pages = Layout(form, numberHeight).run();
+        report.pages = Layout(form, numberHeight, progress).run();
     if (form.pageNumbers || report.pages.size() > 1) {
         const int n = int(report.pages.size());
         const double left = form.page.marginsMm.left();
@@ -442,11 +471,39 @@ QString PreparedReport::toText() const {
         out << QStringLiteral("page %1/%2").arg(p + 1).arg(pages.size());
         for (const PreparedBand& band : pages[p].bands) {
             QStringList fields;
-            for (const PreparedCell& cell : band.cells) fields << cell.text();
+            for (const PreparedCell& cell : band.cells)  // a bar: "label=value"
+                fields << (band.kind == BandKind::Chart ? cell.lines.join(QLatin1Char('='))
+                                                        : cell.text());
             out << bandName(band.kind) + QStringLiteral(": ") + fields.join(QStringLiteral(" | "));
         }
     }
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+}  // namespace lanxi
+
+namespace lanxi {
+
+QString totalText(const ReportColumn& column, double total) {
+    switch (column.format) {
+        case ColumnFormat::Integer:
+            return QString::number(qRound64(total));
+        case ColumnFormat::Number:
+            return numberText(total);
+        default:
+            return formatMoney(roundCents(total));
+    }
+}
+
+double columnTotal(const ReportForm& form, int column) {
+    const ReportColumn& col = form.columns.at(column);
+    const auto given = form.totals.constFind(col.field);
+    if (given != form.totals.cend()) return *given;
+    double sum = 0;
+    if (form.list && !col.field.isEmpty())
+        for (int r = 0; r < form.list->recordCount(); ++r)
+            sum += form.list->valueAt(r, col.field).toDouble();
+    return sum;
 }
 
 }  // namespace lanxi

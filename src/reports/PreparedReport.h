@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 namespace lanxi {
 
@@ -14,7 +15,8 @@ namespace lanxi {
 inline constexpr double cellPadXMm = 1.2;
 inline constexpr double cellPadYMm = 0.4;
 
-enum class BandKind { Title, Heading, ColumnHeading, Detail, Summary, Footer, PageNumber };
+// A Chart band holds one field per bar: its label, then its value in "0.00".
+enum class BandKind { Title, Heading, ColumnHeading, Detail, Summary, Footer, Chart, PageNumber };
 
 // One field of a band, placed on the page in millimetres, its text already broken into the
 // lines that fit the field's width at its type size.
@@ -44,6 +46,8 @@ struct PreparedReport {
     PageSetup page;
     QVector<PreparedPage> pages;
 
+    bool cancelled = false;  // the operator stopped the preparation; no pages
+
     int pageCount() const { return int(pages.size()); }
     // One line per band: its kind and its fields separated by " | ", pages headed "page n/m".
     QString toText() const;
@@ -52,7 +56,16 @@ struct PreparedReport {
 // Reads the form's list (current order and filter) and lays out every page: title band and
 // heading lines on the first page, the column headings on every page, one detail band per
 // row, the summary and footer lines after the last row, page numbers at the foot.
-PreparedReport prepareReport(const ReportForm& form);
+// progress, when given, is told every few hundred rows how far the detail lines are
+// (done, total) and stops the preparation by returning false.
+using ReportProgress = std::function<bool(int done, int total)>;
+PreparedReport prepareReport(const ReportForm& form, const ReportProgress& progress = {});
+
+// The total of a summed column as the summary line shows it: the caller's total when the form
+// gives one, else the sum of the list's values (the export writes the same figures).
+double columnTotal(const ReportForm& form, int column);
+// The text of a summary field: the total in the column's format.
+QString totalText(const ReportColumn& column, double total);
 
 // The text of one value as the column shows it.
 QString formatCell(const ReportColumn& column, const QVariant& value);

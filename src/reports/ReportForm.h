@@ -36,6 +36,7 @@
 
 #include "db/Dataset.h"
 
+#include <QHash>
 #include <QMarginsF>
 #include <QSizeF>
 #include <QString>
@@ -127,6 +128,12 @@ struct ReportPrinterSettings {
     int toPage = 1;
 };
 
+// One bar of a chart printed under a report: its label and its height in the unit of values.
+struct ReportBar {
+    QString label;
+    double value = 0;
+};
+
 struct ReportForm {
     QString name;     // the form's name, e.g. "fwsxxreportForm"
     QString caption;  // e.g. "服务生信息"
@@ -140,11 +147,36 @@ struct ReportForm {
     bool showSummary = true;
     QString summaryLabel = QStringLiteral("合计：");
     QVector<ReportLine> footerLines;  // after the summary, on the last page
-    bool pageNumbers = true;          // always printed when the report runs over several pages
+    // A summed column's total given by the caller (an aggregate read with the list, by
+    // field); other summed columns add up their printed lines.
+    QHash<QString, double> totals;
+    // A bar chart after the foot (for example what was taken in per day); none when empty.
+    QVector<ReportBar> chart;
+    double chartHeightMm = 60;
+    bool pageNumbers = true;  // always printed when the report runs over several pages
 
     static ReportForm a4(QString name, QString caption, Dataset& list, bool landscape = false);
     static ReportForm receipt(QString name, QString caption, Dataset& list, double lengthMm);
 };
+
+// Columns from UTF-8 literals, for the report form definitions.
+namespace columns {
+inline ReportColumn text(const char* heading, const char* field) {
+    return ReportColumn::text(QString::fromUtf8(heading), QString::fromUtf8(field));
+}
+inline ReportColumn money(const char* heading, const char* field) {
+    return ReportColumn::money(QString::fromUtf8(heading), QString::fromUtf8(field));
+}
+inline ReportColumn number(const char* heading, const char* field) {
+    return ReportColumn::number(QString::fromUtf8(heading), QString::fromUtf8(field));
+}
+inline ReportColumn integer(const char* heading, const char* field) {
+    return ReportColumn::integer(QString::fromUtf8(heading), QString::fromUtf8(field));
+}
+inline ReportColumn when(const char* heading, const char* field, const QString& pattern) {
+    return ReportColumn::dateTime(QString::fromUtf8(heading), QString::fromUtf8(field), pattern);
+}
+}  // namespace columns
 
 // The printer settings a form keeps for the whole run (by form name).
 ReportPrinterSettings& printerSettingsOf(const QString& formName);

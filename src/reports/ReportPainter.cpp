@@ -1,5 +1,7 @@
 #include "reports/ReportPainter.h"
 
+#include "db/Money.h"
+
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -16,6 +18,38 @@ QPageLayout pageLayoutOf(const PageSetup& page) {
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
+
+namespace {
+// The bars of a chart band: heights in proportion to the highest value, the label under each
+// bar (every fifth when they are crowded).
+template <typename ToPx>
+void paintChart(QPainter& painter, const PreparedBand& band, const ToPx& px, double ptFactor) {
+    double top = 0;
+    for (const PreparedCell& c : band.cells) top = std::max(top, c.lines.value(1).toDouble());
+    if (top <= 0) top = 1;
+    const double labelH = 4;
+    const double valueH = 4;
+    const QRectF area = band.rectMm.adjusted(0, valueH, 0, -labelH);
+    painter.setFont(reportFont(6 * ptFactor, false));
+    painter.drawLine(px(QRectF(area.bottomLeft(), area.bottomRight())).topLeft(),
+                     px(QRectF(area.bottomLeft(), area.bottomRight())).topRight());
+    painter.drawText(px(QRectF(band.rectMm.left(), band.rectMm.top(), 40, valueH)),
+                     int(Qt::AlignLeft | Qt::AlignVCenter), formatMoney(top));
+    const int n = int(band.cells.size());
+    for (int i = 0; i < n; ++i) {
+        const PreparedCell& c = band.cells[i];
+        const double v = std::max(0.0, c.lines.value(1).toDouble());
+        const double h = area.height() * v / top;
+        const double w = c.rectMm.width();
+        const QRectF bar(c.rectMm.left() + w * 0.15, area.bottom() - h, w * 0.7, h);
+        painter.fillRect(px(bar), QColor(30, 140, 150));
+        if (w >= 5 || i % 5 == 0)
+            painter.drawText(px(QRectF(c.rectMm.left() - 2, area.bottom(), w + 4, labelH)),
+                             int(Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip),
+                             c.lines.value(0));
+    }
+}
+}  // namespace
 
 void paintPage(QPainter& painter, const PreparedReport& report, int index, const QRectF& target) {
     if (index < 0 || index >= report.pageCount() || target.isEmpty()) return;
@@ -49,6 +83,10 @@ void paintPage(QPainter& painter, const PreparedReport& report, int index, const
         }
         previous = band.kind;
         painter.setPen(Qt::black);
+        if (band.kind == BandKind::Chart) {
+            paintChart(painter, band, px, ptFactor);
+            continue;
+        }
         for (const PreparedCell& cell : band.cells) {
             QFont font = reportFont(cell.pt * ptFactor, cell.bold);
             painter.setFont(font);

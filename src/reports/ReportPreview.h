@@ -6,7 +6,9 @@
 //
 // prepares every page from the form's list as it stands now and opens a new "打印预览" window
 // over them without blocking the caller; the operator zooms, pages, sets up the printer and
-// prints, or saves a PDF, from there. Several previews may be open at once.
+// prints, or saves a PDF, from there. Several previews may be open at once. A report that
+// takes longer than half a second to prepare shows its progress and can be cancelled (no
+// preview then: null).
 
 #include "reports/ReportForm.h"
 

@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -250,7 +251,20 @@ TVornPreview* showPreview(PreparedReport report, QWidget* parent, FilePicker* fi
 }
 
 TVornPreview* showPreview(const ReportForm& form, QWidget* parent, FilePicker* files) {
-    return showPreview(prepareReport(form), parent, files);
+    // A long report shows how far it is after half a second and can be stopped.
+    QProgressDialog progress(QStringLiteral("正在准备报表……"), QStringLiteral("取消"), 0, 1,
+                             parent);
+    progress.setWindowTitle(QStringLiteral("打印预览"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    PreparedReport report = prepareReport(form, [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    if (report.cancelled) return nullptr;
+    return showPreview(std::move(report), parent, files);
 }
 
 }  // namespace lanxi

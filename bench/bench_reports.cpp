@@ -1,0 +1,142 @@
+// The business reports on a generated venue: each report against the same aggregate statement
+// run raw in the same process (the ratio is what counts), and what opening the report windows
+// costs. LANXI_BENCH_DAYS sets the history (default 365 days).
+#include "BenchDb.h"
+
+#include "app/BoardUpdates.h"
+#include "app/Context.h"
+#include "app/kavoDM.h"
+#include "db/Query.h"
+#include "reports/spxftjLogic.h"
+#include "reports/symxcxLogic.h"
+#include "reports/yybbLogic.h"
+
+#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QSqlRecord>
+
+using namespace lanxi;
+
+namespace {
+
+int days() {
+    const int d = qEnvironmentVariableIntValue("LANXI_BENCH_DAYS");
+    return d > 0 ? d : 365;
+}
+
+// The last full month before the generated history ends, and the month so far.
+const QDate monthFirst(2026, 11, 1), monthLast(2026, 11, 30);
+const QDate today(2026, 12, 19);
+
+struct Venue {
+    std::unique_ptr<Connection> c = bench::openBenchDatabase(days());
+    TkavoDMForm dm{*c};
+    ScriptedPrompter prompter;
+    ManualClock clock{QDateTime(today, QTime(22, 0))};
+    Session session{QStringLiteral("超级用户"), QStringLiteral("岚汐足浴")};
+    NoBoard board;
+    Context ctx{dm, prompter, clock, session, board};
+};
+
+Venue& venue() {
+    static Venue v;
+    return v;
+}
+
+// Runs a statement and reads every value of every row, as a plain client would.
+qint64 raw(const QString& sql, const QVariantMap& params) {
+    Query q(*venue().c, sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it) q.bind(it.key(), it.value());
+    q.exec();
+    qint64 n = 0;
+    const int columns = q.raw().record().count();
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i) benchmark::DoNotOptimize(q.value(i));
+        ++n;
+    }
+    return n;
+}
+
+const QueryPeriod month = QueryPeriod::ofDays(monthFirst, monthLast);
+const QVariantMap monthParams = {{QStringLiteral("begintime"), month.from},
+                                 {QStringLiteral("endtime"), month.until}};
+
+void BM_MonthReport(benchmark::State& state) {
+    TyybbLogic logic(venue().ctx);
+    for (auto _ : state) logic.queryMonth(monthFirst, monthLast, BillChoice::All);
+    state.counters["rows"] = venue().dm.ADODS_yyybb.recordCount();
+}
+void BM_MonthReport_RawAggregate(benchmark::State& state) {
+    qint64 n = 0;
+    for (auto _ : state)
+        n = raw(monthSql(false), monthParams) + raw(takingsSql(false), monthParams);
+    state.counters["rows"] = double(n);
+}
+
+void BM_GoodsSummaryMonth(benchmark::State& state) {
+    TspxftjLogic logic(venue().ctx);
+    for (auto _ : state) logic.summarize(month, QString());
+    state.counters["rows"] = venue().dm.ADODS_spxfhz.recordCount();
+}
+void BM_GoodsSummaryMonth_RawAggregate(benchmark::State& state) {
+    qint64 n = 0;
+    for (auto _ : state) n = raw(goodsSummarySql(false), monthParams);
+    state.counters["rows"] = double(n);
+}
+
+// One cashier's month: the bills listed and their totals.
+void BM_CashierTakingsMonth(benchmark::State& state) {
+    TsymxcxLogic logic(venue().ctx);
+    for (auto _ : state) logic.query(month, QStringLiteral("超级用户"), allPaymentWays);
+    state.counters["rows"] = venue().dm.ADODS_jzd.recordCount();
+}
+void BM_CashierTakingsMonth_RawStatements(benchmark::State& state) {
+    QVariantMap p = monthParams;
+    p.insert(QStringLiteral("skr"), QStringLiteral("超级用户"));
+    qint64 n = 0;
+    for (auto _ : state)
+        n = raw(QStringLiteral("SELECT * FROM [结帐单] WHERE [收款时间]>=:begintime AND "
+                               "[收款时间]<:endtime AND [收款人]=:skr ORDER BY [收款时间] DESC, "
+                               "[_seq] DESC"),
+                p) +
+            raw(takingsSql(false) + QStringLiteral(" AND [收款人]=:skr"), p);
+    state.counters["rows"] = double(n);
+}
+
+// What the gateway runs before "营业报表" shows: the month so far on both pages.
+void BM_OpenBusinessReport(benchmark::State& state) {
+    TyybbLogic logic(venue().ctx);
+    for (auto _ : state) {
+        logic.queryDays(QueryPeriod::monthToDate(today), BillChoice::All);
+        logic.queryMonth(QDate(2026, 12, 1), today, BillChoice::All);
+    }
+    state.counters["rows"] = venue().dm.ADODS_ryybb.recordCount();
+}
+
+// Before "商品消费统计" shows: today's summary and lines.
+void BM_OpenGoodsStatistics(benchmark::State& state) {
+    TspxftjLogic logic(venue().ctx);
+    for (auto _ : state) {
+        logic.summarize(QueryPeriod::day(today), QString());
+        logic.detail(QueryPeriod::day(today), QString());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_MonthReport)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_MonthReport_RawAggregate)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_GoodsSummaryMonth)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_GoodsSummaryMonth_RawAggregate)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CashierTakingsMonth)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CashierTakingsMonth_RawStatements)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_OpenBusinessReport)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_OpenGoodsStatistics)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "reports/jzdcx.h"
+
+#include "app/Action.h"
+#include "app/kit/DbGrid.h"
+#include "app/kit/Edits.h"
+#include "members/MemberReports.h"
+#include "reports/QueryReports.h"
+#include "reports/ReportPreview.h"
+#include "reports/XlsxExport.h"
+
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lanxi {
+
+TjzdcxForm::TjzdcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_files(files), m_logic(ctx) {
+    setObjectName(QStringLiteral("jzdcxForm"));
+    setWindowTitle(QStringLiteral("结帐单查询"));
+    resize(1000, 680);
+    Edit1 = new QLineEdit;
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    auto* row = new QHBoxLayout;
+    m_period.addTo(row, 1, true, QStringLiteral("起始时间："), QStringLiteral("终止时间："));
+    row->addWidget(new QLabel(QStringLiteral("帐单号：")));
+    row->addWidget(Edit1);
+    QToolButton* query = querySpeedButton(1, QStringLiteral("查询"));
+    QToolButton* filter = querySpeedButton(2, QStringLiteral("过滤"));
+    QToolButton* refresh = querySpeedButton(3, QStringLiteral("刷新"));
+    QToolButton* items = querySpeedButton(4, QStringLiteral("列清单"));
+    QToolButton* print = querySpeedButton(5, QStringLiteral("打印"));
+    QToolButton* exportButton = querySpeedButton(6, QStringLiteral("导出"));
+    row->addStretch();
+    auto* buttons = new QHBoxLayout;
+    for (QToolButton* b : {query, filter, refresh, items, print, exportButton})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const QStringList captions = billStateFilterCaptions();
+    for (int i = 0; i < captions.size(); ++i)
+        connect(PopupMenu1->addAction(captions[i]), &QAction::triggered, this,
+                [this, i] { m_logic.filter(static_cast<BillStateFilter>(i)); });
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(row);
+    v->addLayout(buttons);
+    v->addWidget(captionBar(QStringLiteral("结帐状态信息")));
+    v->addWidget(queryGrid(1, &m_ctx.dm.ADODS_jzdcx,
+                           {QStringLiteral("已收押金"), QStringLiteral("消费金额"),
+                            QStringLiteral("实收金额")}),
+                 1);
+    connect(query, &QToolButton::clicked, this, [this] {
+        shielded(m_ctx.prompter, [this] { m_logic.query(m_period.period(), Edit1->text()); });
+    });
+    connect(filter, &QToolButton::clicked, this, [this] { PopupMenu1->popup(QCursor::pos()); });
+    connect(refresh, &QToolButton::clicked, this, [this] { m_logic.refresh(); });
+    connect(items, &QToolButton::clicked, this, [this] {
+        shielded(m_ctx.prompter, [this] {
+            if (m_logic.openItems())
+                showPreview(grxfmxreportForm(m_ctx.dm.ADOQ_grxfmx), this, &m_files);
+        });
+    });
+    connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files,
+                         [this] { return report(); });
+}
+
+void TjzdcxForm::prepare() {
+    const QDate today = m_ctx.clock.today();
+    m_period.setDays(today, today);
+    Edit1->clear();
+    shielded(m_ctx.prompter, [this] { m_logic.query(m_period.period(), QString()); });
+}
+
+ReportForm TjzdcxForm::report() const {
+    return jzdcxreportForm(m_ctx.dm.ADODS_jzdcx);
+}
+
+void TjzdcxForm::done(int result) {
+    m_logic.close();
+    QDialog::done(result);
+}
+
+}  // namespace lanxi

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/Context.h"
+#include "reports/QueryWidgets.h"
+#include "reports/jzdcxLogic.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QMenu;
+
+namespace lanxi {
+class FilePicker;
+struct ReportForm;
+
+// "结帐单查询": the bill states settled in a period (today when opened).
+class TjzdcxForm final : public QDialog {
+    Q_OBJECT
+public:
+    TjzdcxForm(const Context& ctx, FilePicker& files, QWidget* parent = nullptr);
+    void prepare();
+    void done(int result) override;
+    ReportForm report() const;
+    QMenu* filterMenu() const { return PopupMenu1; }
+
+private:
+    Context m_ctx;
+    FilePicker& m_files;
+    TjzdcxLogic m_logic;
+    QLineEdit* Edit1;
+    PeriodBoxes m_period;
+    QMenu* PopupMenu1;
+};
+
+}  // namespace lanxi

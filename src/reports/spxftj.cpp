@@ -1,0 +1,124 @@
+#include "reports/spxftj.h"
+
+#include "app/Action.h"
+#include "app/kit/DbGrid.h"
+#include "app/kit/Edits.h"
+#include "reports/QueryReports.h"
+#include "reports/ReportPreview.h"
+#include "reports/XlsxExport.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lanxi {
+
+TspxftjForm::TspxftjForm(const Context& ctx, FilePicker& files, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_files(files), m_logic(ctx) {
+    setObjectName(QStringLiteral("spxftjForm"));
+    setWindowTitle(QStringLiteral("商品消费统计"));
+    resize(1000, 700);
+    PageControl1 = new QTabWidget;
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    Edit1 = new QLineEdit;
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit2 = new QLineEdit;
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    struct PageDef {
+        PeriodBoxes* boxes;
+        QLineEdit* name;
+        int firstBox, firstButton, grid;
+        Dataset* list;
+        QStringList money;
+        bool summary;
+    };
+    const PageDef defs[] = {{&m_summary,
+                             Edit1,
+                             1,
+                             1,
+                             1,
+                             &m_ctx.dm.ADODS_spxfhz,
+                             {QStringLiteral("销售单价"), QStringLiteral("销售金额")},
+                             true},
+                            {&m_detail,
+                             Edit2,
+                             3,
+                             4,
+                             2,
+                             &m_ctx.dm.ADOQ_spxfmx,
+                             {QStringLiteral("项目单价"), QStringLiteral("应收金额")},
+                             false}};
+    for (const PageDef& d : defs) {
+        auto* page = new QWidget;
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(QStringLiteral("商品名称：")));
+        row->addWidget(d.name);
+        d.boxes->addTo(row, d.firstBox, true, QStringLiteral("起始时间："),
+                       QStringLiteral("终止时间："));
+        QToolButton* run = querySpeedButton(d.firstButton, QStringLiteral("统计"));
+        QToolButton* print = querySpeedButton(d.firstButton + 1, QStringLiteral("打印"));
+        QToolButton* exportButton = querySpeedButton(d.firstButton + 6, QStringLiteral("导出"));
+        QToolButton* leave = querySpeedButton(d.firstButton + 2, QStringLiteral("退出"));
+        row->addStretch();
+        auto* buttons = new QHBoxLayout;
+        for (QToolButton* b : {run, print, exportButton, leave}) buttons->addWidget(b);
+        buttons->addStretch();
+        auto* v = new QVBoxLayout(page);
+        v->addLayout(row);
+        v->addLayout(buttons);
+        v->addWidget(queryGrid(d.grid, d.list, d.money), 1);
+        const bool summary = d.summary;
+        PeriodBoxes* boxes = d.boxes;
+        QLineEdit* name = d.name;
+        connect(run, &QToolButton::clicked, this, [this, summary, boxes, name] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            shielded(m_ctx.prompter, [&] {
+                if (summary)
+                    m_logic.summarize(boxes->period(), name->text());
+                else
+                    m_logic.detail(boxes->period(), name->text());
+            });
+            QApplication::restoreOverrideCursor();
+        });
+        connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files, [this, summary] {
+            return summary ? summaryReport() : detailReport();
+        });
+        connect(leave, &QToolButton::clicked, this, &QDialog::reject);
+        PageControl1->addTab(
+            page, summary ? QStringLiteral("商品消费汇总") : QStringLiteral("商品消费明细"));
+    }
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(PageControl1);
+}
+
+void TspxftjForm::prepare() {
+    const QDate today = m_ctx.clock.today();
+    m_summary.setDays(today, today);
+    m_detail.setDays(today, today);
+    Edit1->clear();
+    Edit2->clear();
+    shielded(m_ctx.prompter, [&] {
+        m_logic.summarize(m_summary.period(), QString());
+        m_logic.detail(m_detail.period(), QString());
+    });
+    PageControl1->setCurrentIndex(0);
+}
+
+ReportForm TspxftjForm::summaryReport() const {
+    return spxfhzreportForm(m_ctx.dm.ADODS_spxfhz, m_summary.fromText(), m_summary.toText());
+}
+
+ReportForm TspxftjForm::detailReport() const {
+    return spxfmxreportForm(m_ctx.dm.ADOQ_spxfmx, m_detail.fromText(), m_detail.toText());
+}
+
+void TspxftjForm::done(int result) {
+    m_logic.close();
+    QDialog::done(result);
+}
+
+}  // namespace lanxi

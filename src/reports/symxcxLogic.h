@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/Context.h"
+#include "reports/QueryPeriod.h"
+#include "reports/yybbLogic.h"
+
+#include <QStringList>
+
+namespace lanxi {
+
+inline const QString allCashiers = QStringLiteral("所有收银员");
+inline const QString allPaymentWays = QStringLiteral("所有方式");
+QStringList paymentWayItems();  // "所有方式", "现金", "信用卡", "储值卡", "代金券", "联合"
+
+// The takings by cashier ("按收银员查询收款") over the settled bills (ADODS_jzd) paid in a
+// period, with their totals read in the same transaction.
+class TsymxcxLogic {
+public:
+    explicit TsymxcxLogic(const Context& ctx);
+
+    QStringList cashierItems() const;  // "所有收银员" and every operator
+    bool query(const QueryPeriod& period, const QString& cashier, const QString& way);
+    bool openItems();  // "列清单"
+    void close();
+    const Takings& totals() const { return m_totals; }
+
+private:
+    Context m_ctx;
+    Takings m_totals;
+};
+
+}  // namespace lanxi

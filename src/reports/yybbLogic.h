@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/Context.h"
+#include "reports/QueryPeriod.h"
+
+#include <QStringList>
+#include <QVector>
+
+namespace lanxi {
+
+// The state choice of both pages: "全部帐单", "已结帐单", "挂帐单", "免费单".
+enum class BillChoice { All, Settled, Hung, Free };
+QStringList billChoiceCaptions();
+
+// What the takings of a period add up to. Every amount is summed in cents.
+//  - consumed, discount, signedOff: the consumption of settled, hung and free bills; voided
+//    bills and recharge receipts never count as consumption.
+//  - received, cash, card, voucher, credit: what was taken in, every receipt but voided ones,
+//    so a recharge's money counts once, when it is paid in (received and cash), and the
+//    stored value spent later counts under card only (never again as received).
+//  - recharged / recharges: the recharge receipts' received amount (already within received
+//    and cash) and their count; voidedAmount / voids: the consumption of voided bills (in no
+//    other total) and their count.
+// The state choice narrows every figure to the bills of that state.
+struct Takings {
+    double consumed = 0;
+    double discount = 0;
+    double received = 0;
+    double signedOff = 0;
+    double cash = 0;
+    double card = 0;
+    double voucher = 0;
+    double credit = 0;
+    double recharged = 0;
+    int recharges = 0;
+    double voidedAmount = 0;
+    int voids = 0;
+};
+
+// One bar of the month chart: a payment day and what was taken in.
+struct DayBar {
+    QDate day;
+    double received = 0;
+};
+
+// The business report window ("日/月  营业报表") over ADODS_ryybb (the bills of a period) and
+// ADODS_yyybb (one row per payment day, summed in the engine).
+class TyybbLogic {
+public:
+    explicit TyybbLogic(const Context& ctx);
+
+    // Day page "查询": the bills paid in the period, and their totals read with them.
+    bool queryDays(const QueryPeriod& period, BillChoice choice);
+    // Month page "查询": one row per payment day of the dates' range.
+    bool queryMonth(const QDate& first, const QDate& last, BillChoice choice);
+    // Leaving the window: both lists closed.
+    void close();
+
+    const Takings& dayTotals() const { return m_dayTotals; }
+    const Takings& monthTotals() const { return m_monthTotals; }
+    // Every day of the last monthly query's range with what was taken in (0 for a day
+    // without bills), for the chart.
+    QVector<DayBar> monthBars() const;
+
+    // The footer lines that say what the totals hold (recharges, voided bills).
+    static QStringList totalsNotes(const Takings& t);
+
+private:
+    Context m_ctx;
+    Takings m_dayTotals;
+    Takings m_monthTotals;
+    QDate m_monthFirst, m_monthLast;
+};
+
+// The statements, for the benchmarks and the tests: the day list, the totals of a period and
+// the per-day sums, each with :begintime, :endtime and, when `narrowed`, :jzzt.
+QString dayListSql(bool narrowed);
+QString takingsSql(bool narrowed);
+QString monthSql(bool narrowed);
+// Binds the parameters those statements take.
+void bindTakings(Dataset& ds, const QueryPeriod& period, BillChoice choice);
+
+// The totals of the bills paid in a period, narrowed further by `where` (" AND ..." over
+// 结帐单's columns, with its own parameters in `params`; empty for none).
+Takings readTakings(Connection& db, const QueryPeriod& period, const QString& where = {},
+                    const QVariantMap& params = {});
+
+}  // namespace lanxi
