@@ -50,6 +50,12 @@
 #include "members/hyzz.h"
 #include "members/xgmm.h"
 #include "members/xzdhsp.h"
+#include "settings/fjlx.h"
+#include "settings/jflx.h"
+#include "settings/spfj.h"
+#include "settings/spsz.h"
+#include "settings/xtsz.h"
+#include "settings/yhfa.h"
 #include "reports/bkxfmx.h"
 #include "reports/jzdcx.h"
 #include "reports/kcsptj.h"
@@ -137,6 +143,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* syjzForm = new TsyjzForm(ctx, &mainForm);
     auto* hymmForm = new ThymmForm(ctx, &mainForm);
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
+    auto* xtszForm = new settings::TxtszForm(ctx, &mainForm);
     auto* xgdjForm = new bills::TxgdjForm(ctx, &mainForm);
     auto* btjsForm = new bills::TbtjsForm(ctx, &mainForm);
     auto* xfmxForm = new bills::TxfmxForm(ctx, &mainForm);
@@ -167,6 +174,15 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                      syjzForm,
                                      hymmForm,
                                      srfForm,
+                                     xtszForm,
+                                     xtszForm->fjlxForm,
+                                     xtszForm->jflxForm,
+                                     xtszForm->spfjForm,
+                                     xtszForm->plspfjForm,
+                                     xtszForm->splbForm,
+                                     xtszForm->spszForm,
+                                     xtszForm->spjthForm,
+                                     xtszForm->yhfaForm,
                                      zjxfForm->returnWindow(),
                                      zjxfForm->transferWindow(),
                                      xgdjForm,
@@ -403,6 +419,22 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                                               r.balance, r.ratio);
         });
     });
+    // Settings and catalog: the settings window and the editors of other windows it opens.
+    xtszForm->editShift = [fwbcForm](const QString& shift) {
+        return shift.isEmpty() ? fwbcForm->showNew() : fwbcForm->showEdit(shift);
+    };
+    xtszForm->editTechnician = [jsszForm](const QString& number) {
+        return number.isEmpty() ? jsszForm->showNew() : jsszForm->showEdit(number);
+    };
+    xtszForm->editCommission = [tcszForm](const QString& code) {
+        return tcszForm->showForItem(code);
+    };
+    xtszForm->editMemberLevel = [hyglForm](const QString& level) {
+        return level.isEmpty() ? hyglForm->hydjForm()->AddLevel()
+                               : hyglForm->hydjForm()->EditLevel(level);
+    };
+    xtszForm->enableEditors();
+    frontDesk("ToolButton7", [xtszForm] { xtszForm->ToolButton7Click(); });
     // Business queries and reports: the gateway "营业查询" and the windows it opens.
     auto* yycxForm = new TyycxForm(ctx, &mainForm);
     auto* symxcxForm = new TsymxcxForm(ctx, filePicker, yycxForm);

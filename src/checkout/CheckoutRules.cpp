@@ -183,6 +183,15 @@ bool ruleApplies(bool memberFlag, bool otherFlag, Guest guest) {
     return guest == Guest::Member ? memberFlag : otherFlag;
 }
 
+QString goodsName(const QString& item) {
+    QString name = item;
+    for (const QString& suffix : {code::suffixReturned, code::suffixFree}) {
+        const qsizetype at = name.indexOf(suffix);
+        if (at >= 0) name.truncate(at);
+    }
+    return name;
+}
+
 bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest guest) {
     // A small tolerance so that a sum of two-decimal amounts reaches a threshold it equals.
     Query schemes(db, QStringLiteral("SELECT [方案名称], [会员方案], [非会员方案] FROM [优惠方案] "
@@ -206,7 +215,9 @@ bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest gu
         if (!ratios.contains(name)) ratios.insert(name, items.decimal(QStringLiteral("打折比例")));
     }
     for (WorkRow& r : rows) {
-        r.ratio = roundCents(ratios.value(r.item, r.ratio));
+        // A returned or given row takes the ratio of its sale, so a return refunds no more
+        // than the discounted sale cost.
+        r.ratio = roundCents(ratios.value(goodsName(r.item), r.ratio));
         r.amount = roundCents(r.price * r.quantity * r.ratio);
     }
     return true;

@@ -74,8 +74,11 @@ enum class Guest { Ordinary, Member };
 
 // Sets one ratio on every row except the reserved items and reprices them.
 void applyRatio(QVector<WorkRow>& rows, double ratio);
+// The goods name of a bill item: the name without its "(退)" / "(赠)" suffix.
+QString goodsName(const QString& item);
 // Rule 4: the scheme with the highest amount not above A that applies to the guest gives its
-// listed items their ratios (every row, the reserved items included). False when none.
+// listed items their ratios (every row, the reserved items included; a returned or given
+// row matches by its goods name). False when none.
 bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest guest);
 // The minimum-charge step: reserved rows at zero, the shortfall of the other rows against M
 // on the first top-up row (or on the first "最低消费" row, renamed to the top-up).

@@ -242,15 +242,6 @@ void insertStatus(Context& ctx, const CheckoutState& state, const SettlementFigu
     q.exec();
 }
 
-QString goodsName(const QString& item) {
-    QString name = item;
-    for (const QString& suffix : {code::suffixReturned, code::suffixFree}) {
-        const qsizetype at = name.indexOf(suffix);
-        if (at >= 0) name.truncate(at);
-    }
-    return name;
-}
-
 // The settled items, and what each item held: its technician, its stock, its room.
 void settleItems(Context& ctx, const QVector<WorkRow>& rows, const QString& number,
                  const QDateTime& now, QVector<BoardChange>& board) {

@@ -27,8 +27,9 @@ namespace {
 class TechnicianWindows : public BillsTest {
 protected:
     void shot(QWidget* w, const char* name) {
-        if (!shotsFolder().isEmpty())
+        if (!shotsFolder().isEmpty()) {
             EXPECT_TRUE(grabToPng(w, shotsFolder() + u("/technicians-") + u(name) + u(".png")));
+        }
     }
     // Typed keys; Chinese comes in as the input method commits it.
     static void type(QLineEdit* e, const char* text) {
