@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package, unpacks it into a scratch root and starts the unpacked program
-# offscreen to create a database in a temporary folder.
+# offscreen to create a database in a temporary folder; with a second argument the package is
+# kept in that folder.
 set -euo pipefail
 build=$1
+keep=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$build"
@@ -24,4 +26,5 @@ grep -qx 'Name=岚汐足浴管理系统' "$root/usr/share/applications/lanxi.des
 grep -qx 'File=/var/lib/lanxi/zy.qvd' "$root/etc/lanxi/lanxi.INI"
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/lanxi" --create-database "$work/data/zy.qvd"
 [ -s "$work/data/zy.qvd" ] || { echo "no database created"; exit 1; }
+if [ -n "$keep" ]; then mkdir -p "$keep"; cp "$deb" "$keep/"; fi
 echo "package ok: $(basename "$deb")"
