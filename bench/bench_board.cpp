@@ -11,7 +11,6 @@
 #include "db/Transaction.h"
 
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
 
 using namespace lanxi;
 
@@ -273,11 +272,3 @@ BENCHMARK(BM_BoardReload_RawQueryAndFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NotifiedUpdate_OneEntry)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReloadInPlace_1000Tags)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Poll_DataVersion)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

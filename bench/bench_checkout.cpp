@@ -10,7 +10,6 @@
 #include "db/Query.h"
 
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
 
 using namespace lanxi;
 
@@ -89,11 +88,3 @@ void BM_Checkout_ThreeYears(benchmark::State& state) {
 
 BENCHMARK(BM_Checkout_Empty)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_Checkout_ThreeYears)->Unit(benchmark::kMillisecond)->Iterations(100);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include "technicians/fwstccxLogic.h"
 
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
 
 using namespace lanxi;
 using namespace lanxi::technicians;
@@ -49,11 +48,3 @@ void BM_CommissionTotals_Month(benchmark::State& state) {
 
 BENCHMARK(BM_CommissionTotals_Month_Raw)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_CommissionTotals_Month)->Unit(benchmark::kMillisecond)->Iterations(30);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

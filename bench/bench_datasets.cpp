@@ -4,7 +4,6 @@
 #include "app/kavoDM.h"
 
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
 
 using namespace lanxi;
 
@@ -67,11 +66,3 @@ void BM_OpenNamedDatasets_ThreeYears(benchmark::State& state) {
 
 BENCHMARK(BM_OpenNamedDatasets_Empty)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenNamedDatasets_ThreeYears)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include "maintenance/databackupLogic.h"
 
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -51,11 +50,3 @@ void BM_FileCopy(benchmark::State& state) {
 
 BENCHMARK(BM_FileCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <QCoreApplication>
 #include <QFile>
 
 using namespace lanxi;
@@ -66,11 +65,3 @@ void BM_MemberWindow_ThreeYears(benchmark::State& state) {
 
 BENCHMARK(BM_MemberWindow_Empty)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_MemberWindow_ThreeYears)->Unit(benchmark::kMillisecond)->Iterations(50);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

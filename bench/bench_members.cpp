@@ -11,7 +11,6 @@
 #include "members/hyzzLogic.h"
 
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
 
 using namespace lanxi;
 
@@ -95,11 +94,3 @@ BENCHMARK(BM_Recharge_Empty)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_Recharge_ThreeYears)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_Transfer_Empty)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_Transfer_ThreeYears)->Unit(benchmark::kMillisecond)->Iterations(200);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

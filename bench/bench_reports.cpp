@@ -12,7 +12,6 @@
 #include "reports/yybbLogic.h"
 
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
 #include <QSqlRecord>
 
 using namespace lanxi;
@@ -132,11 +131,3 @@ BENCHMARK(BM_CashierTakingsMonth)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_CashierTakingsMonth_RawStatements)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_OpenBusinessReport)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_OpenGoodsStatistics)->Unit(benchmark::kMillisecond)->MinTime(2);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

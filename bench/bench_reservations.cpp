@@ -11,7 +11,6 @@
 #include "reservations/ydglLogic.h"
 
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
 
 using namespace lanxi;
 
@@ -110,11 +109,3 @@ BENCHMARK(BM_ReservationList_Recent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReservationList_Today)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReservationList_SearchName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReservationList_WholeTable)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,7 +7,6 @@
 #include "checkout/djqglLogic.h"
 
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
 
 using namespace lanxi;
 
@@ -39,11 +38,3 @@ void BM_IssueTenThousandVouchers(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_IssueTenThousandVouchers)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
