@@ -9,7 +9,7 @@
 #include "app/AppSettings.h"
 #include "app/Clock.h"
 #include "app/OpenDatabase.h"
-#include "app/StartUp.h"
+#include "program/StartUp.h"
 #include "app/kit/DbGrid.h"
 #include "board/main.h"
 #include "db/Connection.h"

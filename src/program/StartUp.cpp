@@ -1,4 +1,4 @@
-#include "app/StartUp.h"
+#include "program/StartUp.h"
 
 #include "app/Action.h"
 #include "app/AppSettings.h"

@@ -1,7 +1,7 @@
 #include "app/AppSettings.h"
 #include "app/Clock.h"
 #include "app/OpenDatabase.h"
-#include "app/StartUp.h"
+#include "program/StartUp.h"
 #include "app/kit/LookAndFeel.h"
 #include "db/DbError.h"
 

@@ -1,7 +1,7 @@
 #include "TestDb.h"
 #include "WidgetTest.h"
 #include "app/AppSettings.h"
-#include "app/StartUp.h"
+#include "program/StartUp.h"
 #include "board/main.h"
 
 #include <QAction>
