@@ -1,11 +1,7 @@
 // The business reports on a generated venue: each report against the same aggregate statement
 // run raw in the same process (the ratio is what counts), and what opening the report windows
 // costs. LANXI_BENCH_DAYS sets the history (default 365 days).
-#include "BenchDb.h"
-
-#include "app/BoardUpdates.h"
-#include "app/Context.h"
-#include "app/kavoDM.h"
+#include "ReportVenue.h"
 #include "db/Query.h"
 #include "reports/spxftjLogic.h"
 #include "reports/symxcxLogic.h"
@@ -18,28 +14,12 @@ using namespace lanxi;
 
 namespace {
 
-int days() {
-    const int d = qEnvironmentVariableIntValue("LANXI_BENCH_DAYS");
-    return d > 0 ? d : 365;
-}
-
 // The last full month before the generated history ends, and the month so far.
 const QDate monthFirst(2026, 11, 1), monthLast(2026, 11, 30);
-const QDate today(2026, 12, 19);
+const QDate today = bench::reportToday;
 
-struct Venue {
-    std::unique_ptr<Connection> c = bench::openBenchDatabase(days());
-    TkavoDMForm dm{*c};
-    ScriptedPrompter prompter;
-    ManualClock clock{QDateTime(today, QTime(22, 0))};
-    Session session{QStringLiteral("超级用户"), QStringLiteral("岚汐足浴")};
-    NoBoard board;
-    Context ctx{dm, prompter, clock, session, board};
-};
-
-Venue& venue() {
-    static Venue v;
-    return v;
+bench::ReportVenue& venue() {
+    return bench::reportVenue();
 }
 
 // Runs a statement and reads every value of every row, as a plain client would.
@@ -83,22 +63,42 @@ void BM_GoodsSummaryMonth_RawAggregate(benchmark::State& state) {
     state.counters["rows"] = double(n);
 }
 
-// One cashier's month: the bills listed and their totals.
+// One cashier's month: the first page of the bills listed and the totals (what the window
+// reads), and the same with the whole list read (what a print or an export reads).
+const QString cashierList = QStringLiteral(
+    "SELECT * FROM [结帐单] WHERE [收款时间]>=:begintime AND [收款时间]<:endtime AND "
+    "[收款人]=:skr ORDER BY [收款时间] DESC, [_seq] DESC");
+QVariantMap cashierParams() {
+    QVariantMap p = monthParams;
+    p.insert(QStringLiteral("skr"), QStringLiteral("超级用户"));
+    return p;
+}
 void BM_CashierTakingsMonth(benchmark::State& state) {
     TsymxcxLogic logic(venue().ctx);
     for (auto _ : state) logic.query(month, QStringLiteral("超级用户"), allPaymentWays);
     state.counters["rows"] = venue().dm.ADODS_jzd.recordCount();
 }
 void BM_CashierTakingsMonth_RawStatements(benchmark::State& state) {
-    QVariantMap p = monthParams;
-    p.insert(QStringLiteral("skr"), QStringLiteral("超级用户"));
+    const QVariantMap p = cashierParams();
     qint64 n = 0;
     for (auto _ : state)
-        n = raw(QStringLiteral("SELECT * FROM [结帐单] WHERE [收款时间]>=:begintime AND "
-                               "[收款时间]<:endtime AND [收款人]=:skr ORDER BY [收款时间] DESC, "
-                               "[_seq] DESC"),
-                p) +
+        n = raw(cashierList + QStringLiteral(" LIMIT %1").arg(queryPageRows + 1), p) +
             raw(takingsSql(false) + QStringLiteral(" AND [收款人]=:skr"), p);
+    state.counters["rows"] = double(n);
+}
+void BM_CashierTakingsMonth_WholeList(benchmark::State& state) {
+    TsymxcxLogic logic(venue().ctx);
+    for (auto _ : state) {
+        logic.query(month, QStringLiteral("超级用户"), allPaymentWays);
+        venue().dm.ADODS_jzd.fetchAll();
+    }
+    state.counters["rows"] = venue().dm.ADODS_jzd.recordCount();
+}
+void BM_CashierTakingsMonth_WholeList_Raw(benchmark::State& state) {
+    const QVariantMap p = cashierParams();
+    qint64 n = 0;
+    for (auto _ : state)
+        n = raw(cashierList, p) + raw(takingsSql(false) + QStringLiteral(" AND [收款人]=:skr"), p);
     state.counters["rows"] = double(n);
 }
 
@@ -129,5 +129,7 @@ BENCHMARK(BM_GoodsSummaryMonth)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_GoodsSummaryMonth_RawAggregate)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_CashierTakingsMonth)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_CashierTakingsMonth_RawStatements)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CashierTakingsMonth_WholeList)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CashierTakingsMonth_WholeList_Raw)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_OpenBusinessReport)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_OpenGoodsStatistics)->Unit(benchmark::kMillisecond)->MinTime(2);

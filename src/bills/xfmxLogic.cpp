@@ -72,8 +72,10 @@ std::optional<TagDetail> showTagDetail(const Context& ctx, const QString& tag) {
                              .toDouble());
     d.room = QStringLiteral("无");
     {
+        // The room the guest is in now: the latest room line (a guest who changed rooms
+        // holds the earlier one's line too).
         Query q(db, QStringLiteral("SELECT [消费项目] FROM [顾客消费] WHERE [帐单号]=:zdh AND "
-                                   "[手牌号]=:sph ORDER BY [编号]"));
+                                   "[手牌号]=:sph ORDER BY [编号] DESC"));
         q.bind(QStringLiteral("zdh"), bill).bind(QStringLiteral("sph"), tag);
         q.exec();
         while (q.next()) {

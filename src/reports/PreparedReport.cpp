@@ -5,9 +5,13 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QtMath>
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace lanxi {
 
@@ -38,6 +42,26 @@ QString numberText(double v) {
     while (s.endsWith(QLatin1Char('0'))) s.chop(1);
     if (s.endsWith(QLatin1Char('.'))) s.chop(1);
     return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
+}
+
+// The stored "yyyy-mm-dd hh:nn:ss" text read field by field: a long list formats many, and
+// the general parser is slow. Invalid for any other text.
+QDateTime storedDateTime(const QString& s) {
+    if (s.size() < 19 || s[4] != u'-' || s[7] != u'-' || (s[10] != u' ' && s[10] != u'T') ||
+        s[13] != u':' || s[16] != u':')
+        return {};
+    const QStringView v(s);
+    int n[6];
+    const int at[6][2] = {{0, 4}, {5, 2}, {8, 2}, {11, 2}, {14, 2}, {17, 2}};
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        n[i] = v.mid(at[i][0], at[i][1]).toInt(&ok);
+        if (!ok) return {};
+    }
+    const QDate d(n[0], n[1], n[2]);
+    const QTime t(n[3], n[4], n[5]);
+    if (!d.isValid() || !t.isValid()) return {};
+    return QDateTime(d, t, Qt::UTC);
 }
 
 bool shrinksFirst(const ReportColumn& c) {
@@ -131,6 +155,17 @@ public:
     }
 
     QVector<PreparedPage> run() {
+        begin(false);
+        if (!step(-1)) return {};
+        finish();
+        return m_pages;
+    }
+
+    // The first part: the rows read so far (all of them unless `firstPart`), the column
+    // widths from them, and the title, heading lines and column headings.
+    void begin(bool firstPart) {
+        m_sums = QVector<double>(m_form.columns.size(), 0.0);
+        if (m_form.list && !firstPart) m_form.list->fetchAll();
         readRows();
         columnWidths();
         newPage();
@@ -148,27 +183,47 @@ public:
         if (!m_form.headingLines.isEmpty()) m_y += 1.0;  // a little air before the table
         if (m_form.showColumnHeadings && !m_form.columns.isEmpty()) place(columnHeadings());
         m_repeatHeadings = m_form.showColumnHeadings && !m_form.columns.isEmpty();
-        const int total = int(m_rows.size());
-        for (int r = 0; r < total; ++r) {
-            if (m_progress && r % 500 == 0 && !m_progress(r, total)) {
-                m_cancelled = true;
-                return {};
+    }
+
+    // Up to `rows` more detail lines (every one left when negative), reading the list's next
+    // page when the rows read are used up; false when cancelled.
+    bool step(int rows) {
+        for (int done = 0; rows < 0 || done < rows;) {
+            if (m_next >= m_rows.size()) {
+                if (!m_form.list || !m_form.list->canFetchMore()) break;
+                m_form.list->fetchMore();
+                readRows();
+                continue;
             }
-            place(rowBand(BandKind::Detail, m_rows[r], false));
+            if (m_progress && m_next % 500 == 0 && !m_progress(m_next, int(m_rows.size()))) {
+                m_cancelled = true;
+                return false;
+            }
+            place(rowBand(BandKind::Detail, m_rows[m_next], false));
+            m_rows[m_next] = QStringList();  // laid out: its texts are not needed again
+            ++m_next;
+            ++done;
         }
+        m_detailDone = m_next >= m_rows.size() && !(m_form.list && m_form.list->canFetchMore());
+        return true;
+    }
+    bool detailDone() const { return m_detailDone; }
+
+    // The summary and footer lines and the chart, after the last detail line.
+    void finish() {
         if (m_form.showSummary) place(rowBand(BandKind::Summary, summaryTexts(), false));
         for (const ReportLine& line : m_form.footerLines)
             place(lineBand(BandKind::Footer, line, m_page.bodyPt));
         if (!m_form.chart.isEmpty()) place(chartBand());
-        return m_pages;
     }
+    const QVector<PreparedPage>& pages() const { return m_pages; }
 
 private:
+    // Formats the rows of the list not formatted yet, adding up the summed columns.
     void readRows() {
-        m_sums = QVector<double>(m_form.columns.size(), 0.0);
         if (!m_form.list) return;
         const Dataset& list = *m_form.list;
-        for (int r = 0; r < list.recordCount(); ++r) {
+        for (int r = int(m_rows.size()); r < list.recordCount(); ++r) {
             QStringList row;
             for (int c = 0; c < m_form.columns.size(); ++c) {
                 const ReportColumn& col = m_form.columns[c];
@@ -178,17 +233,19 @@ private:
             }
             m_rows << row;
         }
-        for (int c = 0; c < m_form.columns.size(); ++c) {
-            const auto given = m_form.totals.constFind(m_form.columns[c].field);
-            if (given != m_form.totals.cend()) m_sums[c] = *given;
-        }
+    }
+
+    // What the summary shows for a summed column: the caller's total, else the sum so far.
+    double sumOf(int c) const {
+        const auto given = m_form.totals.constFind(m_form.columns[c].field);
+        return given != m_form.totals.cend() ? *given : m_sums[c];
     }
 
     QStringList summaryTexts() const {
         QStringList out;
         for (int c = 0; c < m_form.columns.size(); ++c) {
             const ReportColumn& col = m_form.columns[c];
-            const QString value = col.sum ? totalText(col, m_sums[c]) : QStringLiteral("----");
+            const QString value = col.sum ? totalText(col, sumOf(c)) : QStringLiteral("----");
             out << (c == 0 ? (col.sum ? m_form.summaryLabel + value : m_form.summaryLabel) : value);
         }
         if (out.isEmpty()) out << m_form.summaryLabel;
@@ -356,6 +413,8 @@ private:
     double m_reserve;
     double m_left = 0, m_width = 0, m_bottom = 0, m_y = 0;
     QVector<QStringList> m_rows;
+    int m_next = 0;  // the next row to lay out
+    bool m_detailDone = false;
     QVector<double> m_sums, m_colX, m_colW;
     ReportProgress m_progress;
     bool m_cancelled = false;
@@ -367,17 +426,57 @@ private:
 }  // namespace
 
 QFont reportFont(double pt, bool bold) {
+    // A long report asks for the same few fonts for every field: each is made once.
+    thread_local QVector<std::pair<std::pair<double, bool>, QFont>> made;
+    for (const auto& m : made)
+        if (m.first.first == pt && m.first.second == bold) return m.second;
     QFont font;
     font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
                       QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("SimSun")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pt);
     font.setBold(bold);
+    if (made.size() >= 32) made.clear();
+    made.push_back({{pt, bold}, font});
     return font;
 }
 
 double textWidthMm(const QFont& font, const QString& text) {
-    return pxToMm(QFontMetricsF(font, &measureDevice()).horizontalAdvance(text));
+    // The metrics of each font once, and each text measured once per font: a long list
+    // repeats its tags, states, names and amounts on many lines.
+    // Where the font's digits all have one width (tabular figures, as in the report fonts),
+    // texts that differ in their digits only are as wide: amounts, times and numbers are
+    // measured once per shape ("0000-00-00 00:00").
+    struct Measured {
+        QFont font;
+        std::unique_ptr<QFontMetricsF> metrics;
+        bool tabularDigits = false;
+        QHash<QString, double> widths;
+    };
+    thread_local std::vector<Measured> fonts;
+    Measured* m = nullptr;
+    for (Measured& f : fonts)
+        if (f.font == font) m = &f;
+    if (!m) {
+        if (fonts.size() >= 16) fonts.clear();
+        auto metrics = std::make_unique<QFontMetricsF>(font, &measureDevice());
+        bool tabular = true;
+        const double zero = metrics->horizontalAdvance(QStringLiteral("00"));
+        for (char16_t d = u'1'; d <= u'9'; ++d)
+            tabular = tabular && metrics->horizontalAdvance(QString(2, QChar(d))) == zero &&
+                      metrics->horizontalAdvance(QStringLiteral("0") + QChar(d)) == zero;
+        fonts.push_back({font, std::move(metrics), tabular, {}});
+        m = &fonts.back();
+    }
+    QString key = text;
+    if (m->tabularDigits)
+        for (QChar& ch : key)
+            if (ch >= u'1' && ch <= u'9') ch = u'0';
+    if (const auto w = m->widths.constFind(key); w != m->widths.cend()) return *w;
+    const double w = pxToMm(m->metrics->horizontalAdvance(key));
+    if (m->widths.size() >= 200000) m->widths.clear();
+    m->widths.insert(key, w);
+    return w;
 }
 
 double lineHeightMm(const QFont& font) {
@@ -420,46 +519,109 @@ QString formatCell(const ReportColumn& column, const QVariant& value) {
         case ColumnFormat::Integer:
             return QString::number(qRound64(value.toDouble()));
         case ColumnFormat::DateTime: {
-            const QDateTime t = value.metaType().id() == QMetaType::QDateTime
-                                    ? value.toDateTime()
-                                    : parseDateTime(value.toString());
-            return t.isValid() ? t.toString(column.datePattern) : value.toString();
+            QDateTime t = value.metaType().id() == QMetaType::QDateTime
+                              ? value.toDateTime()
+                              : storedDateTime(value.toString());
+            if (!t.isValid()) t = parseDateTime(value.toString());
+            if (!t.isValid()) return value.toString();
+            // The wall-clock time as stored, shown without asking for a time zone.
+            return QDateTime(t.date(), t.time(), Qt::UTC).toString(column.datePattern);
         }
     }
     return value.toString();
 }
 
-PreparedReport prepareReport(const ReportForm& form, const ReportProgress& progress) {
+namespace {
+double pageNumberHeight(const ReportForm& form) {
+    return lineHeightMm(reportFont(form.page.bodyPt, false)) + 2 * padY;
+}
+
+// "第 n 页，共 m 页" at the foot of every page.
+void addPageNumbers(QVector<PreparedPage>& pages, const ReportForm& form) {
+    const int n = int(pages.size());
+    const double left = form.page.marginsMm.left();
+    const double width = form.page.contentMm().width();
+    const double top =
+        form.page.sizeMm.height() - form.page.marginsMm.bottom() - pageNumberHeight(form);
+    for (int i = 0; i < n; ++i) {
+        PreparedBand band;
+        band.kind = BandKind::PageNumber;
+        band.cells << makeCell(QStringLiteral("第 %1 页，共 %2 页").arg(i + 1).arg(n), left, width,
+                               Qt::AlignHCenter, form.page.bodyPt, false, true);
+        band.cells[0].rectMm.moveTop(top);
+        band.rectMm = QRectF(left, top, width, band.cells[0].rectMm.height());
+        pages[i].bands << band;
+    }
+}
+
+PreparedReport emptyReport(const ReportForm& form) {
     PreparedReport report;
     report.name = form.name;
     report.caption = form.caption;
     report.page = form.page;
-    const QFont numberFont = reportFont(form.page.bodyPt, false);
-    const double numberHeight = lineHeightMm(numberFont) + 2 * padY;
-    Layout layout(form, form.pageNumbers ? numberHeight : 0, progress);
+    return report;
+}
+}  // namespace
+
+// The rest of a long list being laid out: its own reading of the list (the window's list may
+// be queried again meanwhile), the form over it and the layout where it stopped.
+struct PreparedReport::Rest {
+    std::unique_ptr<Dataset> list;
+    ReportForm form;
+    std::unique_ptr<Layout> layout;
+};
+
+PreparedReport prepareReport(const ReportForm& form, const ReportProgress& progress) {
+    if (form.list) form.list->fetchAll();  // a list read page by page is printed whole
+    PreparedReport report = emptyReport(form);
+    Layout layout(form, form.pageNumbers ? pageNumberHeight(form) : 0, progress);
     report.pages = layout.run();
     if (layout.cancelled()) {
         report.cancelled = true;
         return report;
     }
     if (!form.pageNumbers && report.pages.size() > 1)  // several pages always say which is which
-        report.pages = Layout(form, numberHeight, progress).run();
-    if (form.pageNumbers || report.pages.size() > 1) {
-        const int n = int(report.pages.size());
-        const double left = form.page.marginsMm.left();
-        const double width = form.page.contentMm().width();
-        const double top = form.page.sizeMm.height() - form.page.marginsMm.bottom() - numberHeight;
-        for (int i = 0; i < n; ++i) {
-            PreparedBand band;
-            band.kind = BandKind::PageNumber;
-            band.cells << makeCell(QStringLiteral("第 %1 页，共 %2 页").arg(i + 1).arg(n), left,
-                                   width, Qt::AlignHCenter, form.page.bodyPt, false, true);
-            band.cells[0].rectMm.moveTop(top);
-            band.rectMm = QRectF(left, top, width, band.cells[0].rectMm.height());
-            report.pages[i].bands << band;
-        }
-    }
+        report.pages = Layout(form, pageNumberHeight(form), progress).run();
+    if (form.pageNumbers || report.pages.size() > 1) addPageNumbers(report.pages, form);
     return report;
+}
+
+PreparedReport prepareFirstPages(const ReportForm& form, int rows) {
+    if (!form.list || !form.list->canFetchMore()) return prepareReport(form);
+    PreparedReport report = emptyReport(form);
+    auto rest = std::make_shared<PreparedReport::Rest>();
+    const Dataset& shown = *form.list;
+    rest->list = std::make_unique<Dataset>(shown.connection(), shown.name());
+    rest->list->setSql(shown.sql(), shown.baseTable());
+    for (auto it = shown.params().cbegin(); it != shown.params().cend(); ++it)
+        rest->list->setParam(it.key(), it.value());
+    rest->list->setPageRows(shown.pageRows());
+    rest->list->open();
+    rest->form = form;
+    rest->form.list = rest->list.get();
+    // Several pages always say which is which: room for the numbers from the start.
+    rest->layout = std::make_unique<Layout>(rest->form, pageNumberHeight(form), ReportProgress());
+    rest->layout->begin(true);
+    rest->layout->step(rows);
+    report.pages = rest->layout->pages();
+    report.m_rest = std::move(rest);
+    if (report.m_rest->layout->detailDone()) report.layOutMore(0);
+    return report;
+}
+
+bool PreparedReport::layOutMore(int rows) {
+    if (!m_rest) return false;
+    Layout& layout = *m_rest->layout;
+    if (!layout.detailDone()) layout.step(rows);
+    if (layout.detailDone()) {
+        layout.finish();
+        pages = layout.pages();
+        addPageNumbers(pages, m_rest->form);
+        m_rest.reset();
+        return false;
+    }
+    pages = layout.pages();
+    return true;
 }
 
 QString PreparedReport::toText() const {
@@ -500,6 +662,7 @@ double columnTotal(const ReportForm& form, int column) {
     const auto given = form.totals.constFind(col.field);
     if (given != form.totals.cend()) return *given;
     double sum = 0;
+    if (form.list) form.list->fetchAll();
     if (form.list && !col.field.isEmpty())
         for (int r = 0; r < form.list->recordCount(); ++r)
             sum += form.list->valueAt(r, col.field).toDouble();

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 namespace lanxi {
 
@@ -49,8 +50,17 @@ struct PreparedReport {
     bool cancelled = false;  // the operator stopped the preparation; no pages
 
     int pageCount() const { return int(pages.size()); }
+    // A long list laid out in parts (prepareFirstPages): the pages so far, without their page
+    // numbers until the last part is laid out. layOutMore lays out up to `rows` more lines
+    // (every one left when negative) and says whether any are left.
+    bool finished() const { return !m_rest; }
+    bool layOutMore(int rows = -1);
+    void finish() { layOutMore(-1); }
     // One line per band: its kind and its fields separated by " | ", pages headed "page n/m".
     QString toText() const;
+
+    struct Rest;
+    std::shared_ptr<Rest> m_rest;  // what is left to lay out; null when finished
 };
 
 // Reads the form's list (current order and filter) and lays out every page: title band and
@@ -60,6 +70,10 @@ struct PreparedReport {
 // (done, total) and stops the preparation by returning false.
 using ReportProgress = std::function<bool(int done, int total)>;
 PreparedReport prepareReport(const ReportForm& form, const ReportProgress& progress = {});
+// A list read page by page with pages still to read: the first `rows` lines laid out now,
+// with the column widths of the rows read so far (a wider value later shrinks or wraps in its
+// field), the rest by layOutMore from a reading of its own. Any other form: prepareReport.
+PreparedReport prepareFirstPages(const ReportForm& form, int rows = 200);
 
 // The total of a summed column as the summary line shows it: the caller's total when the form
 // gives one, else the sum of the list's values (the export writes the same figures).

@@ -7,6 +7,11 @@ namespace lanxi {
 
 PreviewState::PreviewState(int pageCount) : m_pageCount(std::max(1, pageCount)) {}
 
+void PreviewState::setPageCount(int pageCount) {
+    m_pageCount = std::max(1, pageCount);
+    setPage(m_page);
+}
+
 void PreviewState::setPage(int page) {
     m_page = std::clamp(page, 1, m_pageCount);
 }

@@ -15,6 +15,7 @@ public:
     explicit PreviewState(int pageCount = 1);
 
     int pageCount() const { return m_pageCount; }
+    void setPageCount(int pageCount);  // a report still being laid out grows
     int page() const { return m_page; }
     void firstPage() { m_page = 1; }
     void priorPage() { setPage(m_page - 1); }

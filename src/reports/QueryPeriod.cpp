@@ -1,5 +1,7 @@
 #include "reports/QueryPeriod.h"
 
+#include "db/Query.h"
+
 namespace lanxi {
 
 QueryPeriod QueryPeriod::ofBoxes(const QDate& fromDate, const QTime& fromTime, const QDate& toDate,
@@ -16,6 +18,22 @@ QueryPeriod QueryPeriod::ofDays(const QDate& first, const QDate& last) {
 
 QueryPeriod QueryPeriod::monthToDate(const QDate& today) {
     return ofDays(QDate(today.year(), today.month(), 1), today);
+}
+
+QString rowsSoFar(Connection& db, const QString& table, QVariantMap& params,
+                  const QString& prefix) {
+    params.insert(
+        QStringLiteral("lastseq"),
+        Query::scalar(db, QStringLiteral("SELECT coalesce(max([_seq]),0) FROM [%1]").arg(table))
+            .toLongLong());
+    return QStringLiteral(" AND %1[_seq]<=:lastseq").arg(prefix);
+}
+
+void closeLists(std::initializer_list<Dataset*> lists) {
+    for (Dataset* ds : lists) {
+        ds->clearFilter();
+        ds->close();
+    }
 }
 
 bool checkPeriod(Prompter& prompter, const QueryPeriod& period) {

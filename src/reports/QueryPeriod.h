@@ -1,11 +1,15 @@
 #pragma once
 
 #include "app/Prompter.h"
+#include "db/Connection.h"
+#include "db/Dataset.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <QVariantMap>
+#include <initializer_list>
 
 namespace lanxi {
 
@@ -31,6 +35,19 @@ struct QueryPeriod {
     // The last second inside the period, as the windows show an end.
     QDateTime lastSecond() const { return until.addSecs(-1); }
 };
+
+// Long lists (bills, days, lines of a period) are read this many rows at a time.
+inline constexpr int queryPageRows = 200;
+
+// The condition that keeps a list read page by page to the rows `table` held when its first
+// page (and its totals) were read: " AND [<prefix>_seq]<=:lastseq" (prefix "l." for an
+// alias), the parameter added to params. Rows written later never shift the pages nor
+// disagree with the totals read with the first page.
+QString rowsSoFar(Connection& db, const QString& table, QVariantMap& params,
+                  const QString& prefix = {});
+
+// Leaving a query window: its lists' filters removed and the lists closed.
+void closeLists(std::initializer_list<Dataset*> lists);
 
 // The messages of a period that cannot be queried.
 inline const QString badPeriodMessage = QStringLiteral("请输入正确的日期和时间！");

@@ -30,6 +30,36 @@ QHash<QString, double> takingsTotals(const Takings& t) {
             {QStringLiteral("充值金额"), t.recharged}};
 }
 
+// The summed takings columns, named as the totals are: what was consumed, the discount, what
+// was received and signed off, then (withWays) what came in each way.
+QVector<ReportColumn> takingsColumns(bool withWays) {
+    QVector<ReportColumn> cols;
+    for (const QString& c : takingsFields().mid(0, withWays ? -1 : 4))
+        cols << ReportColumn::money(c, c).summed();
+    return cols;
+}
+
+// The stock forms' columns: the goods' code and name, two prices, a summed quantity and its
+// summed value, and two texts (each headed by its field's name).
+struct GoodsFields {
+    const char* price1;
+    const char* price2;
+    const char* quantity;
+    const char* value;
+    const char* text1;
+    const char* text2;
+};
+QVector<ReportColumn> goodsColumns(const GoodsFields& f) {
+    return {text("项目编码", "项目编码"),
+            text("项目名称", "项目名称"),
+            money(f.price1, f.price1),
+            money(f.price2, f.price2),
+            number(f.quantity, f.quantity).summed(),
+            money(f.value, f.value).summed(),
+            text(f.text1, f.text1),
+            text(f.text2, f.text2)};
+}
+
 QVector<ReportLine> notes(const Takings& t) {
     QVector<ReportLine> lines;
     for (const QString& n : TyybbLogic::totalsNotes(t)) lines << ReportLine(n);
@@ -44,15 +74,9 @@ ReportForm ryybbreportForm(Dataset& bills, const QString& from, const QString& t
     f.page = PageSetup::a4Portrait(8);
     f.headingLines =
         rangeLines(QStringLiteral("起始时间："), from, QStringLiteral("终止时间："), to);
-    f.columns = {text("帐单号", "帐单号"),
-                 text("手牌号", "手牌号"),
-                 when("进店时间", "进店时间"),
-                 when("离店时间", "收款时间"),
-                 money("消费金额", "消费金额").summed(),
-                 money("优惠金额", "优惠金额").summed(),
-                 money("实收金额", "实收金额").summed(),
-                 money("签单/抹零", "签单/抹零").summed(),
-                 text("结帐状态", "结帐状态")};
+    f.columns = {text("帐单号", "帐单号"), text("手牌号", "手牌号"), when("进店时间", "进店时间"),
+                 when("离店时间", "收款时间")};
+    f.columns << takingsColumns(false) << text("结帐状态", "结帐状态");
     f.totals = takingsTotals(totals);
     f.footerLines = notes(totals);
     return f;
@@ -65,16 +89,8 @@ ReportForm yyybbreportForm(Dataset& days, const QString& from, const QString& to
     f.page = PageSetup::a4Portrait(8);
     f.headingLines =
         rangeLines(QStringLiteral("起始时间："), from, QStringLiteral("终止时间："), to);
-    f.columns = {text("结算日期", "结算日期"),
-                 money("消费金额", "消费金额").summed(),
-                 money("优惠金额", "优惠金额").summed(),
-                 money("实收金额", "实收金额").summed(),
-                 money("签单/抹零", "签单/抹零").summed(),
-                 money("现金", "现金").summed(),
-                 money("储值卡", "储值卡").summed(),
-                 money("代金券", "代金券").summed(),
-                 money("信用卡", "信用卡").summed(),
-                 money("其中充值", "充值金额").summed()};
+    f.columns = {text("结算日期", "结算日期")};
+    f.columns << takingsColumns(true) << money("其中充值", "充值金额").summed();
     f.totals = takingsTotals(totals);
     f.footerLines = notes(totals);
     for (const DayBar& b : bars) f.chart.push_back({QString::number(b.day.day()), b.received});
@@ -109,14 +125,8 @@ ReportForm spkcreportForm(Dataset& stock, const QString& venueName) {
         ReportForm::a4(QStringLiteral("spkcreportForm"), QStringLiteral("商品库存情况表"), stock);
     f.title = venueName + QStringLiteral("商品库存情况表");
     f.page = PageSetup::a4Portrait(8);
-    f.columns = {text("项目编码", "项目编码"),
-                 text("项目名称", "项目名称"),
-                 money("预设单价", "预设单价"),
-                 money("单位成本", "单位成本"),
-                 number("当前库存", "当前库存").summed(),
-                 money("库存总价", "库存总价").summed(),
-                 text("进货标记", "进货标记"),
-                 text("项目类别", "项目类别")};
+    f.columns =
+        goodsColumns({"预设单价", "单位成本", "当前库存", "库存总价", "进货标记", "项目类别"});
     return f;
 }
 
@@ -127,14 +137,7 @@ ReportForm spjthreportForm(Dataset& movements, const QString& venueName, const Q
     f.title = venueName + QStringLiteral("商品进退货情况表");
     f.page = PageSetup::a4Portrait(8);
     f.headingLines = {rangeLine(from, to)};
-    f.columns = {text("项目编码", "项目编码"),
-                 text("项目名称", "项目名称"),
-                 money("进价", "进价"),
-                 money("售价", "售价"),
-                 number("进货数量", "进货数量").summed(),
-                 money("进货总价", "进货总价").summed(),
-                 text("项目类别", "项目类别"),
-                 text("操作员", "操作员")};
+    f.columns = goodsColumns({"进价", "售价", "进货数量", "进货总价", "项目类别", "操作员"});
     return f;
 }
 
@@ -160,18 +163,9 @@ ReportForm skmxreportForm(Dataset& bills, const QString& from, const QString& to
         rangeLines(QStringLiteral("收款起始时间："), from, QStringLiteral("收款终止时间："), to);
     f.headingLines << ReportLine(
         QStringLiteral("注：储值卡消费金额不包含在实收金额中，签单金额已包含在优惠金额中！"));
-    f.columns = {text("收款人", "收款人"),
-                 money("消费金额", "消费金额").summed(),
-                 money("优惠金额", "优惠金额").summed(),
-                 money("实收金额", "实收金额").summed(),
-                 money("签单/抹零", "签单/抹零").summed(),
-                 money("现金", "现金").summed(),
-                 money("储值卡", "储值卡").summed(),
-                 money("代金券", "代金券").summed(),
-                 money("信用卡", "信用卡").summed(),
-                 text("会员编号", "会员编号"),
-                 when("收款时间", "收款时间"),
-                 text("帐单号", "帐单号")};
+    f.columns = {text("收款人", "收款人")};
+    f.columns << takingsColumns(true) << text("会员编号", "会员编号")
+              << when("收款时间", "收款时间") << text("帐单号", "帐单号");
     f.totals = takingsTotals(totals);
     f.footerLines = notes(totals);
     return f;

@@ -4,8 +4,10 @@
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "db/Formats.h"
+#include "members/MemberReports.h"
 #include "reports/ReportPreview.h"
 #include "reports/XlsxExport.h"
+#include "reports/jzdcxLogic.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,6 +49,27 @@ void connectReportButtons(QWidget* window, QToolButton* print, QToolButton* expo
         exportButton, &QToolButton::clicked, window, [window, &prompter, &files, report] {
             shielded(prompter, [&] { exportToSpreadsheet(report(), window, files, prompter); });
         });
+}
+
+QHBoxLayout* speedButtonRow(const QStringList& captions, QVector<QToolButton*>& buttons) {
+    auto* row = new QHBoxLayout;
+    buttons.clear();
+    for (int i = 0; i < captions.size(); ++i) {
+        buttons << querySpeedButton(i + 1, captions[i]);
+        row->addWidget(buttons.last());
+    }
+    row->addStretch();
+    return row;
+}
+
+void connectItemsButton(QWidget* window, QToolButton* button, const Context& ctx, FilePicker& files,
+                        const Dataset& bills) {
+    QObject::connect(button, &QToolButton::clicked, window, [window, ctx, &files, &bills] {
+        shielded(ctx.prompter, [&] {
+            if (openBillItems(ctx.dm, bills))
+                showPreview(grxfmxreportForm(ctx.dm.ADOQ_grxfmx), window, &files);
+        });
+    });
 }
 
 QLabel* captionBar(const QString& text) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/Context.h"
 #include "reports/QueryPeriod.h"
 
 #include <QString>
+#include <QVector>
 #include <functional>
 
 class QHBoxLayout;
@@ -23,11 +25,18 @@ class DbGrid;
 QToolButton* querySpeedButton(int number, const QString& caption);              // "SpeedButton<n>"
 DbGrid* queryGrid(int number, Dataset* list, const QStringList& moneyColumns);  // "DBGrid<n>"
 QLabel* captionBar(const QString& text);
+// A row of speed buttons numbered from 1 in the order of their captions, a stretch after.
+QHBoxLayout* speedButtonRow(const QStringList& captions, QVector<QToolButton*>& buttons);
 
 // "打印" previews and "导出" writes to a spreadsheet the form `report` builds at the click.
 void connectReportButtons(QWidget* window, QToolButton* print, QToolButton* exportButton,
                           Prompter& prompter, FilePicker& files,
                           std::function<ReportForm()> report);
+
+// "列清单" of a bill list: the settled lines of the list's current bill in the preview
+// ("个人消费明细"); nothing on an empty list.
+void connectItemsButton(QWidget* window, QToolButton* button, const Context& ctx, FilePicker& files,
+                        const Dataset& bills);
 
 // "起始时间：" date (and time) "终止时间：" date (and time) boxes added to a row; the date boxes
 // are named DateEdit<first>, DateEdit<first+1>, the time boxes MaskEdit<first>, …

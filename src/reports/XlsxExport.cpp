@@ -60,6 +60,7 @@ bool writeXlsx(const ReportForm& form, const QString& path, QString* error) {
     for (int c = 0; c < form.columns.size(); ++c)
         put(row, lxw_col_t(c), form.columns[c].heading, bold);
     ++row;
+    if (form.list) form.list->fetchAll();  // the whole list, not the pages shown so far
     const Dataset* list = form.list;
     const int rows = list ? list->recordCount() : 0;
     for (int r = 0; r < rows; ++r, ++row)

@@ -57,8 +57,12 @@ bool TbkxfmxLogic::queryLeft(const QueryPeriod& period, int state, int key,
     Dataset& list = m_ctx.dm.ADODS_ldxf;
     list.close();
     list.clearFilter();
+    QVariantMap params;
+    sql += rowsSoFar(m_ctx.db(), QStringLiteral("结帐清单"), params, QStringLiteral("l."));
     list.setSql(sql + QStringLiteral(" ORDER BY l.[入帐时间], l.[_seq]"));
+    list.setPageRows(queryPageRows);
     list.clearParams();
+    list.setParam(QStringLiteral("lastseq"), params.value(QStringLiteral("lastseq")));
     list.setParam(QStringLiteral("begintime"), period.from);
     list.setParam(QStringLiteral("endtime"), period.until);
     if (!code.isEmpty()) list.setParam(QStringLiteral("jzzt"), code);
@@ -68,10 +72,7 @@ bool TbkxfmxLogic::queryLeft(const QueryPeriod& period, int state, int key,
 }
 
 void TbkxfmxLogic::close() {
-    for (Dataset* ds : {&m_ctx.dm.ADODS_zdxf, &m_ctx.dm.ADODS_ldxf}) {
-        ds->clearFilter();
-        ds->close();
-    }
+    closeLists({&m_ctx.dm.ADODS_zdxf, &m_ctx.dm.ADODS_ldxf});
 }
 
 }  // namespace lanxi

@@ -29,17 +29,13 @@ TjzdcxForm::TjzdcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
     m_period.addTo(row, 1, true, QStringLiteral("起始时间："), QStringLiteral("终止时间："));
     row->addWidget(new QLabel(QStringLiteral("帐单号：")));
     row->addWidget(Edit1);
-    QToolButton* query = querySpeedButton(1, QStringLiteral("查询"));
-    QToolButton* filter = querySpeedButton(2, QStringLiteral("过滤"));
-    QToolButton* refresh = querySpeedButton(3, QStringLiteral("刷新"));
-    QToolButton* items = querySpeedButton(4, QStringLiteral("列清单"));
-    QToolButton* print = querySpeedButton(5, QStringLiteral("打印"));
-    QToolButton* exportButton = querySpeedButton(6, QStringLiteral("导出"));
     row->addStretch();
-    auto* buttons = new QHBoxLayout;
-    for (QToolButton* b : {query, filter, refresh, items, print, exportButton})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    QVector<QToolButton*> b;
+    QHBoxLayout* buttons =
+        speedButtonRow({QStringLiteral("查询"), QStringLiteral("过滤"), QStringLiteral("刷新"),
+                        QStringLiteral("列清单"), QStringLiteral("打印"), QStringLiteral("导出")},
+                       b);
+    QToolButton *query = b[0], *filter = b[1], *refresh = b[2];
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     const QStringList captions = billStateFilterCaptions();
@@ -59,14 +55,8 @@ TjzdcxForm::TjzdcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
     });
     connect(filter, &QToolButton::clicked, this, [this] { PopupMenu1->popup(QCursor::pos()); });
     connect(refresh, &QToolButton::clicked, this, [this] { m_logic.refresh(); });
-    connect(items, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter, [this] {
-            if (m_logic.openItems())
-                showPreview(grxfmxreportForm(m_ctx.dm.ADOQ_grxfmx), this, &m_files);
-        });
-    });
-    connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files,
-                         [this] { return report(); });
+    connectItemsButton(this, b[3], m_ctx, m_files, m_ctx.dm.ADODS_jzdcx);
+    connectReportButtons(this, b[4], b[5], m_ctx.prompter, m_files, [this] { return report(); });
 }
 
 void TjzdcxForm::prepare() {

@@ -30,8 +30,12 @@ bool TjzdcxLogic::query(const QueryPeriod& period, const QString& billNumber) {
         "SELECT [帐单号], [手牌号], [已收押金], [消费金额], [实收金额], [结算时间], [结算状态], "
         "[_seq] FROM [结帐状态] WHERE [结算时间]>=:begintime AND [结算时间]<:endtime");
     if (!n.isEmpty()) sql += QStringLiteral(" AND instr([帐单号], :zdh)>0");
+    QVariantMap params;
+    sql += rowsSoFar(m_ctx.db(), QStringLiteral("结帐状态"), params);
     list.setSql(sql + QStringLiteral(" ORDER BY [_seq]"), QStringLiteral("结帐状态"));
+    list.setPageRows(queryPageRows);
     list.clearParams();
+    list.setParam(QStringLiteral("lastseq"), params.value(QStringLiteral("lastseq")));
     list.setParam(QStringLiteral("begintime"), period.from);
     list.setParam(QStringLiteral("endtime"), period.until);
     if (!n.isEmpty()) list.setParam(QStringLiteral("zdh"), n);
@@ -54,10 +58,7 @@ bool TjzdcxLogic::openItems() {
 }
 
 void TjzdcxLogic::close() {
-    for (Dataset* ds : {&m_ctx.dm.ADODS_jzdcx, &m_ctx.dm.ADOQ_grxfmx}) {
-        ds->clearFilter();
-        ds->close();
-    }
+    closeLists({&m_ctx.dm.ADODS_jzdcx, &m_ctx.dm.ADOQ_grxfmx});
 }
 
 }  // namespace lanxi

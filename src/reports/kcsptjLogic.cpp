@@ -57,10 +57,7 @@ bool TkcsptjLogic::queryMovements(const QDate& first, const QDate& last, const Q
 }
 
 void TkcsptjLogic::close() {
-    for (Dataset* ds : {&m_ctx.dm.ADODS_kcsptj, &m_ctx.dm.ADODS_spjth}) {
-        ds->clearFilter();
-        ds->close();
-    }
+    closeLists({&m_ctx.dm.ADODS_kcsptj, &m_ctx.dm.ADODS_spjth});
 }
 
 }  // namespace lanxi

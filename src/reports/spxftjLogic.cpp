@@ -60,11 +60,11 @@ QString goodsSummarySql(bool named) {
            countedLines(named) + QStringLiteral(") t1) t2 GROUP BY [消费项目] ORDER BY [消费项目]");
 }
 
-QString goodsDetailSql(bool named) {
+QString goodsDetailSql(bool named, const QString& extra) {
     return QStringLiteral(
                "SELECT [消费项目], [项目单价], [打折比例], [消费数量], [应收金额], [入帐时间], "
                "[记帐人], [_seq] FROM [结帐清单]") +
-           countedLines(named) + QStringLiteral(" ORDER BY [入帐时间], [_seq]");
+           countedLines(named) + extra + QStringLiteral(" ORDER BY [入帐时间], [_seq]");
 }
 
 TspxftjLogic::TspxftjLogic(const Context& ctx) : m_ctx(ctx) {}
@@ -104,18 +104,20 @@ bool TspxftjLogic::detail(const QueryPeriod& period, const QString& name) {
     Dataset& list = m_ctx.dm.ADOQ_spxfmx;
     list.close();
     list.clearFilter();
-    list.setSql(goodsDetailSql(!n.isEmpty()), QStringLiteral("结帐清单"));
+    QVariantMap params;
+    const QString soFar =
+        rowsSoFar(m_ctx.db(), QStringLiteral("结帐清单"), params, QStringLiteral("[结帐清单]."));
+    list.setSql(goodsDetailSql(!n.isEmpty(), soFar), QStringLiteral("结帐清单"));
+    list.setPageRows(queryPageRows);
     list.clearParams();
     bindRange([&](const QString& k, const QVariant& v) { list.setParam(k, v); }, period, n);
+    list.setParam(QStringLiteral("lastseq"), params.value(QStringLiteral("lastseq")));
     list.open();
     return true;
 }
 
 void TspxftjLogic::close() {
-    for (Dataset* ds : {&m_ctx.dm.ADODS_spxfhz, &m_ctx.dm.ADOQ_spxfmx}) {
-        ds->clearFilter();
-        ds->close();
-    }
+    closeLists({&m_ctx.dm.ADODS_spxfhz, &m_ctx.dm.ADOQ_spxfmx});
 }
 
 }  // namespace lanxi

@@ -32,6 +32,6 @@ double averagePrice(double quantity, double amount);
 // The grouped statement of the summary (:begintime, :endtime and, when named, :mc).
 QString goodsSummarySql(bool named);
 // The detail lines' statement (same parameters).
-QString goodsDetailSql(bool named);
+QString goodsDetailSql(bool named, const QString& extra = {});
 
 }  // namespace lanxi

@@ -32,40 +32,28 @@ TsymxcxForm::TsymxcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
     m_period.addTo(row, 1, true, QStringLiteral("起始时间："), QStringLiteral("终止时间："));
     row->addWidget(new QLabel(QStringLiteral("收款方式：")));
     row->addWidget(ComboBox2);
-    QToolButton* find = querySpeedButton(1, QStringLiteral("查询"));
-    QToolButton* refresh = querySpeedButton(2, QStringLiteral("刷新"));
-    QToolButton* items = querySpeedButton(3, QStringLiteral("列清单"));
-    QToolButton* print = querySpeedButton(4, QStringLiteral("打印"));
-    QToolButton* exportButton = querySpeedButton(5, QStringLiteral("导出"));
     row->addStretch();
-    auto* buttons = new QHBoxLayout;
-    for (QToolButton* b : {find, refresh, items, print, exportButton}) buttons->addWidget(b);
-    buttons->addStretch();
+    QVector<QToolButton*> b;
+    QHBoxLayout* buttons =
+        speedButtonRow({QStringLiteral("查询"), QStringLiteral("刷新"), QStringLiteral("列清单"),
+                        QStringLiteral("打印"), QStringLiteral("导出")},
+                       b);
     auto* v = new QVBoxLayout(this);
     v->addLayout(row);
     v->addLayout(buttons);
     v->addWidget(captionBar(QStringLiteral("收银员收款明细")));
     v->addWidget(
-        queryGrid(1, &m_ctx.dm.ADODS_jzd,
-                  {QStringLiteral("押金"), QStringLiteral("消费金额"), QStringLiteral("优惠金额"),
-                   QStringLiteral("实收金额"), QStringLiteral("签单/抹零"), QStringLiteral("现金"),
-                   QStringLiteral("储值卡"), QStringLiteral("代金券"), QStringLiteral("信用卡")}),
+        queryGrid(1, &m_ctx.dm.ADODS_jzd, QStringList{QStringLiteral("押金")} << takingsFields()),
         1);
-    connect(find, &QToolButton::clicked, this, &TsymxcxForm::query);
+    connect(b[0], &QToolButton::clicked, this, &TsymxcxForm::query);
     // "刷新": the same bills read again, every cashier and way.
-    connect(refresh, &QToolButton::clicked, this, [this] {
+    connect(b[1], &QToolButton::clicked, this, [this] {
         ComboBox1->setCurrentIndex(0);
         ComboBox2->setCurrentIndex(0);
         query();
     });
-    connect(items, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter, [this] {
-            if (m_logic.openItems())
-                showPreview(grxfmxreportForm(m_ctx.dm.ADOQ_grxfmx), this, &m_files);
-        });
-    });
-    connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files,
-                         [this] { return report(); });
+    connectItemsButton(this, b[2], m_ctx, m_files, m_ctx.dm.ADODS_jzd);
+    connectReportButtons(this, b[3], b[4], m_ctx.prompter, m_files, [this] { return report(); });
 }
 
 void TsymxcxForm::query() {

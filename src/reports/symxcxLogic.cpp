@@ -38,15 +38,17 @@ bool TsymxcxLogic::query(const QueryPeriod& period, const QString& cashier, cons
     Dataset& list = m_ctx.dm.ADODS_jzd;
     list.close();
     list.clearFilter();
+    ReadTransaction read(m_ctx.db());
+    where += rowsSoFar(m_ctx.db(), QStringLiteral("结帐单"), params);
     list.setSql(QStringLiteral("SELECT * FROM [结帐单] WHERE [收款时间]>=:begintime AND "
                                "[收款时间]<:endtime") +
                     where + QStringLiteral(" ORDER BY [收款时间] DESC, [_seq] DESC"),
                 QStringLiteral("结帐单"));
+    list.setPageRows(queryPageRows);
     list.clearParams();
     list.setParam(QStringLiteral("begintime"), period.from);
     list.setParam(QStringLiteral("endtime"), period.until);
     for (auto it = params.cbegin(); it != params.cend(); ++it) list.setParam(it.key(), it.value());
-    ReadTransaction read(m_ctx.db());
     list.open();
     m_totals = readTakings(m_ctx.db(), period, where, params);
     read.done();
@@ -58,10 +60,7 @@ bool TsymxcxLogic::openItems() {
 }
 
 void TsymxcxLogic::close() {
-    for (Dataset* ds : {&m_ctx.dm.ADODS_jzd, &m_ctx.dm.ADOQ_grxfmx}) {
-        ds->clearFilter();
-        ds->close();
-    }
+    closeLists({&m_ctx.dm.ADODS_jzd, &m_ctx.dm.ADOQ_grxfmx});
 }
 
 }  // namespace lanxi

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -117,6 +118,26 @@ TVornPreview::TVornPreview(PreparedReport report, QWidget* parent, FilePicker* f
 
     resize(1180, 800);
     showState();
+    if (!m_report.finished()) {
+        m_layout = new QTimer(this);
+        m_layout->setInterval(0);
+        connect(m_layout, &QTimer::timeout, this, &TVornPreview::layOutNextPart);
+        m_layout->start();
+    }
+}
+
+void TVornPreview::layOutNextPart() {
+    m_report.layOutMore(300);
+    if (m_report.finished() && m_layout) m_layout->stop();
+    m_state.setPageCount(m_report.pageCount());
+    showState();
+    m_page->update();
+}
+
+void TVornPreview::finishLayout() {
+    if (m_report.finished()) return;
+    m_report.finish();
+    layOutNextPart();
 }
 
 QToolButton* TVornPreview::addButton(const char* name, const QString& hint,
@@ -178,6 +199,7 @@ void TVornPreview::ToolButton7Click() {
 }
 
 void TVornPreview::ToolButton8Click() {
+    finishLayout();
     m_state.lastPage();
     showState();
 }
@@ -199,6 +221,7 @@ void TVornPreview::configure(QPrinter& printer) const {
 }
 
 void TVornPreview::ToolButton10Click() {
+    finishLayout();
     QPrinter printer(QPrinter::HighResolution);
     configure(printer);
     QPrintDialog dialog(&printer, this);
@@ -217,6 +240,7 @@ void TVornPreview::ToolButton10Click() {
 }
 
 void TVornPreview::ToolButton11Click() {
+    finishLayout();
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         MessagePrompter(this).warning(QStringLiteral("没有可用的打印机，请先安装打印机！"));
         return;
@@ -231,6 +255,7 @@ void TVornPreview::ToolButton11Click() {
 }
 
 void TVornPreview::ToolButton12Click() {
+    finishLayout();
     QString path = m_files->saveFile(this, QStringLiteral("保存为PDF文件"),
                                      m_report.caption + QStringLiteral(".pdf"),
                                      QStringLiteral("PDF 文件 (*.pdf)"));
@@ -251,6 +276,9 @@ TVornPreview* showPreview(PreparedReport report, QWidget* parent, FilePicker* fi
 }
 
 TVornPreview* showPreview(const ReportForm& form, QWidget* parent, FilePicker* files) {
+    // A long list read page by page: its first pages at once, the rest in the preview.
+    if (form.list && form.list->canFetchMore())
+        return showPreview(prepareFirstPages(form), parent, files);
     // A long report shows how far it is after half a second and can be stopped.
     QProgressDialog progress(QStringLiteral("正在准备报表……"), QStringLiteral("取消"), 0, 1,
                              parent);

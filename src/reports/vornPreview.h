@@ -9,6 +9,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QSlider;
+class QTimer;
 class QToolButton;
 class QPrinter;
 
@@ -34,7 +35,9 @@ private:
 };
 
 // "打印预览": shows the prepared pages of one report, zooms and pages through them, sets up
-// the printer, prints and saves as PDF. Never modal; frees itself when closed.
+// the printer, prints and saves as PDF. Never modal; frees itself when closed. A long list
+// prepared in parts (prepareFirstPages) shows its first pages at once and lays out the rest
+// in the background; printing, saving or going to the last page waits for the rest.
 class TVornPreview : public QMainWindow {
     Q_OBJECT
 public:
@@ -60,6 +63,10 @@ private:
     QToolButton* addButton(const char* name, const QString& hint, void (TVornPreview::*handler)());
     void showState();
     void configure(QPrinter& printer) const;
+    // A report laid out in parts: the next part, in the background while the first pages
+    // show; finishLayout lays out what is left at once (before printing or the last page).
+    void layOutNextPart();
+    void finishLayout();
 
     PreparedReport m_report;
     PreviewState m_state;
@@ -70,6 +77,7 @@ private:
     QSlider* TrackBar1 = nullptr;
     QLabel* m_pageLabel = nullptr;
     QPushButton* BitBtn1 = nullptr;
+    QTimer* m_layout = nullptr;
 };
 
 }  // namespace lanxi

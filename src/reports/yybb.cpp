@@ -21,10 +21,7 @@
 namespace lanxi {
 
 namespace {
-const QStringList amountColumns = {
-    QStringLiteral("消费金额"),  QStringLiteral("优惠金额"), QStringLiteral("实收金额"),
-    QStringLiteral("签单/抹零"), QStringLiteral("现金"),     QStringLiteral("储值卡"),
-    QStringLiteral("代金券"),    QStringLiteral("信用卡"),   QStringLiteral("充值金额")};
+const QStringList amountColumns = takingsFields() << QStringLiteral("充值金额");
 
 QWidget* choiceBox(QRadioButton* (&buttons)[4], int first, QWidget* owner) {
     auto* box = new QWidget;

@@ -69,17 +69,28 @@ QString periodWhere(bool narrowed) {
 
 }  // namespace
 
+QStringList takingsFields() {
+    return {QStringLiteral("消费金额"),
+            QStringLiteral("优惠金额"),
+            QStringLiteral("实收金额"),
+            QStringLiteral("签单/抹零"),
+            code::payCash,
+            code::payCard,
+            code::payVoucher,
+            code::payCredit};
+}
+
 QStringList billChoiceCaptions() {
     return {QStringLiteral("全部帐单"), QStringLiteral("已结帐单"), QStringLiteral("挂帐单"),
             QStringLiteral("免费单")};
 }
 
-QString dayListSql(bool narrowed) {
+QString dayListSql(bool narrowed, const QString& extra) {
     return QStringLiteral(
                "SELECT [帐单号], [手牌号], [进店时间], [消费金额], [优惠金额], [实收金额], "
                "[签单/抹零], [结帐状态], [现金], [储值卡], [代金券], [信用卡], [收款人], "
                "[收款时间], [_seq] FROM [结帐单]") +
-           periodWhere(narrowed) + QStringLiteral(" ORDER BY [_seq]");
+           periodWhere(narrowed) + extra + QStringLiteral(" ORDER BY [_seq]");
 }
 
 Takings readTakings(Connection& db, const QueryPeriod& period, const QString& where,
@@ -138,11 +149,15 @@ bool TyybbLogic::queryDays(const QueryPeriod& period, BillChoice choice) {
     Dataset& list = m_ctx.dm.ADODS_ryybb;
     list.close();
     list.clearFilter();
-    list.setSql(dayListSql(choice != BillChoice::All), QStringLiteral("结帐单"));
-    bindTakings(list, period, choice);
     ReadTransaction read(m_ctx.db());
+    QVariantMap params = stateParams(choice);
+    const QString soFar = rowsSoFar(m_ctx.db(), QStringLiteral("结帐单"), params);
+    list.setSql(dayListSql(choice != BillChoice::All, soFar), QStringLiteral("结帐单"));
+    list.setPageRows(queryPageRows);
+    bindTakings(list, period, choice);
+    list.setParam(QStringLiteral("lastseq"), params.value(QStringLiteral("lastseq")));
     list.open();
-    m_dayTotals = readTakings(m_ctx.db(), period, stateWhere(choice), stateParams(choice));
+    m_dayTotals = readTakings(m_ctx.db(), period, stateWhere(choice) + soFar, params);
     read.done();
     return true;
 }
@@ -165,10 +180,7 @@ bool TyybbLogic::queryMonth(const QDate& first, const QDate& last, BillChoice ch
 }
 
 void TyybbLogic::close() {
-    for (Dataset* ds : {&m_ctx.dm.ADODS_ryybb, &m_ctx.dm.ADODS_yyybb}) {
-        ds->clearFilter();
-        ds->close();
-    }
+    closeLists({&m_ctx.dm.ADODS_ryybb, &m_ctx.dm.ADODS_yyybb});
 }
 
 QVector<DayBar> TyybbLogic::monthBars() const {

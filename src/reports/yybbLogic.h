@@ -12,12 +12,17 @@ namespace lanxi {
 enum class BillChoice { All, Settled, Hung, Free };
 QStringList billChoiceCaptions();
 
-// What the takings of a period add up to. Every amount is summed in cents.
-//  - consumed, discount, signedOff: the consumption of settled, hung and free bills; voided
-//    bills and recharge receipts never count as consumption.
-//  - received, cash, card, voucher, credit: what was taken in, every receipt but voided ones,
-//    so a recharge's money counts once, when it is paid in (received and cash), and the
-//    stored value spent later counts under card only (never again as received).
+// What the takings of a period add up to: the receipts whose payment time (收款时间) lies in
+// the period, every amount summed in cents.
+//  - consumed, discount, signedOff: the consumption, discount and signed-off part of the
+//    settled, hung and free bills; voided bills and recharge receipts never count as
+//    consumption. A hung bill counts when it was hung until it is settled, then on the day
+//    it is settled (its receipt takes the settlement's time).
+//  - received (实收金额): the cash taken, as the checkout writes it (deposits included; a card,
+//    voucher or credit-card payment adds nothing to it), over every receipt but voided ones,
+//    so a recharge's money counts once, when it is paid in (received and cash).
+//  - cash, card, voucher, credit: each payment way over every receipt but voided ones; the
+//    stored value spent later counts under card only, never again as received or cash.
 //  - recharged / recharges: the recharge receipts' received amount (already within received
 //    and cash) and their count; voidedAmount / voids: the consumption of voided bills (in no
 //    other total) and their count.
@@ -37,6 +42,10 @@ struct Takings {
     int voids = 0;
 };
 
+// The takings columns of the bill lists in their order: what was consumed, the discount, what
+// was received and signed off (the first four), then what came in each way.
+QStringList takingsFields();
+
 // One bar of the month chart: a payment day and what was taken in.
 struct DayBar {
     QDate day;
@@ -49,7 +58,8 @@ class TyybbLogic {
 public:
     explicit TyybbLogic(const Context& ctx);
 
-    // Day page "查询": the bills paid in the period, and their totals read with them.
+    // Day page "查询": the bills paid in the period (read page by page), and their totals
+    // read with the first page.
     bool queryDays(const QueryPeriod& period, BillChoice choice);
     // Month page "查询": one row per payment day of the dates' range.
     bool queryMonth(const QDate& first, const QDate& last, BillChoice choice);
@@ -73,8 +83,9 @@ private:
 };
 
 // The statements, for the benchmarks and the tests: the day list, the totals of a period and
-// the per-day sums, each with :begintime, :endtime and, when `narrowed`, :jzzt.
-QString dayListSql(bool narrowed);
+// the per-day sums, each with :begintime, :endtime and, when `narrowed`, :jzzt; `extra`
+// narrows the day list further (" AND ...").
+QString dayListSql(bool narrowed, const QString& extra = {});
 QString takingsSql(bool narrowed);
 QString monthSql(bool narrowed);
 // Binds the parameters those statements take.

@@ -425,6 +425,15 @@ TEST_F(Corrections, TheDetailOfATagShowsItsLinesTotalAndRoom) {
     EXPECT_FALSE(showTagDetail(*ctx, u("120")));
 }
 
+TEST_F(Corrections, TheRoomShownIsTheLatestRoomLine) {
+    row("101", "T001包间", 100, 1);
+    row("101", "果盘", 38, 1);
+    row("101", "T003包间", 100, 1);  // moved on to another room
+    const auto detail = showTagDetail(*ctx, u("101"));
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(roomCaption(detail->room), u("所在包间：T003"));
+}
+
 TEST_F(Corrections, TheGuestsOfARoomAreItsNodes) {
     row("101", "T001包间", 100, 1);
     exec(u("UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]='101;102;' WHERE [编号]='T001'"));

@@ -76,6 +76,26 @@ TEST_F(Schema, UpgradeRunsTwiceSafely) {
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [操作人员]")).toInt(), 1);
 }
 
+// A database made before the stock movements' date index existed gets it on its next start.
+TEST_F(Schema, OlderDatabaseGetsTheMovementDateIndex) {
+    const bool lite = db().engine() == Engine::SQLite;
+    const QString where =
+        lite ? s(" FROM sqlite_master WHERE type='index' AND tbl_name='商品进退单' AND sql LIKE "
+                 "'%日期%'")
+             : s(" FROM pg_indexes WHERE tablename='商品进退单' AND indexdef LIKE '%日期%'");
+    const QString count = s("SELECT count(*)") + where;
+    ASSERT_EQ(scalar(count).toInt(), 1);
+    const QString name = (lite ? s("SELECT name") : s("SELECT indexname")) + where;
+    db().run(QStringLiteral("DROP INDEX [%1]").arg(scalar(name).toString()));
+    db().run(s("DELETE FROM [_schema_version] WHERE [version]>=8"));
+    ASSERT_EQ(scalar(count).toInt(), 0);
+    schema::upgrade(db());
+    EXPECT_EQ(scalar(count).toInt(), 1);
+    EXPECT_EQ(schema::storedVersion(db()), schema::latestVersion());
+    schema::upgrade(db());
+    EXPECT_EQ(scalar(count).toInt(), 1);
+}
+
 TEST(SchemaEmpty, TablesWithoutStarterRows) {
     TestDatabase empty(false);
     EXPECT_EQ(Query::scalar(empty.connection(), s("SELECT count(*) FROM [操作人员]")).toInt(), 0);

@@ -7,8 +7,10 @@
 #include "app/BoardUpdates.h"
 #include "app/Context.h"
 #include "app/Session.h"
+#include "app/kit/DatasetModel.h"
 #include "app/kit/FilePicker.h"
 #include "db/Codes.h"
+#include "db/Money.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "reports/PreparedReport.h"
@@ -66,7 +68,8 @@ public:
             {"ZD202611150001", "挂帐", at(11, 15, 20), 200, 0, 0, 0, 0, 0},
             {"ZD202611150002", "充值卡充值", at(11, 15, 21), 1100, 100, 1000, 0, 1000, 0},
             {"ZD202611200001", "退单", at(11, 20, 13), 80, 0, 0, 0, 0, 0},
-            {"ZD202611300001", "已结帐", at(11, 30, 18), 300.1, 0.1, 150, 0, 0, 150, "张三",
+            // Paid from a stored-value card: the checkout writes no cash taken (实收金额 0).
+            {"ZD202611300001", "已结帐", at(11, 30, 18), 300.1, 0.1, 0, 0, 0, 150, "张三",
              "储值卡"},
             {"ZD202611300002", "免费", at(11, 30, 23, 59, 59), 50, 50, 0, 0, 0, 0},
             {"ZD202612010001", "已结帐", at(12, 1, 0, 0, 0), 60, 0, 60, 0, 60, 0},
@@ -165,7 +168,9 @@ TEST_F(Queries, MonthCountsTheLastDayAndLeavesMidnightToTheNextMonth) {
     const Takings& t = logic.monthTotals();
     EXPECT_DOUBLE_EQ(t.consumed, 650.1);  // 100 + 200 + 300.1 + 50
     EXPECT_DOUBLE_EQ(t.discount, 60.1);
-    EXPECT_DOUBLE_EQ(t.received, 1240);  // 90 + 1000 + 150
+    // 90 in cash and the recharge's 1000; the card's 150 is stored value recharged before,
+    // never taken in a second time.
+    EXPECT_DOUBLE_EQ(t.received, 1090);
     EXPECT_DOUBLE_EQ(t.cash, 1090);
     EXPECT_DOUBLE_EQ(t.card, 150);
     EXPECT_DOUBLE_EQ(t.recharged, 1000);
@@ -405,11 +410,11 @@ TEST_F(Queries, ExportedMonthHoldsTheReportTotals) {
     ASSERT_FALSE(xml.isEmpty());
     // Row 5 holds the column headings, rows 6–9 the four days, row 10 the totals.
     for (const char* cell :
-         {"<c r=\"B10\" s=\"3\"><v>650.1</v>", "<c r=\"D10\" s=\"3\"><v>1240</v>",
+         {"<c r=\"B10\" s=\"3\"><v>650.1</v>", "<c r=\"D10\" s=\"3\"><v>1090</v>",
           "<c r=\"J10\" s=\"3\"><v>1000</v>"})
         EXPECT_TRUE(xml.contains(cell)) << cell << "\n" << xml.toStdString();
     const PreparedReport printed = prepareReport(form);
-    EXPECT_TRUE(printed.toText().contains("合计： | 650.10 | 60.10 | 1240.00"));
+    EXPECT_TRUE(printed.toText().contains("合计： | 650.10 | 60.10 | 1090.00"));
 }
 
 TEST_F(Queries, ExportAsksForAFileAndCancelWritesNothing) {
@@ -465,7 +470,7 @@ TEST_F(Queries, ReportWindowOpensOnTheMonthSoFar) {
     files.answer(dir.filePath("day.xlsx"));
     test::click(form.findChild<QToolButton*>("SpeedButton7"));  // "导出" on the day page
     EXPECT_TRUE(QFile::exists(dir.filePath("day.xlsx")));
-    EXPECT_TRUE(sheetXml(dir.filePath("day.xlsx")).contains("<c r=\"G12\" s=\"3\"><v>1240</v>"));
+    EXPECT_TRUE(sheetXml(dir.filePath("day.xlsx")).contains("<c r=\"G12\" s=\"3\"><v>1090</v>"));
     form.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
     test::click(form.findChild<QRadioButton*>("RadioButton5"));
     test::click(form.findChild<QToolButton*>("SpeedButton4"));
@@ -522,6 +527,57 @@ TEST_F(Queries, PreparingAReportCanBeCancelled) {
     const PreparedReport whole = prepareReport(form, [](int, int) { return true; });
     EXPECT_FALSE(whole.cancelled);
     EXPECT_GT(whole.pageCount(), 20);
+}
+
+// A long list is read page by page: the first page with the totals, the next ones as the grid
+// scrolls, a print or an export reads the rest. A bill settled at another station after the
+// first page is in none of the pages, so the pages still add up to the totals shown.
+TEST_F(Queries, LongListsArePagedAndKeepToTheirTotals) {
+    for (int i = 0; i < 450; ++i) {
+        const QByteArray number = QString("ZD20261110%1").arg(i, 4, 10, QChar('0')).toUtf8();
+        addBill({.number = number.constData(),
+                 .state = "已结帐",
+                 .paid = at(11, 10, 8).addSecs(60 * i),
+                 .consumed = 10.1,
+                 .discount = 0,
+                 .received = 10.1,
+                 .signedOff = 0,
+                 .cash = 10.1,
+                 .card = 0});
+    }
+    TsymxcxLogic logic(ctx());
+    ASSERT_TRUE(logic.query(QueryPeriod::ofDays(nov1, nov30), allCashiers, allPaymentWays));
+    Dataset& list = dm().ADODS_jzd;
+    EXPECT_EQ(list.recordCount(), queryPageRows);
+    EXPECT_TRUE(list.canFetchMore());
+    const double received = logic.totals().received;
+    EXPECT_DOUBLE_EQ(received, 5635);
+
+    // The newest bill of the month, settled elsewhere after the first page was read.
+    auto other = m_db->openAnother();
+    Query(*other,
+          "INSERT INTO [结帐单] ([帐单号],[收款时间],[结帐状态],[消费金额],[实收金额],[收款人]) "
+          "VALUES ('ZD202611300009','2026-11-30 22:00:00','已结帐',10,10,'超级用户')")
+        .exec();
+
+    // The grid reads the next page when scrolled to its end.
+    DatasetModel model;
+    model.setDataset(&list);
+    ASSERT_TRUE(model.canFetchMore());
+    model.fetchMore();
+    EXPECT_EQ(model.rowCount(), 2 * queryPageRows);
+
+    prepareReport(skmxreportForm(list, "a", "b", logic.totals()));
+    EXPECT_FALSE(list.canFetchMore());
+    EXPECT_EQ(model.rowCount(), 456);
+    QStringList numbers = column(list, "帐单号");
+    EXPECT_FALSE(numbers.contains("ZD202611300009"));
+    numbers.removeDuplicates();
+    EXPECT_EQ(numbers.size(), 456);
+    Cents sum = Cents::fromCount(0);
+    for (int r = 0; r < list.recordCount(); ++r)
+        sum += Cents(list.valueAt(r, "实收金额").toDouble());
+    EXPECT_DOUBLE_EQ(sum.yuan(), received);
 }
 
 // A list and its totals read in one read transaction see one snapshot: a checkout committed
