@@ -47,8 +47,7 @@ void BM_MonthReport(benchmark::State& state) {
 }
 void BM_MonthReport_RawAggregate(benchmark::State& state) {
     qint64 n = 0;
-    for (auto _ : state)
-        n = raw(monthSql(false), monthParams) + raw(takingsSql(false), monthParams);
+    for (auto _ : state) n = raw(monthSql(false), monthParams);
     state.counters["rows"] = double(n);
 }
 

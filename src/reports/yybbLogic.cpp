@@ -119,17 +119,23 @@ Takings readTakings(Connection& db, const QueryPeriod& period, const QString& wh
     return t;
 }
 
-QString takingsSql(bool narrowed) {
-    return QStringLiteral("SELECT ") + takingsColumns() +
-           QStringLiteral(", sum(CASE WHEN %1 THEN 1 ELSE 0 END) AS [充值笔数], ").arg(isRecharge) +
-           centsSum(QStringLiteral("消费金额"), isVoided, QStringLiteral("退单金额")) +
-           QStringLiteral(", sum(CASE WHEN %1 THEN 1 ELSE 0 END) AS [退单笔数] FROM [结帐单]")
-               .arg(isVoided) +
-           periodWhere(narrowed);
+QString countColumns(const QString& prefix) {
+    return QStringLiteral("sum(CASE WHEN %1 THEN 1 ELSE 0 END) AS [%2充值笔数], ")
+               .arg(isRecharge, prefix) +
+           centsSum(QStringLiteral("消费金额"), isVoided, prefix + QStringLiteral("退单金额")) +
+           QStringLiteral(", sum(CASE WHEN %1 THEN 1 ELSE 0 END) AS [%2退单笔数]")
+               .arg(isVoided, prefix);
 }
 
+QString takingsSql(bool narrowed) {
+    return QStringLiteral("SELECT ") + takingsColumns() + QStringLiteral(", ") +
+           countColumns(QString()) + QStringLiteral(" FROM [结帐单]") + periodWhere(narrowed);
+}
+
+// The counts and the voided consumption of a group, hidden columns of the per-day rows.
 QString monthSql(bool narrowed) {
     return QStringLiteral("SELECT substr([收款时间],1,10) AS [结算日期], ") + takingsColumns() +
+           QStringLiteral(", ") + countColumns(QStringLiteral("_")) +
            QStringLiteral(" FROM [结帐单]") + periodWhere(narrowed) +
            QStringLiteral(" GROUP BY substr([收款时间],1,10) ORDER BY substr([收款时间],1,10)");
 }
@@ -170,10 +176,25 @@ bool TyybbLogic::queryMonth(const QDate& first, const QDate& last, BillChoice ch
     list.clearFilter();
     list.setSql(monthSql(choice != BillChoice::All));
     bindTakings(list, period, choice);
-    ReadTransaction read(m_ctx.db());
     list.open();
-    m_monthTotals = readTakings(m_ctx.db(), period, stateWhere(choice), stateParams(choice));
-    read.done();
+    // The totals add up the days' sums (each already in cents): one statement for both.
+    m_monthTotals = Takings();
+    Takings& t = m_monthTotals;
+    const std::pair<const char*, double*> sums[] = {
+        {"消费金额", &t.consumed},     {"优惠金额", &t.discount}, {"实收金额", &t.received},
+        {"签单/抹零", &t.signedOff},   {"现金", &t.cash},         {"储值卡", &t.card},
+        {"代金券", &t.voucher},        {"信用卡", &t.credit},     {"充值金额", &t.recharged},
+        {"_退单金额", &t.voidedAmount}};
+    for (const auto& [field, total] : sums) {
+        Cents sum;
+        for (int r = 0; r < list.recordCount(); ++r)
+            sum += Cents(list.valueAt(r, QString::fromUtf8(field)).toDouble());
+        *total = sum.yuan();
+    }
+    for (int r = 0; r < list.recordCount(); ++r) {
+        t.recharges += int(list.valueAt(r, QStringLiteral("_充值笔数")).toLongLong());
+        t.voids += int(list.valueAt(r, QStringLiteral("_退单笔数")).toLongLong());
+    }
     m_monthFirst = first;
     m_monthLast = last;
     return true;

@@ -61,7 +61,8 @@ public:
     // Day page "查询": the bills paid in the period (read page by page), and their totals
     // read with the first page.
     bool queryDays(const QueryPeriod& period, BillChoice choice);
-    // Month page "查询": one row per payment day of the dates' range.
+    // Month page "查询": one row per payment day of the dates' range, in one statement; the
+    // totals are the days' sums added up.
     bool queryMonth(const QDate& first, const QDate& last, BillChoice choice);
     // Leaving the window: both lists closed.
     void close();

@@ -16,6 +16,7 @@
 #include "reports/PreparedReport.h"
 #include "reports/QueryReports.h"
 #include "reports/ReportPainter.h"
+#include "reports/ReportPreview.h"
 #include "reports/XlsxExport.h"
 #include "reports/bkxfmx.h"
 #include "reports/bkxfmxLogic.h"
@@ -27,13 +28,16 @@
 #include "reports/spxftjLogic.h"
 #include "reports/symxcx.h"
 #include "reports/symxcxLogic.h"
+#include "reports/vornPreview.h"
 #include "reports/yybb.h"
 #include "reports/yybbLogic.h"
 #include "reports/yycx.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -139,6 +143,21 @@ public:
              {"sl", qty},
              {"je", amount},
              {"sj", when}});
+    }
+    // n bills of 10.10 in cash, paid a minute apart from 08:00 on 10 November.
+    void addManyBills(int n) {
+        for (int i = 0; i < n; ++i) {
+            const QByteArray number = QString("ZD20261110%1").arg(i, 4, 10, QChar('0')).toUtf8();
+            addBill({.number = number.constData(),
+                     .state = "已结帐",
+                     .paid = at(11, 10, 8).addSecs(60 * i),
+                     .consumed = 10.1,
+                     .discount = 0,
+                     .received = 10.1,
+                     .signedOff = 0,
+                     .cash = 10.1,
+                     .card = 0});
+        }
     }
     QStringList column(Dataset& ds, const QString& field) {
         QStringList out;
@@ -533,18 +552,7 @@ TEST_F(Queries, PreparingAReportCanBeCancelled) {
 // scrolls, a print or an export reads the rest. A bill settled at another station after the
 // first page is in none of the pages, so the pages still add up to the totals shown.
 TEST_F(Queries, LongListsArePagedAndKeepToTheirTotals) {
-    for (int i = 0; i < 450; ++i) {
-        const QByteArray number = QString("ZD20261110%1").arg(i, 4, 10, QChar('0')).toUtf8();
-        addBill({.number = number.constData(),
-                 .state = "已结帐",
-                 .paid = at(11, 10, 8).addSecs(60 * i),
-                 .consumed = 10.1,
-                 .discount = 0,
-                 .received = 10.1,
-                 .signedOff = 0,
-                 .cash = 10.1,
-                 .card = 0});
-    }
+    addManyBills(450);
     TsymxcxLogic logic(ctx());
     ASSERT_TRUE(logic.query(QueryPeriod::ofDays(nov1, nov30), allCashiers, allPaymentWays));
     Dataset& list = dm().ADODS_jzd;
@@ -578,6 +586,43 @@ TEST_F(Queries, LongListsArePagedAndKeepToTheirTotals) {
     for (int r = 0; r < list.recordCount(); ++r)
         sum += Cents(list.valueAt(r, "实收金额").toDouble());
     EXPECT_DOUBLE_EQ(sum.yuan(), received);
+}
+
+// A long list previews its first pages at once and lays out the rest in the background (or at
+// once for the last page); the window's own list stays as the grid read it.
+TEST_F(Queries, ALongListPreviewsItsFirstPagesAtOnce) {
+    addManyBills(450);
+    TsymxcxLogic logic(ctx());
+    ASSERT_TRUE(logic.query(QueryPeriod::ofDays(nov1, nov30), allCashiers, allPaymentWays));
+    const ReportForm form = skmxreportForm(dm().ADODS_jzd, "a", "b", logic.totals());
+    ScriptedFilePicker files;
+    const auto detailLines = [](const PreparedReport& r) { return r.toText().count("\ndetail: "); };
+    for (bool lastPageButton : {true, false}) {
+        QPointer<TVornPreview> p = showPreview(form, nullptr, &files);
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(p->report().finished());
+        EXPECT_EQ(detailLines(p->report()), queryPageRows);
+        EXPECT_FALSE(p->report().toText().contains("page-number"));
+        EXPECT_EQ(dm().ADODS_jzd.recordCount(), queryPageRows);
+        if (lastPageButton) {
+            test::click(p->findChild<QToolButton*>("ToolButton8"));
+        } else {
+            for (int i = 0; i < 1000 && !p->report().finished(); ++i)
+                QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(p->report().finished());
+        const PreparedReport& r = p->report();
+        EXPECT_EQ(detailLines(r), 456);
+        EXPECT_TRUE(r.toText().contains("summary: 合计： | 5195.10 | 60.10 | 5635.00"));
+        const QString last = QString("page-number: 第 %1 页，共 %1 页").arg(r.pageCount());
+        EXPECT_TRUE(r.toText().contains(last)) << r.pageCount();
+        EXPECT_EQ(p->state().pageCount(), r.pageCount());
+        if (lastPageButton) {
+            EXPECT_EQ(p->state().page(), r.pageCount());
+        }
+        EXPECT_EQ(dm().ADODS_jzd.recordCount(), queryPageRows);
+        delete p;
+    }
 }
 
 // A list and its totals read in one read transaction see one snapshot: a checkout committed
