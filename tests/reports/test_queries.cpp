@@ -604,6 +604,8 @@ TEST_F(Queries, ALongListPreviewsItsFirstPagesAtOnce) {
         EXPECT_EQ(detailLines(p->report()), queryPageRows);
         EXPECT_FALSE(p->report().toText().contains("page-number"));
         EXPECT_EQ(dm().ADODS_jzd.recordCount(), queryPageRows);
+        if (const QString shots = test::shotsFolder(); !shots.isEmpty() && lastPageButton)
+            test::grabToPng(p, shots + "/preview-long-list-first-pages.png");
         if (lastPageButton) {
             test::click(p->findChild<QToolButton*>("ToolButton8"));
         } else {
