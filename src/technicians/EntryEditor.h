@@ -14,7 +14,7 @@ class Dataset;
 
 namespace lanxi::technicians {
 
-// The frame the technicians' editors share (服务班次, 技师设置): a modal window with its
+// The frame the technicians' editors share (服务班次, 技师设置, 技师排班): a modal window with its
 // fields in a form above "确定" (BitBtn1) and "取消" (BitBtn2, closes without writing).
 class EditorFrame : public QDialog {
 public:
