@@ -288,9 +288,8 @@ TEST_F(MemberMoney, TransferWritesBothRowsAndStopsOnCancel) {
     EXPECT_EQ(prompter.last(), "非储值卡不能进行转帐！");
 }
 
-// Another station spends from the source while "确定转帐吗？" is open: the receiver was
-// already credited (the lower number goes first) when the debit finds too little, and the
-// whole transfer is undone.
+// Another station spends from the source while "确定转帐吗？" is open: the held row no longer
+// covers the amount, and neither card nor the transfer rows are written.
 TEST_F(MemberMoney, ATransferFailingHalfWayWritesNothing) {
     storedCard("S1", "李大海", 20);
     storedCard("S2", "王小丫", 300);
@@ -320,6 +319,10 @@ struct CentsCase {
     double receiver = 0;  // for a transfer: the receiver's balance as stored, then afterwards
     double receiverAfter = 0;
 };
+
+void PrintTo(const CentsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CentsRule : public MemberMoney, public ::testing::WithParamInterface<CentsCase> {};
 
