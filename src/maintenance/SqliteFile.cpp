@@ -123,14 +123,17 @@ FileCheck checkDatabaseFile(const QString& path, int latestVersion) {
     }
     r.schemaVersion = out.first().toInt();
     if (r.schemaVersion > latestVersion) {
-        r.problem =
-            QStringLiteral("所选文件来自较新版本的程序（数据库版本 %1，本程序 %2），不能恢复！")
-                .arg(r.schemaVersion)
-                .arg(latestVersion);
+        r.problem = newerVersionProblem(r.schemaVersion, latestVersion);
         return r;
     }
     r.ok = true;
     return r;
+}
+
+QString newerVersionProblem(int found, int latestVersion) {
+    return QStringLiteral("所选文件来自较新版本的程序（数据库版本 %1，本程序 %2），不能恢复！")
+        .arg(found)
+        .arg(latestVersion);
 }
 
 void removeJournalFiles(const QString& databaseFile) {

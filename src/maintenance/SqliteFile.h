@@ -21,6 +21,9 @@ struct FileCheck {
 // holds this program's tables and a schema version not newer than latestVersion.
 FileCheck checkDatabaseFile(const QString& path, int latestVersion);
 
+// Why a file written by a newer program (schema version `found`) cannot be restored.
+QString newerVersionProblem(int found, int latestVersion);
+
 // Removes the -wal and -shm files beside a database file that is closed.
 void removeJournalFiles(const QString& databaseFile);
 
