@@ -49,6 +49,7 @@ bool restoreSqlite(Connection& c, Prompter& prompter, const QString& file,
         // Both copies are made while the database is still open: the backup is copied next
         // to the live file (same disk, so the rename below is one step) and checked again.
         copyDatabaseFile(live, kept + QStringLiteral(".part"));
+        syncFile(kept + QStringLiteral(".part"));
         if (!renameOver(kept + QStringLiteral(".part"), kept))
             throw DbError(QStringLiteral("无法保存当前数据库的副本：%1").arg(kept));
         reachedStep(steps, "kept");
@@ -56,6 +57,7 @@ bool restoreSqlite(Connection& c, Prompter& prompter, const QString& file,
         const FileCheck again = checkDatabaseFile(incoming, schema::latestVersion());
         if (!again.ok) throw DbError(again.problem);
         QFile::setPermissions(incoming, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        syncFile(incoming);
         reachedStep(steps, "copied");
     } catch (const DbError& e) {
         QFile::remove(kept + QStringLiteral(".part"));
@@ -90,6 +92,7 @@ bool restoreSqlite(Connection& c, Prompter& prompter, const QString& file,
     }
     reachedStep(steps, "replaced");
     try {
+        syncFile(QFileInfo(live).absolutePath());  // the rename itself
         reopen(c, steps);
     } catch (const DbError& e) {
         c.close();

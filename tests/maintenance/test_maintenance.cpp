@@ -143,6 +143,34 @@ TEST_F(MaintenanceTest, BackupWhileAnotherStationSettlesIsConsistent) {
     }
 }
 
+TEST_F(MaintenanceTest, ACopyOfADamagedDatabaseFailsItsCheck) {
+    if (!sqlite()) GTEST_SKIP() << "the file check is the embedded database's";
+    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    // A table's page overwritten in a copy of the database.
+    const QString damaged = QDir(folder.path()).filePath("damaged.qvd");
+    ASSERT_TRUE(QFile::copy(backupFile(), damaged));
+    ConnectionSettings s;
+    s.sqlitePath = damaged;
+    int root = 0, pageSize = 0;
+    {
+        Connection c(s);
+        c.open();
+        root = Query::scalar(c, "SELECT rootpage FROM sqlite_master WHERE name = '手牌房间'").toInt();
+        pageSize = Query::scalar(c, "PRAGMA page_size").toInt();
+        c.run("PRAGMA journal_mode=DELETE");
+    }
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
+    f.write(QByteArray(64, '\x7f'));
+    f.close();
+    const QString copy = QDir(folder.path()).filePath("copy.qvb");
+    const FileCheck check = writeCheckedCopy(damaged, copy, schema::latestVersion());
+    EXPECT_FALSE(check.ok);
+    EXPECT_TRUE(check.problem.startsWith("数据库文件已损坏：")) << check.problem.toStdString();
+    EXPECT_FALSE(checkDatabaseFile(damaged, schema::latestVersion()).ok);
+}
+
 TEST_F(MaintenanceTest, RestoreRefusesWhatIsNoBackupAndLeavesTheDatabase) {
     addMember("A1");
     const QString text = QDir(folder.path()).filePath("notes.qvb");
