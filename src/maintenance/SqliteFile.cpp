@@ -172,8 +172,11 @@ void copyDatabaseFile(const QString& source, const QString& target) {
     Handle to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!to.error().isEmpty()) throw DbError(to.error());
     // Until it is checked and flushed the copy is scratch: no journal and no flush per
-    // write (the caller syncs it once).
-    if (!to.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF")) throw DbError(to.error());
+    // write (the caller syncs it once), no lock taken per step, and a small cache (the
+    // pages go straight on to the file).
+    if (!to.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
+                 "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=100"))
+        throw DbError(to.error());
     backupInto(to, source);
     // The copy is a plain rollback-journal file: nothing lives beside it.
     if (!to.exec("PRAGMA journal_mode=DELETE")) throw DbError(to.error());
