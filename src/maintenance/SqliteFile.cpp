@@ -10,10 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -80,24 +77,21 @@ QString quoted(const QString& name) {
            QLatin1Char('"');
 }
 
-// A handle on the database to check; its error() tells why it could not be opened.
-using Opener = std::function<std::unique_ptr<Handle>()>;
-
 // The quick check of each table (its b-tree and its indexes), the schema table first (with it
-// the list of free pages), on several connections at once; the larger tables (by their
-// highest rowid) are taken first. The first problem found, or empty.
-QString quickCheckByTable(const Opener& open) {
-    const std::unique_ptr<Handle> first = open();
+// the list of free pages), each on one of several read-only connections to uri at once; the
+// larger tables (by their highest rowid) are taken first. The first problem found, or empty.
+// What this leaves out of one whole quick check is only the count of pages across the
+// b-trees (a page that none uses, or two).
+QString quickCheckByTable(const QString& uri, Handle& first) {
     QStringList tables;
-    if (!first->error().isEmpty() ||
-        !first->rows("SELECT name FROM sqlite_schema WHERE type = 'table'", tables))
-        return first->error();
+    if (!first.rows("SELECT name FROM sqlite_schema WHERE type = 'table'", tables))
+        return first.error();
     std::vector<std::pair<qint64, QString>> bySize;
     for (const QString& t : std::as_const(tables)) {
         QStringList last;
         const QByteArray sql = QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(t)).toUtf8();
         // A table without rowid cannot say: it counts as small.
-        bySize.emplace_back(first->rows(sql.constData(), last) ? last.value(0).toLongLong() : 0, t);
+        bySize.emplace_back(first.rows(sql.constData(), last) ? last.value(0).toLongLong() : 0, t);
     }
     std::sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a > b; });
     QStringList order{QStringLiteral("sqlite_schema")};
@@ -108,17 +102,18 @@ QString quickCheckByTable(const Opener& open) {
     QString problem;
     const auto report = [&](const QString& p) {
         const std::lock_guard<std::mutex> lock(found);
-        if (problem.isEmpty()) problem = p;
+        if (problem.isEmpty()) problem = p.isEmpty() ? QStringLiteral("检查没有结果") : p;
         next = order.size();  // the others stop at their next table
     };
     const auto work = [&] {
-        const std::unique_ptr<Handle> h = open();
-        if (!h->error().isEmpty()) return report(h->error());
+        Handle h(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        if (!h.error().isEmpty()) return report(h.error());
+        h.mapFile();
         for (qsizetype i; (i = next++) < order.size();) {
             QStringList out;
             const QByteArray sql =
                 QStringLiteral("PRAGMA quick_check(%1)").arg(quoted(order[i])).toUtf8();
-            if (!h->rows(sql.constData(), out)) return report(h->error());
+            if (!h.rows(sql.constData(), out)) return report(h.error());
             if (out != QStringList{QStringLiteral("ok")}) return report(out.value(0));
         }
     };
@@ -128,14 +123,6 @@ QString quickCheckByTable(const Opener& open) {
     work();
     for (std::thread& t : pool) t.join();
     return problem;
-}
-
-Opener fileOpener(const QString& uri) {
-    return [uri] {
-        auto h = std::make_unique<Handle>(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-        h->mapFile();
-        return h;
-    };
 }
 
 // One consistent snapshot of source through the engine's online backup, into `to` (which
@@ -218,7 +205,7 @@ FileCheck checkFile(const QString& path, int latestVersion, bool byTable) {
     }
     h.mapFile();
     if (byTable) {
-        const QString problem = quickCheckByTable(fileOpener(uri));
+        const QString problem = quickCheckByTable(uri, h);
         if (!problem.isEmpty()) {
             r.problem = QStringLiteral("数据库文件已损坏：%1").arg(problem);
             return r;
@@ -258,26 +245,8 @@ FileCheck checkDatabaseFile(const QString& path, int latestVersion) {
 }
 
 FileCheck writeCheckedCopy(const QString& source, const QString& target, int latestVersion) {
-    std::atomic<bool> copying{true};
-    // The copy goes to the disk while it is written: the flush at the end has little left.
-    std::thread pusher([&] {
-        while (copying) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY);
-            if (fd < 0) continue;
-            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-            ::close(fd);
-        }
-    });
-    try {
-        copyDatabaseFile(source, target);
-    } catch (...) {
-        copying = false;
-        pusher.join();
-        throw;
-    }
-    copying = false;
-    pusher.join();
+    copyDatabaseFile(source, target);
+    // The copy goes to the disk while it is checked.
     QString unsynced;
     std::thread flush([&] {
         try {

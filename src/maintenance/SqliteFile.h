@@ -25,15 +25,13 @@ struct FileCheck {
 // holds this program's tables and a schema version not newer than latestVersion.
 FileCheck checkDatabaseFile(const QString& path, int latestVersion);
 
-// Writes a consistent copy of the live database source into target (created or overwritten,
-// readable by its owner only), flushed to the disk, and checks it: the quick check of each
-// table with its indexes and of the schema table with its free pages, run on several
-// connections at once (every page that holds data is checked, in a fraction of the time of
-// one whole quick check), then the written file is opened read-only for this program's
-// tables and schema version. The copy is made in memory and checked there while it is
-// written; a database too large for that is copied into the file and checked there. Throws
-// DbError when the copy cannot be made or written; a copy that fails its check is reported
-// in the result.
+// Writes a consistent copy of the live database source into target (copyDatabaseFile),
+// flushes it to the disk and checks it meanwhile: the quick check of each table with its
+// indexes and of the schema table with its free pages, run on several read-only connections
+// at once (every page that holds data is checked, in a fraction of the time of one whole
+// quick check; only the count of pages across the b-trees is left out), then this
+// program's tables and schema version. Throws DbError when the copy cannot be made or
+// flushed; a copy that fails its check is reported in the result.
 FileCheck writeCheckedCopy(const QString& source, const QString& target, int latestVersion);
 
 // Why a file written by a newer program (schema version `found`) cannot be restored.
