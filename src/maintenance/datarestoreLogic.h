@@ -17,7 +17,7 @@ struct ReopenSteps {
     // Told the name of each step of a restore or compaction as it is done (the files or the
     // server's database as they stand then). Tests stop the run there, as a crash would, to
     // see that the state between any two steps is a working database.
-    std::function<void(const char* step)> reached;
+    std::function<void(const char* step)> reached = {};
 };
 
 // Tells steps.reached, when set, that `step` is done.
