@@ -14,10 +14,6 @@ using namespace lanxi::test;
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 TEST_F(FrontDeskWalk, BackUpSellRestoreTheNextDayCompactAndSeeTheScheduledBackups) {
     const QString automatic = dir.filePath("auto");
     const QString manual = dir.filePath("bk");
@@ -28,7 +24,7 @@ TEST_F(FrontDeskWalk, BackUpSellRestoreTheNextDayCompactAndSeeTheScheduledBackup
     }
     EXPECT_TRUE(runShift([&](TmainForm* main) {
         // The first start of the day made the day's backup, checked.
-        EXPECT_TRUE(QFileInfo::exists(automatic + u("/zy-20261220.qvb")));
+        EXPECT_TRUE(QFileInfo::exists(automatic + QStringLiteral("/zy-20261220.qvb")));
 
         // 1. A backup by hand.
         auto backedUp = whenModal(
@@ -41,14 +37,17 @@ TEST_F(FrontDeskWalk, BackUpSellRestoreTheNextDayCompactAndSeeTheScheduledBackup
             "lanxi::maintenance::TbackupForm");
         main->trigger("menuSjbf");
         EXPECT_TRUE(*backedUp);
-        EXPECT_TRUE(said.contains(u("恭喜，您已经备份数据成功！"))) << said.join('|').toStdString();
-        EXPECT_TRUE(QFileInfo::exists(manual + u("/zy.qvb")));
+        EXPECT_TRUE(said.contains(QStringLiteral("恭喜，您已经备份数据成功！")))
+            << said.join('|').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(manual + QStringLiteral("/zy.qvb")));
 
         // 2. More sales after it (another station's receipt).
         side->run(
-            u("INSERT INTO [结帐单] ([帐单号],[手牌号],[实收金额],[现金],[收款时间],[结帐状态]) "
-              "VALUES ('ZD202612200099','101',88,88,'2026-12-20 15:00:00','已结帐')"));
-        const QString sold = u("SELECT count(*) FROM [结帐单] WHERE [帐单号]='ZD202612200099'");
+            QStringLiteral("INSERT INTO [结帐单] ([帐单号],[手牌号],[实收金额],[现金],[收款时间],"
+                           "[结帐状态]) VALUES ('ZD202612200099','101',88,88,"
+                           "'2026-12-20 15:00:00','已结帐')"));
+        const QString sold =
+            QStringLiteral("SELECT count(*) FROM [结帐单] WHERE [帐单号]='ZD202612200099'");
         EXPECT_EQ(value(sold).toInt(), 1);
 
         // 3. The next morning: the backup restored, and a new login.
@@ -56,14 +55,15 @@ TEST_F(FrontDeskWalk, BackUpSellRestoreTheNextDayCompactAndSeeTheScheduledBackup
         auto restored = whenModal(
             [&](QWidget* w) {
                 auto* f = static_cast<maintenance::TrestoreForm*>(w);
-                f->Edit1->setText(manual + u("/zy.qvb"));
+                f->Edit1->setText(manual + QStringLiteral("/zy.qvb"));
                 shot(w, "41-restore");
                 f->BitBtn1->click();
             },
             "lanxi::maintenance::TrestoreForm");
         main->trigger("menuSjhf");
         EXPECT_TRUE(*restored);
-        EXPECT_TRUE(said.contains(u("恭喜，您已经恢复数据成功！"))) << said.join('|').toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("恭喜，您已经恢复数据成功！")))
+            << said.join('|').toStdString();
         QWidget* login = nullptr;
         waitFor([&] { return (login = visibleWindow("LoginForm")) != nullptr; });
         ASSERT_TRUE(login);
@@ -75,7 +75,7 @@ TEST_F(FrontDeskWalk, BackUpSellRestoreTheNextDayCompactAndSeeTheScheduledBackup
         side = OpenDatabase(AppSettings::read(ini, dir.path()), clock);  // the restored file
         EXPECT_EQ(value(sold).toInt(), 0);
         // The login of the new day made that day's backup.
-        EXPECT_TRUE(QFileInfo::exists(automatic + u("/zy-20261221.qvb")));
+        EXPECT_TRUE(QFileInfo::exists(automatic + QStringLiteral("/zy-20261221.qvb")));
 
         // 4. Compaction.
         said.clear();
@@ -84,7 +84,8 @@ TEST_F(FrontDeskWalk, BackUpSellRestoreTheNextDayCompactAndSeeTheScheduledBackup
                       "lanxi::maintenance::TsjysForm");
         main->trigger("menuSjys");
         EXPECT_TRUE(*compacted);
-        EXPECT_TRUE(said.contains(u("恭喜，您已经压缩数据成功！"))) << said.join('|').toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("恭喜，您已经压缩数据成功！")))
+            << said.join('|').toStdString();
 
         // 5. Yesterday's scheduled backup in the backup window's list, checked.
         QStringList rows;
@@ -92,16 +93,18 @@ TEST_F(FrontDeskWalk, BackUpSellRestoreTheNextDayCompactAndSeeTheScheduledBackup
             [&](QWidget* w) {
                 auto* f = static_cast<maintenance::TbackupForm*>(w);
                 for (int r = 0; r < f->ListView1->rowCount(); ++r)
-                    rows << QFileInfo(f->ListView1->item(r, 0)->text()).fileName() + u(" ") +
-                                f->ListView1->item(r, 3)->text();
+                    rows << QFileInfo(f->ListView1->item(r, 0)->text()).fileName() +
+                                QStringLiteral(" ") + f->ListView1->item(r, 3)->text();
                 shot(w, "42-backups");
                 f->reject();
             },
             "lanxi::maintenance::TbackupForm");
         main->trigger("menuSjbf");
         EXPECT_TRUE(*listed);
-        EXPECT_TRUE(rows.contains(u("zy-20261220.qvb 已校验"))) << rows.join('|').toStdString();
-        EXPECT_TRUE(rows.contains(u("zy-20261221.qvb 已校验"))) << rows.join('|').toStdString();
+        EXPECT_TRUE(rows.contains(QStringLiteral("zy-20261220.qvb 已校验")))
+            << rows.join('|').toStdString();
+        EXPECT_TRUE(rows.contains(QStringLiteral("zy-20261221.qvb 已校验")))
+            << rows.join('|').toStdString();
     }));
 }
 
