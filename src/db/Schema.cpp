@@ -171,8 +171,7 @@ void addReturnLinksAndVoucherKeys(Connection& c) {
     c.run(QStringLiteral("CREATE %1INDEX IF NOT EXISTS [ix_voucher_number] ON [代金券] "
                          "([代金券编号])")
               .arg(duplicates ? QString() : QStringLiteral("UNIQUE ")));
-    c.run(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_voucher_issued] ON [代金券] ([发放时间])"));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_voucher_issued] ON [代金券] ([发放时间])"));
 }
 
 // The reservation list and its filters look reservations up by their expected arrival, the
@@ -184,10 +183,8 @@ void addReservationIndexes(Connection& c) {
 
 // The member window's history pages read by time range.
 void addMemberHistoryIndexes(Connection& c) {
-    c.run(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_recharge_time] ON [会员充值] ([充值时间])"));
-    c.run(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_transfer_time] ON [会员转帐] ([转帐时间])"));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_recharge_time] ON [会员充值] ([充值时间])"));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_transfer_time] ON [会员转帐] ([转帐时间])"));
     c.run(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS [ix_exchange_time] ON [兑换商品记录] ([兑换时间])"));
 }
@@ -195,12 +192,10 @@ void addMemberHistoryIndexes(Connection& c) {
 // One commission rule per item and technician type: the first of any duplicates (the one
 // booking used) is kept.
 void addCommissionRuleKey(Connection& c) {
-    c.run(
-        QStringLiteral("DELETE FROM [提成设置] WHERE [_seq] NOT IN (SELECT min([_seq]) FROM "
-                       "[提成设置] GROUP BY [项目编码], [技师类型])"));
-    c.run(
-        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ix_提成设置_项目技师类型] ON "
-                       "[提成设置] ([项目编码],[技师类型])"));
+    c.run(QStringLiteral("DELETE FROM [提成设置] WHERE [_seq] NOT IN (SELECT min([_seq]) FROM "
+                         "[提成设置] GROUP BY [项目编码], [技师类型])"));
+    c.run(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ix_提成设置_项目技师类型] ON "
+                         "[提成设置] ([项目编码],[技师类型])"));
 }
 
 // The stock movements are listed by date: the index came with the first step on new
@@ -245,10 +240,14 @@ QString keyColumn(const QString& name) {
 const QVector<Step>& steps() {
     // Append new steps at the end; never change a delivered one.
     static const QVector<Step> all = {
-        {1, createVersion1},        {2, addBillNumberRegister},
-        {3, addStationRegister},    {4, addReturnLinksAndVoucherKeys},
-        {5, addReservationIndexes}, {6, addMemberHistoryIndexes},
-        {7, addCommissionRuleKey},  {8, addStockMovementDateIndex},
+        {1, createVersion1},
+        {2, addBillNumberRegister},
+        {3, addStationRegister},
+        {4, addReturnLinksAndVoucherKeys},
+        {5, addReservationIndexes},
+        {6, addMemberHistoryIndexes},
+        {7, addCommissionRuleKey},
+        {8, addStockMovementDateIndex},
     };
     return all;
 }
