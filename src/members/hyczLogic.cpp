@@ -1,6 +1,7 @@
 #include "members/hyczLogic.h"
 
 #include "app/Action.h"
+#include "app/LogAction.h"
 #include "checkout/CheckoutNumber.h"
 #include "checkout/CheckoutState.h"
 #include "checkout/syjzLogic.h"
@@ -183,6 +184,10 @@ ThyczLogic::Outcome ThyczLogic::recharge(const RechargeCard& card, const QString
             return false;
         }
         insertRechargeStatus(db, r);
+        logAction(m_ctx, {.action = actionlog::act::memberRecharged, .bill = r.receiptNumber,
+                          .member = r.memberNumber, .before = r.newBalance - r.credited,
+                          .after = r.newBalance,
+                          .detail = QStringLiteral("实收 ") + formatMoney(r.paid)});
         return true;
     });
     if (!written) return Outcome::Stopped;

@@ -1,6 +1,7 @@
 #include "members/hyglLogic.h"
 
 #include "app/Action.h"
+#include "app/LogAction.h"
 #include "auth/Rights.h"
 #include "db/Codes.h"
 #include "db/Money.h"
@@ -117,7 +118,11 @@ bool ThyglLogic::deleteMember(const QString& number) {
                                                 "round(coalesce([储值卡余额],0)*100)=:ye"));
         q.bind(QStringLiteral("hybh"), number)
             .bind(QStringLiteral("ye"), double(Cents(balance).count()));
-        if (q.exec() == 1) return true;
+        if (q.exec() == 1) {
+            logAction(m_ctx, {.action = actionlog::act::memberDeleted, .member = number,
+                              .before = balance, .after = 0.0});
+            return true;
+        }
         m_ctx.prompter.error(hyglText::balanceChanged);
         return false;
     });

@@ -1,6 +1,7 @@
 #include "members/hyzzLogic.h"
 
 #include "app/Action.h"
+#include "app/LogAction.h"
 #include "checkout/CheckoutState.h"
 #include "checkout/syjzLogic.h"
 #include "db/Codes.h"
@@ -169,6 +170,10 @@ ThyzzLogic::Outcome ThyzzLogic::transfer(const TransferSource& source, const Tra
             .bind(QStringLiteral("zzsj"), now)
             .bind(QStringLiteral("jsr"), m_ctx.session.currentOperator);
         row.exec();
+        const double left = readCard(db, source.memberNumber).value_or(Card{}).balance;
+        logAction(m_ctx, {.action = actionlog::act::memberTransferred,
+                          .member = source.memberNumber, .before = left + t, .after = left,
+                          .detail = QStringLiteral("转入会员 %1 金额 %2").arg(to, formatMoney(t))});
         return true;
     });
     if (!written) return refused;
