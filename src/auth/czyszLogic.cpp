@@ -55,12 +55,15 @@ bool RightsAdmin::writeBack() {
     Dataset& rights = m_ctx.dm.ADOQ_czqx;
     if (!rights.isOpen() || !rights.hasPendingUpdates()) return true;
     const QString who = rights.isEmpty() ? QString() : rights.text(kOperator);
-    return runAction(m_ctx.db(), m_ctx.prompter, [&] {
+    const bool ok = runAction(m_ctx.db(), m_ctx.prompter, [&] {
         const QString change = rightsChange(m_ctx.db(), rights, who);
         rights.applyUpdates();
         logAction(m_ctx, {.action = actionlog::act::rightsChanged, .detail = change});
         return true;
     });
+    // Written but rolled back with its record: the list shows again what is stored.
+    if (!ok && !rights.hasPendingUpdates()) rights.requery();
+    return ok;
 }
 
 bool RightsAdmin::open() {

@@ -60,10 +60,16 @@ TczrzForm::TczrzForm(const Context& ctx, FilePicker& files, QWidget* parent)
     v->addWidget(captionBar(QStringLiteral("操作日志")));
     DbGrid* grid =
         queryGrid(1, &m_logic.list(), {QStringLiteral("操作前"), QStringLiteral("操作后")});
-    grid->setColumnWidths({{QStringLiteral("序号"), 50},
-                           {QStringLiteral("操作时间"), 150},
-                           {QStringLiteral("帐单号"), 135},
-                           {QStringLiteral("说明"), 320}});
+    grid->setColumnWidths({{QStringLiteral("序号"), 45},
+                           {QStringLiteral("操作时间"), 140},
+                           {QStringLiteral("工作站"), 80},
+                           {QStringLiteral("操作人员"), 80},
+                           {QStringLiteral("操作"), 70},
+                           {QStringLiteral("帐单号"), 125},
+                           {QStringLiteral("会员编号"), 70},
+                           {QStringLiteral("操作前"), 70},
+                           {QStringLiteral("操作后"), 70},
+                           {QStringLiteral("说明"), 260}});
     grid->setRowSelect(true);
     v->addWidget(grid, 1);
     connect(find, &QToolButton::clicked, this, &TczrzForm::query);
