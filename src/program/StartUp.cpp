@@ -379,8 +379,9 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
         auto failedOn = std::make_shared<QDate>();
         const auto scheduled = [&, schedule, failedOn] {
             try {
+                const Signer by = signerOf(ctx);
                 const QString done =
-                    maintenance::runScheduledBackup(*connection, schedule, clock.now());
+                    maintenance::runScheduledBackup(*connection, schedule, clock.now(), &by);
                 if (!done.isEmpty()) mainForm.statusBar()->showMessage(done, 10000);
             } catch (const DbError& e) {
                 if (*failedOn == clock.today()) return;

@@ -12,14 +12,17 @@
 #include "checkout/jdyhLogic.h"
 #include "db/ActionLog.h"
 #include "db/Transaction.h"
+#include "maintenance/ScheduledBackup.h"
 #include "maintenance/databackupLogic.h"
 #include "maintenance/datarestoreLogic.h"
 #include "maintenance/sjqlLogic.h"
+#include "maintenance/sjysLogic.h"
 #include "members/hyczLogic.h"
 #include "members/hyglLogic.h"
 #include "members/hyzzLogic.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
@@ -413,6 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
                        t.exec(
                            s("INSERT INTO [结帐单] ([帐单号],[结帐状态]) VALUES "
                              "('ZD202612190001','已结帐')"));
+                       t.append(act::login, 0, 0);  // kept: the log is not a business table
                    },
                    [](ActionLogTest& t) {
                        QTemporaryDir folder;
@@ -477,6 +481,22 @@ TEST_F(ActionLogTest, ARestoreKeepsTheRowsWrittenSinceTheBackup) {
     const ChainCheck check = verifyChain(db());
     EXPECT_TRUE(check.intact()) << check.brokenAt;
     EXPECT_EQ(check.rows, 4);
+}
+
+TEST_F(ActionLogTest, BackupsAndCompactionsAreRecorded) {
+    QTemporaryDir folder;
+    const Signer by = signer();
+    ASSERT_TRUE(maintenance::Backup(db(), prompter, folder.path(), &by));
+    const maintenance::BackupSchedule schedule{folder.path(), QTime(23, 0), 7};
+    EXPECT_FALSE(maintenance::runScheduledBackup(db(), schedule, clock.now(), &by).isEmpty());
+    ASSERT_TRUE(maintenance::Compact(db(), prompter, {}, &by));
+    Query q(db(), s("SELECT [操作], [说明] FROM [_操作日志] ORDER BY [序号]"));
+    q.exec();
+    QStringList rows;
+    while (q.next()) rows << q.text(s("操作")) + s(" ") + QFileInfo(q.text(s("说明"))).fileName();
+    EXPECT_EQ(rows,
+              (QStringList{s("数据备份 zy.qvb"), s("数据备份 zy-20261220.qvb"), s("数据压缩 ")}));
+    EXPECT_TRUE(verifyChain(db()).intact());
 }
 
 }  // namespace
