@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         TamperCase{"TimeEdited",
                    "UPDATE [_操作日志] SET [操作时间]='2026-12-19 14:00:00' WHERE [序号]=4", 4,
                    ChainCheck::Changed},
-        TamperCase{"HashRemade", "UPDATE [_操作日志] SET [校验码]='00' WHERE [序号]=2", 2,
+        TamperCase{"HashEdited", "UPDATE [_操作日志] SET [校验码]='00' WHERE [序号]=2", 2,
                    ChainCheck::Changed},
         TamperCase{"RowDeleted", "DELETE FROM [_操作日志] WHERE [序号]=2", 2, ChainCheck::Missing},
         TamperCase{"FirstDeleted", "DELETE FROM [_操作日志] WHERE [序号]=1", 1,
