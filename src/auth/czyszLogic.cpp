@@ -54,7 +54,7 @@ void RightsAdmin::openRightsOf(const QString& name) {
 bool RightsAdmin::writeBack() {
     Dataset& rights = m_ctx.dm.ADOQ_czqx;
     if (!rights.isOpen() || !rights.hasPendingUpdates()) return true;
-    const QString who = rights.isEmpty() ? QString() : rights.text(kOperator);
+    const QString who = rights.valueAt(0, kOperator).toString();
     const bool ok = runAction(m_ctx.db(), m_ctx.prompter, [&] {
         const QString change = rightsChange(m_ctx.db(), rights, who);
         rights.applyUpdates();

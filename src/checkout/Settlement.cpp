@@ -402,8 +402,8 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
     const bool totals = figures.memberTotals && state.isMember();
     const bool touchesMember = totals || figures.cardCharge > 0;
     // Every settlement takes its locks in one order: the bill heads, the member's row, the
-    // receipt number, and last the record of sensitive actions. Should it still lose a race (a deadlock, a serialization failure), it
-    // is run once more before the cashier hears of it.
+    // receipt number, and last the record of sensitive actions. Should it still lose a race (a
+    // deadlock, a serialization failure), it is run once more before the cashier hears of it.
     const bool ok = runAction(ctx.db(), ctx.prompter, [&] {
         board.clear();
         written.clear();
