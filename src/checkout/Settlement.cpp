@@ -5,6 +5,7 @@
 #include "app/Context.h"
 #include "app/LogAction.h"
 #include "app/OpenBill.h"
+#include "auth/hbdlLogic.h"
 #include "checkout/CheckoutNumber.h"
 #include "checkout/CheckoutRules.h"
 #include "db/Codes.h"
@@ -405,8 +406,7 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
         written.clear();
         // The settlement's time is read inside its transaction, after the lock a shift
         // handover takes exclusively: a settlement lies wholly before or after a handover's cut.
-        const QString shiftLock = ctx.db().dialect().lockTable(QStringLiteral("交班信息"), false);
-        if (!shiftLock.isEmpty()) ctx.db().run(shiftLock);
+        holdShiftCut(ctx.db());
         now = ctx.clock.now();
         if (state.hungBillMode) {
             const MemberRow member =

@@ -29,17 +29,19 @@ void writeBackup(Connection& connection, const QString& file) {
     QFile::remove(part);
     try {
         if (connection.engine() == Engine::SQLite) {
-            copyDatabaseFile(connection.settings().sqlitePath, part);
-            const FileCheck check = checkDatabaseFile(part, schema::latestVersion());
+            const FileCheck check =
+                writeCheckedCopy(connection.settings().sqlitePath, part, schema::latestVersion());
             if (!check.ok) throw DbError(check.problem);
         } else {
             dumpDatabase(connection.settings(), part);
+            syncFile(part);
         }
         QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         // rename() replaces the old backup in one step: it is there, whole, until then.
         if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) !=
             0)
             throw DbError(QStringLiteral("无法写入备份文件：%1").arg(file));
+        syncFile(target.absolutePath());  // the rename itself
         QFile check(checkFileOf(file));
         if (check.open(QIODevice::WriteOnly | QIODevice::Truncate))
             check.write(QStringLiteral("已校验").toUtf8());

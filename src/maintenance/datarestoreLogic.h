@@ -15,7 +15,14 @@ namespace lanxi::maintenance {
 struct ReopenSteps {
     std::function<void()> beforeClose;
     std::function<void()> afterOpen;
+    // Told the name of each step of a restore or compaction as it is done (the files or the
+    // server's database as they stand then). Tests stop the run there, as a crash would, to
+    // see that the state between any two steps is a working database.
+    std::function<void(const char* step)> reached = {};
 };
+
+// Tells steps.reached, when set, that `step` is done.
+void reachedStep(const ReopenSteps& steps, const char* step);
 
 // "恢复": replaces the connected database by the backup in file. The file is checked
 // read-only first (an SQLite database that passes its check, with this program's tables and

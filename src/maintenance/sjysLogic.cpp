@@ -12,9 +12,11 @@ bool Compact(Connection& c, Prompter& prompter, const ReopenSteps& steps, const 
     try {
         if (c.engine() == Engine::SQLite) {
             c.run(QStringLiteral("VACUUM"));
+            reachedStep(steps, "vacuumed");
             c.run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         } else {
             c.run(QStringLiteral("VACUUM (ANALYZE)"));
+            reachedStep(steps, "vacuumed");
         }
     } catch (const DbError&) {
         ok = false;
