@@ -1,5 +1,6 @@
 #include "maintenance/databackupLogic.h"
 
+#include "app/Action.h"
 #include "db/DbError.h"
 #include "db/Schema.h"
 #include "maintenance/PgTools.h"
@@ -50,18 +51,21 @@ void writeBackup(Connection& connection, const QString& file) {
     }
 }
 
-bool Backup(Connection& connection, Prompter& prompter, const QString& folder) {
+bool Backup(Connection& connection, Prompter& prompter, const QString& folder,
+            const Signer* by) {
     const QString dir = folder.trimmed();
     if (dir.isEmpty()) {
         prompter.error(QStringLiteral("备份路径不能为空！"));
         return false;
     }
+    const QString file = QDir(dir).filePath(backupFileName);
     try {
-        writeBackup(connection, QDir(dir).filePath(backupFileName));
+        writeBackup(connection, file);
     } catch (const DbError& e) {
         prompter.error(QStringLiteral("备份失败，原有备份保持不变：%1").arg(e.message()));
         return false;
     }
+    if (by) logRun(connection, prompter, *by, {.action = actionlog::act::backup, .detail = file});
     prompter.warning(QStringLiteral("恭喜，您已经备份数据成功！"));
     return true;
 }

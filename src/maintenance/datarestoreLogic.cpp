@@ -1,5 +1,7 @@
 #include "maintenance/datarestoreLogic.h"
 
+#include "app/Action.h"
+#include "db/ActionLog.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Schema.h"
@@ -146,7 +148,7 @@ QString keptCopyOf(const QString& databaseFile) {
 }
 
 bool Restore(Connection& c, Prompter& prompter, const QString& file,
-             const QStringList& otherStations, const ReopenSteps& steps) {
+             const QStringList& otherStations, const ReopenSteps& steps, const Signer* by) {
     const QString name = file.trimmed();
     if (name.isEmpty()) {
         prompter.error(QStringLiteral("还原文件名称不能为空！"));
@@ -162,8 +164,25 @@ bool Restore(Connection& c, Prompter& prompter, const QString& file,
                 .arg(otherStations.join(QStringLiteral("、"))));
         return false;
     }
+    // The log as it stands, to go back onto the restored one (a database too damaged to read
+    // it from restores without).
+    QVector<actionlog::Row> log;
+    try {
+        log = actionlog::readAll(c);
+    } catch (const DbError&) {
+    }
     const bool ok = c.engine() == Engine::SQLite ? restoreSqlite(c, prompter, name, steps)
                                                  : restorePostgres(c, prompter, name, steps);
+    if (ok) {
+        runAction(c, prompter, [&] {
+            const int kept = actionlog::carryOver(c, log);
+            if (by)
+                logAction(c, *by,
+                          {.action = actionlog::act::restore,
+                           .detail = QStringLiteral("%1，保留恢复前的日志 %2 条").arg(name).arg(kept)});
+            return true;
+        });
+    }
     if (ok) prompter.warning(QStringLiteral("恭喜，您已经恢复数据成功！"));
     return ok;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LogAction.h"
 #include "app/Prompter.h"
 #include "db/Connection.h"
 
@@ -30,9 +31,12 @@ void reachedStep(const ReopenSteps& steps, const char* step);
 // the database. The current database is kept as <file>.before-restore beside it; the
 // backup replaces it in one rename, no journal of the old file is left beside it, and the
 // reopened database must answer before success is reported. On any failure the current
-// database is left (or put back) as it was.
+// database is left (or put back) as it was. The log of sensitive actions outlives the
+// restore: the rows written since the backup are put back onto the restored log, followed by
+// the restore's own row, signed by `by` (none: not recorded).
 bool Restore(Connection& connection, Prompter& prompter, const QString& file,
-             const QStringList& otherStations, const ReopenSteps& steps);
+             const QStringList& otherStations, const ReopenSteps& steps,
+             const Signer* by = nullptr);
 
 // The kept copy of the database a restore replaced.
 QString keptCopyOf(const QString& databaseFile);

@@ -2,6 +2,7 @@
 
 #include "app/Action.h"
 #include "app/CardBalance.h"
+#include "app/LogAction.h"
 #include "auth/hbdlLogic.h"
 #include "checkout/CheckoutNumber.h"
 #include "checkout/CheckoutState.h"
@@ -179,6 +180,10 @@ ThyczLogic::Outcome ThyczLogic::recharge(const RechargeCard& card, const QString
             return false;
         }
         insertRechargeStatus(db, r);
+        logAction(m_ctx, {.action = actionlog::act::memberRecharged, .bill = r.receiptNumber,
+                          .member = r.memberNumber, .before = held->balance().yuan(),
+                          .after = r.newBalance,
+                          .detail = QStringLiteral("实收 ") + formatMoney(r.paid)});
         return true;
     });
     if (!written) return Outcome::Stopped;
