@@ -1,8 +1,8 @@
 // Opening and closing the member window's lists ("会员管理": members, today's settlements, this
 // month's transfers, recharges and exchanges) on a new database and on three years of a busy
-// venue: the history pages read only the range they show, so both cost about the same, and
-// closing gives the rows back (rss_kept_kb: resident memory kept after closing, against
-// before the first opening).
+// venue: the history pages read only the range they show and the member list its first page
+// (members: the rows read), so both cost about the same, and closing gives the rows back
+// (rss_kept_kb: resident memory kept after closing, against before the first opening).
 #include "BenchDb.h"
 
 #include "app/BoardUpdates.h"

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -201,7 +202,9 @@ QWidget* BoardWidget::buildLeftPanel() {
                               code::stateDisabled};
     for (int i = 0; i < 4; ++i) {
         auto* pic = new QLabel(panel);
+        pic->setObjectName(QStringLiteral("Legend%1").arg(i + 1));
         pic->setPixmap(StatePicture(i, false, 24).pixmap(24, 24));
+        m_legend[i] = pic;
         legend->addWidget(pic, i / 2, (i % 2) * 2);
         legend->addWidget(new QLabel(states[i], panel), i / 2, (i % 2) * 2 + 1);
     }
@@ -307,6 +310,11 @@ QWidget* BoardWidget::buildItems() {
     m_grid->setMoneyColumns({QStringLiteral("项目单价"), QStringLiteral("消费金额")});
     m_grid->setColumnWidths({{QStringLiteral("消费项目"), 130}, {QStringLiteral("消费时间"), 150}});
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    // Five items show whatever the board takes of a small screen.
+    m_grid->setMinimumHeight(m_grid->horizontalHeader()->sizeHint().height() +
+                             5 * m_grid->verticalHeader()->defaultSectionSize() +
+                             m_grid->horizontalScrollBar()->sizeHint().height() +
+                             2 * m_grid->frameWidth());
     v->addWidget(m_grid, 1);
     return area;
 }
@@ -439,6 +447,8 @@ void BoardWidget::showPage(BoardPageKind page) {
     m_pages->setCurrentIndex(tags ? 0 : 1);
     m_tabTags->setStyleSheet(tags ? activeTab : inactiveTab);
     m_tabRooms->setStyleSheet(tags ? inactiveTab : activeTab);
+    // The legend shows the pictures of the page shown.
+    for (int i = 0; i < 4; ++i) m_legend[i]->setPixmap(StatePicture(i, !tags, 24).pixmap(24, 24));
 }
 
 QListView* BoardWidget::view(BoardPageKind page) const {
@@ -480,14 +490,14 @@ void BoardWidget::RefreshRoomBoard() {
 void BoardWidget::FilterTagBoard() {
     if (m_filling) return;
     clearDetails(BoardPageKind::Tags);
-    m_ctx.dm.ADOQ_xfxm.close();
+    OpenItemsGrid(m_ctx.dm, {}, {});  // emptied, its titles kept
     m_model.filterPage(BoardPageKind::Tags, m_combo[1]->currentText(), m_combo[2]->currentText());
 }
 
 void BoardWidget::FilterRoomBoard() {
     if (m_filling) return;
     clearDetails(BoardPageKind::Rooms);
-    m_ctx.dm.ADOQ_xfxm.close();
+    OpenItemsGrid(m_ctx.dm, {}, {});  // emptied, its titles kept
     m_model.filterPage(BoardPageKind::Rooms, m_combo[3]->currentText(), m_combo[4]->currentText());
 }
 

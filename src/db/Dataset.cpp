@@ -7,6 +7,7 @@
 #include "db/Transaction.h"
 
 #include <QSqlRecord>
+#include <limits>
 
 namespace lanxi {
 
@@ -26,30 +27,64 @@ Dataset& Dataset::setParam(const QString& name, const QVariant& value) {
 }
 
 void Dataset::open() {
+    openReading(m_pageSize);
+}
+
+void Dataset::openReading(int limit) {
     if (m_sql.isEmpty()) throw DbError(QStringLiteral("数据集 %1 没有查询语句").arg(m_name));
-    Query q(m_connection, m_sql);
-    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) q.bind(it.key(), it.value());
-    q.exec();
-    const QSqlRecord rec = q.raw().record();
+    m_rows.clear();
     m_columns.clear();
     m_visibleFields.clear();
-    for (int i = 0; i < rec.count(); ++i) {
-        m_columns << rec.fieldName(i);
-        if (!rec.fieldName(i).startsWith(QLatin1Char('_'))) m_visibleFields << i;
-    }
-    m_rows.clear();
-    const int n = rec.count();
-    while (q.next()) {
-        QVector<QVariant> row(n);
-        for (int i = 0; i < n; ++i) row[i] = q.value(i);
-        m_rows.push_back(std::move(row));
-    }
+    readRows(limit);
     m_open = true;
     m_edit.clear();
     m_pending.clear();
     rebuildView();
     first();
     emit reset();
+}
+
+void Dataset::readRows(int limit) {
+    QString sql = m_sql;
+    if (limit > 0) sql += QStringLiteral(" LIMIT %1").arg(limit);
+    Query q(m_connection, sql);
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) q.bind(it.key(), it.value());
+    if (m_pageSize > 0) {
+        const int key = m_rows.isEmpty() ? -1 : indexOf(keyColumn());
+        q.bind(QStringLiteral("_after"), key >= 0 ? m_rows.last().at(key)
+                                                  : QVariant(std::numeric_limits<qint64>::min()));
+    }
+    q.exec();
+    const QSqlRecord rec = q.raw().record();
+    if (m_columns.isEmpty()) {
+        for (int i = 0; i < rec.count(); ++i) {
+            m_columns << rec.fieldName(i);
+            if (!rec.fieldName(i).startsWith(QLatin1Char('_'))) m_visibleFields << i;
+        }
+    }
+    const int n = rec.count();
+    int read = 0;
+    while (q.next()) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i) row[i] = q.value(i);
+        m_rows.push_back(std::move(row));
+        ++read;
+    }
+    m_complete = limit <= 0 || read < limit;
+}
+
+void Dataset::fetchMore() {
+    if (!canFetchMore()) return;
+    const int fromRaw = int(m_rows.size());
+    const int fromView = int(m_view.size());
+    readRows(m_pageSize);
+    for (int r = fromRaw; r < m_rows.size(); ++r)
+        if (passes(r)) m_view.push_back(r);
+    if (m_view.size() > fromView) emit rowsAppended(fromView, int(m_view.size()) - 1);
+}
+
+void Dataset::fetchAll() {
+    while (canFetchMore()) fetchMore();
 }
 
 void Dataset::close() {
@@ -63,6 +98,7 @@ void Dataset::close() {
     m_pending.clear();
     m_pos = -1;
     m_eof = m_bof = true;
+    m_complete = true;
     emit reset();
 }
 
@@ -72,31 +108,33 @@ void Dataset::requery() {
     if (!key.isEmpty() && currentRaw() >= 0 && indexOf(key) >= 0)
         keep = m_rows[currentRaw()][indexOf(key)];
     const int oldPos = m_pos;
-    open();
+    // A list read in pages comes back as far as it was read.
+    openReading(m_pageSize > 0 ? std::max(m_pageSize, int(m_rows.size())) : 0);
     if (keep.isValid() && locate(key, keep)) return;
     if (oldPos >= 0 && !m_view.isEmpty()) setRecNo(std::min(oldPos, int(m_view.size()) - 1));
+}
+
+bool Dataset::passes(int raw) const {
+    if (m_filter.isEmpty()) return true;
+    const auto& row = m_rows[raw];
+    auto col = [&](const QString& c) -> QVariant {
+        const int i = indexOf(c);
+        return i >= 0 ? row[i] : QVariant();
+    };
+    return m_filter.matches(col);
 }
 
 void Dataset::rebuildView() {
     m_view.clear();
     m_view.reserve(m_rows.size());
-    for (int r = 0; r < m_rows.size(); ++r) {
-        if (m_filter.isEmpty()) {
-            m_view.push_back(r);
-            continue;
-        }
-        const auto& row = m_rows[r];
-        auto col = [&](const QString& c) -> QVariant {
-            const int i = indexOf(c);
-            return i >= 0 ? row[i] : QVariant();
-        };
-        if (m_filter.matches(col)) m_view.push_back(r);
-    }
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (passes(r)) m_view.push_back(r);
 }
 
 void Dataset::setFilter(const Filter& filter) {
     m_filter = filter;
     if (!m_open) return;
+    if (!m_filter.isEmpty()) fetchAll();  // a filter over part of a list would hide rows
     rebuildView();
     first();
     emit reset();

@@ -72,6 +72,17 @@ public:
     // Inserts a row into the base table setting its first columns, in table order, to values.
     void appendPositional(const QVariantList& values);
 
+    // Reading in pages, for long lists: with rows > 0, open() reads the first rows and
+    // fetchMore() the next ones as a grid scrolls down. The statement orders by the base
+    // table's key column and holds the condition "[key]>:_after" (bound to the key of the
+    // last row read). Counts, navigation and locate() see the rows read so far; a filter
+    // reads every row first. requery() reads again as many rows as were read.
+    void setPageSize(int rows) { m_pageSize = rows; }
+    int pageSize() const { return m_pageSize; }
+    bool canFetchMore() const { return m_open && !m_complete; }
+    void fetchMore();
+    void fetchAll();
+
     void setFilter(const Filter& filter);
     void clearFilter() { setFilter(Filter()); }
     bool isFiltered() const { return !m_filter.isEmpty(); }
@@ -86,11 +97,17 @@ signals:
     void reset();              // rows, columns or filter changed
     void rowChanged(int row);  // one row's values changed
     void currentChanged(int row);
+    void rowsAppended(int first, int last);  // rows the filter lets through, read by fetchMore
 
 private:
     int indexOf(const QString& column) const;
     int requireIndex(const QString& column) const;
     int currentRaw() const;
+    void openReading(int limit);  // open() reading at most limit rows (0: all)
+    // Runs the statement (at most limit rows after the last one read when limit > 0) and
+    // appends its rows.
+    void readRows(int limit);
+    bool passes(int raw) const;  // the filter lets the raw row through
     void rebuildView();
     QString keyColumn() const;
     void writeUpdate(const QVariant& key, const QHash<int, QVariant>& changes);
@@ -101,6 +118,8 @@ private:
     QString m_baseTable;
     QVariantMap m_params;
     bool m_open = false;
+    int m_pageSize = 0;
+    bool m_complete = true;
     QStringList m_columns;
     QVector<int> m_visibleFields;
     QVector<QVector<QVariant>> m_rows;

@@ -21,13 +21,6 @@ Filter nameFilter(const QString& name) {
     return n.isEmpty() ? Filter() : Filter::contains(QStringLiteral("会员姓名"), n);
 }
 
-Filter memberListFilter(const QString& name, const QString& level) {
-    Filter f = nameFilter(name);
-    if (!level.isEmpty() && level != allLevels)
-        f = f && Filter::eq(QStringLiteral("会员等级"), level);
-    return f;
-}
-
 QStringList settlementFilterCaptions() {
     return {QStringLiteral("所有帐单"), QStringLiteral("结帐帐单"), QStringLiteral("挂帐帐单"),
             QStringLiteral("免费帐单"), QStringLiteral("已退帐单"), QStringLiteral("会员充值")};
@@ -43,7 +36,8 @@ void refreshMemberLists(TkavoDMForm& dm) {
         if (ds->isOpen()) ds->requery();
 }
 
-ThyglLogic::ThyglLogic(const Context& ctx) : m_ctx(ctx) {}
+ThyglLogic::ThyglLogic(const Context& ctx)
+    : m_ctx(ctx), m_wholeMemberList(ctx.dm.ADODS_hyxx.sql()) {}
 
 bool ThyglLogic::open() {
     const QString right = QStringLiteral("会员管理");
@@ -52,9 +46,8 @@ bool ThyglLogic::open() {
         return false;
     }
     TkavoDMForm& dm = m_ctx.dm;
-    dm.ADODS_hyxx.close();
     dm.ADODS_hyxx.clearFilter();
-    dm.ADODS_hyxx.open();
+    queryMembers(QString(), allLevels);
     // Each history page opens on the range its fields show: today's settlements, this
     // month's transfers, recharges and exchanges.
     const QDate today = m_ctx.clock.today();
@@ -74,6 +67,8 @@ void ThyglLogic::close() {
         ds->close();
     }
     for (Dataset* ds : dm.memberHistories()) TkavoDMForm::setWholeHistory(*ds);
+    dm.ADODS_hyxx.setSql(m_wholeMemberList, QStringLiteral("会员信息"));
+    dm.ADODS_hyxx.setPageSize(0);
 }
 
 QStringList ThyglLogic::levelFilterItems() const {
@@ -86,7 +81,22 @@ QStringList ThyglLogic::levelFilterItems() const {
 }
 
 void ThyglLogic::queryMembers(const QString& name, const QString& level) {
-    m_ctx.dm.ADODS_hyxx.setFilter(memberListFilter(name, level));
+    // Filtered in SQL and read a page at a time: a venue's thousands of members are read as
+    // the list scrolls, not when the window opens.
+    const QString text = name.trimmed();
+    const bool byLevel = !level.isEmpty() && level != allLevels;
+    QString sql = QStringLiteral("SELECT * FROM [会员信息] WHERE [_seq]>:_after");
+    if (!text.isEmpty())
+        sql += QStringLiteral(" AND ") +
+               m_ctx.db().dialect().containsText(QStringLiteral("[会员姓名]"), QStringLiteral("mc"));
+    if (byLevel) sql += QStringLiteral(" AND [会员等级]=:dj");
+    sql += QStringLiteral(" ORDER BY [_seq]");
+    Dataset& list = m_ctx.dm.ADODS_hyxx;
+    list.setSql(sql, QStringLiteral("会员信息"));
+    if (!text.isEmpty()) list.setParam(QStringLiteral("mc"), text);
+    if (byLevel) list.setParam(QStringLiteral("dj"), level);
+    list.setPageSize(memberListPage);
+    list.open();
 }
 
 QString hyglText::confirmDeleteWithBalance(double balance) {

@@ -149,6 +149,48 @@ TEST_F(Database, FiltersNarrowInMemoryAndClear) {
     EXPECT_EQ(ds.text(s("帐单号")), s("ZD04"));  // ordered by 收款时间 descending
 }
 
+// A long list read in pages: the first page on opening, the next ones on demand, a row
+// deleted at another station between two pages skips nothing, requery reads as far as was
+// read, a filter reads the whole list first.
+TEST_F(Database, ListsReadInPages) {
+    for (int i = 1; i <= 8; ++i)
+        exec(s("INSERT INTO [会员信息] ([会员编号],[会员姓名]) VALUES (:n,:m)"),
+             {{"n", QString("M%1").arg(i)}, {"m", i % 2 ? s("单") : s("双")}});
+    Dataset ds(db(), s("paged"));
+    ds.setSql(s("SELECT [会员编号], [会员姓名], [_seq] FROM [会员信息] WHERE [_seq]>:_after "
+                "ORDER BY [_seq]"),
+              s("会员信息"));
+    ds.setPageSize(3);
+    QList<QPair<int, int>> appended;
+    QObject::connect(&ds, &Dataset::rowsAppended,
+                     [&](int first, int last) { appended.push_back({first, last}); });
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 3);
+    EXPECT_TRUE(ds.canFetchMore());
+    exec(s("DELETE FROM [会员信息] WHERE [会员编号]='M4'"));
+    ds.fetchMore();
+    ASSERT_EQ(ds.recordCount(), 6);
+    EXPECT_EQ(ds.valueAt(3, s("会员编号")).toString(), s("M5"));
+    EXPECT_EQ(ds.valueAt(5, s("会员编号")).toString(), s("M7"));
+    EXPECT_EQ(appended, (QList<QPair<int, int>>{{3, 5}}));
+    ASSERT_TRUE(ds.locate(s("会员编号"), s("M7")));
+    ds.requery();  // as far as was read, on the same row
+    EXPECT_EQ(ds.recordCount(), 6);
+    EXPECT_EQ(ds.text(s("会员编号")), s("M7"));
+    ds.fetchMore();
+    EXPECT_EQ(ds.recordCount(), 7);
+    EXPECT_FALSE(ds.canFetchMore());
+    ds.fetchMore();  // nothing more to read
+    EXPECT_EQ(ds.recordCount(), 7);
+
+    ds.open();
+    ds.setFilter(Filter::eq(s("会员姓名"), s("单")));
+    EXPECT_EQ(ds.recordCount(), 4);  // M1, M3, M5, M7: the rows past the first page too
+    EXPECT_FALSE(ds.canFetchMore());
+    ds.close();
+    EXPECT_FALSE(ds.canFetchMore());
+}
+
 TEST_F(Database, CachedChangesAreWrittenInOneBatch) {
     exec(
         s("INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "

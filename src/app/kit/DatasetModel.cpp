@@ -18,6 +18,7 @@ void DatasetModel::setDataset(Dataset* dataset) {
                 emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         });
         connect(m_dataset, &Dataset::currentChanged, this, &DatasetModel::currentRowChanged);
+        connect(m_dataset, &Dataset::rowsAppended, this, &DatasetModel::appended);
         connect(m_dataset, &QObject::destroyed, this, &DatasetModel::refresh);
     }
     refresh();
@@ -29,6 +30,20 @@ void DatasetModel::refresh() {
     m_fields = open ? m_dataset->fieldNames() : QStringList();
     m_rows = open ? m_dataset->recordCount() : 0;
     endResetModel();
+}
+
+void DatasetModel::appended(int first, int last) {
+    beginInsertRows(QModelIndex(), first, last);
+    m_rows = m_dataset->recordCount();
+    endInsertRows();
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_dataset && m_dataset->canFetchMore();
+}
+
+void DatasetModel::fetchMore(const QModelIndex& parent) {
+    if (canFetchMore(parent)) m_dataset->fetchMore();
 }
 
 void DatasetModel::setMoneyColumns(const QStringList& columns) {

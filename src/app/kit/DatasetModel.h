@@ -36,6 +36,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A dataset read in pages reads its next page when the view scrolls to its end.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     // The text a cell shows (as data() with the display role).
     QString cellText(int row, const QString& field) const;
@@ -46,6 +49,7 @@ signals:
 
 private:
     void refresh();
+    void appended(int first, int last);
     QPointer<Dataset> m_dataset;
     QStringList m_fields;
     int m_rows = 0;
