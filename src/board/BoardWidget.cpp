@@ -24,7 +24,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -308,13 +308,20 @@ QWidget* BoardWidget::buildItems() {
     m_grid->setRowSelect(true);
     m_grid->setDataset(&m_ctx.dm.ADOQ_xfxm);
     m_grid->setMoneyColumns({QStringLiteral("项目单价"), QStringLiteral("消费金额")});
-    m_grid->setColumnWidths({{QStringLiteral("消费项目"), 130}, {QStringLiteral("消费时间"), 150}});
+    m_grid->setColumnWidths({{QStringLiteral("消费项目"), 130},
+                             {QStringLiteral("项目单价"), 70},
+                             {QStringLiteral("打折比例"), 60},
+                             {QStringLiteral("消费数量"), 60},
+                             {QStringLiteral("消费金额"), 70},
+                             {QStringLiteral("消费时间"), 150},
+                             {QStringLiteral("服务生"), 60},
+                             {QStringLiteral("记帐人"), 70}});
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    // Five items show whatever the board takes of a small screen.
-    m_grid->setMinimumHeight(m_grid->horizontalHeader()->sizeHint().height() +
-                             5 * m_grid->verticalHeader()->defaultSectionSize() +
-                             m_grid->horizontalScrollBar()->sizeHint().height() +
-                             2 * m_grid->frameWidth());
+    // Five items show whatever the board takes of a small screen (the titles take about a
+    // row, the scroll bar under them its width).
+    const int row = m_grid->verticalHeader()->defaultSectionSize();
+    const int bar = m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_grid->setMinimumHeight(6 * row + 4 + bar + 2 * m_grid->frameWidth());
     v->addWidget(m_grid, 1);
     return area;
 }
@@ -401,7 +408,6 @@ void BoardWidget::create() {
     m_filling = false;
     clearDetails(BoardPageKind::Tags);
     CreateBoard(m_ctx, m_model);
-    m_grid->resizeColumnsToContents();
     showPage(BoardPageKind::Tags);
     showCounters();
     m_timer->start();

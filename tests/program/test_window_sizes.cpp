@@ -79,6 +79,12 @@ TEST_F(FrontDeskWalk, EveryWindowFitsA1024By768Screen) {
     EXPECT_TRUE(runShift([&](TmainForm* main) {
         main->showNormal();
         main->resize(screen);
+        waitFor([] { return false; }, 10);
+        // The board's items: five rows at least under their titles.
+        auto* items = main->findChild<DbGrid*>(QStringLiteral("DBGrid1"));
+        ASSERT_NE(items, nullptr);
+        EXPECT_GE(items->viewport()->height(), 5 * items->verticalHeader()->defaultSectionSize())
+            << items->height() << " min " << items->minimumHeight();
         const QList<QWidget*> windows = programWindows(main);
         EXPECT_GT(windows.size(), 40);
         for (QWidget* w : windows) {
@@ -96,10 +102,15 @@ TEST_F(FrontDeskWalk, EveryWindowFitsA1024By768Screen) {
             ASSERT_NE(w, nullptr) << k.window;
             openLists(w, clock.now());
             showWithin(w);
-            auto* grid = w->findChild<DbGrid*>(QLatin1String(k.grid));
+            DbGrid* grid = nullptr;  // the window's own, not one of a window it opens
+            for (DbGrid* g : w->findChildren<DbGrid*>(QLatin1String(k.grid)))
+                if (g->window() == w) grid = g;
             ASSERT_NE(grid, nullptr) << k.window << " " << k.grid;
+            const int c = grid->datasetModel()->columnOf(QString::fromUtf8(k.field));
             EXPECT_TRUE(columnShows(grid, QString::fromUtf8(k.field)))
-                << k.window << " " << k.grid << " " << k.field;
+                << k.window << " " << k.grid << " " << k.field << " column " << c << " at "
+                << grid->columnViewportPosition(c) << " wide " << grid->columnWidth(c)
+                << " in " << grid->viewport()->width();
             w->hide();
         }
         if (shotsFolder().isEmpty()) return;
