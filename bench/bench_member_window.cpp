@@ -39,19 +39,22 @@ void openMemberWindow(benchmark::State& state, int days) {
     ThyglLogic logic(ctx);
     malloc_trim(0);
     const qint64 before = residentKb();
-    int settlements = 0;
+    int settlements = 0, members = 0, recharges = 0;
     for (auto _ : state) {
         if (!logic.open()) {
             state.SkipWithError("refused");
             break;
         }
         settlements = dm.ADODS_hyxf.recordCount();
+        members = dm.ADODS_hyxx.recordCount();
+        recharges = dm.ADODS_hycz.recordCount();
         logic.close();
     }
     malloc_trim(0);
     state.counters["rss_kept_kb"] = double(residentKb() - before);
     state.counters["settlements_shown"] = settlements;
-    state.counters["members"] = dm.ADODS_hyxx.recordCount();
+    state.counters["members"] = members;
+    state.counters["recharges_shown"] = recharges;
 }
 
 void BM_MemberWindow_Empty(benchmark::State& state) {

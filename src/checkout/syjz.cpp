@@ -49,7 +49,7 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
                               {QStringLiteral("消费数量"), 60},
                               {QStringLiteral("消费金额"), 60},
                               {QStringLiteral("服务生"), 60},
-                              {QStringLiteral("消费时间"), 120},
+                              {QStringLiteral("消费时间"), 150},
                               {QStringLiteral("记帐人"), 60}});
     DBGrid1->hideColumns({QStringLiteral("编号")});
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
