@@ -208,9 +208,9 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
         ->onEnter(Edit1, [this] {
             if (Edit1Exit() == MemberOutcome::Refused) return;
             m_applying = true;  // applied already: leaving the entry applies nothing again
-            for (QWidget* next : {static_cast<QWidget*>(CurrencyEdit2),
-                                  static_cast<QWidget*>(CurrencyEdit1),
-                                  static_cast<QWidget*>(BitBtn1)}) {
+            for (QWidget* next :
+                 {static_cast<QWidget*>(CurrencyEdit2), static_cast<QWidget*>(CurrencyEdit1),
+                  static_cast<QWidget*>(BitBtn1)}) {
                 if (next->isEnabled()) {
                     next->setFocus();
                     break;

@@ -50,9 +50,10 @@ void Dataset::readRows(int limit) {
     Query q(m_connection, sql);
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) q.bind(it.key(), it.value());
     if (m_pageSize > 0) {
+        // From the start: below every key (the smallest both engines' integer columns hold).
         const int key = m_rows.isEmpty() ? -1 : indexOf(keyColumn());
-        q.bind(QStringLiteral("_after"), key >= 0 ? m_rows.last().at(key)
-                                                  : QVariant(std::numeric_limits<qint64>::min()));
+        q.bind(QStringLiteral("_after"),
+               key >= 0 ? m_rows.last().at(key) : QVariant(std::numeric_limits<qint32>::min()));
     }
     q.exec();
     const QSqlRecord rec = q.raw().record();

@@ -87,8 +87,8 @@ void ThyglLogic::queryMembers(const QString& name, const QString& level) {
     const bool byLevel = !level.isEmpty() && level != allLevels;
     QString sql = QStringLiteral("SELECT * FROM [会员信息] WHERE [_seq]>:_after");
     if (!text.isEmpty())
-        sql += QStringLiteral(" AND ") +
-               m_ctx.db().dialect().containsText(QStringLiteral("[会员姓名]"), QStringLiteral("mc"));
+        sql += QStringLiteral(" AND ") + m_ctx.db().dialect().containsText(
+                                             QStringLiteral("[会员姓名]"), QStringLiteral("mc"));
     if (byLevel) sql += QStringLiteral(" AND [会员等级]=:dj");
     sql += QStringLiteral(" ORDER BY [_seq]");
     Dataset& list = m_ctx.dm.ADODS_hyxx;

@@ -118,7 +118,8 @@ TVornPreview::TVornPreview(PreparedReport report, QWidget* parent, FilePicker* f
 
     // As large as a page wants, within the screen it opens on (less its title bar).
     QSize size(1180, 800);
-    if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size() - QSize(0, 40));
+    if (const QScreen* s = screen())
+        size = size.boundedTo(s->availableGeometry().size() - QSize(0, 40));
     resize(size);
     showState();
 }

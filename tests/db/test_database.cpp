@@ -162,8 +162,9 @@ TEST_F(Database, ListsReadInPages) {
               s("会员信息"));
     ds.setPageSize(3);
     QList<QPair<int, int>> appended;
-    QObject::connect(&ds, &Dataset::rowsAppended,
-                     [&](int first, int last) { appended.push_back({first, last}); });
+    QObject::connect(&ds, &Dataset::rowsAppended, [&](int first, int last) {
+        appended.push_back({first, last});
+    });
     ds.open();
     EXPECT_EQ(ds.recordCount(), 3);
     EXPECT_TRUE(ds.canFetchMore());

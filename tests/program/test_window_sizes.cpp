@@ -109,8 +109,8 @@ TEST_F(FrontDeskWalk, EveryWindowFitsA1024By768Screen) {
             const int c = grid->datasetModel()->columnOf(QString::fromUtf8(k.field));
             EXPECT_TRUE(columnShows(grid, QString::fromUtf8(k.field)))
                 << k.window << " " << k.grid << " " << k.field << " column " << c << " at "
-                << grid->columnViewportPosition(c) << " wide " << grid->columnWidth(c)
-                << " in " << grid->viewport()->width();
+                << grid->columnViewportPosition(c) << " wide " << grid->columnWidth(c) << " in "
+                << grid->viewport()->width();
             w->hide();
         }
         if (shotsFolder().isEmpty()) return;
