@@ -35,6 +35,8 @@ const KeyColumn keyColumns[] = {
     {.window = "xzjsForm", .grid = "DBGrid1", .field = "技师类型"},
     {.window = "syjzForm", .grid = "DBGrid1", .field = "消费金额"},
     {.window = "hyglForm", .grid = "DBGrid1", .field = "储值卡余额"},
+    {.window = "fwstccxForm", .grid = "DBGrid1", .field = "提成金额"},
+    {.window = "fwstccxForm", .grid = "DBGrid2", .field = "提成金额"},
 };
 
 // The windows the main window owns (dialogs and the preview), message boxes left out.
