@@ -19,6 +19,7 @@ void Dataset::setSql(const QString& sql, const QString& baseTable) {
     m_sql = sql;
     m_baseTable = baseTable;
     m_params.clear();
+    m_pageRows = 0;
 }
 
 Dataset& Dataset::setParam(const QString& name, const QVariant& value) {
@@ -27,15 +28,10 @@ Dataset& Dataset::setParam(const QString& name, const QVariant& value) {
 }
 
 void Dataset::open() {
-    openReading(m_pageSize);
-}
-
-void Dataset::openReading(int limit) {
     if (m_sql.isEmpty()) throw DbError(QStringLiteral("数据集 %1 没有查询语句").arg(m_name));
     m_rows.clear();
-    m_columns.clear();
-    m_visibleFields.clear();
-    readRows(limit);
+    m_more = false;
+    readRows(0, false);
     m_open = true;
     m_edit.clear();
     m_pending.clear();
@@ -44,20 +40,23 @@ void Dataset::openReading(int limit) {
     emit reset();
 }
 
-void Dataset::readRows(int limit) {
-    QString sql = m_sql;
-    if (limit > 0) sql += QStringLiteral(" LIMIT %1").arg(limit);
+int Dataset::readRows(qint64 offset, bool rest) {
+    // A page asks for one row more than it keeps to know whether another page follows; the
+    // rest of a list is read in one statement (each statement sorts the whole list again).
+    const int keep = rest ? 0 : m_pageRows;
+    const QString sql =
+        m_pageRows == 0 ? m_sql
+        : rest          ? m_sql + QStringLiteral(" LIMIT %1 OFFSET %2")
+                             .arg(std::numeric_limits<qint64>::max())
+                             .arg(offset)
+               : m_sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(m_pageRows + 1).arg(offset);
     Query q(m_connection, sql);
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) q.bind(it.key(), it.value());
-    if (m_pageSize > 0) {
-        // From the start: below every key (the smallest both engines' integer columns hold).
-        const int key = m_rows.isEmpty() ? -1 : indexOf(keyColumn());
-        q.bind(QStringLiteral("_after"),
-               key >= 0 ? m_rows.last().at(key) : QVariant(std::numeric_limits<qint32>::min()));
-    }
     q.exec();
     const QSqlRecord rec = q.raw().record();
-    if (m_columns.isEmpty()) {
+    if (offset == 0) {
+        m_columns.clear();
+        m_visibleFields.clear();
         for (int i = 0; i < rec.count(); ++i) {
             m_columns << rec.fieldName(i);
             if (!rec.fieldName(i).startsWith(QLatin1Char('_'))) m_visibleFields << i;
@@ -65,27 +64,32 @@ void Dataset::readRows(int limit) {
     }
     const int n = rec.count();
     int read = 0;
-    while (q.next()) {
+    while ((keep == 0 || read < keep) && q.next()) {
         QVector<QVariant> row(n);
         for (int i = 0; i < n; ++i) row[i] = q.value(i);
         m_rows.push_back(std::move(row));
         ++read;
     }
-    m_complete = limit <= 0 || read < limit;
+    m_more = keep > 0 && q.next();
+    return read;
 }
 
 void Dataset::fetchMore() {
-    if (!canFetchMore()) return;
-    const int fromRaw = int(m_rows.size());
-    const int fromView = int(m_view.size());
-    readRows(m_pageSize);
-    for (int r = fromRaw; r < m_rows.size(); ++r)
-        if (passes(r)) m_view.push_back(r);
-    if (m_view.size() > fromView) emit rowsAppended(fromView, int(m_view.size()) - 1);
+    fetch(false);
 }
 
 void Dataset::fetchAll() {
-    while (canFetchMore()) fetchMore();
+    fetch(true);
+}
+
+void Dataset::fetch(bool rest) {
+    if (!canFetchMore()) return;
+    const int before = int(m_rows.size());
+    const int shown = int(m_view.size());
+    readRows(before, rest);
+    appendToView(before);
+    if (m_view.size() > shown) emit rowsAppended(shown, int(m_view.size()) - 1);
+    if (m_pos < 0 && !m_view.isEmpty()) first();
 }
 
 void Dataset::close() {
@@ -99,7 +103,7 @@ void Dataset::close() {
     m_pending.clear();
     m_pos = -1;
     m_eof = m_bof = true;
-    m_complete = true;
+    m_more = false;
     emit reset();
 }
 
@@ -109,33 +113,36 @@ void Dataset::requery() {
     if (!key.isEmpty() && currentRaw() >= 0 && indexOf(key) >= 0)
         keep = m_rows[currentRaw()][indexOf(key)];
     const int oldPos = m_pos;
-    // A list read in pages comes back as far as it was read.
-    openReading(m_pageSize > 0 ? std::max(m_pageSize, int(m_rows.size())) : 0);
+    open();
     if (keep.isValid() && locate(key, keep)) return;
     if (oldPos >= 0 && !m_view.isEmpty()) setRecNo(std::min(oldPos, int(m_view.size()) - 1));
-}
-
-bool Dataset::passes(int raw) const {
-    if (m_filter.isEmpty()) return true;
-    const auto& row = m_rows[raw];
-    auto col = [&](const QString& c) -> QVariant {
-        const int i = indexOf(c);
-        return i >= 0 ? row[i] : QVariant();
-    };
-    return m_filter.matches(col);
 }
 
 void Dataset::rebuildView() {
     m_view.clear();
     m_view.reserve(m_rows.size());
-    for (int r = 0; r < m_rows.size(); ++r)
-        if (passes(r)) m_view.push_back(r);
+    appendToView(0);
+}
+
+void Dataset::appendToView(int fromRaw) {
+    for (int r = fromRaw; r < m_rows.size(); ++r) {
+        if (m_filter.isEmpty()) {
+            m_view.push_back(r);
+            continue;
+        }
+        const auto& row = m_rows[r];
+        auto col = [&](const QString& c) -> QVariant {
+            const int i = indexOf(c);
+            return i >= 0 ? row[i] : QVariant();
+        };
+        if (m_filter.matches(col)) m_view.push_back(r);
+    }
 }
 
 void Dataset::setFilter(const Filter& filter) {
     m_filter = filter;
     if (!m_open) return;
-    if (!m_filter.isEmpty()) fetchAll();  // a filter over part of a list would hide rows
+    if (!m_filter.isEmpty()) fetchAll();  // a filter narrows the whole list
     rebuildView();
     first();
     emit reset();

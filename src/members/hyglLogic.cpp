@@ -1,6 +1,7 @@
 #include "members/hyglLogic.h"
 
 #include "app/Action.h"
+#include "app/CardBalance.h"
 #include "auth/Rights.h"
 #include "db/Codes.h"
 #include "db/Money.h"
@@ -67,8 +68,7 @@ void ThyglLogic::close() {
         ds->close();
     }
     for (Dataset* ds : dm.memberHistories()) TkavoDMForm::setWholeHistory(*ds);
-    dm.ADODS_hyxx.setSql(m_wholeMemberList, QStringLiteral("会员信息"));
-    dm.ADODS_hyxx.setPageSize(0);
+    dm.ADODS_hyxx.setSql(m_wholeMemberList, QStringLiteral("会员信息"));  // every row again
 }
 
 QStringList ThyglLogic::levelFilterItems() const {
@@ -85,17 +85,19 @@ void ThyglLogic::queryMembers(const QString& name, const QString& level) {
     // the list scrolls, not when the window opens.
     const QString text = name.trimmed();
     const bool byLevel = !level.isEmpty() && level != allLevels;
-    QString sql = QStringLiteral("SELECT * FROM [会员信息] WHERE [_seq]>:_after");
+    QStringList where;
     if (!text.isEmpty())
-        sql += QStringLiteral(" AND ") + m_ctx.db().dialect().containsText(
-                                             QStringLiteral("[会员姓名]"), QStringLiteral("mc"));
-    if (byLevel) sql += QStringLiteral(" AND [会员等级]=:dj");
+        where << m_ctx.db().dialect().containsText(QStringLiteral("[会员姓名]"),
+                                                   QStringLiteral("mc"));
+    if (byLevel) where << QStringLiteral("[会员等级]=:dj");
+    QString sql = QStringLiteral("SELECT * FROM [会员信息]");
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY [_seq]");
     Dataset& list = m_ctx.dm.ADODS_hyxx;
     list.setSql(sql, QStringLiteral("会员信息"));
     if (!text.isEmpty()) list.setParam(QStringLiteral("mc"), text);
     if (byLevel) list.setParam(QStringLiteral("dj"), level);
-    list.setPageSize(memberListPage);
+    list.setPageRows(memberListPage);
     list.open();
 }
 
@@ -122,13 +124,15 @@ bool ThyglLogic::deleteMember(const QString& number) {
     // stay as they were, with the member's number on them. The balance named in the
     // question must still be the balance deleted.
     const bool deleted = runAction(m_ctx.db(), m_ctx.prompter, [&] {
-        Query q =
-            m_ctx.dm.ADOQ_change(QStringLiteral("DELETE FROM [会员信息] WHERE [会员编号]=:hybh AND "
-                                                "round(coalesce([储值卡余额],0)*100)=:ye"));
-        q.bind(QStringLiteral("hybh"), number)
-            .bind(QStringLiteral("ye"), double(Cents(balance).count()));
-        if (q.exec() == 1) return true;
-        m_ctx.prompter.error(hyglText::balanceChanged);
+        const std::optional<HeldCard> held = holdCard(m_ctx.db(), number);
+        if (held && held->balance() == Cents(balance)) {
+            Query q = m_ctx.dm.ADOQ_change(
+                QStringLiteral("DELETE FROM [会员信息] WHERE [会员编号]=:hybh AND "
+                               "coalesce([储值卡余额],0)=:ye"));
+            q.bind(QStringLiteral("hybh"), number).bind(QStringLiteral("ye"), held->stored);
+            if (q.exec() == 1) return true;
+        }
+        m_ctx.prompter.error(held ? hyglText::balanceChanged : hyglText::memberGone);
         return false;
     });
     if (deleted) refreshMemberLists(m_ctx.dm);

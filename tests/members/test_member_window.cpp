@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"O'Brien", "OBrien", "张%三", "张三", "a_b", "ab", "星*号", "[x]", "\"引\""}}));
 
 // A venue's long member list opens on its first page; the search and the level reach the
-// members past it, and a write elsewhere reads the list again as far as it was read.
+// members past it.
 TEST_F(MemberWindow, TheListOpensOnItsFirstPageAndTheSearchReachesEveryMember) {
     const int page = ThyglLogic::memberListPage;
     for (int i = 1; i <= page + 10; ++i)
@@ -107,8 +107,7 @@ TEST_F(MemberWindow, TheListOpensOnItsFirstPageAndTheSearchReachesEveryMember) {
     w.queryMembers("", "所有等级");
     list.fetchMore();
     EXPECT_EQ(list.recordCount(), page + 10);
-    refreshMemberLists(dm());
-    EXPECT_EQ(list.recordCount(), page + 10);
+    EXPECT_FALSE(list.canFetchMore());
     w.close();
     EXPECT_FALSE(list.isOpen());
     list.open();  // the data module's own statement again: the whole list
