@@ -125,14 +125,8 @@ public:
     bool run(const std::function<void(TmainForm*)>& work) {
         bool ran = false;
         whenVisible("LoginForm", [&](QWidget* login) {
-            login->findChild<QLineEdit*>("Edit1")->setText(superPassword);
-            login->findChild<QPushButton*>("BitBtn1")->click();
-            auto* main = qobject_cast<TmainForm*>(visibleWindow("mainForm"));
-            if (!main) {
-                ADD_FAILURE() << "no main window after the login";
-                QApplication::exit(98);
-                return;
-            }
+            auto* main = logInAsSuperUser(login, superPassword);
+            if (!main) return;
             main->showNormal();
             main->resize(1024, 768);
             work(main);
