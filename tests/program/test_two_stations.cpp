@@ -1,6 +1,7 @@
 // Two programs on one database, as two stations of the desk: what one station commits (a tag
 // opened, a guest checked out) shows on the other's board within a second, without an
-// operator action there; a change rolled back never shows.
+// operator action there; a change rolled back never shows; while a window of the station is
+// open its board waits.
 //
 // The second station is this test program started again as a process of its own
 // (TwoStations.Peer), running the whole program on the same database and taking its orders
@@ -257,12 +258,24 @@ TEST_F(TwoStations, SeeEachOthersTagOpeningsAndCheckouts) {
         EXPECT_EQ(peer.ask(u("picture 103")), "0");
         EXPECT_EQ(pictureOf(main, u("103")), 0);
 
+        // While a window of this station is open its board waits, and catches up on closing.
+        auto held = whenModal(
+            [&](QWidget* w) {
+                EXPECT_EQ(peer.ask(u("open 105")), "done");
+                EXPECT_LT(untilShown(main, u("105"), 1), 0) << "changed under an open window";
+                static_cast<QDialog*>(w)->reject();
+            },
+            "lanxi::bills::TlbdjForm");
+        main->trigger("ToolButton1");
+        EXPECT_TRUE(*held);
+        EXPECT_GE(untilShown(main, u("105"), 1), 0) << "105 not shown within 1 s of closing";
+
         // Checkouts, both ways.
         ASSERT_EQ(peer.ask(u("checkout 101")), "done");
         EXPECT_GE(untilShown(main, u("101"), 0), 0) << "101 not shown free within 1 s";
         ASSERT_TRUE(checkOut(main, u("102")));
         EXPECT_EQ(peer.ask(u("see 102 0")), "seen");
-        EXPECT_EQ(label(main, "Label23"), "1");  // 104
+        EXPECT_EQ(label(main, "Label23"), "2");  // 104 and 105
 
         EXPECT_EQ(peer.ask(u("quit")), "bye");
         EXPECT_TRUE(peer.finished());
