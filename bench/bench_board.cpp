@@ -207,12 +207,13 @@ void BM_BoardReload_RawQueryAndFill(benchmark::State& state) {
         Query q(
             *c,
             QStringLiteral(
-                "SELECT [编号], [名称], [状态] FROM [手牌房间] WHERE [性质]=:xz ORDER BY [编号]"));
+                "SELECT [编号], [名称], [状态], [性质] FROM [手牌房间] WHERE [性质]=:xz ORDER BY "
+                "[编号]"));
         q.bind(QStringLiteral("xz"), code::natureTag).exec();
         QVector<BoardEntry> rows;
         while (q.next())
-            rows.push_back(
-                {q.value(1).toString(), q.value(0).toString(), q.value(2).toString(), 0});
+            rows.push_back({q.value(1).toString(), q.value(0).toString(), q.value(2).toString(), 0,
+                            q.value(3).toString()});
         page.setEntries(std::move(rows));
         benchmark::DoNotOptimize(page.size());
     }

@@ -69,6 +69,12 @@ int BoardPage::rowOfNumber(const QString& number) const {
     return -1;
 }
 
+int BoardPage::rowOf(const QString& nature, const QString& number) const {
+    for (int i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].number == number && m_entries[i].nature == nature) return i;
+    return -1;
+}
+
 int BoardPage::findContaining(const QString& text) const {
     for (int i = 0; i < m_entries.size(); ++i)
         if (m_entries[i].caption().contains(text)) return i;
@@ -117,7 +123,7 @@ static QString pageCondition(BoardPageKind k) {
 
 QVector<BoardEntry> BoardModel::read(BoardPageKind k, const QString& kindFilter,
                                      const QString& state) {
-    QString sql = QStringLiteral("SELECT [编号], [名称], [状态] FROM [手牌房间] WHERE ");
+    QString sql = QStringLiteral("SELECT [编号], [名称], [状态], [性质] FROM [手牌房间] WHERE ");
     sql += pageCondition(k);
     if (!kindFilter.isEmpty()) sql += QStringLiteral(" AND [名称]=:mc");
     if (!state.isEmpty()) sql += QStringLiteral(" AND [状态]=:zt");
@@ -133,6 +139,7 @@ QVector<BoardEntry> BoardModel::read(BoardPageKind k, const QString& kindFilter,
         e.number = q.value(0).toString();
         e.kind = q.value(1).toString();
         e.state = q.value(2).toString();
+        e.nature = q.value(3).toString();
         e.picture = PictureOfState(e.state);
         out.push_back(std::move(e));
     }
@@ -214,7 +221,7 @@ void BoardModel::stateChanged(const QString& nature, const QString& number, cons
                               const QString& to) {
     const BoardPageKind k = pageOfNature(nature);
     BoardPage& p = page(k);
-    p.setState(p.rowOfNumber(number), to);
+    p.setState(p.rowOf(nature, number), to);
     emit entryChanged(k, number);
     if (k != m_shown || from == to) return;
     int delta[4] = {0, 0, 0, 0};  // free, occupied, reserved, out of service
@@ -230,10 +237,12 @@ void BoardModel::reload() {
 void BoardModel::refreshEntry(const QString& nature, const QString& number) {
     const BoardPageKind k = pageOfNature(nature);
     BoardPage& p = page(k);
-    const int row = p.rowOfNumber(number);
-    Query q(m_db, QStringLiteral("SELECT [名称], [状态] FROM [手牌房间] WHERE [编号]=:bh AND ") +
+    const int row = p.rowOf(nature, number);
+    Query q(m_db, QStringLiteral("SELECT [名称], [状态] FROM [手牌房间] WHERE [编号]=:bh AND "
+                                 "coalesce([性质],'')=:nature AND ") +
                       pageCondition(k));
     q.bind(QStringLiteral("bh"), number);
+    q.bind(QStringLiteral("nature"), nature);
     q.bind(QStringLiteral("xz"), code::natureTag);
     q.exec();
     const bool found = q.next();

@@ -26,6 +26,7 @@ struct BoardEntry {
     QString number;  // 编号
     QString state;   // 状态 when read
     int picture = -1;
+    QString nature;  // 性质: "手牌", "包间", ...
     QString caption() const { return EntryCaption(kind, number); }
 };
 
@@ -50,6 +51,8 @@ public:
     // The first entry with this caption / with this number; -1 when there is none.
     int rowOfCaption(const QString& caption) const;
     int rowOfNumber(const QString& number) const;
+    // The entry of that nature and number (a number is unique only within its nature); -1.
+    int rowOf(const QString& nature, const QString& number) const;
     // The first entry whose caption contains text anywhere (quick find).
     int findContaining(const QString& text) const;
     void setPicture(int row, int picture);

@@ -2,6 +2,7 @@
 
 #include "app/Action.h"
 #include "app/Context.h"
+#include "app/OpenBill.h"
 #include "board/BoardModel.h"
 #include "board/TimeCharge.h"
 #include "db/Codes.h"
@@ -77,8 +78,9 @@ TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view) {
         Query flagService(
             db, QStringLiteral("UPDATE [技师提醒] SET [提醒标志]=:txbz WHERE [_seq]=:seq AND ") +
                     notFlagged);
-        // The service's item on its open bill: the tag it serves and the item's name.
-        Query held(db, QStringLiteral("SELECT [顾客消费].[手牌号], [顾客消费].[消费项目] FROM "
+        // The service's item on its open bill: the bill, the tag it serves and the item's name.
+        Query held(db, QStringLiteral("SELECT [顾客消费].[帐单号], [顾客消费].[手牌号], "
+                                      "[顾客消费].[消费项目] FROM "
                                       "[顾客消费] INNER JOIN [顾客开单] ON "
                                       "[顾客消费].[帐单号]=[顾客开单].[帐单号] AND "
                                       "[顾客消费].[手牌号]=[顾客开单].[手牌号] WHERE "
@@ -88,23 +90,29 @@ TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view) {
                                           "WHERE [编号]=:bh AND [当前状态]=:mang AND "
                                           "(coalesce([当前服务对象],'')='' OR "
                                           "instr([当前服务对象],:fwdx)=1)"));
-        Query stopItem(db,
-                       QStringLiteral("UPDATE [顾客消费] SET [计费方式]=:jffs WHERE [编号]=:bh"));
+        Query stopItem(db, QStringLiteral("UPDATE [顾客消费] SET [计费方式]=:jffs WHERE "
+                                          "[编号]=:bh AND [帐单号]=:zdh AND [手牌号]=:sph"));
         Query freeRoom(db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt, [来宾手牌]='', "
                                           "[人数]=0 WHERE [性质]=:xz AND [名称]=:mc AND "
                                           "[编号]=:bh AND [状态]=:dqzt"));
         for (const Due& s : services) {
+            // A service whose bill was settled (or whose item is gone) holds nothing any more:
+            // its room and technician may serve someone else by now.
+            held.bind(QStringLiteral("bh"), s.item).exec();
+            const bool open = held.next();
+            const BillHead head{open ? held.text(QStringLiteral("帐单号")) : QString(),
+                                open ? held.text(QStringLiteral("手牌号")) : QString()};
+            const QString itemName = open ? held.text(QStringLiteral("消费项目")) : QString();
+            held.raw().finish();
+            // The bill is held while still open, like every write to an open bill; one another
+            // station is working on right now (settling it, perhaps) is left for the next tick.
+            if (open && holdOpenBills(db, {head}, BusyHeads::SkipBusy).isEmpty()) continue;
             if (flagService.bind(QStringLiteral("txbz"), true)
                     .bind(QStringLiteral("seq"), s.seq)
                     .exec() == 0)
                 continue;
-            // A service whose bill was settled (or whose item is gone) holds nothing any more:
-            // its room and technician may serve someone else by now.
-            held.bind(QStringLiteral("bh"), s.item).exec();
-            if (!held.next()) continue;
-            const QString tag = held.text(QStringLiteral("手牌号"));
-            const QString itemName = held.text(QStringLiteral("消费项目"));
-            held.raw().finish();
+            if (!open) continue;
+            const QString& tag = head.second;
             freeTech.bind(QStringLiteral("dqzt"), code::techIdle)
                 .bind(QStringLiteral("bh"), s.technician)
                 .bind(QStringLiteral("mang"), code::techBusy)
@@ -113,6 +121,8 @@ TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view) {
                 .exec();
             stopItem.bind(QStringLiteral("jffs"), code::billStopped)
                 .bind(QStringLiteral("bh"), s.item)
+                .bind(QStringLiteral("zdh"), head.first)
+                .bind(QStringLiteral("sph"), tag)
                 .exec();
             // The room is this service's only while the item is still its charge.
             const bool roomFreed =

@@ -1,6 +1,7 @@
 #include "checkout/Settlement.h"
 
 #include "app/Action.h"
+#include "app/CardBalance.h"
 #include "app/Context.h"
 #include "app/OpenBill.h"
 #include "checkout/CheckoutNumber.h"
@@ -143,14 +144,9 @@ MemberRow holdMember(Connection& db, const QString& number) {
 // there and covers it.
 bool chargeCard(Context& ctx, CheckoutState& state, const MemberRow& member, double amount) {
     const Cents balance(member.balance);
-    if (member.found && balance >= Cents(amount)) {
-        Query charge(ctx.db(), QStringLiteral("UPDATE [会员信息] SET [储值卡余额]=:ye WHERE "
-                                              "[会员编号]=:hybh AND [储值卡余额]=:old"));
-        charge.bind(QStringLiteral("ye"), (balance - Cents(amount)).yuan())
-            .bind(QStringLiteral("hybh"), state.memberNumber)
-            .bind(QStringLiteral("old"), member.balance);
-        if (charge.exec() == 1) return true;
-    }
+    if (member.found && balance >= Cents(amount) &&
+        setCardBalance(ctx.db(), state.memberNumber, member.balance, balance - Cents(amount)))
+        return true;
     state.cardBalance = balance.yuan();
     state.pointsOrBalance = balance.text();
     ctx.prompter.error(settle::cardChangedMessage(member.balance));

@@ -7,6 +7,7 @@
 #include "db/Transaction.h"
 
 #include <QSqlRecord>
+#include <limits>
 
 namespace lanxi {
 
@@ -18,6 +19,7 @@ void Dataset::setSql(const QString& sql, const QString& baseTable) {
     m_sql = sql;
     m_baseTable = baseTable;
     m_params.clear();
+    m_pageRows = 0;
 }
 
 Dataset& Dataset::setParam(const QString& name, const QVariant& value) {
@@ -27,29 +29,67 @@ Dataset& Dataset::setParam(const QString& name, const QVariant& value) {
 
 void Dataset::open() {
     if (m_sql.isEmpty()) throw DbError(QStringLiteral("数据集 %1 没有查询语句").arg(m_name));
-    Query q(m_connection, m_sql);
-    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) q.bind(it.key(), it.value());
-    q.exec();
-    const QSqlRecord rec = q.raw().record();
-    m_columns.clear();
-    m_visibleFields.clear();
-    for (int i = 0; i < rec.count(); ++i) {
-        m_columns << rec.fieldName(i);
-        if (!rec.fieldName(i).startsWith(QLatin1Char('_'))) m_visibleFields << i;
-    }
     m_rows.clear();
-    const int n = rec.count();
-    while (q.next()) {
-        QVector<QVariant> row(n);
-        for (int i = 0; i < n; ++i) row[i] = q.value(i);
-        m_rows.push_back(std::move(row));
-    }
+    m_more = false;
+    readRows(0, false);
     m_open = true;
     m_edit.clear();
     m_pending.clear();
     rebuildView();
     first();
     emit reset();
+}
+
+int Dataset::readRows(qint64 offset, bool rest) {
+    // A page asks for one row more than it keeps to know whether another page follows; the
+    // rest of a list is read in one statement (each statement sorts the whole list again).
+    const int keep = rest ? 0 : m_pageRows;
+    const QString sql =
+        m_pageRows == 0 ? m_sql
+        : rest          ? m_sql + QStringLiteral(" LIMIT %1 OFFSET %2")
+                             .arg(std::numeric_limits<qint64>::max())
+                             .arg(offset)
+               : m_sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(m_pageRows + 1).arg(offset);
+    Query q(m_connection, sql);
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) q.bind(it.key(), it.value());
+    q.exec();
+    const QSqlRecord rec = q.raw().record();
+    if (offset == 0) {
+        m_columns.clear();
+        m_visibleFields.clear();
+        for (int i = 0; i < rec.count(); ++i) {
+            m_columns << rec.fieldName(i);
+            if (!rec.fieldName(i).startsWith(QLatin1Char('_'))) m_visibleFields << i;
+        }
+    }
+    const int n = rec.count();
+    int read = 0;
+    while ((keep == 0 || read < keep) && q.next()) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i) row[i] = q.value(i);
+        m_rows.push_back(std::move(row));
+        ++read;
+    }
+    m_more = keep > 0 && q.next();
+    return read;
+}
+
+void Dataset::fetchMore() {
+    fetch(false);
+}
+
+void Dataset::fetchAll() {
+    fetch(true);
+}
+
+void Dataset::fetch(bool rest) {
+    if (!canFetchMore()) return;
+    const int before = int(m_rows.size());
+    const int shown = int(m_view.size());
+    readRows(before, rest);
+    appendToView(before);
+    if (m_view.size() > shown) emit rowsAppended(shown, int(m_view.size()) - 1);
+    if (m_pos < 0 && !m_view.isEmpty()) first();
 }
 
 void Dataset::close() {
@@ -63,6 +103,7 @@ void Dataset::close() {
     m_pending.clear();
     m_pos = -1;
     m_eof = m_bof = true;
+    m_more = false;
     emit reset();
 }
 
@@ -80,7 +121,11 @@ void Dataset::requery() {
 void Dataset::rebuildView() {
     m_view.clear();
     m_view.reserve(m_rows.size());
-    for (int r = 0; r < m_rows.size(); ++r) {
+    appendToView(0);
+}
+
+void Dataset::appendToView(int fromRaw) {
+    for (int r = fromRaw; r < m_rows.size(); ++r) {
         if (m_filter.isEmpty()) {
             m_view.push_back(r);
             continue;
@@ -97,6 +142,7 @@ void Dataset::rebuildView() {
 void Dataset::setFilter(const Filter& filter) {
     m_filter = filter;
     if (!m_open) return;
+    if (!m_filter.isEmpty()) fetchAll();  // a filter narrows the whole list
     rebuildView();
     first();
     emit reset();

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
 
 namespace lanxi {
 
@@ -31,10 +32,22 @@ public:
     const QString& baseTable() const { return m_baseTable; }
     Dataset& setParam(const QString& name, const QVariant& value);
     void clearParams() { m_params.clear(); }
+    const QVariantMap& params() const { return m_params; }
 
     void open();
     void close();
     bool isOpen() const { return m_open; }
+
+    // Reading a long list page by page: with a page size, open() reads the first `rows`
+    // rows only and fetchMore() the next ones, each time the statement again with LIMIT and
+    // OFFSET (so it must end with an ORDER BY on a unique order). A filter, a print or an
+    // export reads the rest first (fetchAll). 0, the default, reads every row at open;
+    // setSql() goes back to it.
+    void setPageRows(int rows) { m_pageRows = std::max(0, rows); }
+    int pageRows() const { return m_pageRows; }
+    bool canFetchMore() const { return m_open && m_more; }
+    void fetchMore();
+    void fetchAll();
     // Runs the statement again with the same parameters; the current row stays on the same
     // key where it still exists.
     void requery();
@@ -86,12 +99,17 @@ signals:
     void reset();              // rows, columns or filter changed
     void rowChanged(int row);  // one row's values changed
     void currentChanged(int row);
+    void rowsAppended(int first, int last);  // rows first..last of the view were read
 
 private:
     int indexOf(const QString& column) const;
     int requireIndex(const QString& column) const;
     int currentRaw() const;
     void rebuildView();
+    // The next page from offset (or every row, or with rest every row left); how many were read.
+    int readRows(qint64 offset, bool rest);
+    void fetch(bool rest);
+    void appendToView(int fromRaw);
     QString keyColumn() const;
     void writeUpdate(const QVariant& key, const QHash<int, QVariant>& changes);
 
@@ -101,6 +119,8 @@ private:
     QString m_baseTable;
     QVariantMap m_params;
     bool m_open = false;
+    int m_pageRows = 0;
+    bool m_more = false;
     QStringList m_columns;
     QVector<int> m_visibleFields;
     QVector<QVector<QVariant>> m_rows;

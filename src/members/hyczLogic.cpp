@@ -1,6 +1,7 @@
 #include "members/hyczLogic.h"
 
 #include "app/Action.h"
+#include "app/CardBalance.h"
 #include "checkout/CheckoutNumber.h"
 #include "checkout/CheckoutState.h"
 #include "checkout/syjzLogic.h"
@@ -142,27 +143,18 @@ ThyczLogic::Outcome ThyczLogic::recharge(const RechargeCard& card, const QString
     const bool written = runAction(db, m_ctx.prompter, [&] {
         // The credit goes onto the balance as it stands now, whatever another station
         // spent meanwhile; only a stored-value card that still exists takes it.
-        Query credit(db, QStringLiteral("UPDATE [会员信息] SET "
-                                        "[储值卡余额]=round((coalesce([储值卡余额],0)+:q)*100)/100 "
-                                        "WHERE [会员编号]=:hybh AND [会员卡类型]=:czk"));
-        credit.bind(QStringLiteral("q"), q)
-            .bind(QStringLiteral("hybh"), card.memberNumber)
-            .bind(QStringLiteral("czk"), code::cardStored);
-        if (credit.exec() != 1) {
-            const QVariant kind = Query::scalar(
-                db, QStringLiteral("SELECT [会员卡类型] FROM [会员信息] WHERE [会员编号]=:hybh"),
-                {{QStringLiteral("hybh"), card.memberNumber}});
-            m_ctx.prompter.error(kind.isValid() ? hyczText::notStoredValueNow
-                                                : hyczText::memberGone);
+        const std::optional<HeldCard> held = holdCard(db, card.memberNumber);
+        if (!held || held->kind != code::cardStored) {
+            m_ctx.prompter.error(held ? hyczText::notStoredValueNow : hyczText::memberGone);
             return false;
         }
-        Query now(db, QStringLiteral("SELECT [会员姓名], [储值卡余额] FROM [会员信息] WHERE "
-                                     "[会员编号]=:hybh"));
-        now.bind(QStringLiteral("hybh"), card.memberNumber);
-        now.exec();
-        now.next();
-        r.newBalance = roundCents(now.decimal(QStringLiteral("储值卡余额")));
-        if (r.memberName.isEmpty()) r.memberName = now.text(QStringLiteral("会员姓名"));
+        const Cents balance = held->balance() + Cents(q);
+        if (!setCardBalance(db, card.memberNumber, held->stored, balance)) {
+            m_ctx.prompter.error(hyczText::memberGone);
+            return false;
+        }
+        r.newBalance = balance.yuan();
+        if (r.memberName.isEmpty()) r.memberName = held->name;
 
         Query row(db,
                   QStringLiteral("INSERT INTO [会员充值] ([会员编号], [会员姓名], [充值时间], "

@@ -51,9 +51,10 @@ public:
     static double creditFor(const RechargeCard& card, const QString& paidText);
 
     enum class Outcome { Recharged, FocusAmount, Stopped };
-    // "确定": credits q to the stored balance (relatively, in the database), writes the
-    // recharge row, the receipt with a claimed settlement number and its status row, as one
-    // action; then tells the new balance. On Recharged, `receipt` holds what was written.
+    // "确定": credits q to the balance as it stands (the member's row held, the new balance
+    // worked out in cents), writes the recharge row, the receipt with a claimed settlement
+    // number and its status row, as one action; then tells the new balance. On Recharged,
+    // `receipt` holds what was written.
     Outcome recharge(const RechargeCard& card, const QString& paidText, RechargeReceipt* receipt);
 
 private:

@@ -1,6 +1,7 @@
 #include "members/hyglLogic.h"
 
 #include "app/Action.h"
+#include "app/CardBalance.h"
 #include "auth/Rights.h"
 #include "db/Codes.h"
 #include "db/Money.h"
@@ -112,13 +113,15 @@ bool ThyglLogic::deleteMember(const QString& number) {
     // stay as they were, with the member's number on them. The balance named in the
     // question must still be the balance deleted.
     const bool deleted = runAction(m_ctx.db(), m_ctx.prompter, [&] {
-        Query q =
-            m_ctx.dm.ADOQ_change(QStringLiteral("DELETE FROM [会员信息] WHERE [会员编号]=:hybh AND "
-                                                "round(coalesce([储值卡余额],0)*100)=:ye"));
-        q.bind(QStringLiteral("hybh"), number)
-            .bind(QStringLiteral("ye"), double(Cents(balance).count()));
-        if (q.exec() == 1) return true;
-        m_ctx.prompter.error(hyglText::balanceChanged);
+        const std::optional<HeldCard> held = holdCard(m_ctx.db(), number);
+        if (held && held->balance() == Cents(balance)) {
+            Query q = m_ctx.dm.ADOQ_change(
+                QStringLiteral("DELETE FROM [会员信息] WHERE [会员编号]=:hybh AND "
+                               "coalesce([储值卡余额],0)=:ye"));
+            q.bind(QStringLiteral("hybh"), number).bind(QStringLiteral("ye"), held->stored);
+            if (q.exec() == 1) return true;
+        }
+        m_ctx.prompter.error(held ? hyglText::balanceChanged : hyglText::memberGone);
         return false;
     });
     if (deleted) refreshMemberLists(m_ctx.dm);

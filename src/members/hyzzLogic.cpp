@@ -1,6 +1,7 @@
 #include "members/hyzzLogic.h"
 
 #include "app/Action.h"
+#include "app/CardBalance.h"
 #include "checkout/CheckoutState.h"
 #include "checkout/syjzLogic.h"
 #include "db/Codes.h"
@@ -118,40 +119,33 @@ ThyzzLogic::Outcome ThyzzLogic::transfer(const TransferSource& source, const Tra
     Outcome refused = Outcome::Stopped;
     const bool written = runAction(db, m_ctx.prompter, [&] {
         const QDateTime now = m_ctx.clock.now();
-        Query debit(db, QStringLiteral("UPDATE [会员信息] SET "
-                                       "[储值卡余额]=round(([储值卡余额]-:t)*100)/100 WHERE "
-                                       "[会员编号]=:hybh AND [会员卡类型]=:czk AND "
-                                       "[储值卡余额]>=:t-0.005"));
-        debit.bind(QStringLiteral("t"), t)
-            .bind(QStringLiteral("hybh"), source.memberNumber)
-            .bind(QStringLiteral("czk"), code::cardStored);
-        Query credit(db, QStringLiteral("UPDATE [会员信息] SET "
-                                        "[储值卡余额]=round((coalesce([储值卡余额],0)+:t)*100)/100 "
-                                        "WHERE [会员编号]=:hybh AND [会员卡类型]=:czk AND "
-                                        "coalesce([当前状态],'')<>:ty"));
-        credit.bind(QStringLiteral("t"), t)
-            .bind(QStringLiteral("hybh"), to)
-            .bind(QStringLiteral("czk"), code::cardStored)
-            .bind(QStringLiteral("ty"), code::memberBlocked);
-        const auto debited = [&] {
-            if (debit.exec() == 1) return true;
-            const std::optional<Card> now = readCard(db, source.memberNumber);
-            m_ctx.prompter.error(now ? hyzzText::balanceChanged(now->balance)
-                                     : hyzzText::sourceGone);
-            refused = Outcome::FocusAmount;
+        // Both rows are held in the order of their numbers, so two transfers between the
+        // same cards in opposite directions never wait on each other.
+        const bool sourceFirst = source.memberNumber < to;
+        const std::optional<HeldCard> first = holdCard(db, sourceFirst ? source.memberNumber : to);
+        const std::optional<HeldCard> second = holdCard(db, sourceFirst ? to : source.memberNumber);
+        const std::optional<HeldCard>& payer = sourceFirst ? first : second;
+        const std::optional<HeldCard>& payee = sourceFirst ? second : first;
+        const QString payerRefusal = !payer                            ? hyzzText::sourceGone
+                                     : payer->kind != code::cardStored ? hyzzText::notStoredValue
+                                     : payer->balance() < Cents(t)
+                                         ? hyzzText::balanceChanged(payer->balance().yuan())
+                                         : QString();
+        const QString payeeRefusal = !payee                            ? hyzzText::unknownReceiver
+                                     : payee->kind != code::cardStored ? hyzzText::receiverNotStored
+                                     : payee->state == code::memberBlocked
+                                         ? hyzzText::receiverStopped
+                                         : QString();
+        if (!payerRefusal.isEmpty() || !payeeRefusal.isEmpty()) {
+            m_ctx.prompter.error(payerRefusal.isEmpty() ? payeeRefusal : payerRefusal);
+            refused = payerRefusal.isEmpty() ? Outcome::FocusReceiver : Outcome::FocusAmount;
             return false;
-        };
-        const auto credited = [&] {
-            if (credit.exec() == 1) return true;
-            m_ctx.prompter.error(hyzzText::receiverNotStored);
-            refused = Outcome::FocusReceiver;
+        }
+        if (!setCardBalance(db, source.memberNumber, payer->stored, payer->balance() - Cents(t)) ||
+            !setCardBalance(db, to, payee->stored, payee->balance() + Cents(t))) {
+            m_ctx.prompter.error(hyzzText::sourceGone);
             return false;
-        };
-        // Both rows in the order of their numbers, so two transfers between the same cards
-        // in opposite directions never wait on each other.
-        const bool ok =
-            source.memberNumber < to ? debited() && credited() : credited() && debited();
-        if (!ok) return false;
+        }
         Query row(db, QStringLiteral("INSERT INTO [会员转帐] ([会员编号], [会员姓名], [转帐类型], "
                                      "[转帐金额], [转帐时间], [经手人]) VALUES (:hybh, :hyxm, "
                                      ":zzlx, :zzje, :zzsj, :jsr)"));

@@ -1,7 +1,5 @@
 #include "technicians/fwbc.h"
 
-#include "app/Action.h"
-#include "app/kit/DataEntry.h"
 #include "app/kit/Layouts.h"
 
 #include <QCheckBox>
@@ -10,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace lanxi::technicians {
 
@@ -43,30 +40,19 @@ void confirmButtons(QDialog* window, QPushButton*& ok, QPushButton*& cancel) {
     QObject::connect(cancel, &QPushButton::clicked, window, &QDialog::reject);
 }
 
-TfwbcForm::TfwbcForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("fwbcForm"));
-    setWindowTitle(QStringLiteral("服务班次"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setModal(true);
+TfwbcForm::TfwbcForm(const Context& ctx, QWidget* parent)
+    : EntryEditor(ctx, parent, "fwbcForm", QStringLiteral("服务班次")) {
     Edit1 = named(new QLineEdit(this), "Edit1");
     MaskEdit1 = timeEdit(this, "MaskEdit1");
     MaskEdit2 = timeEdit(this, "MaskEdit2");
     CheckBox1 = named(new QCheckBox(QStringLiteral("此班次不参与自动轮班"), this), "CheckBox1");
-    confirmButtons(this, BitBtn1, BitBtn2);
 
     QHBoxLayout* times = timeRange(this, MaskEdit1, QStringLiteral("到"), MaskEdit2);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("班次名称："), Edit1);
     form->addRow(QStringLiteral("服务时间："), times);
     form->addRow(QString(), CheckBox1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttonRow({BitBtn1, BitBtn2}));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    DataEntry::install(this);
-
-    connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+    finish(form);
 }
 
 void TfwbcForm::load(const ShiftEntry& e) {
@@ -79,16 +65,8 @@ void TfwbcForm::load(const ShiftEntry& e) {
     (e.isNew ? static_cast<QWidget*>(Edit1) : MaskEdit1)->setFocus();
 }
 
-bool TfwbcForm::showNew() {
-    load(ShiftEntry{});
-    return exec() == QDialog::Accepted;
-}
-
 bool TfwbcForm::showEdit(const QString& shift) {
-    const std::optional<ShiftEntry> e = readShift(m_ctx, shift);
-    if (!e) return false;
-    load(*e);
-    return exec() == QDialog::Accepted;
+    return showEntry(readShift(m_ctx, shift));
 }
 
 bool TfwbcForm::BitBtn1Click() {
@@ -98,8 +76,7 @@ bool TfwbcForm::BitBtn1Click() {
         focusField(bad, Edit1, MaskEdit1, MaskEdit2);
         return false;
     }
-    m_ctx.dm.ADODS_bc.requery();
-    accept();
+    closeSaved(m_ctx.dm.ADODS_bc);
     return true;
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "app/Context.h"
+#include "technicians/EntryEditor.h"
 #include "technicians/fwbcLogic.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QHBoxLayout;
@@ -22,29 +20,20 @@ QHBoxLayout* timeRange(QWidget* parent, QLineEdit* start, const QString& between
 void confirmButtons(QDialog* window, QPushButton*& ok, QPushButton*& cancel);
 
 // 服务班次: a shift's name, hours and whether it takes part in the rotation.
-class TfwbcForm : public QDialog {
+class TfwbcForm : public EntryEditor<ShiftEntry> {
     Q_OBJECT
 public:
     explicit TfwbcForm(const Context& ctx, QWidget* parent = nullptr);
 
-    // The settings page's "增加班次" and "修改班次": true when the shift was saved.
-    bool showNew();
+    // The settings page's "增加班次" (showNew) and "修改班次": true when the shift was saved.
     bool showEdit(const QString& shift);
-    // Puts an entry into the fields (what the two show functions do before opening).
-    void load(const ShiftEntry& entry);
-    // "确定"; closes the window when saved.
-    bool BitBtn1Click();
+    void load(const ShiftEntry& entry) override;
+    bool BitBtn1Click() override;
 
     QLineEdit* Edit1;
     QLineEdit* MaskEdit1;
     QLineEdit* MaskEdit2;
     QCheckBox* CheckBox1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-
-private:
-    Context m_ctx;
-    bool m_isNew = true;
 };
 
 }  // namespace lanxi::technicians

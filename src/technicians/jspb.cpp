@@ -3,43 +3,29 @@
 #include "technicians/fwbc.h"
 
 #include "app/Action.h"
-#include "app/kit/DataEntry.h"
 #include "app/kit/Layouts.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace lanxi::technicians {
 
-TjspbForm::TjspbForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("jspbForm"));
-    setWindowTitle(QStringLiteral("技师排班"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setModal(true);
+TjspbForm::TjspbForm(const Context& ctx, QWidget* parent)
+    : EditorFrame(ctx, parent, "jspbForm", QStringLiteral("技师排班")) {
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
     ComboBox1->setMinimumWidth(160);
     MaskEdit1 = timeEdit(this, "MaskEdit1");
     MaskEdit2 = timeEdit(this, "MaskEdit2");
-    confirmButtons(this, BitBtn1, BitBtn2);
     QHBoxLayout* times = timeRange(this, MaskEdit1, QStringLiteral("至"), MaskEdit2);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("班次名称："), ComboBox1);
     form->addRow(QStringLiteral("服务时间："), times);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttonRow({BitBtn1, BitBtn2}));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    DataEntry::install(this);
+    finish(form);
 
     connect(ComboBox1, &QComboBox::activated, this,
             [this] { shielded(m_ctx.prompter, [&] { ComboBox1Change(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
 }
 
 bool TjspbForm::prepare(const QString& technician) {

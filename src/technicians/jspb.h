@@ -1,18 +1,15 @@
 #pragma once
 
-#include "app/Context.h"
+#include "technicians/EntryEditor.h"
 #include "technicians/jspbLogic.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 namespace lanxi::technicians {
 
 // 技师排班: one technician's shift and hours.
-class TjspbForm : public QDialog {
+class TjspbForm : public EditorFrame {
     Q_OBJECT
 public:
     explicit TjspbForm(const Context& ctx, QWidget* parent = nullptr);
@@ -22,16 +19,13 @@ public:
     // Fills the window for a technician (what showFor does before opening).
     bool prepare(const QString& technician);
     void ComboBox1Change();
-    bool BitBtn1Click();  // 确定
+    bool BitBtn1Click() override;  // 确定
 
     QComboBox* ComboBox1;
     QLineEdit* MaskEdit1;
     QLineEdit* MaskEdit2;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
 
 private:
-    Context m_ctx;
     QString m_technician;
 };
 

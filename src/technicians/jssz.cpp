@@ -1,24 +1,16 @@
 #include "technicians/jssz.h"
 
-#include "app/Action.h"
-#include "app/kit/DataEntry.h"
 #include "app/kit/Layouts.h"
-#include "technicians/fwbc.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace lanxi::technicians {
 
-TjsszForm::TjsszForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("jsszForm"));
-    setWindowTitle(QStringLiteral("技师设置"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setModal(true);
+TjsszForm::TjsszForm(const Context& ctx, QWidget* parent)
+    : EntryEditor(ctx, parent, "jsszForm", QStringLiteral("技师设置")) {
     Edit1 = named(new QLineEdit(this), "Edit1");
     Edit2 = named(new QLineEdit(this), "Edit2");
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
@@ -27,7 +19,6 @@ TjsszForm::TjsszForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     Edit4 = named(new QLineEdit(this), "Edit4");
     Memo1 = named(new QPlainTextEdit(this), "Memo1");
     Memo1->setFixedHeight(70);
-    confirmButtons(this, BitBtn1, BitBtn2);
     ComboBox1->addItems(sexes);
     for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit4)})
         w->setMinimumWidth(220);
@@ -40,14 +31,7 @@ TjsszForm::TjsszForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     form->addRow(QStringLiteral("联系方式："), Edit3);
     form->addRow(QStringLiteral("身份证号："), Edit4);
     form->addRow(QStringLiteral("描述："), Memo1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttonRow({BitBtn1, BitBtn2}));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    DataEntry::install(this);
-
-    connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+    finish(form);
 }
 
 void TjsszForm::load(const TechnicianEntry& e) {
@@ -65,16 +49,8 @@ void TjsszForm::load(const TechnicianEntry& e) {
     (e.isNew ? Edit1 : Edit2)->setFocus();
 }
 
-bool TjsszForm::showNew() {
-    load(TechnicianEntry{});
-    return exec() == QDialog::Accepted;
-}
-
 bool TjsszForm::showEdit(const QString& number) {
-    const std::optional<TechnicianEntry> e = readTechnician(m_ctx, number);
-    if (!e) return false;
-    load(*e);
-    return exec() == QDialog::Accepted;
+    return showEntry(readTechnician(m_ctx, number));
 }
 
 bool TjsszForm::BitBtn1Click() {
@@ -84,8 +60,7 @@ bool TjsszForm::BitBtn1Click() {
         Edit1->setFocus();
         return false;
     }
-    m_ctx.dm.ADODS_js.requery();
-    accept();
+    closeSaved(m_ctx.dm.ADODS_js);
     return true;
 }
 

@@ -83,6 +83,45 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"手牌", "V03", "可供", "预订", 2, {30, 0, 29, 1, 0}},
         Change{"包间", "T001", "可供", "占用", 1, {30, 0, 30, 0, 0}}));  // room page not shown
 
+// A number is unique only within its nature: a tag and a room may both be "101", and the rooms
+// page holds every entry that is not a tag. A change reaches only the entry of its own nature.
+TEST_F(Board, AChangeReachesOnlyTheEntryOfItsNatureAndNumber) {
+    exec(
+        "INSERT INTO [手牌房间] ([编号], [名称], [性质], [状态]) VALUES ('101', '小型包间', "
+        "'包间', '可供'), ('T001', '茶座', '茶座', '可供')");
+    model->loadAll();  // tag page shown
+    BoardPage& tags = model->tags();
+    BoardPage& rooms = model->rooms();
+    const int tag = tags.rowOf("手牌", "101");
+    const int room = rooms.rowOf("包间", "101");
+    const int seat = rooms.rowOf("茶座", "T001");
+    const int t001 = rooms.rowOf("包间", "T001");
+    ASSERT_GE(tag, 0);
+    ASSERT_GE(room, 0);
+    ASSERT_GE(seat, 0);
+    ASSERT_GE(t001, 0);
+    QStringList heard;
+    QObject::connect(model.get(), &BoardModel::entryChanged, model.get(),
+                     [&](BoardPageKind k, const QString& number) {
+                         heard << QString(k == BoardPageKind::Tags ? "tags " : "rooms ") + number;
+                     });
+
+    model->stateChanged("包间", "101", "可供", "占用");
+    EXPECT_EQ(rooms.at(room).picture, 1);
+    EXPECT_EQ(tags.at(tag).picture, 0);
+    EXPECT_EQ(model->counters(), (BoardCounters{30, 0, 30, 0, 0}));  // rooms not shown
+
+    model->stateChanged("手牌", "101", "可供", "停用");
+    EXPECT_EQ(tags.at(tag).picture, 3);
+    EXPECT_EQ(rooms.at(room).picture, 1);
+    EXPECT_EQ(model->counters(), (BoardCounters{30, 0, 29, 0, 1}));
+
+    model->stateChanged("包间", "T001", "可供", "预订");
+    EXPECT_EQ(rooms.at(t001).picture, 2);
+    EXPECT_EQ(rooms.at(seat).picture, 0);
+    EXPECT_EQ(heard, QStringList({"rooms 101", "tags 101", "rooms T001"}));
+}
+
 TEST_F(Board, TagDetailsShowTimeUsedAmountsAndItems) {
     openTag("KD202612200001", "V01", minutesAgo(65), 100);
     addItem("KD202612200001", "V01", "包间费", 0, minutesAgo(65), "半小时计费");

@@ -124,6 +124,45 @@ TEST_F(Tick, AServiceEndingFreesItsTechnicianOnlyWhileStillServingThatTag) {
     EXPECT_EQ(scalar("SELECT [当前状态] FROM [技师] WHERE [编号]='01'").toString(), "忙");
 }
 
+// The service ends while another station is settling its bill: the tick leaves the bill's
+// item, technician and room to the settlement and looks again next time, when the bill is
+// settled and holds nothing any more.
+TEST_F(Tick, AServiceEndingLeavesTheItemOfABillBeingSettledAlone) {
+    openTag("KD202612200001", "101", minutesAgo(60));
+    exec("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]='T002'");
+    exec(
+        "UPDATE [技师] SET [当前状态]='忙', [当前服务对象]='正在为101:做足疗服务' WHERE "
+        "[编号]='01'");
+    const qint64 item = addItem("KD202612200001", "101", "T002包间", 30, minutesAgo(60), "");
+    addServiceEnd(clock.now(), "01", "T002", item);
+    clock.advanceMinutes(1);
+    const auto pending = [&] {
+        return scalar("SELECT count(*) FROM [技师提醒] WHERE [提醒标志]=0").toInt();
+    };
+    const QString settle = "UPDATE [顾客开单] SET [结帐标志]=1 WHERE [帐单号]='KD202612200001'";
+    if (db().engine() == Engine::PostgreSQL) {
+        // On SQLite the settlement's transaction would hold the whole file until it ends.
+        auto other = m_db->openAnother();
+        other->begin();
+        Query lock(*other, QStringLiteral("SELECT [帐单号] FROM [顾客开单] WHERE [手牌号]='101'") +
+                               other->dialect().forUpdate());
+        lock.exec();
+        lock.raw().finish();
+        EXPECT_EQ(TimerTick(*ctx, *model, window).techniciansFreed, 0);
+        EXPECT_EQ(pending(), 1);
+        EXPECT_EQ(itemText(item, "计费方式"), "");
+        other->run(settle);
+        other->commit();
+    } else {
+        exec(settle);
+    }
+    EXPECT_EQ(TimerTick(*ctx, *model, window).techniciansFreed, 0);
+    EXPECT_EQ(pending(), 0);
+    EXPECT_EQ(itemText(item, "计费方式"), "");
+    EXPECT_EQ(scalar("SELECT [当前状态] FROM [技师] WHERE [编号]='01'").toString(), "忙");
+    EXPECT_EQ(stateOf("T002"), "占用");
+}
+
 TEST_F(Tick, RemindersDueTogetherAreNumberedFromOne) {
     exec("INSERT INTO [即时提醒] ([序号], [提醒时间], [提醒内容]) VALUES (7, 'x', '旧提醒')");
     addRoomReminder(minutesAgo(3), "T001包间到时");

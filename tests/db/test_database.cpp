@@ -149,6 +149,53 @@ TEST_F(Database, FiltersNarrowInMemoryAndClear) {
     EXPECT_EQ(ds.text(s("帐单号")), s("ZD04"));  // ordered by 收款时间 descending
 }
 
+// A list read page by page: each page once, in order, nothing repeated or left out; a filter
+// reads the rest first; a page boundary falling on the last row leaves nothing more to read.
+TEST_F(Database, PagesAreReadInOrderAndAFilterReadsTheRest) {
+    for (int i = 1; i <= 7; ++i)
+        exec(s("INSERT INTO [结帐单] ([帐单号],[收款人]) VALUES (:n,:r)"),
+             {{"n", QStringLiteral("ZD%1").arg(i)}, {"r", i % 2 ? s("甲") : s("乙")}});
+    Dataset ds(db(), s("paged"));
+    QVector<QPair<int, int>> appended;
+    QObject::connect(&ds, &Dataset::rowsAppended, [&](int first, int last) {
+        appended.push_back({first, last});
+    });
+    ds.setSql(s("SELECT [帐单号], [收款人], [_seq] FROM [结帐单] ORDER BY [_seq]"), s("结帐单"));
+    ds.setPageRows(3);
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 3);
+    EXPECT_TRUE(ds.canFetchMore());
+    EXPECT_EQ(ds.text(s("帐单号")), s("ZD1"));
+    ds.fetchMore();
+    EXPECT_EQ(ds.recordCount(), 6);
+    EXPECT_EQ(ds.recNo(), 0);  // the current row stays where it was
+    ds.fetchMore();
+    EXPECT_EQ(ds.recordCount(), 7);
+    EXPECT_FALSE(ds.canFetchMore());
+    ds.fetchMore();  // nothing more: no change
+    EXPECT_EQ(appended, (QVector<QPair<int, int>>{{3, 5}, {6, 6}}));
+    QStringList numbers;
+    for (int r = 0; r < ds.recordCount(); ++r) numbers << ds.valueAt(r, s("帐单号")).toString();
+    EXPECT_EQ(numbers, s("ZD1,ZD2,ZD3,ZD4,ZD5,ZD6,ZD7").split(QLatin1Char(',')));
+
+    ds.open();  // the first page again
+    ASSERT_EQ(ds.recordCount(), 3);
+    ds.setFilter(Filter::eq(s("收款人"), s("甲")));
+    EXPECT_FALSE(ds.canFetchMore());
+    EXPECT_EQ(ds.recordCount(), 4);
+
+    ds.setPageRows(7);  // exactly one page
+    ds.clearFilter();
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 7);
+    EXPECT_FALSE(ds.canFetchMore());
+
+    ds.setSql(ds.sql());  // a new statement reads every row again
+    EXPECT_EQ(ds.pageRows(), 0);
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 7);
+}
+
 TEST_F(Database, CachedChangesAreWrittenInOneBatch) {
     exec(
         s("INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "

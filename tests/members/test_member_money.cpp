@@ -288,9 +288,8 @@ TEST_F(MemberMoney, TransferWritesBothRowsAndStopsOnCancel) {
     EXPECT_EQ(prompter.last(), "非储值卡不能进行转帐！");
 }
 
-// Another station spends from the source while "确定转帐吗？" is open: the receiver was
-// already credited (the lower number goes first) when the debit finds too little, and the
-// whole transfer is undone.
+// Another station spends from the source while "确定转帐吗？" is open: the held row no longer
+// covers the amount, and neither card nor the transfer rows are written.
 TEST_F(MemberMoney, ATransferFailingHalfWayWritesNothing) {
     storedCard("S1", "李大海", 20);
     storedCard("S2", "王小丫", 300);
@@ -304,6 +303,112 @@ TEST_F(MemberMoney, ATransferFailingHalfWayWritesNothing) {
     EXPECT_DOUBLE_EQ(balance("S1"), 20);
     EXPECT_DOUBLE_EQ(balance("S2"), 50);
     EXPECT_EQ(rows("会员转帐"), 0);
+}
+
+// ---- cents -----------------------------------------------------------------------------
+
+// Balances stored off the cent (older data, or a half the database would round away from
+// even): recharges and transfers work out the new balance in cents by the counter's rule and
+// store it exactly, whatever the engine's round() would make of the sum.
+struct CentsCase {
+    const char* name;
+    double stored;       // the card's balance as stored
+    const char* amount;  // recharged (ratio off), or transferred to the receiver
+    bool transfer;
+    double after;         // the card's balance afterwards
+    double receiver = 0;  // for a transfer: the receiver's balance as stored, then afterwards
+    double receiverAfter = 0;
+};
+
+void PrintTo(const CentsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CentsRule : public MemberMoney, public ::testing::WithParamInterface<CentsCase> {};
+
+TEST_P(CentsRule, NewBalancesAreWorkedOutInCents) {
+    const CentsCase& c = GetParam();
+    storedCard("S1", "李大海", c.stored);
+    storedCard("S2", "王小丫", c.receiver);
+    if (c.transfer) {
+        const auto source = ThyzzLogic(ctx()).open("S1");
+        ASSERT_TRUE(source);
+        ASSERT_EQ(ThyzzLogic(ctx()).transfer(*source, {"", c.amount, "S2"}), O::Transferred)
+            << prompter.last().toStdString();
+        EXPECT_DOUBLE_EQ(balance("S2"), c.receiverAfter);
+        EXPECT_DOUBLE_EQ(scalar("SELECT sum([转帐金额]) FROM [会员转帐]").toDouble(), 0);
+    } else {
+        const auto card = openRecharge("S1");
+        ASSERT_TRUE(card);
+        RechargeReceipt r;
+        ASSERT_EQ(ThyczLogic(ctx()).recharge(*card, c.amount, &r), ThyczLogic::Outcome::Recharged);
+        EXPECT_DOUBLE_EQ(r.newBalance, c.after);
+        EXPECT_EQ(prompter.last(), hyczText::done(c.after));
+    }
+    EXPECT_DOUBLE_EQ(balance("S1"), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CentsRule,
+    ::testing::Values(
+        // 0.125 + 1 is 112.5 cents: away from zero it would be 1.13
+        CentsCase{.name = "RechargeOnAHalfToEven", .stored = 0.125, .amount = "1", .after = 1.12},
+        CentsCase{.name = "RechargeOnAnOddHalf", .stored = 0.375, .amount = "1", .after = 1.38},
+        CentsCase{.name = "RechargeOnAnEvenHalfUp", .stored = 0.625, .amount = "1", .after = 1.62},
+        // 2.675 and 1.015 lie just below their halves in binary: counted as written
+        CentsCase{
+            .name = "RechargeOnAHalfStoredBelow", .stored = 2.675, .amount = "10", .after = 12.68},
+        CentsCase{.name = "RechargeOnAnOddHalfStoredBelow",
+                  .stored = 1.015,
+                  .amount = "1",
+                  .after = 2.02},
+        CentsCase{.name = "RechargeOnASum", .stored = 0.1 + 0.2, .amount = "0.1", .after = 0.4},
+        // the whole balance as shown leaves exactly nothing, never a cent either way
+        CentsCase{.name = "TransferTheWholeEvenHalf",
+                  .stored = 0.125,
+                  .amount = "0.12",
+                  .transfer = true,
+                  .after = 0,
+                  .receiver = 20,
+                  .receiverAfter = 20.12},
+        CentsCase{.name = "TransferTheWholeHalfStoredBelow",
+                  .stored = 2.675,
+                  .amount = "2.68",
+                  .transfer = true,
+                  .after = 0,
+                  .receiver = 20,
+                  .receiverAfter = 22.68},
+        CentsCase{.name = "TransferTheWholeSum",
+                  .stored = 0.1 + 0.2,
+                  .amount = "0.30",
+                  .transfer = true,
+                  .after = 0,
+                  .receiver = 0,
+                  .receiverAfter = 0.3},
+        CentsCase{.name = "TransferPartOfAHalf",
+                  .stored = 0.625,
+                  .amount = "0.5",
+                  .transfer = true,
+                  .after = 0.12,
+                  .receiver = 20,
+                  .receiverAfter = 20.5},
+        CentsCase{.name = "TransferToAHalf",
+                  .stored = 300,
+                  .amount = "1",
+                  .transfer = true,
+                  .after = 299,
+                  .receiver = 0.125,
+                  .receiverAfter = 1.12}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The balance a delete names is the balance in cents: a card stored at 2.675 holds 2.68.
+TEST_F(MemberMoney, DeletingACardStoredOffTheCentNamesItsBalanceInCents) {
+    storedCard("S1", "李大海", 2.675);
+    ThyglLogic w(ctx());
+    ASSERT_TRUE(w.open());
+    EXPECT_TRUE(w.deleteMember("S1"));
+    EXPECT_EQ(prompter.last(), hyglText::confirmDeleteWithBalance(2.68));
+    EXPECT_EQ(members(), 0);
 }
 
 // ---- levels --------------------------------------------------------------------------

@@ -1,15 +1,16 @@
 // Several front-desk stations on one database at once. The coordinator makes a fresh database,
 // starts N station processes that each do random operator actions through the logic (open
 // bills on a few contended tags, book goods and services with technicians, give items away,
-// settle in cash and from one shared stored-value card), then checks the invariants of the
-// books. With --kills K it also kills a station with SIGKILL K times at random moments and
-// checks after each kill. Before it reports, it plants a fault and makes sure the checks see it.
+// settle in cash and from a shared stored-value card, recharge the cards and transfer between
+// them), then checks the invariants of the books. With --kills K it also kills a station with
+// SIGKILL K times at random moments and checks after each kill. Before it reports, it plants faults
+// and makes sure the checks see them.
 //
 //   lanxi-stress --stations 4 --actions 200 --kills 5        (the short form of the tests)
 //   lanxi-stress --stations 8 --actions 2000 --kills 100     (the long form, by hand)
 //
-// The engine is chosen as for the tests: LANXI_TEST_ENGINE=sqlite|postgresql (PGHOST, LANXI_TEST_PGPORT,
-// PGUSER for the server). Exit status 0 only when every check held.
+// The engine is chosen as for the tests: LANXI_TEST_ENGINE=sqlite|postgresql (PGHOST,
+// LANXI_TEST_PGPORT, PGUSER for the server). Exit status 0 only when every check held.
 
 #include "ServerCheck.h"
 #include "TestDb.h"
@@ -24,6 +25,8 @@
 #include "db/DbError.h"
 #include "db/Money.h"
 #include "db/Query.h"
+#include "members/hyczLogic.h"
+#include "members/hyzzLogic.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -48,8 +51,15 @@ QString u(const char* t) {
 }
 
 constexpr int kTags = 8;  // tags 101..108: few enough that stations collide all the time
+// The stored-value cards: the first pays at checkout; recharges and transfers move money
+// between all three, so two stations often hold the same rows.
 const QString member = QStringLiteral("M001");
-constexpr double cardStart = 100000;
+struct Card {
+    const char* number;
+    double start;
+};
+const Card cards[] = {{"M001", 100000}, {"M002", 500}, {"M003", 0.05}};
+constexpr double rechargeRatio = 1.15;  // credited p × 1.15, rounded to cents once
 
 struct Goods {
     const char* code;
@@ -111,6 +121,32 @@ struct Station {
         pause();
         return bills::GiveItemFree(ctx, *target, ids[rng.bounded(int(ids.size()))]);
     }
+    int someCard() { return int(rng.bounded(int(std::size(cards)))); }
+    // An amount as a cashier types it: up to 300.00, sometimes with half a cent to round.
+    QString someAmount() {
+        const double yuan = (1 + rng.bounded(30000)) / 100.0;
+        return rng.bounded(4) == 0 ? QString::number(yuan + 0.005, 'f', 3)
+                                   : QString::number(yuan, 'f', 2);
+    }
+    bool recharge() {
+        const auto card = ThyczLogic(ctx).openFromMemberWindow(u(cards[someCard()].number));
+        if (!card) return false;
+        pause();
+        return ThyczLogic(ctx).recharge(*card, someAmount(), nullptr) ==
+               ThyczLogic::Outcome::Recharged;
+    }
+    bool transfer() {
+        const int from = someCard();
+        const int to =
+            (from + 1 + int(rng.bounded(int(std::size(cards)) - 1))) % int(std::size(cards));
+        const auto source = ThyzzLogic(ctx).open(u(cards[from].number));
+        if (!source) return false;
+        pause();
+        // Now and then exactly the whole balance the window shows.
+        const QString amount = rng.bounded(5) == 0 ? formatMoney(source->balance) : someAmount();
+        return ThyzzLogic(ctx).transfer(*source, {QString(), amount, u(cards[to].number)}) ==
+               ThyzzLogic::Outcome::Transferred;
+    }
     bool settle(const QString& caption, bool card) {
         auto st = PrepareCheckout(ctx, {caption, false, false});
         if (!st) return false;
@@ -129,25 +165,35 @@ struct Station {
         const QString tag = QString::number(101 + rng.bounded(kTags));
         const QString caption = u("普通手牌 ") + tag;
         int roll = int(rng.bounded(100));
-        if (checkoutsOnly) roll = roll < 30 ? 0 : roll < 60 ? 20 : roll < 85 ? 70 : 90;
+        if (checkoutsOnly)
+            roll = roll < 30   ? 0
+                   : roll < 60 ? 20
+                   : roll < 80 ? 70
+                   : roll < 90 ? 85
+                   : roll < 95 ? 90
+                               : 96;
         prompter.clear();
         QElapsedTimer t;
         t.start();
         const char* kind = "";
         bool ok = false;
         try {
-            if (roll < 20)
+            if (roll < 18)
                 ok = open(tag), kind = "open";
-            else if (roll < 50)
+            else if (roll < 45)
                 ok = book(caption, false), kind = "goods";
-            else if (roll < 60)
+            else if (roll < 55)
                 ok = book(caption, true), kind = "service";
-            else if (roll < 65)
+            else if (roll < 60)
                 ok = giveAway(tag, caption), kind = "gift";
-            else if (roll < 85)
+            else if (roll < 78)
                 ok = settle(caption, false), kind = "cash";
-            else
+            else if (roll < 88)
                 ok = settle(caption, true), kind = "card";
+            else if (roll < 94)
+                ok = recharge(), kind = "recharge";
+            else
+                ok = transfer(), kind = "transfer";
         } catch (const DbError& e) {
             out << "R " << kind << ' ' << t.nsecsElapsed() / 1000
                 << " error:" << printable(e.message()) << '\n';
@@ -227,27 +273,61 @@ QStringList checkInvariants(Connection& db, const Start& start) {
             sold[goodsName(q.text(u("消费项目")))] += q.decimal(u("消费数量"));
         }
     }
-    Cents cardPaid;
+    // Each card: its balance is what it started with, plus its recharges, less what it paid
+    // at checkout, plus what was transferred to it less what it transferred away; the
+    // transfers net to zero and a recharge receipt collects what its recharge credited.
+    QHash<QString, Cents> cardPaid, receiptCredited, recharged, transferred;
     {
-        Query q(db, u("SELECT [帐单号], [消费金额], [储值卡], [会员编号] FROM [结帐单]"));
+        Query q(db,
+                u("SELECT [帐单号], [消费金额], [储值卡], [会员编号], [结帐状态] FROM [结帐单]"));
         q.exec();
         while (q.next()) {
             const QString no = q.text(u("帐单号"));
             const Cents amount(q.decimal(u("消费金额")));
+            const QString card = q.text(u("会员编号"));
+            if (q.text(u("结帐状态")) == u("充值卡充值")) {
+                receiptCredited[card] += amount;
+                continue;
+            }
             if (amount != lines.value(no))
                 v << u("结帐单金额与清单不符: ") + no + u(" ") + amount.text() + u(" / ") +
                          lines.value(no).text();
-            if (q.text(u("会员编号")) == member) cardPaid += Cents(q.decimal(u("储值卡")));
+            cardPaid[card] += Cents(q.decimal(u("储值卡")));
         }
     }
-    const Cents balance(Query::scalar(db,
-                                      u("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]=:h"),
-                                      {{u("h"), member}})
-                            .toDouble());
-    if (balance != Cents(cardStart) - cardPaid)
-        v << u("储值卡余额不符: ") + balance.text() + u(" / ") +
-                 (Cents(cardStart) - cardPaid).text();
-    if (balance < Cents()) v << u("储值卡余额为负: ") + balance.text();
+    {
+        Query q(db, u("SELECT [会员编号], [折兑后金额] FROM [会员充值]"));
+        q.exec();
+        while (q.next()) recharged[q.text(u("会员编号"))] += Cents(q.decimal(u("折兑后金额")));
+        Query t(db, u("SELECT [会员编号], [转帐金额] FROM [会员转帐]"));
+        t.exec();
+        while (t.next()) transferred[t.text(u("会员编号"))] += Cents(t.decimal(u("转帐金额")));
+    }
+    Cents started, balances, rechargedAll, paidAll, transfersNet;
+    for (const Card& c : cards) {
+        const QString n = u(c.number);
+        const Cents balance(
+            Query::scalar(db, u("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]=:h"),
+                          {{u("h"), n}})
+                .toDouble());
+        const Cents expected =
+            Cents(c.start) + recharged.value(n) - cardPaid.value(n) + transferred.value(n);
+        if (balance != expected)
+            v << u("储值卡余额不符: ") + n + u(" ") + balance.text() + u(" / ") + expected.text();
+        if (balance < Cents()) v << u("储值卡余额为负: ") + n + u(" ") + balance.text();
+        if (receiptCredited.value(n) != recharged.value(n))
+            v << u("充值单与充值记录不符: ") + n + u(" ") + receiptCredited.value(n).text() +
+                     u(" / ") + recharged.value(n).text();
+        started += Cents(c.start);
+        balances += balance;
+        rechargedAll += recharged.value(n);
+        paidAll += cardPaid.value(n);
+        transfersNet += transferred.value(n);
+    }
+    if (!transfersNet.isZero()) v << u("转帐不平: ") + transfersNet.text();
+    if (balances != started + rechargedAll - paidAll)
+        v << u("储值卡余额合计不符: ") + balances.text() + u(" / ") +
+                 (started + rechargedAll - paidAll).text();
     for (auto it = start.stock.cbegin(); it != start.stock.cend(); ++it) {
         const double now =
             Query::scalar(db, u("SELECT [当前库存] FROM [商品信息] WHERE [项目名称]=:n"),
@@ -264,10 +344,11 @@ QStringList checkInvariants(Connection& db, const Start& start) {
     return v;
 }
 
-// The checks must be able to fail: an item left under a settled bill, in a copy of the
-// database (SQLite) or in a transaction that is rolled back (PostgreSQL).
-bool plantedFaultIsFound(const ConnectionSettings& settings, const Start& start,
-                         QTemporaryDir& dir) {
+// The checks must be able to fail: an item left under a settled bill, and a card credited
+// without a recharge, each in a copy of the database (SQLite) or in a transaction that is
+// rolled back (PostgreSQL).
+bool plantedFaultsAreFound(const ConnectionSettings& settings, const Start& start,
+                           QTemporaryDir& dir) {
     ConnectionSettings copy = settings;
     if (settings.engine == Engine::SQLite) {
         copy.sqlitePath = dir.filePath(u("planted.qvd"));
@@ -277,13 +358,18 @@ bool plantedFaultIsFound(const ConnectionSettings& settings, const Start& start,
     }
     Connection db(copy);
     db.open();
-    db.begin();
-    Query(db, u("INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], [项目单价], [消费数量], "
-                "[消费金额]) VALUES ('KD-PLANTED', '101', '可乐', 6, 1, 6)"))
-        .exec();
-    const QStringList found = checkInvariants(db, start);
-    db.rollback();
-    return !found.isEmpty();
+    const QString faults[] = {
+        u("INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], [项目单价], [消费数量], "
+          "[消费金额]) VALUES ('KD-PLANTED', '101', '可乐', 6, 1, 6)"),
+        u("UPDATE [会员信息] SET [储值卡余额]=[储值卡余额]+0.01 WHERE [会员编号]='M002'")};
+    bool found = true;
+    for (const QString& fault : faults) {
+        db.begin();
+        Query(db, fault).exec();
+        found = found && !checkInvariants(db, start).isEmpty();
+        db.rollback();
+    }
+    return found;
 }
 
 // ---------------------------------------------------------------- the coordinator
@@ -349,8 +435,13 @@ int runCoordinator(int stations, int actions, int kills, quint32 seed) {
                       "[储值卡打折], [会员等级], [当前积分], [消费积分], [累计消费金额], [密码], "
                       "[当前状态], [永久会员]) VALUES (:h, '共享卡', '储值卡', :ye, 0, "
                       "'普通会员', 0, 1, 0, '', '可用', 1)"));
-        m.bind(u("h"), member).bind(u("ye"), cardStart);
-        m.exec();
+        for (const Card& c : cards) {
+            m.bind(u("h"), u(c.number)).bind(u("ye"), c.start);
+            m.exec();
+        }
+        Query r(db, u("UPDATE [会员设置] SET [启用比例]=1, [折对比例]=:r"));
+        r.bind(u("r"), rechargeRatio);
+        r.exec();
         Query s(db, u("SELECT [项目名称], [当前库存] FROM [商品信息] WHERE [进货标记]='是'"));
         s.exec();
         while (s.next()) start.stock.insert(s.text(u("项目名称")), s.decimal(u("当前库存")));
@@ -407,9 +498,9 @@ int runCoordinator(int stations, int actions, int kills, quint32 seed) {
     if (kills > 0) out << "killed a checkout station " << killed << " times\n";
 
     figures.print(out);
-    const bool planted = plantedFaultIsFound(settings, start, dir);
+    const bool planted = plantedFaultsAreFound(settings, start, dir);
     if (!planted) violations << u("a planted fault went unnoticed");
-    out << "planted fault " << (planted ? "found" : "NOT FOUND") << "\n";
+    out << "planted faults " << (planted ? "found" : "NOT FOUND") << "\n";
     out << "invariant violations " << violations.size() << "\n";
     for (const QString& v : violations) out << "  " << v << "\n";
     int deadlocks = 0;

@@ -18,6 +18,14 @@ void DatasetModel::setDataset(Dataset* dataset) {
                 emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         });
         connect(m_dataset, &Dataset::currentChanged, this, &DatasetModel::currentRowChanged);
+        connect(m_dataset, &Dataset::rowsAppended, this, [this] {
+            if (m_fields.isEmpty()) return refresh();
+            const int n = m_dataset->recordCount();
+            if (n <= m_rows) return;
+            beginInsertRows({}, m_rows, n - 1);
+            m_rows = n;
+            endInsertRows();
+        });
         connect(m_dataset, &QObject::destroyed, this, &DatasetModel::refresh);
     }
     refresh();
@@ -112,6 +120,14 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     }
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     return {};
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_dataset && m_dataset->canFetchMore();
+}
+
+void DatasetModel::fetchMore(const QModelIndex& parent) {
+    if (canFetchMore(parent)) m_dataset->fetchMore();
 }
 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {

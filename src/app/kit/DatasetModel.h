@@ -11,7 +11,9 @@ namespace lanxi {
 class Dataset;
 
 // A read-only table over a Dataset's visible columns and the rows its filter lets through.
-// It follows the dataset: a reopen, close or filter resets it, a posted row repaints.
+// It follows the dataset: a reopen, close or filter resets it, a posted row repaints, and
+// the next page of a list read page by page (Dataset::setPageRows) is read when the view
+// scrolls to the end.
 // Money columns show "0.00"; yes/no columns can be shown as check boxes.
 class DatasetModel final : public QAbstractTableModel {
     Q_OBJECT
@@ -36,6 +38,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A list read page by page: the view asks for the next page as it scrolls to the end.
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
 
     // The text a cell shows (as data() with the display role).
     QString cellText(int row, const QString& field) const;

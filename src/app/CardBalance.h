@@ -1,0 +1,30 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "db/Money.h"
+
+#include <QString>
+#include <optional>
+
+namespace lanxi {
+
+// A member's row as an action that moves stored-value money reads it: held for the rest of
+// the writing transaction (a row lock on PostgreSQL; SQLite's transaction holds the write
+// lock from its start), so the balance read is the balance the action changes.
+struct HeldCard {
+    QString name;       // 会员姓名, trimmed
+    QString kind;       // 会员卡类型
+    QString state;      // 当前状态
+    double stored = 0;  // 储值卡余额 exactly as stored (0 when empty)
+    Cents balance() const { return Cents(stored); }
+};
+
+// The member's row, held; nothing when there is no member with that number.
+std::optional<HeldCard> holdCard(Connection& db, const QString& number);
+
+// Writes the balance worked out in cents from the held row: `to`, only while the row still
+// holds `stored` as read. The database never rounds or adds money itself, so unrounded
+// doubles cannot build up. False (nothing written) when the row changed or is gone.
+bool setCardBalance(Connection& db, const QString& number, double stored, Cents to);
+
+}  // namespace lanxi
