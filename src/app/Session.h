@@ -9,6 +9,7 @@ namespace lanxi {
 struct Session {
     QString currentOperator;
     QString venueName;
+    QString station{};  // this computer's host name, in the record of sensitive actions
 };
 
 }  // namespace lanxi

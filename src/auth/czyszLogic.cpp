@@ -1,15 +1,41 @@
 #include "auth/czyszLogic.h"
 
 #include "app/Action.h"
+#include "app/LogAction.h"
 #include "auth/Password.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+
+#include <QHash>
 
 namespace lanxi {
 
 namespace {
 const QString kOperator = QStringLiteral("操作人员");
 const QString kRight = QStringLiteral("操作权限");
+
+// The ticks of the rights list that differ from the stored ones, as the log tells them:
+// "<operator>：授予 A、B；取消 C".
+QString rightsChange(Connection& db, Dataset& rights, const QString& who) {
+    QHash<QString, bool> stored;
+    Query q(db, QStringLiteral("SELECT [系统功能名称], [操作权限] FROM [工作人员操作权限] WHERE "
+                               "[操作人员]=:czry"));
+    q.bind(QStringLiteral("czry"), who);
+    q.exec();
+    while (q.next()) stored.insert(q.text(QStringLiteral("系统功能名称")), q.yesNo(kRight));
+    QStringList granted, withdrawn;
+    for (int row = 0; row < rights.recordCount(); ++row) {
+        const QString name = rights.valueAt(row, QStringLiteral("系统功能名称")).toString();
+        const bool now = rights.valueAt(row, kRight).toInt() != 0;
+        if (stored.value(name, !now) == now) continue;
+        (now ? granted : withdrawn) << name;
+    }
+    QStringList parts;
+    if (!granted.isEmpty()) parts << QStringLiteral("授予 ") + granted.join(QStringLiteral("、"));
+    if (!withdrawn.isEmpty())
+        parts << QStringLiteral("取消 ") + withdrawn.join(QStringLiteral("、"));
+    return who + QStringLiteral("：") + parts.join(QStringLiteral("；"));
+}
 }  // namespace
 
 QString RightsAdmin::currentOperator() const {
@@ -28,13 +54,16 @@ void RightsAdmin::openRightsOf(const QString& name) {
 bool RightsAdmin::writeBack() {
     Dataset& rights = m_ctx.dm.ADOQ_czqx;
     if (!rights.isOpen() || !rights.hasPendingUpdates()) return true;
-    try {
+    const QString who = rights.valueAt(0, kOperator).toString();
+    const bool ok = runAction(m_ctx.db(), m_ctx.prompter, [&] {
+        const QString change = rightsChange(m_ctx.db(), rights, who);
         rights.applyUpdates();
+        logAction(m_ctx, {.action = actionlog::act::rightsChanged, .detail = change});
         return true;
-    } catch (const DbError& e) {
-        m_ctx.prompter.error(e.message());
-        return false;
-    }
+    });
+    // Written but rolled back with its record: the list shows again what is stored.
+    if (!ok && !rights.hasPendingUpdates()) rights.requery();
+    return ok;
 }
 
 bool RightsAdmin::open() {
@@ -121,6 +150,7 @@ RightsAdmin::AddResult RightsAdmin::addOperator(const QString& name, const QStri
             right.exec();
         }
         functions.close();
+        logAction(m_ctx, {.action = actionlog::act::operatorAdded, .detail = who});
         return true;
     });
     if (!ok) return AddResult::Failed;
@@ -149,6 +179,7 @@ RightsAdmin::DeleteResult RightsAdmin::deleteOperator() {
         del.bind(QStringLiteral("czry"), who);
         del.exec();
         ops.deleteCurrent();
+        logAction(m_ctx, {.action = actionlog::act::operatorDeleted, .detail = who});
         return true;
     });
     if (!ok) {

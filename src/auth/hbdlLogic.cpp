@@ -60,6 +60,11 @@ std::optional<double> readAmount(const QString& text) {
 
 }  // namespace
 
+void holdShiftCut(Connection& c) {
+    const QString lock = c.dialect().lockTable(QStringLiteral("交班信息"), false);
+    if (!lock.isEmpty()) c.run(lock);
+}
+
 double ShiftFigures::total() const {
     return roundCents(previous + cash + voucher + credit);
 }
@@ -130,8 +135,8 @@ std::optional<ShiftFigures> writeHandover(Connection& c, Prompter& prompter,
                                           const QDateTime& now) {
     std::optional<ShiftFigures> written;
     const bool ok = runAction(c, prompter, [&] {
-        // Settlements take the same lock, shared: a handover waits for those under way, and
-        // they wait for it, so each one lands wholly before or after the cut.
+        // Settlements and recharges take the same lock, shared (holdShiftCut): a handover
+        // waits for those under way, and they wait for it.
         const QString lock = c.dialect().lockTable(QStringLiteral("交班信息"), true);
         if (!lock.isEmpty()) c.run(lock);
         const Latest latest = latestHandover(c);

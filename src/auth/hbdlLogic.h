@@ -53,6 +53,13 @@ std::optional<ShiftFigures> writeHandover(Connection& connection, Prompter& prom
                                           const ShiftFigures& read, const Handover& h,
                                           const QDateTime& now);
 
+// Taken first, inside its transaction and before it reads its time, by every action that
+// writes takings a shift counts (a settlement, a recharge): shared, so such actions run side
+// by side, while a handover (which takes it exclusively) waits for those under way and they
+// wait for it. Each one thus lands wholly before or after a handover's cut. On SQLite the
+// write transaction already holds the whole database.
+void holdShiftCut(Connection& connection);
+
 // The history page: the handovers of one day (from 00:00:00, before the next day's), of one
 // operator unless `allOperators` is chosen, latest first.
 void openHandoverHistory(Dataset& list, const QDate& day, const QString& handingOver);

@@ -1,6 +1,7 @@
 #include "auth/loginLogic.h"
 
 #include "app/Action.h"
+#include "app/LogAction.h"
 #include "auth/Password.h"
 #include "db/Query.h"
 
@@ -37,18 +38,20 @@ QStringList operatorNames(TkavoDMForm& dm) {
 
 LoginCheck checkOperatorPassword(const Context& ctx, const QString& name, const QString& typed) {
     QString stored;
-    if (!storedPassword(ctx.dm, name, stored)) {
-        ctx.prompter.error(kNoSuchOperator);
-        return LoginCheck::UnknownOperator;
+    const bool known = storedPassword(ctx.dm, name, stored);
+    if (!known || !VerifyPassword(stored, typed)) {
+        // The failed attempt is recorded in a transaction of its own: nothing else is written.
+        logRun(ctx.db(), ctx.prompter, signerOf(ctx),
+               {.action = actionlog::act::loginFailed,
+                .detail = known ? kWrongPassword : kNoSuchOperator,
+                .operatorName = name});
+        ctx.prompter.error(known ? kWrongPassword : kNoSuchOperator);
+        return known ? LoginCheck::WrongPassword : LoginCheck::UnknownOperator;
     }
-    if (!VerifyPassword(stored, typed)) {
-        ctx.prompter.error(kWrongPassword);
-        return LoginCheck::WrongPassword;
-    }
-    if (!isHashedPassword(stored)) {
-        // Only the row still holding the plain value is changed, so a password another
-        // station has changed meanwhile is kept.
-        runAction(ctx.db(), ctx.prompter, [&] {
+    const bool logged = runAction(ctx.db(), ctx.prompter, [&] {
+        if (!isHashedPassword(stored)) {
+            // Only the row still holding the plain value is changed, so a password another
+            // station has changed meanwhile is kept.
             Query u =
                 ctx.dm.ADOQ_change(QStringLiteral("UPDATE [操作人员] SET [操作密码]=:czmm WHERE "
                                                   "[操作人员]=:czry AND [操作密码]=:old"));
@@ -56,10 +59,11 @@ LoginCheck checkOperatorPassword(const Context& ctx, const QString& name, const 
             u.bind(QStringLiteral("czry"), name);
             u.bind(QStringLiteral("old"), stored);
             u.exec();
-            return true;
-        });
-    }
-    return LoginCheck::Ok;
+        }
+        logAction(ctx, {.action = actionlog::act::login, .operatorName = name});
+        return true;
+    });
+    return logged ? LoginCheck::Ok : LoginCheck::Failed;
 }
 
 PasswordChange changePassword(const Context& ctx, const QString& owner, const QString& oldTyped,

@@ -12,8 +12,9 @@ QStringList operatorNames(TkavoDMForm& dm);
 // Checking a login or re-login: the operator must exist and the typed password, exactly as
 // typed, must be his. Tells the operator what is wrong ("查无此人！",
 // "您输入的密码不对，不能登录！"). A password still stored in plain text is replaced by its hash
-// after a successful check.
-enum class LoginCheck { Ok, UnknownOperator, WrongPassword };
+// after a successful check. Every attempt is recorded in the log of sensitive actions; Failed:
+// the database did not take the record (its message was shown), and the login is refused.
+enum class LoginCheck { Ok, UnknownOperator, WrongPassword, Failed };
 LoginCheck checkOperatorPassword(const Context& ctx, const QString& name, const QString& typed);
 
 // The password window's "确定": the owner's old password (as typed) must match; the new one

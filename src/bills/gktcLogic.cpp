@@ -1,6 +1,7 @@
 #include "bills/gktcLogic.h"
 
 #include "app/Action.h"
+#include "app/LogAction.h"
 #include "app/OpenBill.h"
 #include "bills/BillItems.h"
 #include "bills/SelectedTag.h"
@@ -163,6 +164,10 @@ bool ReturnItem(const Context& ctx, const ReturnSource& source, const QString& q
         commission.bind(QStringLiteral("sl"), roundCents(left - quantity))
             .bind(QStringLiteral("bjbh"), source.itemId);
         commission.exec();
+        logAction(ctx, {.action = actionlog::act::itemReturned, .bill = row->bill,
+                        .before = unpaid, .after = unpaid - refund,
+                        .detail = QStringLiteral("手牌 %1 %2 退回数量 %3")
+                                      .arg(row->tag, row->name, QString::number(quantity))});
         return true;
     });
 }

@@ -1,6 +1,7 @@
 #include "bills/zjxfLogic.h"
 
 #include "app/Action.h"
+#include "app/LogAction.h"
 #include "app/OpenBill.h"
 #include "bills/BillItems.h"
 #include "bills/BoardChanges.h"
@@ -246,12 +247,14 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
 bool GiveItemFree(const Context& ctx, const ConsumptionTarget& target, qint64 itemId) {
     if (itemId == 0) return false;
     Connection& db = ctx.db();
-    Query row(db, QStringLiteral("SELECT [消费项目], [消费数量] FROM [顾客消费] WHERE [编号]=:bh"));
+    Query row(db, QStringLiteral("SELECT [消费项目], [消费数量], [消费金额] FROM [顾客消费] WHERE "
+                                 "[编号]=:bh"));
     row.bind(QStringLiteral("bh"), itemId);
     row.exec();
     if (!row.next()) return false;
     const QString name = row.text(QStringLiteral("消费项目"));
     const double quantity = row.decimal(QStringLiteral("消费数量"));
+    const double amount = row.decimal(QStringLiteral("消费金额"));
     // Done with the row: an unfinished read would keep SQLite's snapshot open and make the
     // action's write lock fail when another station has written meanwhile.
     row.raw().finish();
@@ -312,6 +315,8 @@ bool GiveItemFree(const Context& ctx, const ConsumptionTarget& target, qint64 it
         Query c(db, QStringLiteral("UPDATE [员工提成] SET [消费金额]=0 WHERE [标记编号]=:bjbh"));
         c.bind(QStringLiteral("bjbh"), itemId);
         c.exec();
+        logAction(ctx, {.action = actionlog::act::itemGiven, .bill = target.bill, .before = amount,
+                        .after = 0.0, .detail = QStringLiteral("手牌 %1 %2").arg(target.tag, name)});
         return true;
     });
 }

@@ -34,7 +34,7 @@ class ClockLabel;
 //   menu 来宾登记              menuGhfj 更换房间  menuXgdj 修改登记  menuSpzt 手牌状态
 //   menu 收银结算              menuHbzd 合并帐单  menuYgzdjz 已挂帐单结帐  menuDjqgl 代金券管理
 //   menu 系统维护              menuCzqx 操作权限  menuSjbf 数据备份  menuSjhf 数据恢复
-//                             menuSjys 数据压缩  menuSjql 数据清理
+//                             menuSjys 数据压缩  menuSjql 数据清理  menuCzrz 操作日志 (超级用户)
 //   menu bar                  menuSrf 设置输入法  menuCzsc 操作手册  menuTcxt 退出系统
 //   PopupMenu1 (tag board)    tagGkkd 顾客开单  tagZjxf 增加消费  tagBkjz 宾客结帐
 //                             tagFcjz 分拆结帐  tagBkyd 宾客预订  tagXfmx 消费明细

@@ -3,7 +3,9 @@
 #include "app/Action.h"
 #include "app/CardBalance.h"
 #include "app/Context.h"
+#include "app/LogAction.h"
 #include "app/OpenBill.h"
+#include "auth/hbdlLogic.h"
 #include "checkout/CheckoutNumber.h"
 #include "checkout/CheckoutRules.h"
 #include "db/Codes.h"
@@ -350,6 +352,30 @@ bool updateHungReceipt(Context& ctx, const CheckoutState& state, const Settlemen
     return true;
 }
 
+// The settlement's rows of the record of sensitive actions, last in its transaction: a bill
+// voided, made free or hung, a sign-off, and an amount to collect typed over the one proposed.
+void logSettlement(Context& ctx, const CheckoutState& state, const QString& written) {
+    using namespace actionlog;
+    const QString bill = state.billNumber.isEmpty() ? written : state.billNumber;
+    const QString member = state.isMember() ? state.memberNumber : QString();
+    const QString detail = QStringLiteral("结帐单号 %1，手牌 %2").arg(written, state.tagNumber);
+    const QString* ending = state.ending == Ending::Void   ? &act::billVoided
+                            : state.ending == Ending::Free ? &act::billFree
+                            : state.ending == Ending::Hang ? &act::billHung
+                                                           : nullptr;
+    if (ending)
+        logAction(ctx, {.action = *ending, .bill = bill, .member = member, .before = state.amount,
+                        .after = state.ending == Ending::Hang ? state.due : 0.0, .detail = detail});
+    if (!Cents(state.signOffAmount).isZero())
+        logAction(ctx, {.action = act::signOff, .bill = bill, .member = member,
+                        .before = state.due + state.signOffAmount, .after = state.due,
+                        .detail = detail + QStringLiteral("，签单人 ") + state.signOffOperator});
+    if (state.ending == Ending::Normal && Cents(state.collect) != Cents(state.due - state.deposit))
+        logAction(ctx, {.action = act::manualAmount, .bill = bill, .member = member,
+                        .before = state.due - state.deposit, .after = state.collect,
+                        .detail = detail});
+}
+
 }  // namespace
 
 QString settle::cardChangedMessage(double balance) {
@@ -373,15 +399,14 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
     const bool totals = figures.memberTotals && state.isMember();
     const bool touchesMember = totals || figures.cardCharge > 0;
     // Every settlement takes its locks in one order: the bill heads, the member's row, the
-    // receipt number. Should it still lose a race (a deadlock, a serialization failure), it
-    // is run once more before the cashier hears of it.
+    // receipt number, and last the record of sensitive actions. Should it still lose a race (a
+    // deadlock, a serialization failure), it is run once more before the cashier hears of it.
     const bool ok = runAction(ctx.db(), ctx.prompter, [&] {
         board.clear();
         written.clear();
         // The settlement's time is read inside its transaction, after the lock a shift
         // handover takes exclusively: a settlement lies wholly before or after a handover's cut.
-        const QString shiftLock = ctx.db().dialect().lockTable(QStringLiteral("交班信息"), false);
-        if (!shiftLock.isEmpty()) ctx.db().run(shiftLock);
+        holdShiftCut(ctx.db());
         now = ctx.clock.now();
         if (state.hungBillMode) {
             const MemberRow member =
@@ -391,6 +416,7 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
             if (!updateHungReceipt(ctx, state, figures, now)) return false;
             if (totals) addMemberTotals(ctx, state, member);
             written = state.settlementNumber;
+            logSettlement(ctx, state, written);
             return true;
         }
         if (!holdBillHeads(ctx.db(), state, tags, ctx.prompter)) return false;
@@ -417,6 +443,7 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
         if (totals) addMemberTotals(ctx, state, member);
         endServiceReminders(ctx.db(), state);
         scoped(ctx.db(), QStringLiteral("DELETE FROM [顾客消费] WHERE "), state).exec();
+        logSettlement(ctx, state, written);
         return true;
     }, OnConflict::RetryOnce);
     if (!ok) return QString();

@@ -2,6 +2,7 @@
 
 #include "app/Action.h"
 #include "app/Context.h"
+#include "app/LogAction.h"
 #include "auth/Rights.h"
 #include "checkout/CheckoutNumber.h"
 #include "checkout/CheckoutRules.h"
@@ -395,6 +396,10 @@ bool applyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString&
     const double after = row->amount;
     const bool ok = runAction(ctx.db(), ctx.prompter, [&] {
         writeWorkList(ctx.db(), {*row});
+        logAction(ctx, {.action = actionlog::act::manualRatio, .bill = s.billNumber,
+                        .member = s.isMember() ? s.memberNumber : QString(), .before = before,
+                        .after = after, .detail = row->item + QStringLiteral(" 打折比例 ") +
+                                                  ratioDisplay(row->ratio)});
         return true;
     });
     if (!ok) return false;

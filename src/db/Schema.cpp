@@ -211,6 +211,19 @@ void addCommissionRuleKey(Connection& c) {
                          "[提成设置] ([项目编码],[技师类型])"));
 }
 
+// The record of sensitive actions (db/ActionLog.h): a register of the program's own, like
+// the two above, outside the business tables a clean-up empties; found by time for its list.
+void addActionLog(Connection& c) {
+    const Dialect& d = c.dialect();
+    c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [_操作日志] ([序号] %1 PRIMARY KEY, "
+                         "[操作时间] %2, [工作站] %3, [操作人员] %3, [操作] %3, [帐单号] %3, "
+                         "[会员编号] %3, [操作前] %4, [操作后] %4, [说明] %3, [校验码] %3)")
+              .arg(d.columnType(Kind::Integer), d.columnType(Kind::DateTime),
+                   d.columnType(Kind::Text), d.columnType(Kind::Decimal)));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_action_log_time] ON [_操作日志] "
+                         "([操作时间])"));
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -250,6 +263,7 @@ const QVector<Step>& steps() {
         {5, addReservationIndexes},
         {6, addMemberHistoryIndexes},
         {7, addCommissionRuleKey},
+        {8, addActionLog},
     };
     return all;
 }

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace lanxi::maintenance {
 
@@ -34,15 +35,16 @@ QStringList connectionArgs(const ConnectionSettings& s) {
     return a;
 }
 
-void runTool(const QString& tool, const QStringList& args) {
+// Runs the tool and returns what it wrote on its standard output.
+QByteArray runTool(const QString& tool, const QStringList& args) {
     QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(findTool(tool), args);
     if (!p.waitForStarted(10000)) throw DbError(QStringLiteral("无法启动 %1").arg(tool));
     if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        const QString out = QString::fromLocal8Bit(p.readAll()).trimmed();
-        throw DbError(QStringLiteral("%1 失败：%2").arg(tool, out));
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        throw DbError(QStringLiteral("%1 失败：%2").arg(tool, err));
     }
+    return p.readAllStandardOutput();
 }
 
 }  // namespace
@@ -64,8 +66,30 @@ void restoreDatabase(const ConnectionSettings& s, const QString& file) {
                               << QStringLiteral("--dbname=") + s.database << file);
 }
 
-void checkDump(const QString& file) {
-    runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file});
+int checkDump(const QString& file) {
+    const QString list =
+        QString::fromUtf8(runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}));
+    for (const char* table : {"_schema_version", "手牌房间", "结帐单"}) {
+        if (!list.contains(QStringLiteral(" TABLE DATA public %1 ").arg(QString::fromUtf8(table))))
+            throw DbError(QStringLiteral("备份中没有本系统的数据表"));
+    }
+    // The version rows, as the archive's COPY block of that table.
+    const QString rows = QString::fromUtf8(runTool(
+        QStringLiteral("pg_restore"), {QStringLiteral("--data-only"),
+                                       QStringLiteral("--table=_schema_version"),
+                                       QStringLiteral("--file=-"), file}));
+    int version = 0;
+    bool inCopy = false;
+    for (const QString& line : rows.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("COPY "))) {
+            inCopy = true;
+        } else if (inCopy && line == QStringLiteral("\\.")) {
+            inCopy = false;
+        } else if (inCopy) {
+            version = std::max(version, line.section(QLatin1Char('\t'), 0, 0).toInt());
+        }
+    }
+    return version;
 }
 
 QStringList otherSessions(Connection& connection) {

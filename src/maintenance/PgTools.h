@@ -13,8 +13,9 @@ namespace lanxi::maintenance {
 // missing.
 void dumpDatabase(const ConnectionSettings& settings, const QString& file);
 void restoreDatabase(const ConnectionSettings& settings, const QString& file);
-// pg_restore --list: the archive is readable and whole.
-void checkDump(const QString& file);
+// pg_restore --list: the archive is readable and whole, and holds this program's tables;
+// returns the schema version stored in it (0 when it holds none).
+int checkDump(const QString& file);
 
 // The other sessions connected to the database (client address and application name).
 QStringList otherSessions(Connection& connection);

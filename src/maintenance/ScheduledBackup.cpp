@@ -1,6 +1,7 @@
 #include "maintenance/ScheduledBackup.h"
 
 #include "db/DbError.h"
+#include "db/Transaction.h"
 #include "maintenance/databackupLogic.h"
 
 #include <QDir>
@@ -30,7 +31,8 @@ bool scheduledBackupDue(const BackupSchedule& s, const QDateTime& now) {
     return now >= dailyTime && writtenAt(today) < dailyTime;
 }
 
-QString runScheduledBackup(Connection& c, const BackupSchedule& s, const QDateTime& now) {
+QString runScheduledBackup(Connection& c, const BackupSchedule& s, const QDateTime& now,
+                           const Signer* by) {
     if (!scheduledBackupDue(s, now)) return {};
     const QString file = QDir(s.folder).filePath(scheduledFileName(now.date()));
     writeBackup(c, file);  // checked before it replaces today's earlier one
@@ -38,6 +40,12 @@ QString runScheduledBackup(Connection& c, const BackupSchedule& s, const QDateTi
         // Stamped with the program's clock, which the schedule compares with.
         QFile f(file);
         if (f.open(QIODevice::ReadWrite)) f.setFileTime(now, QFileDevice::FileModificationTime);
+    }
+    if (by) {
+        Transaction t(c);
+        logAction(c, *by,
+                  {.action = actionlog::act::backup, .detail = QStringLiteral("自动备份 ") + file});
+        t.commit();
     }
     const QDate oldest = now.date().addDays(-(s.keepDays - 1));
     const QStringList names =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LogAction.h"
 #include "db/Connection.h"
 
 #include <QDateTime>
@@ -25,9 +26,10 @@ bool scheduledBackupDue(const BackupSchedule& schedule, const QDateTime& now);
 
 // Makes the backup that is due (if any) and removes the old ones; returns what it did, for
 // the status line ("" when nothing was due). Throws DbError when the backup failed (the
-// earlier backups stay).
+// earlier backups stay). A backup made is recorded in the log of sensitive actions, signed
+// by `by` (none: not recorded).
 QString runScheduledBackup(Connection& connection, const BackupSchedule& schedule,
-                           const QDateTime& now);
+                           const QDateTime& now, const Signer* by = nullptr);
 
 struct BackupInfo {
     QString file;

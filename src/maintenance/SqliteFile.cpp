@@ -2,9 +2,19 @@
 
 #include "db/DbError.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace lanxi::maintenance {
 
@@ -28,6 +38,18 @@ public:
         return QString::fromUtf8(msg ? msg : sqlite3_errstr(rc));
     }
 
+    // Runs statements that return nothing of interest; false with error() set on failure.
+    bool exec(const char* sql) {
+        char* err = nullptr;
+        const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) m_error = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+        sqlite3_free(err);
+        return rc == SQLITE_OK;
+    }
+    // Reads the database file through a memory map (the engine caps the size): no read call
+    // and no copy per page.
+    void mapFile() { exec("PRAGMA mmap_size=1099511627776"); }
+
     // The first column of each row of sql, as text; false with error() set on failure.
     bool rows(const char* sql, QStringList& out) {
         sqlite3_stmt* st = nullptr;
@@ -49,22 +71,72 @@ private:
     QString m_error;
 };
 
-}  // namespace
+QString quoted(const QString& name) {
+    QString n = name;
+    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
 
-void copyDatabaseFile(const QString& source, const QString& target) {
-    if (!QFileInfo(source).isFile())
-        throw DbError(QStringLiteral("数据库文件不存在：%1").arg(source));
+// The quick check of each table (its b-tree and its indexes), the schema table first (with it
+// the list of free pages), each on one of several read-only connections to uri at once; the
+// larger tables (by their highest rowid) are taken first. The first problem found, or empty.
+// What this leaves out of one whole quick check is only the count of pages across the
+// b-trees (a page that none uses, or two).
+QString quickCheckByTable(const QString& uri, Handle& first) {
+    QStringList tables;
+    if (!first.rows("SELECT name FROM sqlite_schema WHERE type = 'table'", tables))
+        return first.error();
+    std::vector<std::pair<qint64, QString>> bySize;
+    for (const QString& t : std::as_const(tables)) {
+        QStringList last;
+        const QByteArray sql = QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(t)).toUtf8();
+        // A table without rowid cannot say: it counts as small.
+        bySize.emplace_back(first.rows(sql.constData(), last) ? last.value(0).toLongLong() : 0, t);
+    }
+    std::sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a > b; });
+    QStringList order{QStringLiteral("sqlite_schema")};
+    for (const auto& [size, t] : bySize) order << t;
+
+    std::atomic<qsizetype> next{0};
+    std::mutex found;
+    QString problem;
+    const auto report = [&](const QString& p) {
+        const std::lock_guard<std::mutex> lock(found);
+        if (problem.isEmpty()) problem = p.isEmpty() ? QStringLiteral("检查没有结果") : p;
+        next = order.size();  // the others stop at their next table
+    };
+    const auto work = [&] {
+        Handle h(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        if (!h.error().isEmpty()) return report(h.error());
+        h.mapFile();
+        for (qsizetype i; (i = next++) < order.size();) {
+            QStringList out;
+            const QByteArray sql =
+                QStringLiteral("PRAGMA quick_check(%1)").arg(quoted(order[i])).toUtf8();
+            if (!h.rows(sql.constData(), out)) return report(h.error());
+            if (out != QStringList{QStringLiteral("ok")}) return report(out.value(0));
+        }
+    };
+    const int helpers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4) - 1;
+    std::vector<std::thread> pool;
+    for (int k = 0; k < helpers; ++k) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    return problem;
+}
+
+// One consistent snapshot of source through the engine's online backup, into `to` (which
+// becomes an in-memory database, or is a file). One step: the copy reads one snapshot of
+// the source. In WAL mode a reader holds no lock that writers wait for, so the other
+// stations keep settling meanwhile (a copy made in several steps would restart each time
+// another station commits).
+void backupInto(Handle& to, const QString& source) {
     Handle from(source, SQLITE_OPEN_READONLY);
     if (!from.error().isEmpty()) throw DbError(from.error());
-    QFile::remove(target);
-    Handle to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (!to.error().isEmpty()) throw DbError(to.error());
+    from.mapFile();
     sqlite3_busy_timeout(from.get(), 15000);
     sqlite3_backup* b = sqlite3_backup_init(to.get(), "main", from.get(), "main");
     if (!b) throw DbError(to.text(sqlite3_errcode(to.get())));
-    // One step: the copy reads one snapshot of the source. In WAL mode a reader holds no
-    // lock that writers wait for, so the other stations keep settling meanwhile (a copy made
-    // in several steps would restart each time another station commits).
     int rc;
     int waits = 0;
     do {
@@ -76,16 +148,42 @@ void copyDatabaseFile(const QString& source, const QString& target) {
         const QString msg = to.text(rc);
         throw DbError(msg.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : msg);
     }
-    // The copy is a plain rollback-journal file: nothing lives beside it.
-    char* err = nullptr;
-    if (sqlite3_exec(to.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(err ? err : "journal_mode");
-        sqlite3_free(err);
-        throw DbError(msg);
-    }
 }
 
-FileCheck checkDatabaseFile(const QString& path, int latestVersion) {
+}  // namespace
+
+void copyDatabaseFile(const QString& source, const QString& target) {
+    if (!QFileInfo(source).isFile())
+        throw DbError(QStringLiteral("数据库文件不存在：%1").arg(source));
+    QFile::remove(target);
+    Handle to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!to.error().isEmpty()) throw DbError(to.error());
+    // Until it is checked and flushed the copy is scratch: no journal and no flush per
+    // write (the caller syncs it once), no lock taken per step, and a small cache (the
+    // pages go straight on to the file).
+    if (!to.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
+                 "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=100"))
+        throw DbError(to.error());
+    backupInto(to, source);
+    // The copy is a plain rollback-journal file: nothing lives beside it.
+    if (!to.exec("PRAGMA journal_mode=DELETE")) throw DbError(to.error());
+}
+
+void syncFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    const int why = errno;
+    if (fd >= 0) ::close(fd);
+    errno = why;
+    if (!ok)
+        throw DbError(QStringLiteral("无法写入文件：%1（%2）")
+                          .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+namespace {
+
+// The checks of checkDatabaseFile; byTable: the quick check table by table, at once.
+FileCheck checkFile(const QString& path, int latestVersion, bool byTable) {
     FileCheck r;
     if (!QFileInfo(path).isFile()) {
         r.problem = QStringLiteral("还原文件不存在：%1").arg(path);
@@ -101,11 +199,21 @@ FileCheck checkDatabaseFile(const QString& path, int latestVersion) {
     const QString uri = QStringLiteral("file:%1?mode=ro").arg(QFileInfo(path).absoluteFilePath());
     Handle h(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     QStringList out;
-    if (!h.error().isEmpty() || !h.rows("PRAGMA quick_check", out)) {
+    if (!h.error().isEmpty()) {
         r.problem = QStringLiteral("数据库文件已损坏：%1").arg(h.error());
         return r;
     }
-    if (out != QStringList{QStringLiteral("ok")}) {
+    h.mapFile();
+    if (byTable) {
+        const QString problem = quickCheckByTable(uri, h);
+        if (!problem.isEmpty()) {
+            r.problem = QStringLiteral("数据库文件已损坏：%1").arg(problem);
+            return r;
+        }
+    } else if (!h.rows("PRAGMA quick_check", out)) {
+        r.problem = QStringLiteral("数据库文件已损坏：%1").arg(h.error());
+        return r;
+    } else if (out != QStringList{QStringLiteral("ok")}) {
         r.problem = QStringLiteral("数据库文件已损坏：%1").arg(out.value(0));
         return r;
     }
@@ -123,14 +231,40 @@ FileCheck checkDatabaseFile(const QString& path, int latestVersion) {
     }
     r.schemaVersion = out.first().toInt();
     if (r.schemaVersion > latestVersion) {
-        r.problem =
-            QStringLiteral("所选文件来自较新版本的程序（数据库版本 %1，本程序 %2），不能恢复！")
-                .arg(r.schemaVersion)
-                .arg(latestVersion);
+        r.problem = newerVersionProblem(r.schemaVersion, latestVersion);
         return r;
     }
     r.ok = true;
     return r;
+}
+
+}  // namespace
+
+FileCheck checkDatabaseFile(const QString& path, int latestVersion) {
+    return checkFile(path, latestVersion, false);
+}
+
+FileCheck writeCheckedCopy(const QString& source, const QString& target, int latestVersion) {
+    copyDatabaseFile(source, target);
+    // The copy goes to the disk while it is checked.
+    QString unsynced;
+    std::thread flush([&] {
+        try {
+            syncFile(target);
+        } catch (const DbError& e) {
+            unsynced = e.message();
+        }
+    });
+    const FileCheck check = checkFile(target, latestVersion, true);
+    flush.join();
+    if (check.ok && !unsynced.isEmpty()) throw DbError(unsynced);
+    return check;
+}
+
+QString newerVersionProblem(int found, int latestVersion) {
+    return QStringLiteral("所选文件来自较新版本的程序（数据库版本 %1，本程序 %2），不能恢复！")
+        .arg(found)
+        .arg(latestVersion);
 }
 
 void removeJournalFiles(const QString& databaseFile) {

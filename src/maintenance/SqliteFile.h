@@ -6,9 +6,13 @@ namespace lanxi::maintenance {
 
 // Copies an SQLite database that other connections may be writing to into target, as one
 // consistent state (the engine's online backup: a reader, so writers carry on in WAL mode).
-// target is created or overwritten. Throws DbError with the engine's text (a full disk, a
-// folder that cannot be written, a file that is no database).
+// target is created or overwritten; it is a scratch file until it is checked: written
+// without a journal and not yet flushed to the disk (syncFile). Throws DbError with the
+// engine's text (a full disk, a folder that cannot be written, a file that is no database).
 void copyDatabaseFile(const QString& source, const QString& target);
+
+// Flushes a written file to the disk. Throws DbError when the system cannot.
+void syncFile(const QString& path);
 
 // What a read-only look at a database file found.
 struct FileCheck {
@@ -20,6 +24,18 @@ struct FileCheck {
 // Opens path read-only and checks that it is an SQLite database that passes its quick check,
 // holds this program's tables and a schema version not newer than latestVersion.
 FileCheck checkDatabaseFile(const QString& path, int latestVersion);
+
+// Writes a consistent copy of the live database source into target (copyDatabaseFile),
+// flushes it to the disk and checks it meanwhile: the quick check of each table with its
+// indexes and of the schema table with its free pages, run on several read-only connections
+// at once (every page that holds data is checked, in a fraction of the time of one whole
+// quick check; only the count of pages across the b-trees is left out), then this
+// program's tables and schema version. Throws DbError when the copy cannot be made or
+// flushed; a copy that fails its check is reported in the result.
+FileCheck writeCheckedCopy(const QString& source, const QString& target, int latestVersion);
+
+// Why a file written by a newer program (schema version `found`) cannot be restored.
+QString newerVersionProblem(int found, int latestVersion);
 
 // Removes the -wal and -shm files beside a database file that is closed.
 void removeJournalFiles(const QString& databaseFile);

@@ -83,8 +83,9 @@ void TbackupForm::ListBackups() {
 
 bool TbackupForm::BackupClick() {
     BitBtn1->setEnabled(false);
+    const Signer by = signerOf(m_ctx);
     const bool ok = guarded(m_ctx.prompter, false,
-                            [&] { return Backup(m_ctx.db(), m_ctx.prompter, Edit1->text()); });
+                            [&] { return Backup(m_ctx.db(), m_ctx.prompter, Edit1->text(), &by); });
     BitBtn1->setEnabled(true);
     if (ok) accept();
     return ok;

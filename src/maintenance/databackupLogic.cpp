@@ -1,5 +1,6 @@
 #include "maintenance/databackupLogic.h"
 
+#include "app/Action.h"
 #include "db/DbError.h"
 #include "db/Schema.h"
 #include "maintenance/PgTools.h"
@@ -28,17 +29,19 @@ void writeBackup(Connection& connection, const QString& file) {
     QFile::remove(part);
     try {
         if (connection.engine() == Engine::SQLite) {
-            copyDatabaseFile(connection.settings().sqlitePath, part);
-            const FileCheck check = checkDatabaseFile(part, schema::latestVersion());
+            const FileCheck check =
+                writeCheckedCopy(connection.settings().sqlitePath, part, schema::latestVersion());
             if (!check.ok) throw DbError(check.problem);
         } else {
             dumpDatabase(connection.settings(), part);
+            syncFile(part);
         }
         QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         // rename() replaces the old backup in one step: it is there, whole, until then.
         if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) !=
             0)
             throw DbError(QStringLiteral("无法写入备份文件：%1").arg(file));
+        syncFile(target.absolutePath());  // the rename itself
         QFile check(checkFileOf(file));
         if (check.open(QIODevice::WriteOnly | QIODevice::Truncate))
             check.write(QStringLiteral("已校验").toUtf8());
@@ -48,18 +51,21 @@ void writeBackup(Connection& connection, const QString& file) {
     }
 }
 
-bool Backup(Connection& connection, Prompter& prompter, const QString& folder) {
+bool Backup(Connection& connection, Prompter& prompter, const QString& folder,
+            const Signer* by) {
     const QString dir = folder.trimmed();
     if (dir.isEmpty()) {
         prompter.error(QStringLiteral("备份路径不能为空！"));
         return false;
     }
+    const QString file = QDir(dir).filePath(backupFileName);
     try {
-        writeBackup(connection, QDir(dir).filePath(backupFileName));
+        writeBackup(connection, file);
     } catch (const DbError& e) {
         prompter.error(QStringLiteral("备份失败，原有备份保持不变：%1").arg(e.message()));
         return false;
     }
+    if (by) logRun(connection, prompter, *by, {.action = actionlog::act::backup, .detail = file});
     prompter.warning(QStringLiteral("恭喜，您已经备份数据成功！"));
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LogAction.h"
 #include "app/Prompter.h"
 #include "db/Connection.h"
 
@@ -24,7 +25,9 @@ void writeBackup(Connection& connection, const QString& file);
 // Where writeBackup notes that the file passed its check.
 QString checkFileOf(const QString& backup);
 
-// "备份": a backup into folder/zy.qvb; tells the operator the outcome.
-bool Backup(Connection& connection, Prompter& prompter, const QString& folder);
+// "备份": a backup into folder/zy.qvb; tells the operator the outcome. A backup made is
+// recorded in the log of sensitive actions, signed by `by` (none: not recorded).
+bool Backup(Connection& connection, Prompter& prompter, const QString& folder,
+            const Signer* by = nullptr);
 
 }  // namespace lanxi::maintenance

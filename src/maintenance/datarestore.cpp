@@ -50,7 +50,8 @@ bool TrestoreForm::RestoreClick() {
     BitBtn1->setEnabled(false);
     const bool ok = guarded(m_ctx.prompter, false, [&] {
         const QStringList others = otherStations ? otherStations() : QStringList();
-        return Restore(m_ctx.db(), m_ctx.prompter, Edit1->text(), others, reopen);
+        const Signer by = signerOf(m_ctx);
+        return Restore(m_ctx.db(), m_ctx.prompter, Edit1->text(), others, reopen, &by);
     });
     BitBtn1->setEnabled(true);
     if (ok) {

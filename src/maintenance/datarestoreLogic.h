@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LogAction.h"
 #include "app/Prompter.h"
 #include "db/Connection.h"
 
@@ -14,7 +15,14 @@ namespace lanxi::maintenance {
 struct ReopenSteps {
     std::function<void()> beforeClose;
     std::function<void()> afterOpen;
+    // Told the name of each step of a restore or compaction as it is done (the files or the
+    // server's database as they stand then). Tests stop the run there, as a crash would, to
+    // see that the state between any two steps is a working database.
+    std::function<void(const char* step)> reached = {};
 };
+
+// Tells steps.reached, when set, that `step` is done.
+void reachedStep(const ReopenSteps& steps, const char* step);
 
 // "恢复": replaces the connected database by the backup in file. The file is checked
 // read-only first (an SQLite database that passes its check, with this program's tables and
@@ -23,9 +31,12 @@ struct ReopenSteps {
 // the database. The current database is kept as <file>.before-restore beside it; the
 // backup replaces it in one rename, no journal of the old file is left beside it, and the
 // reopened database must answer before success is reported. On any failure the current
-// database is left (or put back) as it was.
+// database is left (or put back) as it was. The log of sensitive actions outlives the
+// restore: the rows written since the backup are put back onto the restored log, followed by
+// the restore's own row, signed by `by` (none: not recorded).
 bool Restore(Connection& connection, Prompter& prompter, const QString& file,
-             const QStringList& otherStations, const ReopenSteps& steps);
+             const QStringList& otherStations, const ReopenSteps& steps,
+             const Signer* by = nullptr);
 
 // The kept copy of the database a restore replaced.
 QString keptCopyOf(const QString& databaseFile);

@@ -56,9 +56,10 @@ bool TsjqlForm::CleanUpClick() {
     {
         ProgressShown shown(m_progress, QStringLiteral("清理数据"),
                             QStringLiteral("正在清理，请稍候......"));
+        const Signer by = signerOf(m_ctx);
         ok = guarded(m_ctx.prompter, false, [&] {
             return CleanUp(m_ctx.db(), m_ctx.prompter, Edit1->text(),
-                           defaultBackupFolder(m_programDir), m_ctx.clock.now());
+                           defaultBackupFolder(m_programDir), m_ctx.clock.now(), &by);
         });
     }
     BitBtn1->setEnabled(true);

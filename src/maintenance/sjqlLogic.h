@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LogAction.h"
 #include "app/Prompter.h"
 #include "db/Connection.h"
 
@@ -18,8 +19,9 @@ const QStringList& cleanUpTables();
 // for the typed word, refuses while bills are open or hung, writes a verified backup into
 // backupFolder first (zy-清理前-<time>.qvb), then deletes everything in one transaction.
 // Out-of-service tags and rooms and off-duty technicians stay as they are; the register of
-// bill numbers is kept.
+// bill numbers is kept, and so is the log of sensitive actions, which records the clean-up
+// in its transaction, signed by `by` (none: not recorded).
 bool CleanUp(Connection& connection, Prompter& prompter, const QString& typedWord,
-             const QString& backupFolder, const QDateTime& now);
+             const QString& backupFolder, const QDateTime& now, const Signer* by = nullptr);
 
 }  // namespace lanxi::maintenance

@@ -35,12 +35,13 @@ TsjysForm::TsjysForm(const Context& ctx, TysgcForm& progress, QWidget* parent)
 
 bool TsjysForm::CompactClick() {
     BitBtn1->setEnabled(false);
+    const Signer by = signerOf(m_ctx);
     bool ok;
     {
         ProgressShown shown(m_progress, QStringLiteral("压缩数据"),
                             QStringLiteral("正在压缩，请稍候......"));
         ok = guarded(m_ctx.prompter, false,
-                     [&] { return Compact(m_ctx.db(), m_ctx.prompter, reopen); });
+                     [&] { return Compact(m_ctx.db(), m_ctx.prompter, reopen, &by); });
     }
     BitBtn1->setEnabled(true);
     if (ok) accept();

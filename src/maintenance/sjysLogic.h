@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LogAction.h"
 #include "app/Prompter.h"
 #include "db/Connection.h"
 #include "maintenance/datarestoreLogic.h"
@@ -8,7 +9,9 @@ namespace lanxi::maintenance {
 
 // "开始压缩": rewrites the database in place through the engine (SQLite: VACUUM, then the
 // write-ahead log folded back into the file; PostgreSQL: VACUUM (ANALYZE)). The file is never
-// deleted or renamed: an interrupted compaction leaves the database as it was.
-bool Compact(Connection& connection, Prompter& prompter, const ReopenSteps& steps);
+// deleted or renamed: an interrupted compaction leaves the database as it was. A compaction
+// done is recorded in the log of sensitive actions, signed by `by` (none: not recorded).
+bool Compact(Connection& connection, Prompter& prompter, const ReopenSteps& steps,
+             const Signer* by = nullptr);
 
 }  // namespace lanxi::maintenance

@@ -2,6 +2,8 @@
 
 #include "app/Action.h"
 #include "app/CardBalance.h"
+#include "app/LogAction.h"
+#include "auth/hbdlLogic.h"
 #include "checkout/CheckoutNumber.h"
 #include "checkout/CheckoutState.h"
 #include "checkout/syjzLogic.h"
@@ -135,12 +137,15 @@ ThyczLogic::Outcome ThyczLogic::recharge(const RechargeCard& card, const QString
     RechargeReceipt r;
     r.memberNumber = card.memberNumber;
     r.memberName = card.memberName;
-    r.at = m_ctx.clock.now();
     r.paid = p;
     r.credited = q;
     r.cashier = m_ctx.session.currentOperator;
     Connection& db = m_ctx.db();
     const bool written = runAction(db, m_ctx.prompter, [&] {
+        // A recharge is takings of the shift: its time is read after the lock a handover
+        // takes, so it lies wholly before or after the handover's cut.
+        holdShiftCut(db);
+        r.at = m_ctx.clock.now();
         // The credit goes onto the balance as it stands now, whatever another station
         // spent meanwhile; only a stored-value card that still exists takes it.
         const std::optional<HeldCard> held = holdCard(db, card.memberNumber);
@@ -175,6 +180,10 @@ ThyczLogic::Outcome ThyczLogic::recharge(const RechargeCard& card, const QString
             return false;
         }
         insertRechargeStatus(db, r);
+        logAction(m_ctx, {.action = actionlog::act::memberRecharged, .bill = r.receiptNumber,
+                          .member = r.memberNumber, .before = held->balance().yuan(),
+                          .after = r.newBalance,
+                          .detail = QStringLiteral("实收 ") + formatMoney(r.paid)});
         return true;
     });
     if (!written) return Outcome::Stopped;

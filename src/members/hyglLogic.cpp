@@ -2,6 +2,7 @@
 
 #include "app/Action.h"
 #include "app/CardBalance.h"
+#include "app/LogAction.h"
 #include "auth/Rights.h"
 #include "db/Codes.h"
 #include "db/Money.h"
@@ -119,7 +120,11 @@ bool ThyglLogic::deleteMember(const QString& number) {
                 QStringLiteral("DELETE FROM [会员信息] WHERE [会员编号]=:hybh AND "
                                "coalesce([储值卡余额],0)=:ye"));
             q.bind(QStringLiteral("hybh"), number).bind(QStringLiteral("ye"), held->stored);
-            if (q.exec() == 1) return true;
+            if (q.exec() == 1) {
+                logAction(m_ctx, {.action = actionlog::act::memberDeleted, .member = number,
+                                  .before = balance, .after = 0.0});
+                return true;
+            }
         }
         m_ctx.prompter.error(held ? hyglText::balanceChanged : hyglText::memberGone);
         return false;

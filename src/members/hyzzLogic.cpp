@@ -2,6 +2,7 @@
 
 #include "app/Action.h"
 #include "app/CardBalance.h"
+#include "app/LogAction.h"
 #include "checkout/CheckoutState.h"
 #include "checkout/syjzLogic.h"
 #include "db/Codes.h"
@@ -163,6 +164,10 @@ ThyzzLogic::Outcome ThyzzLogic::transfer(const TransferSource& source, const Tra
             .bind(QStringLiteral("zzsj"), now)
             .bind(QStringLiteral("jsr"), m_ctx.session.currentOperator);
         row.exec();
+        logAction(m_ctx, {.action = actionlog::act::memberTransferred,
+                          .member = source.memberNumber, .before = payer->balance().yuan(),
+                          .after = (payer->balance() - Cents(t)).yuan(),
+                          .detail = QStringLiteral("转入会员 %1 金额 %2").arg(to, formatMoney(t))});
         return true;
     });
     if (!written) return refused;

@@ -70,6 +70,7 @@
 #include "technicians/fwbc.h"
 #include "technicians/fwstccx.h"
 #include "maintenance/ScheduledBackup.h"
+#include "maintenance/czrz.h"
 #include "maintenance/Stations.h"
 #include "maintenance/databackup.h"
 #include "maintenance/datarestore.h"
@@ -83,6 +84,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -377,8 +379,9 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
         auto failedOn = std::make_shared<QDate>();
         const auto scheduled = [&, schedule, failedOn] {
             try {
+                const Signer by = signerOf(ctx);
                 const QString done =
-                    maintenance::runScheduledBackup(*connection, schedule, deskClock.now());
+                    maintenance::runScheduledBackup(*connection, schedule, deskClock.now(), &by);
                 if (!done.isEmpty()) mainForm.statusBar()->showMessage(done, 10000);
             } catch (const DbError& e) {
                 if (*failedOn == deskClock.today()) return;
@@ -492,6 +495,12 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                          shielded(prompter,
                                   [&] { ydglForm->yddjForm()->ReserveEntry(kind, number); });
                      });
+    // Log of sensitive actions: this station's name on every row, and the super user's
+    // "操作日志" window (系统维护).
+    session.station = QSysInfo::machineHostName();
+    auto* czrzForm = new maintenance::TczrzForm(ctx, filePicker, &mainForm);
+    windows << czrzForm;
+    frontDesk("menuCzrz", [czrzForm] { czrzForm->ShowLog(); });
     // The main window's creation: the boards, the start-up tasks and the 30-second timer.
     boards->create();
 

@@ -1,5 +1,6 @@
 #include "TestDb.h"
 
+#include "app/OpenDatabase.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "maintenance/ScheduledBackup.h"
@@ -94,7 +95,6 @@ TEST_F(MaintenanceTest, BackupRefusalsKeepThePreviousBackup) {
 }
 
 TEST_F(MaintenanceTest, BackupWhileAnotherStationSettlesIsConsistent) {
-    if (!sqlite()) GTEST_SKIP() << "the server's own dump takes one snapshot";
     std::atomic<bool> stop{false};
     std::atomic<int> written{0};
     const ConnectionSettings settings = m_db->settings();
@@ -115,19 +115,60 @@ TEST_F(MaintenanceTest, BackupWhileAnotherStationSettlesIsConsistent) {
         }
     });
     while (written < 50) std::this_thread::yield();
+    QStringList files;
     for (int k = 0; k < 3; ++k) {
-        const QString file = QDir(folder.path()).filePath(QStringLiteral("b%1.qvb").arg(k));
-        writeBackup(db(), file);
-        ConnectionSettings s;
-        s.sqlitePath = file;
-        Connection copy(s);
-        copy.open();
-        EXPECT_EQ(Query::scalar(copy, "SELECT count(*) FROM [结帐单]").toInt(),
-                  Query::scalar(copy, "SELECT count(*) FROM [结帐清单]").toInt());
+        files << QDir(folder.path()).filePath(QStringLiteral("b%1.qvb").arg(k));
+        writeBackup(db(), files.last());
     }
     stop = true;
     other.join();
     EXPECT_GT(written.load(), 50);
+    // Each backup holds whole settlements: as many receipts as lines, and some of them.
+    for (const QString& file : files) {
+        if (sqlite()) {
+            const FileCheck check = checkDatabaseFile(file, schema::latestVersion());
+            EXPECT_TRUE(check.ok) << check.problem.toStdString();
+            ConnectionSettings s;
+            s.sqlitePath = file;
+            Connection copy(s);
+            copy.open();
+            EXPECT_GE(Query::scalar(copy, "SELECT count(*) FROM [结帐单]").toInt(), 50);
+            EXPECT_EQ(Query::scalar(copy, "SELECT count(*) FROM [结帐单]").toInt(),
+                      Query::scalar(copy, "SELECT count(*) FROM [结帐清单]").toInt());
+        } else {
+            ASSERT_TRUE(Restore(db(), prompter, file, {}, steps())) << prompter.last().toStdString();
+            EXPECT_GE(count("结帐单"), 50);
+            EXPECT_EQ(count("结帐单"), count("结帐清单"));
+        }
+    }
+}
+
+TEST_F(MaintenanceTest, ACopyOfADamagedDatabaseFailsItsCheck) {
+    if (!sqlite()) GTEST_SKIP() << "the file check is the embedded database's";
+    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    // A table's page overwritten in a copy of the database.
+    const QString damaged = QDir(folder.path()).filePath("damaged.qvd");
+    ASSERT_TRUE(QFile::copy(backupFile(), damaged));
+    ConnectionSettings s;
+    s.sqlitePath = damaged;
+    int root = 0, pageSize = 0;
+    {
+        Connection c(s);
+        c.open();
+        root = Query::scalar(c, "SELECT rootpage FROM sqlite_master WHERE name = '手牌房间'").toInt();
+        pageSize = Query::scalar(c, "PRAGMA page_size").toInt();
+        c.run("PRAGMA journal_mode=DELETE");
+    }
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
+    f.write(QByteArray(64, '\x7f'));
+    f.close();
+    const QString copy = QDir(folder.path()).filePath("copy.qvb");
+    const FileCheck check = writeCheckedCopy(damaged, copy, schema::latestVersion());
+    EXPECT_FALSE(check.ok);
+    EXPECT_TRUE(check.problem.startsWith("数据库文件已损坏：")) << check.problem.toStdString();
+    EXPECT_FALSE(checkDatabaseFile(damaged, schema::latestVersion()).ok);
 }
 
 TEST_F(MaintenanceTest, RestoreRefusesWhatIsNoBackupAndLeavesTheDatabase) {
@@ -146,19 +187,22 @@ TEST_F(MaintenanceTest, RestoreRefusesWhatIsNoBackupAndLeavesTheDatabase) {
         {folder.path(), "还原文件不存在："},
         {text, sqlite() ? "所选文件不是本系统的数据库文件：" : "所选文件不是本系统的备份文件："},
     };
+    // A backup written by a newer program.
     if (sqlite()) {
-        cases.push_back({m_db->settings().sqlitePath, "不能用正在使用的数据库文件本身恢复！"});
-        // A backup written by a newer program.
         ASSERT_TRUE(Backup(db(), prompter, folder.path()));
         ConnectionSettings s;
         s.sqlitePath = backupFile();
-        {
-            Connection newer(s);
-            newer.open();
-            newer.run("INSERT INTO [_schema_version] ([version]) VALUES (999)");
-        }
-        cases.push_back({backupFile(), "所选文件来自较新版本的程序"});
+        Connection newer(s);
+        newer.open();
+        newer.run("INSERT INTO [_schema_version] ([version]) VALUES (999)");
+    } else {
+        exec("INSERT INTO [_schema_version] ([version]) VALUES (999)");
+        ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+        exec("DELETE FROM [_schema_version] WHERE [version] = 999");
     }
+    cases.push_back({backupFile(), "所选文件来自较新版本的程序（数据库版本 999，"});
+    if (sqlite())
+        cases.push_back({m_db->settings().sqlitePath, "不能用正在使用的数据库文件本身恢复！"});
     for (const Case& c : cases) {
         prompter.clear();
         EXPECT_FALSE(Restore(db(), prompter, c.file, {}, steps())) << c.file.toStdString();
@@ -216,6 +260,64 @@ TEST_F(MaintenanceTest, CompactionRewritesInPlace) {
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(live).dir().filePath("zy1.qvd")));
     }
 }
+
+// A crash between two steps of a restore or a compaction: the next start finds a working
+// database, as it was before or as restored, never none or an empty one.
+struct CrashPoint {
+    const char* action;  // "restore" or "compact"
+    const char* step;    // the step after which the program stops
+    bool sqliteOnly;     // a step of the file copies
+    int members;         // what the next start finds: 1 as before, 0 as restored
+};
+
+class Crash : public MaintenanceTest, public ::testing::WithParamInterface<CrashPoint> {};
+
+struct Stopped {};
+
+TEST_P(Crash, BetweenTheStepsLeavesAWorkingDatabase) {
+    const CrashPoint& p = GetParam();
+    if (p.sqliteOnly && !sqlite()) GTEST_SKIP() << "the server restores in one transaction";
+    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    addMember("A1");
+    bool stopped = false;
+    ReopenSteps s = steps();
+    s.reached = [&](const char* step) {
+        if (qstrcmp(step, p.step) != 0) return;
+        stopped = true;
+        throw Stopped{};  // past every handler of the logic, as a crash
+    };
+    try {
+        if (qstrcmp(p.action, "restore") == 0)
+            Restore(db(), prompter, backupFile(), {}, s);
+        else
+            Compact(db(), prompter, s);
+    } catch (const Stopped&) {
+    }
+    ASSERT_TRUE(stopped);
+    // The next start, through the program's own opening.
+    AppSettings next;
+    next.database = m_db->settings();
+    auto c = OpenDatabase(next, clock);
+    if (sqlite()) {
+        EXPECT_EQ(Query::scalar(*c, "PRAGMA quick_check").toString(), QStringLiteral("ok"));
+    }
+    EXPECT_EQ(Query::scalar(*c, "SELECT count(*) FROM [会员信息]").toInt(), p.members);
+    c->run("UPDATE [手牌房间] SET [状态]='停用' WHERE [编号]='101'");
+    EXPECT_EQ(Query::scalar(*c, "SELECT [状态] FROM [手牌房间] WHERE [编号]='101'").toString(),
+              QStringLiteral("停用"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, Crash,
+    ::testing::Values(
+        CrashPoint{.action = "restore", .step = "kept", .sqliteOnly = true, .members = 1},
+        CrashPoint{.action = "restore", .step = "copied", .sqliteOnly = true, .members = 1},
+        CrashPoint{.action = "restore", .step = "closed", .sqliteOnly = false, .members = 1},
+        CrashPoint{.action = "restore", .step = "replaced", .sqliteOnly = false, .members = 0},
+        CrashPoint{.action = "compact", .step = "vacuumed", .sqliteOnly = false, .members = 1}),
+    [](const auto& info) {
+        return std::string(info.param.action) + "_" + std::string(info.param.step);
+    });
 
 TEST_F(MaintenanceTest, CleanUpAsksForTheWordAndRefusesOpenBills) {
     EXPECT_FALSE(CleanUp(db(), prompter, "好", folder.path(), clock.now()));

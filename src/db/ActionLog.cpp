@@ -1,0 +1,194 @@
+#include "db/ActionLog.h"
+
+#include "db/Formats.h"
+#include "db/Money.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+#include <QCryptographicHash>
+
+namespace lanxi::actionlog {
+
+namespace {
+
+// Rows read per statement while checking or keeping the chain: a long log is never held in
+// one result.
+constexpr int pageRows = 2000;
+
+QString amountText(const std::optional<double>& v) {
+    return v ? formatMoney(*v) : QString();
+}
+
+QVariant amountValue(const std::optional<double>& v) {
+    return v ? QVariant(roundCents(*v)) : QVariant();
+}
+
+std::optional<double> amountOf(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return std::nullopt;
+    return v.toDouble();
+}
+
+const QString columns = QStringLiteral(
+    "[序号], [操作时间], [工作站], [操作人员], [操作], [帐单号], [会员编号], [操作前], [操作后], "
+    "[说明], [校验码]");
+
+Row readRow(const Query& q) {
+    Row r;
+    r.seq = q.value(0).toLongLong();
+    r.time = q.value(1).toString();
+    r.station = q.value(2).toString();
+    r.operatorName = q.value(3).toString();
+    r.action = q.value(4).toString();
+    r.bill = q.value(5).toString();
+    r.member = q.value(6).toString();
+    r.before = amountOf(q.value(7));
+    r.after = amountOf(q.value(8));
+    r.detail = q.value(9).toString();
+    r.hash = q.value(10).toString();
+    return r;
+}
+
+// One page of rows after number `after`, in chain order.
+QVector<Row> page(Connection& c, qint64 after) {
+    Query q(c, QStringLiteral("SELECT %1 FROM [%2] WHERE [序号] > :xh ORDER BY [序号] LIMIT %3")
+                   .arg(columns, table)
+                   .arg(pageRows));
+    q.bind(QStringLiteral("xh"), after);
+    q.exec();
+    QVector<Row> rows;
+    while (q.next()) rows << readRow(q);
+    return rows;
+}
+
+void insertRow(Connection& c, const Row& r) {
+    Query q(c, QStringLiteral("INSERT INTO [%1] (%2) VALUES (:xh, :czsj, :gzz, :czry, :cz, :zdh, "
+                              ":hybh, :czq, :czh, :sm, :jym)")
+                   .arg(table, columns));
+    q.bind(QStringLiteral("xh"), r.seq)
+        .bind(QStringLiteral("czsj"), r.time)
+        .bind(QStringLiteral("gzz"), r.station)
+        .bind(QStringLiteral("czry"), r.operatorName)
+        .bind(QStringLiteral("cz"), r.action)
+        .bind(QStringLiteral("zdh"), r.bill)
+        .bind(QStringLiteral("hybh"), r.member)
+        .bind(QStringLiteral("czq"), amountValue(r.before))
+        .bind(QStringLiteral("czh"), amountValue(r.after))
+        .bind(QStringLiteral("sm"), r.detail)
+        .bind(QStringLiteral("jym"), r.hash);
+    q.exec();
+}
+
+}  // namespace
+
+QString chainHash(const Row& r, const QString& previous) {
+    const QString fields[] = {QString::number(r.seq),
+                              r.time,
+                              r.station,
+                              r.operatorName,
+                              r.action,
+                              r.bill,
+                              r.member,
+                              amountText(r.before),
+                              amountText(r.after),
+                              r.detail,
+                              previous};
+    QByteArray data;
+    for (const QString& f : fields) {
+        const QByteArray bytes = f.toUtf8();
+        data += QByteArray::number(bytes.size()) + ':' + bytes + ';';
+    }
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
+void append(Connection& c, const QDateTime& time, const QString& station,
+            const QString& operatorName, const Entry& e) {
+    Transaction t(c);
+    // The one writer at a time: two stations appending at once would both follow the same
+    // last row. SQLite's transaction already holds the write lock.
+    const QString lock = c.dialect().lockTable(table, true);
+    if (!lock.isEmpty()) c.run(lock);
+    Row r;
+    QString previous;
+    {
+        Query last(c,
+                   QStringLiteral("SELECT [序号], [校验码] FROM [%1] ORDER BY [序号] DESC LIMIT 1")
+                       .arg(table));
+        last.exec();
+        if (last.next()) {
+            r.seq = last.value(0).toLongLong();
+            previous = last.value(1).toString();
+        }
+    }
+    ++r.seq;
+    r.time = formatDateTime(time);
+    r.station = station;
+    r.operatorName = e.operatorName.isEmpty() ? operatorName : e.operatorName;
+    r.action = e.action;
+    r.bill = e.bill;
+    r.member = e.member;
+    if (e.before) r.before = roundCents(*e.before);
+    if (e.after) r.after = roundCents(*e.after);
+    r.detail = e.detail;
+    r.hash = chainHash(r, previous);
+    insertRow(c, r);
+    t.commit();
+}
+
+ChainCheck verifyChain(Connection& c) {
+    ChainCheck check;
+    ReadTransaction read(c);
+    QString previous;
+    qint64 expected = 1;
+    for (;;) {
+        const QVector<Row> rows = page(c, expected - 1);
+        for (const Row& r : rows) {
+            if (r.seq != expected) {
+                check.brokenAt = expected;
+                check.problem = ChainCheck::Missing;
+                return check;
+            }
+            if (r.hash != chainHash(r, previous)) {
+                check.brokenAt = r.seq;
+                check.problem = ChainCheck::Changed;
+                return check;
+            }
+            previous = r.hash;
+            ++expected;
+            ++check.rows;
+        }
+        if (rows.size() < pageRows) break;
+    }
+    read.done();
+    return check;
+}
+
+QVector<Row> readAll(Connection& c) {
+    QVector<Row> all;
+    ReadTransaction read(c);
+    for (;;) {
+        const QVector<Row> rows = page(c, all.isEmpty() ? 0 : all.last().seq);
+        all += rows;
+        if (rows.size() < pageRows) break;
+    }
+    read.done();
+    return all;
+}
+
+int carryOver(Connection& c, const QVector<Row>& kept) {
+    Transaction t(c);
+    const QString lock = c.dialect().lockTable(table, true);
+    if (!lock.isEmpty()) c.run(lock);
+    const qint64 last =
+        Query::scalar(c, QStringLiteral("SELECT coalesce(max([序号]), 0) FROM [%1]").arg(table))
+            .toLongLong();
+    int n = 0;
+    for (const Row& r : kept) {
+        if (r.seq <= last) continue;
+        insertRow(c, r);
+        ++n;
+    }
+    t.commit();
+    return n;
+}
+
+}  // namespace lanxi::actionlog
