@@ -1,8 +1,8 @@
 // Opening and closing the member window's lists ("会员管理": members, today's settlements, this
 // month's transfers, recharges and exchanges) on a new database and on three years of a busy
-// venue: the history pages read only the range they show, so both cost about the same, and
-// closing gives the rows back (rss_kept_kb: resident memory kept after closing, against
-// before the first opening).
+// venue: the history pages read only the range they show and the member list its first page
+// (members: the rows read), so both cost about the same, and closing gives the rows back
+// (rss_kept_kb: resident memory kept after closing, against before the first opening).
 #include "BenchDb.h"
 
 #include "app/BoardUpdates.h"
@@ -39,19 +39,22 @@ void openMemberWindow(benchmark::State& state, int days) {
     ThyglLogic logic(ctx);
     malloc_trim(0);
     const qint64 before = residentKb();
-    int settlements = 0;
+    int settlements = 0, members = 0, recharges = 0;
     for (auto _ : state) {
         if (!logic.open()) {
             state.SkipWithError("refused");
             break;
         }
         settlements = dm.ADODS_hyxf.recordCount();
+        members = dm.ADODS_hyxx.recordCount();
+        recharges = dm.ADODS_hycz.recordCount();
         logic.close();
     }
     malloc_trim(0);
     state.counters["rss_kept_kb"] = double(residentKb() - before);
     state.counters["settlements_shown"] = settlements;
-    state.counters["members"] = dm.ADODS_hyxx.recordCount();
+    state.counters["members"] = members;
+    state.counters["recharges_shown"] = recharges;
 }
 
 void BM_MemberWindow_Empty(benchmark::State& state) {

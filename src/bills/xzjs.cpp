@@ -27,6 +27,11 @@ TxzjsForm::TxzjsForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     DBGrid1->setRowSelect(true);
     DBGrid1->setDataset(&m_ctx.dm.ADOQ_xzfws);
     DBGrid1->setMinimumSize(420, 240);
+    DBGrid1->setColumnWidths({{QStringLiteral("编号"), 60},
+                              {QStringLiteral("姓名"), 80},
+                              {QStringLiteral("性别"), 50},
+                              {QStringLiteral("当前状态"), 70},
+                              {QStringLiteral("技师类型"), 90}});
     new RowColours(DBGrid1, technicianColour);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));

@@ -83,6 +83,13 @@ TzjxfForm::TzjxfForm(const Context& ctx, QWidget* parent)
     DBGrid2->hideColumns({QStringLiteral("编号")});
     DBGrid2->setMoneyColumns({QStringLiteral("单价"), QStringLiteral("金额")});
     DBGrid2->setMinimumSize(520, 300);
+    DBGrid2->setColumnWidths({{QStringLiteral("手牌号"), 60},
+                              {QStringLiteral("消费项目"), 110},
+                              {QStringLiteral("单价"), 60},
+                              {QStringLiteral("打折比例"), 60},
+                              {QStringLiteral("数量"), 50},
+                              {QStringLiteral("金额"), 70},
+                              {QStringLiteral("消费时间"), 150}});
     new RowColours(DBGrid2, [](const DatasetModel& m, int row) {
         return moneyOrZero(m.cellText(row, QStringLiteral("金额"))) < 0 ? QColor(Qt::red)
                                                                         : QColor(Qt::black);

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -201,7 +202,9 @@ QWidget* BoardWidget::buildLeftPanel() {
                               code::stateDisabled};
     for (int i = 0; i < 4; ++i) {
         auto* pic = new QLabel(panel);
+        pic->setObjectName(QStringLiteral("Legend%1").arg(i + 1));
         pic->setPixmap(StatePicture(i, false, 24).pixmap(24, 24));
+        m_legend[i] = pic;
         legend->addWidget(pic, i / 2, (i % 2) * 2);
         legend->addWidget(new QLabel(states[i], panel), i / 2, (i % 2) * 2 + 1);
     }
@@ -305,8 +308,20 @@ QWidget* BoardWidget::buildItems() {
     m_grid->setRowSelect(true);
     m_grid->setDataset(&m_ctx.dm.ADOQ_xfxm);
     m_grid->setMoneyColumns({QStringLiteral("项目单价"), QStringLiteral("消费金额")});
-    m_grid->setColumnWidths({{QStringLiteral("消费项目"), 130}, {QStringLiteral("消费时间"), 150}});
+    m_grid->setColumnWidths({{QStringLiteral("消费项目"), 130},
+                             {QStringLiteral("项目单价"), 70},
+                             {QStringLiteral("打折比例"), 60},
+                             {QStringLiteral("消费数量"), 60},
+                             {QStringLiteral("消费金额"), 70},
+                             {QStringLiteral("消费时间"), 150},
+                             {QStringLiteral("服务生"), 60},
+                             {QStringLiteral("记帐人"), 70}});
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    // Five items show whatever the board takes of a small screen (the titles take about a
+    // row, the scroll bar under them its width).
+    const int row = m_grid->verticalHeader()->defaultSectionSize();
+    const int bar = m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_grid->setMinimumHeight(6 * row + 4 + bar + 2 * m_grid->frameWidth());
     v->addWidget(m_grid, 1);
     return area;
 }
@@ -340,7 +355,6 @@ void BoardWidget::create() {
     m_filling = false;
     clearDetails(BoardPageKind::Tags);
     CreateBoard(m_ctx, m_model);
-    m_grid->resizeColumnsToContents();
     showPage(BoardPageKind::Tags);
     showCounters();
     m_timer->start();
@@ -386,6 +400,8 @@ void BoardWidget::showPage(BoardPageKind page) {
     m_pages->setCurrentIndex(tags ? 0 : 1);
     m_tabTags->setStyleSheet(tags ? activeTab : inactiveTab);
     m_tabRooms->setStyleSheet(tags ? inactiveTab : activeTab);
+    // The legend shows the pictures of the page shown.
+    for (int i = 0; i < 4; ++i) m_legend[i]->setPixmap(StatePicture(i, !tags, 24).pixmap(24, 24));
 }
 
 QListView* BoardWidget::view(BoardPageKind page) const {
@@ -427,14 +443,14 @@ void BoardWidget::RefreshRoomBoard() {
 void BoardWidget::FilterTagBoard() {
     if (m_filling) return;
     clearDetails(BoardPageKind::Tags);
-    m_ctx.dm.ADOQ_xfxm.close();
+    OpenItemsGrid(m_ctx.dm, {}, {});  // emptied, its titles kept
     m_model.filterPage(BoardPageKind::Tags, m_combo[1]->currentText(), m_combo[2]->currentText());
 }
 
 void BoardWidget::FilterRoomBoard() {
     if (m_filling) return;
     clearDetails(BoardPageKind::Rooms);
-    m_ctx.dm.ADOQ_xfxm.close();
+    OpenItemsGrid(m_ctx.dm, {}, {});  // emptied, its titles kept
     m_model.filterPage(BoardPageKind::Rooms, m_combo[3]->currentText(), m_combo[4]->currentText());
 }
 

@@ -103,6 +103,7 @@ private:
     QListView* m_tagView = nullptr;
     QListView* m_roomView = nullptr;
     QLabel* m_itemsTitle = nullptr;
+    QLabel* m_legend[4] = {};  // the state pictures under the quick search
     DbGrid* m_grid = nullptr;
     QMenu* m_tagPopup = nullptr;
     QMenu* m_roomPopup = nullptr;

@@ -49,7 +49,7 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
                               {QStringLiteral("消费数量"), 60},
                               {QStringLiteral("消费金额"), 60},
                               {QStringLiteral("服务生"), 60},
-                              {QStringLiteral("消费时间"), 120},
+                              {QStringLiteral("消费时间"), 150},
                               {QStringLiteral("记帐人"), 60}});
     DBGrid1->hideColumns({QStringLiteral("编号")});
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -201,8 +201,23 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
-    // Enter in the payment settles as "直接结帐" does.
-    DataEntry::install(this)->onEnter(CurrencyEdit2, [this] { BitBtn1->click(); });
+    // Enter in the member number applies the member and goes on to the payment; Enter in
+    // the payment settles as "直接结帐" does.
+    DataEntry::install(this)
+        ->onEnter(CurrencyEdit2, [this] { BitBtn1->click(); })
+        ->onEnter(Edit1, [this] {
+            if (Edit1Exit() == MemberOutcome::Refused) return;
+            m_applying = true;  // applied already: leaving the entry applies nothing again
+            for (QWidget* next :
+                 {static_cast<QWidget*>(CurrencyEdit2), static_cast<QWidget*>(CurrencyEdit1),
+                  static_cast<QWidget*>(BitBtn1)}) {
+                if (next->isEnabled()) {
+                    next->setFocus();
+                    break;
+                }
+            }
+            m_applying = false;
+        });
 }
 
 void TsyjzForm::reloadList() {
@@ -281,8 +296,8 @@ bool TsyjzForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TsyjzForm::Edit1Exit() {
-    if (!m_state.memberEntryEnabled) return;
+MemberOutcome TsyjzForm::Edit1Exit() {
+    if (!m_state.memberEntryEnabled || m_applying) return MemberOutcome::Unchanged;
     m_applying = true;
     readBack();
     const MemberOutcome outcome = ApplyMember(m_ctx, m_state, m_askPassword);
@@ -290,6 +305,7 @@ void TsyjzForm::Edit1Exit() {
     showState();
     if (outcome == MemberOutcome::Refused) Edit1->setFocus();
     m_applying = false;
+    return outcome;
 }
 
 void TsyjzForm::endingClicked(QCheckBox* box, Ending ending) {

@@ -38,7 +38,8 @@ public:
     // For tests and the windows that inspect it: the checkout as shown.
     const CheckoutState& checkout() const { return m_state; }
 
-    void Edit1Exit();
+    // Leaving the member number (or Enter in it) applies the member typed.
+    MemberOutcome Edit1Exit();
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();

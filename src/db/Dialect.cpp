@@ -6,6 +6,11 @@ QString Dialect::driverName() const {
     return m_engine == Engine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
 }
 
+QString Dialect::containsText(const QString& column, const QString& param) const {
+    return (m_engine == Engine::SQLite ? QStringLiteral("instr(") : QStringLiteral("strpos(")) +
+           column + QStringLiteral(", :") + param + QStringLiteral(")>0");
+}
+
 QString Dialect::quote(const QString& identifier) const {
     if (m_engine == Engine::SQLite) {
         // SQLite takes brackets natively and, unlike "...", never reads them as a string

@@ -48,6 +48,10 @@ public:
     // skipLocked leaves out the rows another transaction holds instead of waiting for them.
     QString forUpdate(bool skipLocked = false) const;
 
+    // The condition "column holds the text bound to :param", literally and case-sensitively
+    // (no LIKE wildcards): instr() on SQLite, strpos() on PostgreSQL.
+    QString containsText(const QString& column, const QString& param) const;
+
     // Statements run once after every connect.
     QStringList sessionSetup() const;
 

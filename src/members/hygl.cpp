@@ -160,8 +160,10 @@ QWidget* ThyglForm::memberPage() {
     connect(changeLevel, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton23Click));
     connect(print, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter,
-                 [&] { showPreview(hyxxreportForm(m_ctx.dm.ADODS_hyxx), this, &m_picker); });
+        shielded(m_ctx.prompter, [&] {
+            m_ctx.dm.ADODS_hyxx.fetchAll();  // the whole list as filtered, not the rows read
+            showPreview(hyxxreportForm(m_ctx.dm.ADODS_hyxx), this, &m_picker);
+        });
     });
     return page({filter, buttons}, DBGrid1);
 }

@@ -23,13 +23,6 @@ Filter nameFilter(const QString& name) {
     return n.isEmpty() ? Filter() : Filter::contains(QStringLiteral("会员姓名"), n);
 }
 
-Filter memberListFilter(const QString& name, const QString& level) {
-    Filter f = nameFilter(name);
-    if (!level.isEmpty() && level != allLevels)
-        f = f && Filter::eq(QStringLiteral("会员等级"), level);
-    return f;
-}
-
 QStringList settlementFilterCaptions() {
     return {QStringLiteral("所有帐单"), QStringLiteral("结帐帐单"), QStringLiteral("挂帐帐单"),
             QStringLiteral("免费帐单"), QStringLiteral("已退帐单"), QStringLiteral("会员充值")};
@@ -45,7 +38,8 @@ void refreshMemberLists(TkavoDMForm& dm) {
         if (ds->isOpen()) ds->requery();
 }
 
-ThyglLogic::ThyglLogic(const Context& ctx) : m_ctx(ctx) {}
+ThyglLogic::ThyglLogic(const Context& ctx)
+    : m_ctx(ctx), m_wholeMemberList(ctx.dm.ADODS_hyxx.sql()) {}
 
 bool ThyglLogic::open() {
     const QString right = QStringLiteral("会员管理");
@@ -54,9 +48,8 @@ bool ThyglLogic::open() {
         return false;
     }
     TkavoDMForm& dm = m_ctx.dm;
-    dm.ADODS_hyxx.close();
     dm.ADODS_hyxx.clearFilter();
-    dm.ADODS_hyxx.open();
+    queryMembers(QString(), allLevels);
     // Each history page opens on the range its fields show: today's settlements, this
     // month's transfers, recharges and exchanges.
     const QDate today = m_ctx.clock.today();
@@ -76,6 +69,7 @@ void ThyglLogic::close() {
         ds->close();
     }
     for (Dataset* ds : dm.memberHistories()) TkavoDMForm::setWholeHistory(*ds);
+    dm.ADODS_hyxx.setSql(m_wholeMemberList, QStringLiteral("会员信息"));  // every row again
 }
 
 QStringList ThyglLogic::levelFilterItems() const {
@@ -88,7 +82,24 @@ QStringList ThyglLogic::levelFilterItems() const {
 }
 
 void ThyglLogic::queryMembers(const QString& name, const QString& level) {
-    m_ctx.dm.ADODS_hyxx.setFilter(memberListFilter(name, level));
+    // Filtered in SQL and read a page at a time: a venue's thousands of members are read as
+    // the list scrolls, not when the window opens.
+    const QString text = name.trimmed();
+    const bool byLevel = !level.isEmpty() && level != allLevels;
+    QStringList where;
+    if (!text.isEmpty())
+        where << m_ctx.db().dialect().containsText(QStringLiteral("[会员姓名]"),
+                                                   QStringLiteral("mc"));
+    if (byLevel) where << QStringLiteral("[会员等级]=:dj");
+    QString sql = QStringLiteral("SELECT * FROM [会员信息]");
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY [_seq]");
+    Dataset& list = m_ctx.dm.ADODS_hyxx;
+    list.setSql(sql, QStringLiteral("会员信息"));
+    if (!text.isEmpty()) list.setParam(QStringLiteral("mc"), text);
+    if (byLevel) list.setParam(QStringLiteral("dj"), level);
+    list.setPageRows(memberListPage);
+    list.open();
 }
 
 QString hyglText::confirmDeleteWithBalance(double balance) {

@@ -27,8 +27,6 @@ struct TimeRange {
 
 // The rows whose 会员姓名 contains the name (trimmed, literally; empty adds no condition).
 Filter nameFilter(const QString& name);
-// The member list: name contained and level equal (nothing for "所有等级").
-Filter memberListFilter(const QString& name, const QString& level);
 
 // After a write that touches members or their records: every list of the member window that
 // is open is read again, keeping its filter and current row.
@@ -70,8 +68,10 @@ public:
 
     QStringList levelFilterItems() const;  // "所有等级" followed by every level
 
-    // Page "会员基本信息维护".
+    // Page "会员基本信息维护": the members whose name contains the text typed (literally)
+    // and of the level chosen, read memberListPage rows at a time as the list scrolls.
     void queryMembers(const QString& name, const QString& level);  // SpeedButton8
+    static constexpr int memberListPage = 50;
     // DeleteMember: asks first (naming a positive card balance); true when the member was
     // deleted. Receipts, recharges, transfers and exchanges keep the member's number.
     bool deleteMember(const QString& number);
@@ -97,6 +97,7 @@ private:
     void readRange(Dataset& ds, const TimeRange& range, const Filter& filter);
 
     Context m_ctx;
+    QString m_wholeMemberList;  // the data module's statement, given back on closing
 };
 
 }  // namespace lanxi

@@ -11,11 +11,7 @@
 using namespace lanxi;
 
 int main(int argc, char* argv[]) {
-    // Dates and Qt's own dialogs in Chinese whatever the machine's language: Qt reads the
-    // system locale from these before the application object exists.
-    qputenv("LC_TIME", "zh_CN.UTF-8");
-    qputenv("LC_MESSAGES", "zh_CN.UTF-8");
-    if (qEnvironmentVariableIsSet("LC_ALL")) qputenv("LC_ALL", "zh_CN.UTF-8");
+    speakChineseToQt();
     QApplication app(argc, argv);
     applyLookAndFeel(app);
     const QString programDir = QCoreApplication::applicationDirPath();

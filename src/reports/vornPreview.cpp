@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -115,7 +116,11 @@ TVornPreview::TVornPreview(PreparedReport report, QWidget* parent, FilePicker* f
     setCentralWidget(m_scroll);
     connect(TrackBar1, &QSlider::valueChanged, this, &TVornPreview::TrackBar1Change);
 
-    resize(1180, 800);
+    // As large as a page wants, within the screen it opens on (less its title bar).
+    QSize size(1180, 800);
+    if (const QScreen* s = screen())
+        size = size.boundedTo(s->availableGeometry().size() - QSize(0, 40));
+    resize(size);
     showState();
 }
 

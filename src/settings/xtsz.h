@@ -158,6 +158,12 @@ protected:
     void done(int result) override;
 
 private:
+    // The five pages, each with its own file (xtszCatalog, xtszStaff, xtszMoney).
+    void addBasicPage();
+    void addGoodsPage();
+    void addTechniciansPage();
+    void addMembersPage();
+    void addMoneyPage();
     QPushButton* addButton(QWidget* parent, int n, const QString& text,
                            void (TxtszForm::*handler)());
     // The current row's value in a dataset; empty when the list is empty or closed.

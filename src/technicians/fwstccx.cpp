@@ -49,12 +49,20 @@ TfwstccxForm::TfwstccxForm(const Context& ctx, QWidget* parent) : QDialog(parent
     DBGrid1->setRowSelect(true);
     DBGrid1->setDataset(&m_ctx.dm.ADODS_ygtchz);
     DBGrid1->setMoneyColumns({QStringLiteral("提成金额")});
+    DBGrid1->setColumnWidths({{QStringLiteral("技师编号"), 70},
+                              {QStringLiteral("技师姓名"), 80},
+                              {QStringLiteral("提成金额"), 80}});
     DBGrid1->setMinimumSize(300, 360);
     DBGrid2 = named(new DbGrid(this), "DBGrid2");
     DBGrid2->setRowSelect(true);
     DBGrid2->setDataset(&m_ctx.dm.ADODS_ygtcmx);
     DBGrid2->setMoneyColumns({QStringLiteral("消费总额"), QStringLiteral("提成金额")});
-    DBGrid2->setColumnWidths({{QStringLiteral("服务时间"), 150}});
+    DBGrid2->setColumnWidths({{QStringLiteral("服务时间"), 150},
+                              {QStringLiteral("服务项目"), 100},
+                              {QStringLiteral("提成类型"), 80},
+                              {QStringLiteral("消费总额"), 80},
+                              {QStringLiteral("提成比例"), 70},
+                              {QStringLiteral("提成金额"), 80}});
     DBGrid2->setMinimumSize(600, 360);
 
     auto* range = new QGridLayout;

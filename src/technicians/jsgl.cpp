@@ -76,6 +76,15 @@ TjsglForm::TjsglForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     DBGrid1->setRowSelect(true);
     DBGrid1->setDataset(&m_ctx.dm.ADODS_jsgl);
     DBGrid1->setMinimumSize(720, 300);
+    // Narrow enough that 当前状态 shows beside the name on a 1024-pixel screen.
+    DBGrid1->setColumnWidths({{QStringLiteral("编号"), 50},
+                              {QStringLiteral("姓名"), 70},
+                              {QStringLiteral("性别"), 40},
+                              {QStringLiteral("技师类型"), 80},
+                              {QStringLiteral("联系方式"), 100},
+                              {QStringLiteral("身份证号"), 150},
+                              {QStringLiteral("描述"), 100},
+                              {QStringLiteral("当前状态"), 70}});
     new bills::RowColours(DBGrid1, bills::technicianColour);
     BitBtn4 = push(board, "BitBtn4", QStringLiteral("排班"));
     BitBtn5 = push(board, "BitBtn5", QStringLiteral("停工"));

@@ -1,6 +1,7 @@
 #include "BoardFixture.h"
 #include "WidgetTest.h"
 #include "app/kit/DbGrid.h"
+#include "board/BoardPictures.h"
 #include "board/BoardWidget.h"
 #include "board/ChangeFeed.h"
 #include "board/main.h"
@@ -127,7 +128,16 @@ TEST_F(BoardWindow, RoomPageShowsRoomsAndTheirBill) {
     EXPECT_EQ(text("Label1"), "T002房间 信息");
     EXPECT_EQ(text("Label15"), "2");
     EXPECT_EQ(text("Panel12"), "T002包间  消费清单    V01");
+    // The legend shows the room pictures on the room page, the tag pictures on the tag page.
+    auto legend = [this](int n) {
+        return find<QLabel>(QString("Legend%1").arg(n).toLatin1().constData())->pixmap();
+    };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(legend(i + 1).toImage(), StatePicture(i, true, 24).pixmap(24, 24).toImage());
     shot(frame.get(), "rooms");
+    QTest::mouseClick(find<QWidget>("Panel5"), Qt::LeftButton);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(legend(i + 1).toImage(), StatePicture(i, false, 24).pixmap(24, 24).toImage());
 }
 
 TEST_F(BoardWindow, DoubleClickOnAFreeTagOpensCheckInOrIsRefused) {
@@ -165,8 +175,16 @@ TEST_F(BoardWindow, QuickFindSelectsAndScrolls) {
 TEST_F(BoardWindow, FiltersLeaveTheCountersAlone) {
     busyVenue();
     createShown();
+    auto* tags = find<QListView>("ListView1");
+    tags->setCurrentIndex(tags->model()->index(25, 0));
+    board->ShowTagDetails();
+    auto* items = find<DbGrid>("DBGrid1");
+    const int columns = items->model()->columnCount();
+    EXPECT_GT(items->model()->rowCount(), 0);
     find<QComboBox>("ComboBox2")->setCurrentText("显示占用");
     EXPECT_EQ(find<QListView>("ListView1")->model()->rowCount(), 5);
+    EXPECT_EQ(items->model()->rowCount(), 0);  // emptied, its titles kept
+    EXPECT_EQ(items->model()->columnCount(), columns);
     find<QComboBox>("ComboBox1")->setCurrentText("VIP手牌");
     EXPECT_EQ(find<QListView>("ListView1")->model()->rowCount(), 1);
     EXPECT_EQ(text("Label22"), "30");

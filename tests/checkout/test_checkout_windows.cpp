@@ -83,6 +83,34 @@ TEST_F(CheckoutWindow, EnterInThePaymentSettlesAndTheChangeIsTold) {
     EXPECT_EQ(prompter.last(), s("结帐成功，请找零：34.00元"));
 }
 
+// Enter in the member number applies the member and goes on to the payment; nothing is
+// settled by it.
+TEST_F(CheckoutWindow, EnterInTheMemberNumberAppliesTheMember) {
+    addMember(s("M001"), s("储值卡"), 500, s("金卡会员"), true);
+    richBill();
+    TsyjzForm form(ctx());
+    bool seen = false;
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            EXPECT_TRUE(waitFor([&] { return f->Edit1->hasFocus(); }));
+            QTest::keyClicks(f->Edit1, "M001");
+            QTest::keyClick(f->Edit1, Qt::Key_Return);
+            EXPECT_EQ(f->Label21->text(), s("王五(储值卡)"));
+            EXPECT_EQ(f->Label23->text(), s("500.00"));
+            EXPECT_EQ(f->Label14->text(), s("扣除储值："));
+            EXPECT_FALSE(f->Edit1->isEnabled());
+            EXPECT_TRUE(f->CurrencyEdit2->hasFocus());
+            EXPECT_EQ(count(s("结帐单")), 0);
+            seen = true;
+            f->BitBtn4->click();
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_FALSE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(count(s("结帐单")), 0);
+}
+
 TEST_F(CheckoutWindow, StoredValueMemberAndTheOtherWindows) {
     addMember(s("M001"), s("储值卡"), 500, s("金卡会员"), true);
     richBill();

@@ -88,6 +88,33 @@ INSTANTIATE_TEST_SUITE_P(
                  "所有等级",
                  {"O'Brien", "OBrien", "张%三", "张三", "a_b", "ab", "星*号", "[x]", "\"引\""}}));
 
+// A venue's long member list opens on its first page; the search and the level reach the
+// members past it.
+TEST_F(MemberWindow, TheListOpensOnItsFirstPageAndTheSearchReachesEveryMember) {
+    const int page = ThyglLogic::memberListPage;
+    for (int i = 1; i <= page + 10; ++i)
+        addMember(QString("M%1").arg(i), i == page + 7 ? QString("末尾") : QString("会员%1").arg(i),
+                  {{"hydj", i > page ? QString("金卡会员") : QString("普通会员")}});
+    ThyglLogic w(ctx());
+    ASSERT_TRUE(w.open());
+    Dataset& list = dm().ADODS_hyxx;
+    EXPECT_EQ(list.recordCount(), page);
+    EXPECT_TRUE(list.canFetchMore());
+    w.queryMembers("末尾", "所有等级");
+    EXPECT_EQ(names(list), QStringList({"末尾"}));
+    w.queryMembers("", "金卡会员");
+    EXPECT_EQ(list.recordCount(), 10);
+    w.queryMembers("", "所有等级");
+    list.fetchMore();
+    EXPECT_EQ(list.recordCount(), page + 10);
+    EXPECT_FALSE(list.canFetchMore());
+    w.close();
+    EXPECT_FALSE(list.isOpen());
+    list.open();  // the data module's own statement again: the whole list
+    EXPECT_EQ(list.recordCount(), page + 10);
+    list.close();
+}
+
 // Deleting a member never changes the takings of past days: receipts, recharges, transfers
 // and exchanges keep the member's number.
 TEST_F(MemberWindow, DeleteAsksThenRemovesOnlyTheMemberAndKeepsItsRecordsAndReceipts) {

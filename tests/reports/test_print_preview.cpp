@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,6 +110,10 @@ T* child(QWidget* w, const char* name) {
 TEST(VornPreview, CarriesEveryControlWithItsHint) {
     QPointer<TVornPreview> w = showPreview(threePages(), nullptr);
     EXPECT_EQ(w->windowTitle(), "打印预览");
+    // It opens within the screen (offscreen: 800 × 600), not at its full 1180 × 800.
+    const QSize screen = w->screen()->availableGeometry().size();
+    EXPECT_LE(w->width(), screen.width());
+    EXPECT_LE(w->height(), screen.height());
     const std::pair<const char*, const char*> hints[] = {
         {"ToolButton1", "按页面高度显示"}, {"ToolButton2", "按页面宽度显示"},
         {"ToolButton3", "按实际大小显示"}, {"ToolButton5", "第一页"},

@@ -170,6 +170,8 @@ TEST_F(SettingsWindows, GoodsAndStockFromTheGoodsPage) {
     EXPECT_EQ(count(u("SELECT [启用消费打折] FROM [消费设置]")), 1);
     EXPECT_EQ(count(u("SELECT [启用全场打折] FROM [消费设置]")), 0);
     click(w.SpeedButton1);
+    EXPECT_TRUE(w.Panel21->isVisible());
+    EXPECT_LE(w.minimumSizeHint().height(), 768);  // with its scheme panel, on a small screen
     shot(&w, "checkout");
 }
 

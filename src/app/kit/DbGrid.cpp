@@ -1,6 +1,7 @@
 #include "app/kit/DbGrid.h"
 
 #include "db/Dataset.h"
+#include "db/Schema.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -100,12 +101,29 @@ void DbGrid::showColumns(const QStringList& fields) {
     applyLayout();
 }
 
+bool DbGrid::showsDateTime(int column) const {
+    const Dataset* ds = m_model->dataset();
+    if (!ds) return false;
+    const QString f = m_model->fieldAt(column);
+    if (!ds->baseTable().isEmpty() && schema::kindOf(ds->baseTable(), f) == Kind::DateTime)
+        return true;
+    // A list without a base table: told by its first value ("yyyy-mm-dd hh:nn:ss").
+    if (m_model->rowCount() == 0) return false;
+    const QString v = m_model->data(m_model->index(0, column)).toString();
+    return v.size() == 19 && v.at(4) == QLatin1Char('-') && v.at(10) == QLatin1Char(' ') &&
+           v.at(13) == QLatin1Char(':');
+}
+
 void DbGrid::applyLayout() {
+    // A date and time shows whole: its column is never narrower than one.
+    const int stamp = fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 12;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const QString f = m_model->fieldAt(c);
         setColumnHidden(c, m_hidden.contains(f));
         const auto w = m_widths.constFind(f);
         if (w != m_widths.constEnd()) setColumnWidth(c, w.value());
+        if (!isColumnHidden(c) && columnWidth(c) < stamp && showsDateTime(c))
+            setColumnWidth(c, stamp);
     }
     Dataset* ds = m_model->dataset();
     if (ds && ds->recNo() >= 0) followDataset(ds->recNo());

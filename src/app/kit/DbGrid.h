@@ -49,6 +49,7 @@ signals:
 
 private:
     void applyLayout();
+    bool showsDateTime(int column) const;
     void followDataset(int row);
 
     DatasetModel* m_model;

@@ -25,6 +25,14 @@ public:
 
 }  // namespace
 
+void speakChineseToQt() {
+    qputenv("LC_TIME", "zh_CN.UTF-8");
+    qputenv("LC_MESSAGES", "zh_CN.UTF-8");
+    if (qEnvironmentVariableIsSet("LC_ALL")) qputenv("LC_ALL", "zh_CN.UTF-8");
+    // Qt takes the system locale from the language list first, where one is set.
+    if (qEnvironmentVariableIsSet("LANGUAGE")) qputenv("LANGUAGE", "zh_CN:zh");
+}
+
 bool applyLookAndFeel(QApplication& app) {
     QApplication::setStyle(new CounterStyle);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));

@@ -9,4 +9,8 @@ namespace lanxi {
 // after the application object exists. Returns whether the translations were found.
 bool applyLookAndFeel(QApplication& app);
 
+// Dates and Qt's own dialogs in Chinese whatever the machine's language: Qt reads the system
+// locale from the environment, so this runs before the application object exists.
+void speakChineseToQt();
+
 }  // namespace lanxi
