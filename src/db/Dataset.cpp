@@ -113,7 +113,17 @@ void Dataset::requery() {
     if (!key.isEmpty() && currentRaw() >= 0 && indexOf(key) >= 0)
         keep = m_rows[currentRaw()][indexOf(key)];
     const int oldPos = m_pos;
-    open();
+    // A list read page by page reads again at least as many rows as it had, so the current
+    // row and the rows the grid showed are still there.
+    const int pageRows = m_pageRows;
+    if (pageRows > 0) m_pageRows = std::max(pageRows, int(m_rows.size()));
+    try {
+        open();
+    } catch (...) {
+        m_pageRows = pageRows;
+        throw;
+    }
+    m_pageRows = pageRows;
     if (keep.isValid() && locate(key, keep)) return;
     if (oldPos >= 0 && !m_view.isEmpty()) setRecNo(std::min(oldPos, int(m_view.size()) - 1));
 }

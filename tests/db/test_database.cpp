@@ -178,6 +178,12 @@ TEST_F(Database, PagesAreReadInOrderAndAFilterReadsTheRest) {
     for (int r = 0; r < ds.recordCount(); ++r) numbers << ds.valueAt(r, s("帐单号")).toString();
     EXPECT_EQ(numbers, s("ZD1,ZD2,ZD3,ZD4,ZD5,ZD6,ZD7").split(QLatin1Char(',')));
 
+    ds.setRecNo(5);
+    ds.requery();  // reads again every row it had and stays on the same row
+    EXPECT_EQ(ds.recordCount(), 7);
+    EXPECT_EQ(ds.text(s("帐单号")), s("ZD6"));
+    EXPECT_FALSE(ds.canFetchMore());
+
     ds.open();  // the first page again
     ASSERT_EQ(ds.recordCount(), 3);
     ds.setFilter(Filter::eq(s("收款人"), s("甲")));
