@@ -262,6 +262,21 @@ void BM_Poll_DataVersion(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(feed.poll());
 }
 
+// PostgreSQL without the notifying triggers (a database whose owner never opened it with
+// this version): the checksum of the board's rows that such a station polls instead, with
+// the 1,000 extra tags and their open bills.
+void BM_Poll_Checksum_1000Tags(benchmark::State& state) {
+    auto c = bench::openBenchDatabase(3 * 365);
+    if (c->engine() != Engine::PostgreSQL) {
+        state.SkipWithError("SQLite stations read the data version");
+        return;
+    }
+    addBenchRows(*c);
+    ChangeFeed feed(*c);
+    for (auto _ : state) benchmark::DoNotOptimize(feed.poll());
+    removeBenchRows(*c);
+}
+
 }  // namespace
 
 BENCHMARK(BM_TimerTick_1000TimeItems)->Unit(benchmark::kMillisecond)->Iterations(60);
@@ -273,3 +288,4 @@ BENCHMARK(BM_BoardReload_RawQueryAndFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NotifiedUpdate_OneEntry)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReloadInPlace_1000Tags)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Poll_DataVersion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Poll_Checksum_1000Tags)->Unit(benchmark::kMillisecond);

@@ -23,12 +23,6 @@ namespace lanxi::bills {
 
 namespace {
 
-template <typename W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& text) {
     auto* b = named(new QPushButton(text, parent), name);
     b->setAutoDefault(false);
@@ -57,18 +51,12 @@ TkfjForm::TkfjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx
     Edit2 = named(new QLineEdit(this), "Edit2");
     Edit3 = named(new QLineEdit(this), "Edit3");
     Edit3->setReadOnly(true);
-    TreeView1 = named(new QTreeWidget(this), "TreeView1");
-    TreeView2 = named(new QTreeWidget(this), "TreeView2");
-    for (QTreeWidget* t : {TreeView1, TreeView2}) {
-        t->setHeaderHidden(true);
-        t->setMinimumSize(180, 260);
-    }
-    SpeedButton1 = named(new QToolButton(this), "SpeedButton1");
-    SpeedButton1->setText(QStringLiteral("→"));
-    SpeedButton1->setToolTip(QStringLiteral("添加到开单区"));
-    SpeedButton2 = named(new QToolButton(this), "SpeedButton2");
-    SpeedButton2->setText(QStringLiteral("←"));
-    SpeedButton2->setToolTip(QStringLiteral("从开单区删除"));
+    m_lists = new TagLists(this, m_ctx.prompter, Edit2, QStringLiteral("”已加入或无此手牌！"));
+    m_lists->mayAdd = [this](const QString& tag) { return confirmTagForRoom(m_ctx, tag); };
+    TreeView1 = m_lists->available;
+    TreeView2 = m_lists->pending;
+    SpeedButton1 = m_lists->add;
+    SpeedButton2 = m_lists->remove;
     BitBtn1 = button(this, "BitBtn1", QStringLiteral("确定"));
     BitBtn2 = button(this, "BitBtn2", QStringLiteral("取消"));
 
@@ -88,23 +76,15 @@ TkfjForm::TkfjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx
     billing->addWidget(Edit1);
     billing->addWidget(new QLabel(QStringLiteral("分钟"), this));
 
-    auto* lists = new QGridLayout;
+    QGridLayout* lists = m_lists->layout();
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("请输入开房手牌："), this));
     search->addWidget(Edit2);
     lists->addLayout(search, 0, 0);
-    lists->addWidget(TreeView1, 1, 0);
-    auto* arrows = new QVBoxLayout;
-    arrows->addStretch();
-    arrows->addWidget(SpeedButton1);
-    arrows->addWidget(SpeedButton2);
-    arrows->addStretch();
-    lists->addLayout(arrows, 1, 1);
     auto* main = new QHBoxLayout;
     main->addWidget(new QLabel(QStringLiteral("主单手牌："), this));
     main->addWidget(Edit3);
     lists->addLayout(main, 0, 2);
-    lists->addWidget(TreeView2, 1, 2);
 
     auto* buttons = buttonRow({BitBtn1, BitBtn2});
     auto* layout = new QVBoxLayout(this);
@@ -113,22 +93,11 @@ TkfjForm::TkfjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx
     layout->addLayout(lists);
     layout->addLayout(buttons);
 
-    connect(SpeedButton1, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton1Click(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton2Click(); }); });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton1Click(); }); });
-    connect(TreeView2, &QTreeWidget::itemDoubleClicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton2Click(); }); });
-    connect(TreeView2, &QTreeWidget::itemClicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { TreeView2Click(); }); });
-    connect(Edit2, &QLineEdit::returnPressed, this,
-            [this] { shielded(m_ctx.prompter, [&] { Edit2KeyPress(); }); });
+    connect(m_lists, &TagLists::changed, this, &TkfjForm::showLists);
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    DataEntry::install(this, DataEntry::FocusColour);
+    m_lists->searchOnEnter(DataEntry::install(this, DataEntry::FocusColour));
 }
 
 bool TkfjForm::N35Click(const QString& roomCaption, bool reservationAsked) {
@@ -151,59 +120,32 @@ void TkfjForm::fill(const RoomOpening& room) {
     ComboBox1->addItems(room.billingChoices);
     ComboBox1->setCurrentIndex(room.billingIndex);
     Edit1->clear();
-    Edit2->clear();
-    m_picker.reset(loadAllTags(m_ctx));
-    showLists();
+    m_lists->reset(loadAllTags(m_ctx));
 }
 
 void TkfjForm::showLists() {
-    showAvailable(TreeView1, m_picker);
-    showPending(TreeView2, m_picker);
-    Edit3->setText(m_picker.mainTag());
-    Label13->setText(QString::number(m_room.priorCount + m_picker.pendingCount()));
-}
-
-bool TkfjForm::pick(const QString& tag) {
-    if (!confirmTagForRoom(m_ctx, tag)) return false;
-    const QString kind = m_picker.availableKind(tag).value_or(QString());
-    const int position = m_picker.availableIndex(tag);
-    m_picker.pick(tag);
-    showLists();
-    selectNear(TreeView1, kind, position);
-    return true;
+    Edit3->setText(m_lists->picker().mainTag());
+    Label13->setText(QString::number(m_room.priorCount + m_lists->picker().pendingCount()));
 }
 
 void TkfjForm::SpeedButton1Click() {
-    const QString tag = selectedTag(TreeView1, false);
-    if (!tag.isEmpty()) pick(tag);
+    m_lists->addSelected();
 }
 
 void TkfjForm::SpeedButton2Click() {
-    const QString tag = selectedTag(TreeView2, true);
-    if (tag.isEmpty()) return;
-    m_picker.unpick(tag);
-    showLists();
+    m_lists->removeSelected();
 }
 
 void TkfjForm::TreeView2Click() {
-    const QString tag = selectedTag(TreeView2, true);
-    if (!tag.isEmpty() && m_picker.setMainTag(tag)) Edit3->setText(tag);
+    m_lists->chooseMain();
 }
 
 void TkfjForm::Edit2KeyPress() {
-    const QString typed = Edit2->text().trimmed();
-    if (typed.isEmpty()) return;
-    if (!m_picker.availableKind(typed)) {
-        m_ctx.prompter.warning(QStringLiteral("手牌“") + typed +
-                               QStringLiteral("”已加入或无此手牌！"));
-        Edit2->setFocus();
-        return;
-    }
-    pick(typed);
+    m_lists->addTyped();
 }
 
 bool TkfjForm::BitBtn1Click() {
-    const RoomTags tags{m_picker.pendingInOrder(), Edit3->text(), ComboBox1->currentText(),
+    const RoomTags tags{m_lists->picker().pendingInOrder(), Edit3->text(), ComboBox1->currentText(),
                         Edit1->text()};
     if (!OpenRoom(m_ctx, m_room, tags, charges)) return false;
     accept();

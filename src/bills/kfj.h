@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/Context.h"
-#include "bills/TagPicker.h"
 #include "bills/TimeCharges.h"
 #include "bills/kfjLogic.h"
 
@@ -16,6 +15,8 @@ class QTreeWidget;
 
 namespace lanxi::bills {
 
+class TagLists;
+
 // 开房间: opens a room for tags, or adds tags to an occupied room.
 class TkfjForm : public QDialog {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
     // Fills the window for a prepared room (N35Click does it before showing).
     void fill(const RoomOpening& room);
 
+    // The lists' arrows, the main-tag click and Enter in the search field.
     void SpeedButton1Click();
     void SpeedButton2Click();
     void TreeView2Click();
@@ -53,11 +55,10 @@ public:
     QPushButton* BitBtn2;
 
 private:
-    bool pick(const QString& tag);
     void showLists();
     Context m_ctx;
     RoomOpening m_room;
-    TagPicker m_picker;
+    TagLists* m_lists;
 };
 
 // 调换手牌: moves a bill to another tag, or a room's charges to another room.

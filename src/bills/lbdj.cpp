@@ -20,45 +20,21 @@
 
 namespace lanxi::bills {
 
-namespace {
-
-QTreeWidget* makeTree(QWidget* parent, const char* name) {
-    auto* t = new QTreeWidget(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setHeaderHidden(true);
-    t->setMinimumSize(200, 300);
-    return t;
-}
-
-QToolButton* makeArrow(QWidget* parent, const char* name, const QString& text,
-                       const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setMinimumSize(48, 32);
-    return b;
-}
-
-}  // namespace
-
 TlbdjForm::TlbdjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("lbdjForm"));
     setWindowTitle(QStringLiteral("来宾登记"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
 
-    TreeView1 = makeTree(this, "TreeView1");
-    TreeView2 = makeTree(this, "TreeView2");
-    SpeedButton1 =
-        makeArrow(this, "SpeedButton1", QStringLiteral("→"), QStringLiteral("添加到开单区"));
-    SpeedButton2 =
-        makeArrow(this, "SpeedButton2", QStringLiteral("←"), QStringLiteral("从开单区删除"));
+    Edit1 = named(new QLineEdit(this), "Edit1");
+    m_lists = new TagLists(this, m_ctx.prompter, Edit1, QStringLiteral("”不可供或无此手牌！"));
+    TreeView1 = m_lists->available;
+    TreeView2 = m_lists->pending;
+    SpeedButton1 = m_lists->add;
+    SpeedButton2 = m_lists->remove;
     Panel4 = new QLabel(pendingHeading(0), this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     auto* freeHeading = new QLabel(QStringLiteral("可供手牌"), this);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setReadOnly(true);
@@ -73,17 +49,9 @@ TlbdjForm::TlbdjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setAutoDefault(false);
 
-    auto* lists = new QGridLayout;
+    QGridLayout* lists = m_lists->layout();
     lists->addWidget(freeHeading, 0, 0);
     lists->addWidget(Panel4, 0, 2);
-    lists->addWidget(TreeView1, 1, 0);
-    auto* arrows = new QVBoxLayout;
-    arrows->addStretch();
-    arrows->addWidget(SpeedButton1);
-    arrows->addWidget(SpeedButton2);
-    arrows->addStretch();
-    lists->addLayout(arrows, 1, 1);
-    lists->addWidget(TreeView2, 1, 2);
 
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("查找手牌："), this));
@@ -100,45 +68,28 @@ TlbdjForm::TlbdjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    connect(SpeedButton1, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton1Click(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton2Click(); }); });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton1Click(); }); });
-    connect(TreeView2, &QTreeWidget::itemDoubleClicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton2Click(); }); });
-    connect(TreeView2, &QTreeWidget::itemClicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { TreeView2Click(); }); });
+    connect(m_lists, &TagLists::changed, this, &TlbdjForm::showLists);
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     // Enter moves to the next field; in the search field it looks the tag up.
-    DataEntry::install(this)->onEnter(
-        Edit1, [this] { shielded(m_ctx.prompter, [&] { Edit1KeyPress(); }); });
+    m_lists->searchOnEnter(DataEntry::install(this));
 }
 
 void TlbdjForm::fill() {
-    m_picker.reset(loadOpenableTags(m_ctx));
-    Edit1->clear();
-    Edit2->clear();
+    m_lists->reset(loadOpenableTags(m_ctx));
     Edit3->clear();
     CurrencyEdit1->setValue(0);
-    showLists();
-    Panel4->setText(pendingHeading(0));
     Edit1->setFocus();  // the cashier types tag numbers first
 }
 
 void TlbdjForm::showLists() {
-    showAvailable(TreeView1, m_picker);
-    showPending(TreeView2, m_picker);
-    Edit2->setText(m_picker.mainTag());
-    Panel4->setText(pendingHeading(m_picker.pendingCount()));
+    Edit2->setText(m_lists->picker().mainTag());
+    Panel4->setText(pendingHeading(m_lists->picker().pendingCount()));
 }
 
 void TlbdjForm::placeTag(const QString& tag) {
-    m_picker.pick(tag);
-    showLists();
+    m_lists->place(tag);
 }
 
 bool TlbdjForm::ToolButton1Click() {
@@ -158,47 +109,24 @@ bool TlbdjForm::N25Click(const QString& boardCaption, bool reservationAsked) {
 }
 
 void TlbdjForm::SpeedButton1Click() {
-    const QString tag = selectedTag(TreeView1, false);
-    if (tag.isEmpty()) return;
-    const QString kind = m_picker.availableKind(tag).value_or(QString());
-    const int position = m_picker.availableIndex(tag);
-    m_picker.pick(tag);
-    showLists();
-    selectNear(TreeView1, kind, position);
+    m_lists->addSelected();
 }
 
 void TlbdjForm::SpeedButton2Click() {
-    const QString tag = selectedTag(TreeView2, true);
-    if (tag.isEmpty()) return;
-    m_picker.unpick(tag);
-    showLists();
+    m_lists->removeSelected();
 }
 
 void TlbdjForm::TreeView2Click() {
-    const QString tag = selectedTag(TreeView2, true);
-    if (!tag.isEmpty() && m_picker.setMainTag(tag)) Edit2->setText(tag);
+    m_lists->chooseMain();
 }
 
 void TlbdjForm::Edit1KeyPress() {
-    const QString typed = Edit1->text().trimmed();
-    if (typed.isEmpty()) return;
-    const std::optional<QString> kind = m_picker.availableKind(typed);
-    if (!kind) {
-        m_ctx.prompter.warning(QStringLiteral("手牌“") + Edit1->text() +
-                               QStringLiteral("”不可供或无此手牌！"));
-        Edit1->setFocus();
-        Edit1->selectAll();  // the next number typed replaces it
-        return;
-    }
-    const int position = m_picker.availableIndex(typed);
-    Edit1->clear();  // ready for the next tag number
-    m_picker.pick(typed);
-    showLists();
-    selectNear(TreeView1, *kind, position);
+    m_lists->addTyped();
 }
 
 bool TlbdjForm::BitBtn1Click() {
-    CheckIn in{m_picker.pendingInOrder(), Edit2->text(), CurrencyEdit1->value(), Edit3->text()};
+    CheckIn in{m_lists->picker().pendingInOrder(), Edit2->text(), CurrencyEdit1->value(),
+               Edit3->text()};
     if (!OpenTagBills(m_ctx, in, charges)) return false;
     accept();
     return true;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/Context.h"
-#include "bills/TagPicker.h"
 #include "bills/TimeCharges.h"
 
 #include <QDialog>
@@ -17,6 +16,8 @@ class CurrencyEdit;
 }
 
 namespace lanxi::bills {
+
+class TagLists;
 
 // 来宾登记: picks the tags that open one bill together.
 class TlbdjForm : public QDialog {
@@ -36,6 +37,7 @@ public:
     // Places a tag into the pending list as the board entry point does.
     void placeTag(const QString& tag);
 
+    // The lists' arrows, the main-tag click and Enter in the search field.
     void SpeedButton1Click();
     void SpeedButton2Click();
     void TreeView2Click();
@@ -57,7 +59,7 @@ public:
 private:
     void showLists();
     Context m_ctx;
-    TagPicker m_picker;
+    TagLists* m_lists;
 };
 
 }  // namespace lanxi::bills

@@ -23,11 +23,19 @@ bool ChangeFeed::start() {
     if (m_db.engine() == Engine::PostgreSQL) {
         if (!subscribe()) return false;
         m_listening = true;
+        m_polling = !triggersInstalled();
     } else {
-        poll();
+        m_polling = true;
     }
+    if (m_polling) poll();
     m_timer->start();
     return true;
+}
+
+bool ChangeFeed::triggersInstalled() {
+    return Query::scalar(m_db, QStringLiteral("SELECT count(*) FROM pg_trigger WHERE "
+                                              "tgname = 'lanxi_feed' AND NOT tgisinternal"))
+               .toInt() >= 6;
 }
 
 bool ChangeFeed::subscribe() {
@@ -59,9 +67,29 @@ void ChangeFeed::stop() {
     }
 }
 
+namespace {
+
+// PostgreSQL without the triggers: the rows every board shows, as one checksum (the open
+// bills and their items only; settled ones have left these tables).
+QString checksumStatement() {
+    QStringList parts;
+    for (const char* rows :
+         {"[手牌房间] t", "[顾客开单] t WHERE [结帐标志]=0", "[顾客消费] t", "[技师] t"})
+        parts << QStringLiteral(
+                     "coalesce((SELECT string_agg(t::text, chr(10) ORDER BY t::text) "
+                     "FROM %1), '')")
+                     .arg(QString::fromUtf8(rows));
+    return QStringLiteral("SELECT md5(") + parts.join(QStringLiteral(" || chr(11) || ")) +
+           QLatin1Char(')');
+}
+
+}  // namespace
+
 bool ChangeFeed::poll() {
-    const qint64 v = Query::scalar(m_db, QStringLiteral("PRAGMA data_version")).toLongLong();
-    const bool changed = m_version >= 0 && v != m_version;
+    static const QString checksum = checksumStatement();
+    const QVariant v = Query::scalar(
+        m_db, m_db.engine() == Engine::SQLite ? QStringLiteral("PRAGMA data_version") : checksum);
+    const bool changed = !m_version.isNull() && v != m_version;
     m_version = v;
     return changed;
 }
@@ -111,8 +139,8 @@ void ChangeFeed::tick() {
             subscribe())
             m_reload = true;
     }
-    // SQLite: only the data version says anything, so a change means a reload.
-    if (!m_listening && m_db.transactionDepth() == 0 && poll()) m_reload = true;
+    // A poll only says that something changed, so a change means a reload.
+    if (m_polling && m_db.transactionDepth() == 0 && poll()) m_reload = true;
     flush();
 }
 

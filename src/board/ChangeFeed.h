@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class QSqlDriver;
@@ -15,8 +16,10 @@ class Connection;
 
 // What other stations committed, as this station hears of it: on PostgreSQL the server's
 // notifications on the channel "lanxi_board" (their payload names the places changed), on
-// SQLite a poll of the file's data version about every 300 ms. Changes heard while this
-// station is busy (a transaction of its own, a modal window open) wait until it is not.
+// SQLite a poll of the file's data version about every 300 ms. A PostgreSQL database whose
+// owner never installed the notifying triggers is polled too, by a checksum of the board's
+// rows. Changes heard while this station is busy (a transaction of its own, a modal window
+// open) wait until it is not.
 class ChangeFeed : public QObject {
     Q_OBJECT
 public:
@@ -34,9 +37,12 @@ public:
     // While this says true, heard changes wait (checked again every pollMs).
     void setBusy(std::function<bool()> busy) { m_busy = std::move(busy); }
 
-    // SQLite: one read of the data version; true when another connection committed since
-    // the last read. The first read only records it.
+    // One read of the data version (SQLite) or of the board's checksum (PostgreSQL without
+    // the triggers); true when another connection committed since the last read. The first
+    // read only records it.
     bool poll();
+    // Whether this station polls rather than listens (known after start()).
+    bool polls() const { return m_polling; }
     // One notification's payload, as the server delivered it.
     void hear(const QString& payload);
     // Applies what was heard, unless busy; returns whether anything was applied.
@@ -59,8 +65,11 @@ private:
     Connection& m_db;
     QTimer* m_timer = nullptr;
     std::function<bool()> m_busy;
-    qint64 m_version = -1;
+    bool triggersInstalled();
+
+    QVariant m_version;  // null before the first read
     bool m_listening = false;
+    bool m_polling = false;
     QPointer<QSqlDriver> m_driver;  // the driver listened on (a reconnect brings a new one)
     // Heard, not yet applied.
     bool m_reload = false;

@@ -108,7 +108,9 @@ bool SwitchesToFullDay(const FullDaySettings& s, const QDateTime& start, const Q
 
 namespace {
 
-double fullDayDays(const FullDaySettings& s, const QDateTime& start, const QDateTime& now) {
+double fullDayDays(const FullDaySettings& s, const QDateTime& start, const QDateTime& reading) {
+    // A start later than now counts as an item opened this moment.
+    const QDateTime now = std::max(start, reading);
     const qint64 days = start.secsTo(now) / 86400;  // truncated toward zero
     const int startTod = secondsOfDay(start);
     const int nowTod = secondsOfDay(now);

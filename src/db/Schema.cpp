@@ -112,16 +112,7 @@ void addBillNumberRegister(Connection& c) {
                        "WHERE [帐单号] IS NOT NULL"));
 }
 
-// PostgreSQL: every committed change of a tag or room, an open bill or a technician is
-// announced on one channel to the other stations (the server delivers it at commit, and
-// never for a transaction rolled back). The payload names the place changed:
-//   "place\t<性质>\t<编号>"  a tag's or room's row changed
-//   "bill\t<手牌号>"         an open bill or its items changed
-//   "技师"                   a technician's state or service changed
-//   "reload"                 tags or rooms were added, removed or renumbered
-// Installed on every open, idempotently; SQLite stations poll instead.
-void installChangeFeed(Connection& c) {
-    if (c.engine() != Engine::PostgreSQL) return;
+void replaceChangeFeed(Connection& c) {
     // Two stations starting at once replace the function one after the other.
     Query::scalar(c, QStringLiteral("SELECT pg_advisory_xact_lock(7402011)"));
     c.run(QStringLiteral(
@@ -145,6 +136,28 @@ void installChangeFeed(Connection& c) {
         c.run(QStringLiteral("CREATE OR REPLACE TRIGGER [lanxi_feed] AFTER INSERT OR UPDATE OR "
                              "DELETE ON [%1] FOR EACH ROW EXECUTE FUNCTION lanxi_board_feed()")
                   .arg(QString::fromUtf8(table)));
+}
+
+// PostgreSQL: every committed change of a tag or room, an open bill or a technician is
+// announced on one channel to the other stations (the server delivers it at commit, and
+// never for a transaction rolled back). The payload names the place changed:
+//   "place\t<性质>\t<编号>"  a tag's or room's row changed
+//   "bill\t<手牌号>"         an open bill or its items changed
+//   "技师"                   a technician's state or service changed
+//   "reload"                 tags or rooms were added, removed or renumbered
+// Installed on every open, idempotently; SQLite stations poll instead. Replacing the function
+// and the triggers needs the tables' owner: a station logged in without those rights keeps
+// what the owner installed (and polls when there is none, see ChangeFeed).
+void installChangeFeed(Connection& c) {
+    if (c.engine() != Engine::PostgreSQL) return;
+    Transaction attempt(c);  // a savepoint: a refusal leaves the upgrade's work intact
+    try {
+        replaceChangeFeed(c);
+        attempt.commit();
+    } catch (const DbError& e) {
+        // Not the owner (insufficient privilege): the station starts all the same.
+        if (e.code() != QLatin1String("42501")) throw;
+    }
 }
 
 // The stations working on the database, each noted every 30 seconds (a restore waits until
@@ -281,7 +294,9 @@ void createTables(Connection& c) {
 }
 
 void upgrade(Connection& c) {
-    {
+    // Created only when missing: a station without the right to create tables opens a
+    // database that is up to date.
+    if (!c.database().tables(QSql::Tables).contains(QStringLiteral("_schema_version"))) {
         Transaction t(c);
         c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [_schema_version] ([version] INTEGER)"));
         t.commit();

@@ -341,7 +341,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
         restoreForm->reopen = reopen;
         sjysForm->reopen = reopen;
         restoreForm->otherStations = [&, station] {
-            return maintenance::otherStations(*connection, station, clock.now());
+            return maintenance::otherStations(*connection, station, deskClock.now());
         };
         const auto boardsAnew = [boards] {
             boards->RefreshTagBoard();
@@ -363,7 +363,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
         const auto note = [&, station] {
             try {
                 maintenance::noteStation(*connection, station, session.currentOperator,
-                                         clock.now());
+                                         deskClock.now());
             } catch (const DbError&) {
                 // The register is a courtesy to a later restore: a failed note waits for the next.
             }
@@ -381,11 +381,11 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
             try {
                 const Signer by = signerOf(ctx);
                 const QString done =
-                    maintenance::runScheduledBackup(*connection, schedule, clock.now(), &by);
+                    maintenance::runScheduledBackup(*connection, schedule, deskClock.now(), &by);
                 if (!done.isEmpty()) mainForm.statusBar()->showMessage(done, 10000);
             } catch (const DbError& e) {
-                if (*failedOn == clock.today()) return;
-                *failedOn = clock.today();
+                if (*failedOn == deskClock.today()) return;
+                *failedOn = deskClock.today();
                 prompter.warning(QStringLiteral("自动备份失败：%1").arg(e.message()));
             }
         };

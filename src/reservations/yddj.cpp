@@ -27,9 +27,9 @@ QLineEdit* timeBox(const char* name) {
     return e;
 }
 
-void setDate(DateEdit* edit, const QString& text) {
+void setDate(DateEdit* edit, const QString& text, const QDate& today) {
     const QDate d = QDate::fromString(text, fmt::date);
-    edit->setDate(d.isValid() ? d : QDate::currentDate());
+    edit->setDate(d.isValid() ? d : today);
 }
 
 }  // namespace
@@ -129,9 +129,9 @@ void TyddjForm::fill(const ReservationForm& f) {
     Edit1->setText(f.guest);
     Edit2->setText(f.phone);
     Edit3->setText(f.remark);
-    setDate(DateEdit1, f.arrivalDate);
+    setDate(DateEdit1, f.arrivalDate, m_ctx.clock.today());
     MaskEdit1->setText(f.arrivalTime);
-    setDate(DateEdit2, f.holdDate);
+    setDate(DateEdit2, f.holdDate, m_ctx.clock.today());
     MaskEdit2->setText(f.holdTime);
     CheckBox1->setChecked(f.autoCancel);
     (f.active ? RadioButton1 : RadioButton2)->setChecked(true);

@@ -245,6 +245,34 @@ TEST_F(BillsWindows, AServiceWithNobodyOnShiftSaysSo) {
     EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费] WHERE [消费项目]='足疗'")), 0);
 }
 
+// The room window takes typed tag numbers like the check-in window: Enter adds the tag
+// (asking first about a tag without a bill), and a number not in the list is selected for
+// the next one typed.
+TEST_F(BillsWindows, RoomTakesTagNumbersTyped) {
+    TkfjForm room(*ctx);
+    const auto r = prepareRoomOpening(*ctx, u("小型包间 T001"));
+    ASSERT_TRUE(r.has_value());
+    room.fill(*r);
+    room.show();
+    auto* search = room.findChild<QLineEdit*>("Edit2");
+    auto* guests = room.findChild<QLabel*>("Label13");
+    prompter.answer(false);  // the first question: keep 101 where it is
+    for (const char* tag : {"101", "101", "102"}) {
+        search->setText(u(tag));
+        QTest::keyClick(search, Qt::Key_Return);
+    }
+    EXPECT_EQ(prompter.texts(), QStringList(3, u("此手牌未开单，确定开房间时\n同时发手牌吗？")));
+    EXPECT_EQ(guests->text(), u("2"));
+    EXPECT_EQ(search->text(), u(""));
+    EXPECT_EQ(room.findChild<QLineEdit*>("Edit3")->text(), u("101"));
+
+    search->setText(u("101"));  // already added
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(prompter.last(), u("手牌“101”已加入或无此手牌！"));
+    EXPECT_EQ(search->selectedText(), u("101"));
+    EXPECT_EQ(guests->text(), u("2"));
+}
+
 TEST_F(BillsWindows, TheOtherWindowsShowTheirData) {
     ASSERT_TRUE(OpenTagBills(
         *ctx, {{{u("普通手牌"), u("101")}, {u("普通手牌"), u("102")}}, u("101"), 0, u("")}));

@@ -113,6 +113,28 @@ TEST_F(ChangeFeedTest, KeepsFollowingAfterAReconnect) {
     EXPECT_EQ(pictureOf("108"), 1);
 }
 
+// A database whose owner never installed the notifying triggers: the station polls instead.
+TEST_F(ChangeFeedTest, WithoutTheNotifyingTriggersTheStationPolls) {
+    if (db().engine() != Engine::PostgreSQL) {
+        EXPECT_TRUE(feed->polls());
+        GTEST_SKIP() << "a SQLite station always polls";
+    }
+    EXPECT_FALSE(feed->polls());
+    feed.reset();
+    for (const char* table : {"手牌房间", "顾客开单", "顾客消费", "技师", "技师排班", "员工提成"})
+        db().run(QStringLiteral("DROP TRIGGER lanxi_feed ON [%1]").arg(QString::fromUtf8(table)));
+    feed = std::make_unique<ChangeFeed>(db());
+    model->follow(*feed);
+    ASSERT_TRUE(feed->start());
+    EXPECT_TRUE(feed->polls());
+    QSignalSpy reloaded(model.get(), &BoardModel::reloaded);
+    elsewhere("103", code::stateOccupied, false);
+    elsewhere("104", code::stateOccupied);
+    ASSERT_TRUE(reloaded.wait(withinMs));
+    EXPECT_EQ(pictureOf("103"), 0);
+    EXPECT_EQ(pictureOf("104"), 1);
+}
+
 TEST(ChangeFeedPayload, NamesWhatChanged) {
     // hear() needs no database access; a connection object that is never opened is enough.
     Connection none{ConnectionSettings{}};

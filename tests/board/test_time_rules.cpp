@@ -43,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DaysCase{at(1, 2), at(1, 3), false, 1},          // before the day starts
                       DaysCase{at(1, 14), at(1, 16), true, 1},         // short stay billed a day
                       DaysCase{at(1, 10), at(1, 10, 30), false, 0.5},  // nothing counted
-                      DaysCase{at(1, 10), at(4, 11), false, 3}));      // whole days
+                      DaysCase{at(1, 10), at(4, 11), false, 3},        // whole days
+                      // Opened at a station whose clock is ahead: no time used yet.
+                      DaysCase{at(1, 14, 30), at(1, 14), false, 0.5},
+                      DaysCase{at(2, 0, 10), at(1, 23, 50), false, 1}));  // as opened at 0:10
 
 struct HourlyCase {
     qint64 minutes;

@@ -96,6 +96,28 @@ TEST_F(Schema, OlderDatabaseGetsTheMovementDateIndex) {
     EXPECT_EQ(scalar(count).toInt(), 1);
 }
 
+// A station whose login may read and write the tables but does not own them (it may not
+// replace the notifying triggers) still opens an up-to-date database.
+TEST_F(Schema, AStationThatDoesNotOwnTheTablesStillOpens) {
+    if (db().engine() != Engine::PostgreSQL) GTEST_SKIP() << "a SQLite file has no logins";
+    const QString clerk = s("lanxi_clerk_") + db().settings().database;
+    db().run(s("CREATE ROLE ") + clerk + s(" LOGIN"));
+    db().run(s("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO ") + clerk);
+    db().run(s("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO ") + clerk);
+    {
+        ConnectionSettings settings = m_db->settings();
+        settings.user = clerk;
+        Connection station(settings);
+        station.open();
+        EXPECT_NO_THROW(schema::upgrade(station));
+        EXPECT_EQ(schema::storedVersion(station), schema::latestVersion());
+        EXPECT_EQ(Query::scalar(station, s("SELECT count(*) FROM [操作人员]")).toInt(), 1);
+    }
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM pg_trigger WHERE tgname='lanxi_feed'")).toInt(), 6);
+    db().run(s("DROP OWNED BY ") + clerk);
+    db().run(s("DROP ROLE ") + clerk);
+}
+
 TEST(SchemaEmpty, TablesWithoutStarterRows) {
     TestDatabase empty(false);
     EXPECT_EQ(Query::scalar(empty.connection(), s("SELECT count(*) FROM [操作人员]")).toInt(), 0);

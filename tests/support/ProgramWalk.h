@@ -95,6 +95,19 @@ inline bool doubleClickOnBoard(QListView* board, const QString& number) {
     return true;
 }
 
+// Logs in on the login window as the super user with the password; the main window shown,
+// or null (the failure reported and the event loop ended with 98).
+inline TmainForm* logInAsSuperUser(QWidget* login, const QString& password) {
+    login->findChild<QLineEdit*>("Edit1")->setText(password);
+    login->findChild<QPushButton*>("BitBtn1")->click();
+    auto* main = qobject_cast<TmainForm*>(visibleWindow("mainForm"));
+    if (!main) {
+        ADD_FAILURE() << "no main window after the login";
+        QApplication::exit(98);
+    }
+    return main;
+}
+
 class FrontDeskWalk : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -128,14 +141,8 @@ protected:
         const AppSettings settings = AppSettings::read(ini, dir.path());
         bool ran = false;
         whenVisible("LoginForm", [&](QWidget* login) {
-            login->findChild<QLineEdit*>("Edit1")->setText("8888");
-            login->findChild<QPushButton*>("BitBtn1")->click();
-            auto* main = qobject_cast<TmainForm*>(visibleWindow("mainForm"));
-            if (!main) {
-                ADD_FAILURE() << "no main window after the login";
-                QApplication::exit(98);
-                return;
-            }
+            auto* main = logInAsSuperUser(login, "8888");
+            if (!main) return;
             side = OpenDatabase(settings, clock);
             main->showNormal();
             main->resize(1280, 800);

@@ -97,6 +97,15 @@ TestDatabase::~TestDatabase() {
     }
 }
 
+ConnectionSettings TestDatabase::serverSettings() {
+    if (testEngine() == Engine::PostgreSQL) {
+        ConnectionSettings s = pgAdmin();
+        s.database.clear();
+        return s;
+    }
+    return ConnectionSettings{};
+}
+
 std::unique_ptr<Connection> TestDatabase::openAnother() const {
     auto c = std::make_unique<Connection>(m_settings);
     c->open();

@@ -30,6 +30,8 @@ public:
     // A second, independent connection to the same database (another workstation).
     std::unique_ptr<Connection> openAnother() const;
     const ConnectionSettings& settings() const { return m_settings; }
+    // The engine of the tests and, for PostgreSQL, its server (no database named).
+    static ConnectionSettings serverSettings();
 
 private:
     QTemporaryDir m_dir;

@@ -80,18 +80,19 @@ bool DataEntry::eventFilter(QObject* watched, QEvent* event) {
     if (!field) return false;
     switch (event->type()) {
         case QEvent::KeyPress: {
-            if (!(m_features & EnterMoves)) break;
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) break;
             if (isMultiLine(field)) break;
             if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->view()->isVisible())
                 break;
+            // A field's own Enter action runs whether or not Enter moves on elsewhere.
             if (const auto action = m_enterActions.constFind(field);
                 action != m_enterActions.cend()) {
                 const std::function<void()> run = *action;  // the action may close the window
                 run();
                 return true;
             }
+            if (!(m_features & EnterMoves)) break;
             focusNext(field);
             return true;
         }

@@ -28,7 +28,8 @@ public:
     static DataEntry* install(QWidget* window, int features = Both);
     // Takes in fields added to the window after install.
     void adopt(QWidget* field);
-    // Enter in this field runs the action instead of moving on (a search, a settlement).
+    // Enter in this field runs the action instead of moving on (a search, a settlement),
+    // with or without EnterMoves.
     DataEntry* onEnter(QWidget* field, std::function<void()> action);
 
     static QColor focusBackground() { return QColor(0, 255, 255); }  // aqua
