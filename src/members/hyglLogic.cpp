@@ -68,7 +68,10 @@ void ThyglLogic::close() {
         ds->clearFilter();
         ds->close();
     }
-    for (Dataset* ds : dm.memberHistories()) TkavoDMForm::setWholeHistory(*ds);
+    for (Dataset* ds : dm.memberHistories()) {
+        TkavoDMForm::setWholeHistory(*ds);
+        ds->setPageRows(0);
+    }
     dm.ADODS_hyxx.setSql(m_wholeMemberList, QStringLiteral("会员信息"));  // every row again
 }
 
@@ -159,6 +162,9 @@ void ThyglLogic::readRange(Dataset& ds, const TimeRange& range, const Filter& fi
     ds.setParam(QStringLiteral("endtime"), QDateTime(range.toDate, range.toTime).addSecs(1));
     ds.clearFilter();
     ds.setFilter(filter);
+    // Read a page at a time as the grid scrolls: a busy day or month holds hundreds of rows.
+    // A print or an export reads the rest; a name filter reads every row of the range.
+    ds.setPageRows(filter.isEmpty() ? historyPage : 0);
     ds.open();
 }
 

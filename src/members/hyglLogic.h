@@ -72,6 +72,7 @@ public:
     // and of the level chosen, read memberListPage rows at a time as the list scrolls.
     void queryMembers(const QString& name, const QString& level);  // SpeedButton8
     static constexpr int memberListPage = 50;
+    static constexpr int historyPage = 50;  // rows of a history page read at a time
     // DeleteMember: asks first (naming a positive card balance); true when the member was
     // deleted. Receipts, recharges, transfers and exchanges keep the member's number.
     bool deleteMember(const QString& number);
