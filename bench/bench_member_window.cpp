@@ -1,8 +1,8 @@
-// Opening and closing the member window's lists ("会员管理": members, today's settlements, this
-// month's transfers, recharges and exchanges) on a new database and on three years of a busy
-// venue: the history pages read only the range they show and the member list its first page
-// (members: the rows read), so both cost about the same, and closing gives the rows back
-// (rss_kept_kb: resident memory kept after closing, against before the first opening).
+// Opening and closing the member window's lists ("会员管理") on a new database and on three
+// years of a busy venue: opening reads the member list's first page (members: the rows read;
+// the history pages are read when their tab is first shown, see bench_member_windows), and
+// closing gives the rows back (rss_kept_kb: resident memory kept after closing, against
+// before the first opening).
 #include "BenchDb.h"
 
 #include "app/BoardUpdates.h"
@@ -66,5 +66,5 @@ void BM_MemberWindow_ThreeYears(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MemberWindow_Empty)->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_MemberWindow_ThreeYears)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_MemberWindow_Empty)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_MemberWindow_ThreeYears)->Unit(benchmark::kMillisecond)->MinTime(1);
