@@ -1,6 +1,6 @@
 // The member window ("会员管理") as the cashier opens it, on a new database and on three years
 // of a busy venue: the window prepared (rights, member list, levels, the pages' fields),
-// shown, laid out and its member list painted, then closed. "Constructed" builds the window
+// shown, laid out and painted once, then closed. "Constructed" builds the window
 // each time as well; "Reopened" reuses one window, as the program does (it builds it once at
 // start). "SettlementTab" is the first click on the settlement page: today's settlements read
 // and painted.
@@ -16,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
-#include <QPixmap>
 #include <QTabWidget>
 
 using namespace lanxi;
@@ -41,32 +40,23 @@ int shownRows(ThyglForm& w, const char* grid) {
     return w.pages()->findChild<DbGrid*>(QString::fromLatin1(grid))->model()->rowCount();
 }
 
-// One opening: prepared, shown, laid out and painted (the grid reads what it shows).
+// One opening: prepared, shown, laid out and painted once (the expose of its window).
 void openAndPaint(ThyglForm& w) {
     if (!w.prepare()) throw std::runtime_error("refused");
     w.show();
     QApplication::processEvents();
-    benchmark::DoNotOptimize(w.grab());
 }
 
-void constructed(benchmark::State& state, int days) {
+// build: the window is built (and destroyed) for each opening too.
+void opening(benchmark::State& state, int days, bool build) {
     Venue v(days);
+    std::unique_ptr<ThyglForm> kept;
+    if (!build) kept = std::make_unique<ThyglForm>(v.ctx, v.files);
     int rows = 0;
     for (auto _ : state) {
-        ThyglForm w(v.ctx, v.files);
-        openAndPaint(w);
-        rows = shownRows(w, "DBGrid1");
-        w.done(0);
-        QApplication::processEvents();
-    }
-    state.counters["members_read"] = rows;
-}
-
-void reopened(benchmark::State& state, int days) {
-    Venue v(days);
-    ThyglForm w(v.ctx, v.files);
-    int rows = 0;
-    for (auto _ : state) {
+        std::unique_ptr<ThyglForm> built;
+        if (build) built = std::make_unique<ThyglForm>(v.ctx, v.files);
+        ThyglForm& w = build ? *built : *kept;
         openAndPaint(w);
         rows = shownRows(w, "DBGrid1");
         w.done(0);
@@ -85,7 +75,6 @@ void settlementTab(benchmark::State& state, int days) {
         state.ResumeTiming();
         w.pages()->setCurrentIndex(1);
         QApplication::processEvents();
-        benchmark::DoNotOptimize(w.grab());
         state.PauseTiming();
         rows = shownRows(w, "DBGrid2");
         w.done(0);
@@ -98,16 +87,16 @@ void settlementTab(benchmark::State& state, int days) {
 constexpr int threeYears = 3 * 365;
 
 void BM_MemberWindow_Constructed_Empty(benchmark::State& s) {
-    constructed(s, 0);
+    opening(s, 0, true);
 }
 void BM_MemberWindow_Constructed_ThreeYears(benchmark::State& s) {
-    constructed(s, threeYears);
+    opening(s, threeYears, true);
 }
 void BM_MemberWindow_Reopened_Empty(benchmark::State& s) {
-    reopened(s, 0);
+    opening(s, 0, false);
 }
 void BM_MemberWindow_Reopened_ThreeYears(benchmark::State& s) {
-    reopened(s, threeYears);
+    opening(s, threeYears, false);
 }
 void BM_MemberWindow_SettlementTab_Empty(benchmark::State& s) {
     settlementTab(s, 0);

@@ -8,6 +8,8 @@
 #include "db/Money.h"
 #include "db/Query.h"
 
+#include <QTimeZone>
+
 namespace lanxi {
 
 TimeRange TimeRange::day(const QDate& d) {
@@ -194,10 +196,14 @@ void ThyglLogic::filterSettlements(SettlementFilter which) {
 }
 
 void ThyglLogic::readRange(Dataset& ds, const TimeRange& range, const Filter& filter) {
-    // The end second is included: the list reads up to the next second, excluded.
+    // The end second is included: the list reads up to the next second, excluded. The
+    // stored times are the venue's wall clock: counted as UTC, no time zone is looked up and
+    // no daylight-saving gap moves them.
     ds.close();
-    ds.setParam(QStringLiteral("begintime"), QDateTime(range.fromDate, range.fromTime));
-    ds.setParam(QStringLiteral("endtime"), QDateTime(range.toDate, range.toTime).addSecs(1));
+    const QTimeZone wallClock = QTimeZone::utc();
+    ds.setParam(QStringLiteral("begintime"), QDateTime(range.fromDate, range.fromTime, wallClock));
+    ds.setParam(QStringLiteral("endtime"),
+                QDateTime(range.toDate, range.toTime, wallClock).addSecs(1));
     ds.clearFilter();
     ds.setFilter(filter);
     // Read a page at a time as the grid scrolls: a busy day or month holds hundreds of rows.
