@@ -248,6 +248,10 @@ FileCheck checkDatabaseFile(const QString& path, int latestVersion) {
     return checkFile(path, latestVersion, false);
 }
 
+FileCheck checkCopy(const QString& path, int latestVersion) {
+    return checkFile(path, latestVersion, true);
+}
+
 FileCheck writeCheckedCopy(const QString& source, const QString& target, int latestVersion) {
     copyDatabaseFile(source, target);
     // The copy goes to the disk while it is checked.
@@ -259,7 +263,7 @@ FileCheck writeCheckedCopy(const QString& source, const QString& target, int lat
             unsynced = e.message();
         }
     });
-    const FileCheck check = checkFile(target, latestVersion, true);
+    const FileCheck check = checkCopy(target, latestVersion);
     flush.join();
     if (check.ok && !unsynced.isEmpty()) throw DbError(unsynced);
     return check;
