@@ -7,6 +7,7 @@
 #include "BenchDb.h"
 
 #include "db/Query.h"
+#include "db/Schema.h"
 #include "maintenance/SqliteFile.h"
 #include "maintenance/databackupLogic.h"
 
@@ -86,6 +87,35 @@ void BM_Backup(benchmark::State& state) {
     state.counters["MB"] = double(QFile(file).size()) / (1024.0 * 1024.0);
 }
 
+// The backup's parts: the engine's copy on its own (the file it replaces is removed untimed),
+// and the check of a finished copy.
+void BM_EngineCopy(benchmark::State& state) {
+    auto c = sqliteDatabase(state);
+    if (!c) return;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("zy.qvb.part"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(file);
+        state.ResumeTiming();
+        maintenance::copyDatabaseFile(c->settings().sqlitePath, file);
+    }
+}
+
+void BM_CheckCopy(benchmark::State& state) {
+    auto c = sqliteDatabase(state);
+    if (!c) return;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("zy.qvb.part"));
+    maintenance::copyDatabaseFile(c->settings().sqlitePath, file);
+    for (auto _ : state) {
+        if (!maintenance::checkCopy(file, schema::latestVersion()).ok) {
+            state.SkipWithError("the copy failed its check");
+            break;
+        }
+    }
+}
+
 void fileCopy(benchmark::State& state, bool flush) {
     auto c = sqliteDatabase(state);
     if (!c) return;
@@ -117,3 +147,5 @@ void BM_FileCopyFlushed(benchmark::State& state) {
 BENCHMARK(BM_FileCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FileCopyFlushed)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CheckCopy)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,6 +1,7 @@
 #include "maintenance/SqliteFile.h"
 
 #include "db/DbError.h"
+#include "maintenance/GatheringVfs.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -23,8 +24,8 @@ namespace {
 // An sqlite3 handle closed on every path.
 class Handle {
 public:
-    Handle(const QString& path, int flags) {
-        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
+    Handle(const QString& path, int flags, const char* vfs = nullptr) {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, vfs);
         if (rc != SQLITE_OK) m_error = text(rc);
     }
     ~Handle() { sqlite3_close(m_db); }
@@ -156,7 +157,8 @@ void copyDatabaseFile(const QString& source, const QString& target) {
     if (!QFileInfo(source).isFile())
         throw DbError(QStringLiteral("数据库文件不存在：%1").arg(source));
     QFile::remove(target);
-    Handle to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // The pages go on to the file in page order: gathered into few large writes.
+    Handle to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, gatheringVfs());
     if (!to.error().isEmpty()) throw DbError(to.error());
     // Until it is checked and flushed the copy is scratch: no journal and no flush per
     // write (the caller syncs it once), no lock taken per step, and a small cache (the
@@ -167,6 +169,8 @@ void copyDatabaseFile(const QString& source, const QString& target) {
     backupInto(to, source);
     // The copy is a plain rollback-journal file: nothing lives beside it.
     if (!to.exec("PRAGMA journal_mode=DELETE")) throw DbError(to.error());
+    if (const int rc = flushGathered(to.get()); rc != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
 void syncFile(const QString& path) {
@@ -244,6 +248,10 @@ FileCheck checkDatabaseFile(const QString& path, int latestVersion) {
     return checkFile(path, latestVersion, false);
 }
 
+FileCheck checkCopy(const QString& path, int latestVersion) {
+    return checkFile(path, latestVersion, true);
+}
+
 FileCheck writeCheckedCopy(const QString& source, const QString& target, int latestVersion) {
     copyDatabaseFile(source, target);
     // The copy goes to the disk while it is checked.
@@ -255,7 +263,7 @@ FileCheck writeCheckedCopy(const QString& source, const QString& target, int lat
             unsynced = e.message();
         }
     });
-    const FileCheck check = checkFile(target, latestVersion, true);
+    const FileCheck check = checkCopy(target, latestVersion);
     flush.join();
     if (check.ok && !unsynced.isEmpty()) throw DbError(unsynced);
     return check;

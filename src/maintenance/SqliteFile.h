@@ -25,6 +25,9 @@ struct FileCheck {
 // holds this program's tables and a schema version not newer than latestVersion.
 FileCheck checkDatabaseFile(const QString& path, int latestVersion);
 
+// The check writeCheckedCopy runs on the copy it wrote (see there).
+FileCheck checkCopy(const QString& path, int latestVersion);
+
 // Writes a consistent copy of the live database source into target (copyDatabaseFile),
 // flushes it to the disk and checks it meanwhile: the quick check of each table with its
 // indexes and of the schema table with its free pages, run on several read-only connections

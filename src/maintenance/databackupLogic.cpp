@@ -6,12 +6,41 @@
 #include "maintenance/PgTools.h"
 #include "maintenance/SqliteFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <thread>
 
 namespace lanxi::maintenance {
+
+namespace {
+
+// The backup a new one replaces, held open across the rename so that the rename does not
+// wait while the system frees the old file's blocks (a tenth of a second for a large file):
+// they are freed when it is closed, on a thread of its own once the new backup is in place.
+class Replaced {
+public:
+    explicit Replaced(const QString& file)
+        : m_fd(::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC)) {}
+    ~Replaced() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Replaced(const Replaced&) = delete;
+    Replaced& operator=(const Replaced&) = delete;
+
+    void releaseLater() {
+        if (m_fd >= 0) std::thread([fd = m_fd] { ::close(fd); }).detach();
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
+}  // namespace
 
 QString defaultBackupFolder(const QString& programDir) {
     return QDir(programDir).filePath(QStringLiteral("backup"));
@@ -38,10 +67,12 @@ void writeBackup(Connection& connection, const QString& file) {
         }
         QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         // rename() replaces the old backup in one step: it is there, whole, until then.
+        Replaced old(file);
         if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) !=
             0)
             throw DbError(QStringLiteral("无法写入备份文件：%1").arg(file));
         syncFile(target.absolutePath());  // the rename itself
+        old.releaseLater();
         QFile check(checkFileOf(file));
         if (check.open(QIODevice::WriteOnly | QIODevice::Truncate))
             check.write(QStringLiteral("已校验").toUtf8());

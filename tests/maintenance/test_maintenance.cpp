@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 using namespace lanxi;
@@ -169,6 +171,75 @@ TEST_F(MaintenanceTest, ACopyOfADamagedDatabaseFailsItsCheck) {
     EXPECT_FALSE(check.ok);
     EXPECT_TRUE(check.problem.startsWith("数据库文件已损坏：")) << check.problem.toStdString();
     EXPECT_FALSE(checkDatabaseFile(damaged, schema::latestVersion()).ok);
+}
+
+// A copy of some megabytes (rows that span pages, so the copy writes many pages in runs and
+// out of order) holds every row of every table of the source.
+TEST_F(MaintenanceTest, ACopyHoldsEveryRowOfALargerDatabase) {
+    if (!sqlite()) GTEST_SKIP() << "the file copy is the embedded database's";
+    exec("CREATE TABLE [_filler] ([n] INTEGER PRIMARY KEY, [t] TEXT)");
+    exec("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 3000) "
+         "INSERT INTO [_filler] SELECT n, printf('%.*c', 1 + (n * 37) % 9000, 'x') FROM k");
+    exec("DELETE FROM [_filler] WHERE [n] % 7 = 0");  // free pages inside the file
+    const QString copy = QDir(folder.path()).filePath("copy.qvb");
+    const FileCheck check =
+        writeCheckedCopy(m_db->settings().sqlitePath, copy, schema::latestVersion());
+    ASSERT_TRUE(check.ok) << check.problem.toStdString();
+    exec("ATTACH DATABASE :f AS [c]", {{"f", copy}});
+    const QStringList tables = [&] {
+        QStringList out;
+        Query q(db(), "SELECT name FROM main.sqlite_schema WHERE type = 'table'");
+        q.exec();
+        while (q.next()) out << q.text("name");
+        return out;
+    }();
+    ASSERT_TRUE(tables.contains("_filler"));
+    for (const QString& t : tables) {
+        SCOPED_TRACE(t.toStdString());
+        const QString both = QStringLiteral("SELECT * FROM main.[%1] EXCEPT SELECT * FROM c.[%1] "
+                                            "UNION ALL SELECT * FROM c.[%1] EXCEPT "
+                                            "SELECT * FROM main.[%1]")
+                                 .arg(t);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM (%1)").arg(both)).toInt(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM c.[%1]").arg(t)),
+                  scalar(QStringLiteral("SELECT count(*) FROM main.[%1]").arg(t)));
+    }
+    exec("DETACH DATABASE [c]");
+}
+
+// The disk fills up while the backup is written, early or at its very last write: the backup
+// fails with the system's error (not as a copy that fails its check) and the earlier one stays.
+TEST_F(MaintenanceTest, ABackupThatRunsOutOfRoomFailsAndKeepsThePreviousOne) {
+    if (!sqlite()) GTEST_SKIP() << "the file copy is the embedded database's";
+    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    QFile done(backupFile());
+    ASSERT_TRUE(done.open(QIODevice::ReadOnly));
+    const QByteArray before = done.readAll();
+    done.close();
+    const qint64 pageSize = scalar("PRAGMA page_size").toLongLong();
+    ASSERT_GT(before.size(), 64 * pageSize);
+    // Files of this process cannot grow past the limit: writes beyond it fail as on a full disk.
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    for (const qint64 room : {16 * pageSize, qint64(before.size()) - pageSize}) {
+        SCOPED_TRACE(room);
+        prompter.clear();
+        rlimit small = saved;
+        small.rlim_cur = static_cast<rlim_t>(room);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool ok = Backup(db(), prompter, folder.path());
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(prompter.last().startsWith("备份失败，原有备份保持不变："))
+            << prompter.last().toStdString();
+        EXPECT_FALSE(prompter.last().contains("损坏")) << prompter.last().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(backupFile() + ".part"));
+        ASSERT_TRUE(done.open(QIODevice::ReadOnly));
+        EXPECT_EQ(done.readAll(), before);
+        done.close();
+    }
+    std::signal(SIGXFSZ, oldSignal);
 }
 
 TEST_F(MaintenanceTest, RestoreRefusesWhatIsNoBackupAndLeavesTheDatabase) {
