@@ -63,12 +63,10 @@ int Dataset::readRows(qint64 offset, bool rest) {
         }
     }
     const int n = rec.count();
-    if (keep > 0) m_rows.reserve(m_rows.size() + keep);
     int read = 0;
     while ((keep == 0 || read < keep) && q.next()) {
-        QVector<QVariant> row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i) row.append(q.value(i));
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i) row[i] = q.value(i);
         m_rows.push_back(std::move(row));
         ++read;
     }
