@@ -87,6 +87,9 @@ ThyglForm::ThyglForm(const Context& ctx, FilePicker& picker, QWidget* parent)
     PageControl1->addTab(transferPage(), QStringLiteral("储值卡转帐记录查询"));
     PageControl1->addTab(rechargePage(), QStringLiteral("储值卡充值记录"));
     PageControl1->addTab(exchangePage(), QStringLiteral("兑换商品记录"));
+    // A history page is read when its tab is first shown.
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this](int index) { shielded(m_ctx.prompter, [&] { readPage(index); }); });
     auto* all = new QVBoxLayout(this);
     all->addWidget(PageControl1);
     resize(1000, 600);
@@ -209,8 +212,10 @@ QWidget* ThyglForm::settlementPage() {
     for (int i = 0; i < captions.size(); ++i) {
         QAction* a = PopupMenu1->addAction(captions.at(i));
         connect(a, &QAction::triggered, this, [this, i] {
-            shielded(m_ctx.prompter,
-                     [&] { m_logic.filterSettlements(static_cast<SettlementFilter>(i)); });
+            shielded(m_ctx.prompter, [&] {
+                readPage(settlements);
+                m_logic.filterSettlements(static_cast<SettlementFilter>(i));
+            });
         });
     }
     QToolButton* query = speedButton(11, "查询");
@@ -231,13 +236,16 @@ QWidget* ThyglForm::settlementPage() {
             [this] { shielded(m_ctx.prompter, [&] { m_logic.refreshSettlements(); }); });
     connect(items, &QToolButton::clicked, this, [this] {
         shielded(m_ctx.prompter, [&] {
+            readPage(settlements);
             if (m_logic.openSettledItems())
                 showPreview(grxfmxreportForm(m_ctx.dm.ADOQ_grxfmx), this, &m_picker);
         });
     });
     connect(print, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter,
-                 [&] { showPreview(hyxfqkreportForm(m_ctx.dm.ADODS_hyxf), this, &m_picker); });
+        shielded(m_ctx.prompter, [&] {
+            readPage(settlements);
+            showPreview(hyxfqkreportForm(m_ctx.dm.ADODS_hyxf), this, &m_picker);
+        });
     });
     return page({bar}, DBGrid2);
 }
@@ -252,14 +260,11 @@ QWidget* ThyglForm::transferPage() {
     DBGrid3 = grid(3, &m_ctx.dm.ADODS_hyzz);
     DBGrid3->setMoneyColumns({QStringLiteral("转帐金额")});
     DBGrid3->setColumnWidths({{QStringLiteral("转帐时间"), 150}});
-    connect(query, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter, [&] {
-            m_logic.queryTransfers(m_transfer.range(), ComboBox2->currentIndex(),
-                                   m_transfer.name->text());
-        });
-    });
+    connect(query, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton15Click));
     connect(print, &QToolButton::clicked, this, [this] {
         shielded(m_ctx.prompter, [&] {
+            readPage(transfers);
             showPreview(hyzzhzreportForm(m_ctx.dm.ADODS_hyzz, m_transfer.range(),
                                          m_ctx.session.currentOperator),
                         this, &m_picker);
@@ -275,12 +280,11 @@ QWidget* ThyglForm::rechargePage() {
     DBGrid4 = grid(4, &m_ctx.dm.ADODS_hycz);
     DBGrid4->setMoneyColumns({QStringLiteral("本次充值金额"), QStringLiteral("折兑后金额")});
     DBGrid4->setColumnWidths({{QStringLiteral("充值时间"), 150}});
-    connect(query, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter,
-                 [&] { m_logic.queryRecharges(m_recharge.range(), m_recharge.name->text()); });
-    });
+    connect(query, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton17Click));
     connect(print, &QToolButton::clicked, this, [this] {
         shielded(m_ctx.prompter, [&] {
+            readPage(recharges);
             showPreview(hyczhzreportForm(m_ctx.dm.ADODS_hycz, m_recharge.range(),
                                          m_ctx.session.currentOperator),
                         this, &m_picker);
@@ -296,27 +300,45 @@ QWidget* ThyglForm::exchangePage() {
     QWidget* bar = rangeBar(m_exchange, 7, nullptr, {query, remove, print});
     DBGrid5 = grid(5, &m_ctx.dm.ADODS_dhspjl);
     DBGrid5->setColumnWidths({{QStringLiteral("兑换时间"), 150}});
-    connect(query, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter,
-                 [&] { m_logic.queryExchanges(m_exchange.range(), m_exchange.name->text()); });
-    });
+    connect(query, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton19Click));
     connect(remove, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton20Click));
     connect(print, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter,
-                 [&] { showPreview(dhspjlreportForm(m_ctx.dm.ADODS_dhspjl), this, &m_picker); });
+        shielded(m_ctx.prompter, [&] {
+            readPage(exchanges);
+            showPreview(dhspjlreportForm(m_ctx.dm.ADODS_dhspjl), this, &m_picker);
+        });
     });
     return page({bar}, DBGrid5);
 }
 
 void ThyglForm::presetRanges() {
-    const QDate today = m_ctx.clock.today();
-    m_settlement.preset(TimeRange::day(today));
-    const TimeRange month = TimeRange::monthToDate(today);
-    m_transfer.preset(month);
-    m_recharge.preset(month);
-    m_exchange.preset(month);
+    m_settlement.preset(m_logic.presetRange(HistoryPage::Settlements));
+    m_transfer.preset(m_logic.presetRange(HistoryPage::Transfers));
+    m_recharge.preset(m_logic.presetRange(HistoryPage::Recharges));
+    m_exchange.preset(m_logic.presetRange(HistoryPage::Exchanges));
     ComboBox2->setCurrentIndex(0);
+}
+
+void ThyglForm::readPage(int index) {
+    if (index < settlements || index > exchanges) return;
+    if (m_logic.isRead(static_cast<HistoryPage>(index))) return;
+    // The page's own query on the range and name its fields show.
+    switch (index) {
+        case settlements:
+            SpeedButton11Click();
+            break;
+        case transfers:
+            SpeedButton15Click();
+            break;
+        case recharges:
+            SpeedButton17Click();
+            break;
+        default:
+            SpeedButton19Click();
+            break;
+    }
 }
 
 void ThyglForm::fillLevels() {
@@ -413,6 +435,18 @@ void ThyglForm::SpeedButton10Click() {
 
 void ThyglForm::SpeedButton11Click() {
     m_logic.querySettlements(m_settlement.range(), m_settlement.name->text());
+}
+
+void ThyglForm::SpeedButton15Click() {
+    m_logic.queryTransfers(m_transfer.range(), ComboBox2->currentIndex(), m_transfer.name->text());
+}
+
+void ThyglForm::SpeedButton17Click() {
+    m_logic.queryRecharges(m_recharge.range(), m_recharge.name->text());
+}
+
+void ThyglForm::SpeedButton19Click() {
+    m_logic.queryExchanges(m_exchange.range(), m_exchange.name->text());
 }
 
 }  // namespace lanxi

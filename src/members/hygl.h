@@ -29,8 +29,9 @@ class ThyglForm final : public QDialog {
 public:
     ThyglForm(const Context& ctx, FilePicker& picker, QWidget* parent = nullptr);
 
-    // What the main window's "会员管理" does: the rights check, every page preset, then the
-    // window shown modally.
+    // What the main window's "会员管理" does: the rights check, the member list read and
+    // every page's fields preset, then the window shown modally. A history page is read
+    // when its tab is first shown.
     void ToolButton5Click();
     // The same without showing the window; false when refused.
     bool prepare();
@@ -54,6 +55,13 @@ private:
     QWidget* rechargePage();
     QWidget* exchangePage();
     void presetRanges();
+    // The tabs of the history pages, as HistoryPage numbers them.
+    static constexpr int settlements = int(HistoryPage::Settlements);
+    static constexpr int transfers = int(HistoryPage::Transfers);
+    static constexpr int recharges = int(HistoryPage::Recharges);
+    static constexpr int exchanges = int(HistoryPage::Exchanges);
+    // Reads a history page on its fields when it was not read since the window opened.
+    void readPage(int index);
     QString selectedMember() const;
 
     void SpeedButton1Click();
@@ -70,6 +78,9 @@ private:
     void SpeedButton8Click();
     void SpeedButton10Click();
     void SpeedButton11Click();
+    void SpeedButton15Click();
+    void SpeedButton17Click();
+    void SpeedButton19Click();
 
     Context m_ctx;
     ThyglLogic m_logic;

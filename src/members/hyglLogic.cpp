@@ -8,6 +8,8 @@
 #include "db/Money.h"
 #include "db/Query.h"
 
+#include <QTimeZone>
+
 namespace lanxi {
 
 TimeRange TimeRange::day(const QDate& d) {
@@ -47,18 +49,50 @@ bool ThyglLogic::open() {
         m_ctx.prompter.error(refusalMessage(right));
         return false;
     }
-    TkavoDMForm& dm = m_ctx.dm;
-    dm.ADODS_hyxx.clearFilter();
+    m_ctx.dm.ADODS_hyxx.clearFilter();
     queryMembers(QString(), allLevels);
-    // Each history page opens on the range its fields show: today's settlements, this
-    // month's transfers, recharges and exchanges.
-    const QDate today = m_ctx.clock.today();
-    const TimeRange month = TimeRange::monthToDate(today);
-    querySettlements(TimeRange::day(today), QString());
-    queryTransfers(month, 0, QString());
-    queryRecharges(month, QString());
-    queryExchanges(month, QString());
+    // The history pages stay closed until shown: the window shows the member list.
+    for (Dataset* ds : m_ctx.dm.memberHistories()) ds->close();
     return true;
+}
+
+TimeRange ThyglLogic::presetRange(HistoryPage page) const {
+    const QDate today = m_ctx.clock.today();
+    return page == HistoryPage::Settlements ? TimeRange::day(today) : TimeRange::monthToDate(today);
+}
+
+Dataset& ThyglLogic::pageList(HistoryPage page) const {
+    TkavoDMForm& dm = m_ctx.dm;
+    switch (page) {
+        case HistoryPage::Settlements:
+            return dm.ADODS_hyxf;
+        case HistoryPage::Transfers:
+            return dm.ADODS_hyzz;
+        case HistoryPage::Recharges:
+            return dm.ADODS_hycz;
+        case HistoryPage::Exchanges:
+            break;
+    }
+    return dm.ADODS_dhspjl;
+}
+
+void ThyglLogic::openPage(HistoryPage page) {
+    if (isRead(page)) return;
+    const TimeRange range = presetRange(page);
+    switch (page) {
+        case HistoryPage::Settlements:
+            querySettlements(range, QString());
+            break;
+        case HistoryPage::Transfers:
+            queryTransfers(range, 0, QString());
+            break;
+        case HistoryPage::Recharges:
+            queryRecharges(range, QString());
+            break;
+        case HistoryPage::Exchanges:
+            queryExchanges(range, QString());
+            break;
+    }
 }
 
 void ThyglLogic::close() {
@@ -94,7 +128,12 @@ void ThyglLogic::queryMembers(const QString& name, const QString& level) {
         where << m_ctx.db().dialect().containsText(QStringLiteral("[会员姓名]"),
                                                    QStringLiteral("mc"));
     if (byLevel) where << QStringLiteral("[会员等级]=:dj");
-    QString sql = QStringLiteral("SELECT * FROM [会员信息]");
+    // The columns the list shows and prints, and the key: not the card's password nor the
+    // picture, which only the member's record window reads.
+    QString sql = QStringLiteral(
+        "SELECT [会员编号], [会员姓名], [性别], [会员卡类型], [储值卡余额], [会员等级], "
+        "[当前积分], [累计消费金额], [生日], [电话], [登记日期], [当前状态], [有效日期], [备注], "
+        "[_seq] FROM [会员信息]");
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY [_seq]");
     Dataset& list = m_ctx.dm.ADODS_hyxx;
@@ -151,15 +190,20 @@ void ThyglLogic::filterSettlements(SettlementFilter which) {
     static const QString states[] = {QString(),          code::settled, code::hung,
                                      code::freeOfCharge, code::voided,  code::recharge};
     const QString& state = states[static_cast<int>(which)];
+    openPage(HistoryPage::Settlements);
     m_ctx.dm.ADODS_hyxf.setFilter(state.isEmpty() ? Filter()
                                                   : Filter::eq(QStringLiteral("结算状态"), state));
 }
 
 void ThyglLogic::readRange(Dataset& ds, const TimeRange& range, const Filter& filter) {
-    // The end second is included: the list reads up to the next second, excluded.
+    // The end second is included: the list reads up to the next second, excluded. The
+    // stored times are the venue's wall clock: counted as UTC, no time zone is looked up and
+    // no daylight-saving gap moves them.
     ds.close();
-    ds.setParam(QStringLiteral("begintime"), QDateTime(range.fromDate, range.fromTime));
-    ds.setParam(QStringLiteral("endtime"), QDateTime(range.toDate, range.toTime).addSecs(1));
+    const QTimeZone wallClock = QTimeZone::utc();
+    ds.setParam(QStringLiteral("begintime"), QDateTime(range.fromDate, range.fromTime, wallClock));
+    ds.setParam(QStringLiteral("endtime"),
+                QDateTime(range.toDate, range.toTime, wallClock).addSecs(1));
     ds.clearFilter();
     ds.setFilter(filter);
     // Read a page at a time as the grid scrolls: a busy day or month holds hundreds of rows.

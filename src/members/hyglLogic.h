@@ -54,30 +54,45 @@ QStringList settlementFilterCaptions();  // "所有帐单", "结帐帐单", ...
 // The transfer page's kinds (ComboBox2), in list order.
 QStringList transferKinds();  // "全部转帐记录", "转出记录", "转入记录"
 
+// The member window's history pages, numbered as their tabs (the member list is tab 0).
+enum class HistoryPage { Settlements = 1, Transfers, Recharges, Exchanges };
+
 // The member window ("会员管理"): its member list and four history pages over the data
 // module's datasets ADODS_hyxx, ADODS_hyxf, ADODS_hyzz, ADODS_hycz and ADODS_dhspjl.
 class ThyglLogic {
 public:
     explicit ThyglLogic(const Context& ctx);
 
-    // ToolButton5Click: the rights check, then every page preset and opened. False (after
-    // the refusal) when the operator lacks the right.
+    // ToolButton5Click: the rights check, then the member list opened. False (after the
+    // refusal) when the operator lacks the right. A history page is read when it is first
+    // shown (or printed, or filtered), not here.
     bool open();
     // Closing the window: every page's filter removed and its list closed.
     void close();
+
+    // The range a history page opens on: today's settlements, this month's transfers,
+    // recharges and exchanges.
+    TimeRange presetRange(HistoryPage page) const;
+    Dataset& pageList(HistoryPage page) const;
+    // Whether the page holds the rows of a query since the window opened.
+    bool isRead(HistoryPage page) const { return pageList(page).isOpen(); }
+    // A page not read yet read as it opens: its preset range, every kind, no name.
+    void openPage(HistoryPage page);
 
     QStringList levelFilterItems() const;  // "所有等级" followed by every level
 
     // Page "会员基本信息维护": the members whose name contains the text typed (literally)
     // and of the level chosen, read memberListPage rows at a time as the list scrolls.
     void queryMembers(const QString& name, const QString& level);  // SpeedButton8
-    static constexpr int memberListPage = 50;
-    static constexpr int historyPage = 50;  // rows of a history page read at a time
+    // Rows read at a time: a little more than the grid shows at the window's size (about
+    // 20), so opening reads what is seen and the grid asks for more as it scrolls.
+    static constexpr int memberListPage = 25;
+    static constexpr int historyPage = 25;  // rows of a history page read at a time
     // DeleteMember: asks first (naming a positive card balance); true when the member was
     // deleted. Receipts, recharges, transfers and exchanges keep the member's number.
     bool deleteMember(const QString& number);
 
-    // Page "会员消费信息查询".
+    // Page "会员消费信息查询". A filter chosen before the page was read reads it first.
     void filterSettlements(SettlementFilter which);                      // SpeedButton10
     bool querySettlements(const TimeRange& range, const QString& name);  // SpeedButton11
     void refreshSettlements();                                           // SpeedButton12

@@ -647,6 +647,7 @@ TEST_F(Exchange, DeletingARecordGivesPointsAndStockBackExactlyOnce) {
 
     ThyglLogic members(ctx());
     ASSERT_TRUE(members.open());
+    members.openPage(HistoryPage::Exchanges);
     Dataset& records = dm().ADODS_dhspjl;
     ASSERT_EQ(records.recordCount(), 2);
 
@@ -670,6 +671,7 @@ TEST_F(Exchange, DeletingARecordGivesPointsAndStockBackExactlyOnce) {
         Context there{otherDm, otherPrompter, clock, super, board};
         ThyglLogic far(there);
         ASSERT_TRUE(far.open());
+        far.openPage(HistoryPage::Exchanges);
         ASSERT_TRUE(otherDm.ADODS_dhspjl.locate("项目编码", "101"));
         ASSERT_TRUE(far.deleteExchange());
     };

@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(MemberWindow, NeedsTheRightAndOpensEveryPagePreset) {
+TEST_F(MemberWindow, NeedsTheRightAndOpensEachPageOnItsPresetRange) {
     session.currentOperator = "小王";
     exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('小王','')");
     ThyglLogic w(ctx());
@@ -43,11 +43,20 @@ TEST_F(MemberWindow, NeedsTheRightAndOpensEveryPagePreset) {
         "('M1','甲','2026-12-01 00:00:00',100), ('M1','甲','2026-11-30 23:59:59',50)");
     settlement("ZD1", "M1", "甲", "已结帐", QDateTime(QDate(2026, 1, 1), QTime(8, 0)));
     settlement("ZD2", "M1", "甲", "已结帐", QDateTime(QDate(2026, 12, 20), QTime(8, 0)));
+    dm().ADODS_hycz.open();  // read elsewhere over the whole history
     ASSERT_TRUE(w.open());
     EXPECT_EQ(w.levelFilterItems(), QStringList({"所有等级", "普通会员", "金卡会员"}));
     EXPECT_EQ(dm().ADODS_hyxx.recordCount(), 1);
+    // the history pages are read when shown, not on opening
+    for (HistoryPage p : {HistoryPage::Settlements, HistoryPage::Transfers, HistoryPage::Recharges,
+                          HistoryPage::Exchanges})
+        EXPECT_FALSE(w.isRead(p)) << int(p);
+    w.openPage(HistoryPage::Settlements);
     EXPECT_EQ(names(dm().ADODS_hyxf, "帐单号"), QStringList({"ZD2"}));  // today, as its fields show
+    EXPECT_FALSE(w.isRead(HistoryPage::Recharges));
+    w.openPage(HistoryPage::Recharges);
     EXPECT_EQ(dm().ADODS_hycz.recordCount(), 1);  // the others from the 1st of the month
+    EXPECT_EQ(w.presetRange(HistoryPage::Exchanges).fromDate, QDate(2026, 12, 1));
     w.close();
     EXPECT_FALSE(dm().ADODS_hycz.isOpen());
     EXPECT_FALSE(dm().ADODS_hycz.isFiltered());
@@ -134,6 +143,7 @@ TEST_F(MemberWindow, DeleteAsksThenRemovesOnlyTheMemberAndKeepsItsRecordsAndRece
     const QStringList tables = {"会员充值", "会员转帐", "结帐单", "结帐状态", "兑换商品记录"};
     ThyglLogic w(ctx());
     ASSERT_TRUE(w.open());
+    w.openPage(HistoryPage::Settlements);
 
     prompter.answer(false);
     EXPECT_FALSE(w.deleteMember("M1"));
@@ -148,6 +158,7 @@ TEST_F(MemberWindow, DeleteAsksThenRemovesOnlyTheMemberAndKeepsItsRecordsAndRece
     }
     EXPECT_EQ(names(dm().ADODS_hyxx, "会员编号"), QStringList({"M2"}));
     EXPECT_EQ(dm().ADODS_hyxf.recordCount(), 2);
+    EXPECT_FALSE(w.isRead(HistoryPage::Recharges));  // a page not shown is not read by the refresh
 }
 
 // A card that still holds money is deleted only after a question naming the balance, and
@@ -186,6 +197,12 @@ TEST_F(MemberWindow, SettlementPageFiltersByKindAndByTimeRangeAndName) {
     ThyglLogic w(ctx());
     ASSERT_TRUE(w.open());
     Dataset& ds = dm().ADODS_hyxf;
+    // a filter chosen before the page was read reads today's settlements first
+    w.filterSettlements(SettlementFilter::Hung);
+    EXPECT_EQ(names(ds, "帐单号"), QStringList({"ZD2"}));
+    w.close();
+    ASSERT_TRUE(w.open());
+    w.openPage(HistoryPage::Settlements);
     EXPECT_EQ(names(ds, "帐单号"), QStringList({"ZD2", "ZD1"}));  // today's, newest first
 
     ASSERT_TRUE(w.querySettlements(TimeRange::day(today), ""));
@@ -221,6 +238,7 @@ TEST_F(MemberWindow, TransferPageFiltersByKind) {
     ASSERT_TRUE(w.open());
     const TimeRange month = TimeRange::monthToDate(QDate(2026, 12, 20));
     Dataset& ds = dm().ADODS_hyzz;
+    w.openPage(HistoryPage::Transfers);
     EXPECT_EQ(ds.recordCount(), 2);
     ASSERT_TRUE(w.queryTransfers(month, 1, ""));
     EXPECT_EQ(names(ds), QStringList({"甲"}));

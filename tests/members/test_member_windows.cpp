@@ -12,13 +12,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 using namespace lanxi;
@@ -34,6 +37,12 @@ T* child(QWidget* w, const char* name) {
     T* c = w->findChild<T*>(name);
     EXPECT_NE(c, nullptr) << name;
     return c;
+}
+
+// A click on the tab, as the cashier picks a page.
+void clickTab(QTabWidget* pages, int index) {
+    QTabBar* bar = pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
 void choose(QComboBox* box, const QString& text) {
@@ -168,6 +177,76 @@ TEST_F(MemberWindows, AddAStoredValueMemberWithPasswordAndPictureThenFindIt) {
     shoot(w.xgmmForm(), "password-change");
     w.done(QDialog::Rejected);
     EXPECT_FALSE(dm().ADODS_hyxx.isOpen());
+}
+
+// The window opens on the member list alone: a history page reads the range its fields show
+// when its tab is first clicked, and a page never shown reads nothing (unless printed).
+TEST_F(MemberWindows, AHistoryPageIsReadWhenItsTabIsFirstShown) {
+    addMember("M001", "李大海");
+    for (const auto& [bill, at, paid] : {std::tuple{"ZD202612200001", "2026-12-20 11:30:00", 115.2},
+                                         std::tuple{"ZD202612190001", "2026-12-19 21:00:00", 88.0}})
+        exec(
+            "INSERT INTO [结帐状态] ([会员编号],[会员姓名],[帐单号],[结算状态],[手牌号],"
+            "[消费金额],[实收金额],[结算时间]) VALUES ('M001','李大海',:b,'已结帐','101',:m,:m,:t)",
+            {{"b", QString(bill)}, {"m", paid}, {"t", QString(at)}});
+    exec(
+        "INSERT INTO [会员充值] ([会员编号],[会员姓名],[充值时间],[本次充值金额],[折兑后金额],"
+        "[收款人]) VALUES ('M001','李大海','2026-12-02 10:15:00',500,550,'超级用户'), "
+        "('M001','李大海','2026-11-28 10:15:00',300,300,'超级用户')");
+    Dataset* histories[] = {&dm().ADODS_hyxf, &dm().ADODS_hyzz, &dm().ADODS_hycz,
+                            &dm().ADODS_dhspjl};
+    auto read = [&] {
+        QList<bool> out;
+        for (Dataset* ds : histories) out << ds->isOpen();
+        return out;
+    };
+
+    ThyglForm w(ctx(), picker);
+    ASSERT_TRUE(w.prepare());
+    w.show();
+    EXPECT_EQ(w.pages()->currentIndex(), 0);
+    EXPECT_EQ(read(), QList<bool>({false, false, false, false}));
+
+    clickTab(w.pages(), 1);
+    ASSERT_EQ(w.pages()->currentIndex(), 1);
+    auto* settlements = child<DbGrid>(w.pages(), "DBGrid2");
+    ASSERT_EQ(settlements->model()->rowCount(), 1);  // today's, as the date fields show
+    EXPECT_EQ(settlements->cellText(0, "帐单号"), "ZD202612200001");
+    EXPECT_EQ(settlements->cellText(0, "实收金额"), "115.20");
+    EXPECT_EQ(read(), QList<bool>({true, false, false, false}));
+
+    // the fields act on the page as they did: yesterday too
+    child<QDateEdit>(w.pages(), "DateEdit1")->setDate(QDate(2026, 12, 19));
+    click(child<QToolButton>(w.pages(), "SpeedButton11"));
+    ASSERT_EQ(settlements->model()->rowCount(), 2);
+    EXPECT_EQ(settlements->cellText(1, "实收金额"), "88.00");
+    clickTab(w.pages(), 0);
+    clickTab(w.pages(), 1);  // shown again: not read again, the query stays
+    EXPECT_EQ(settlements->model()->rowCount(), 2);
+
+    // the recharge page printed before it was ever shown: this month's recharges
+    click(child<QToolButton>(w.pages(), "SpeedButton18"));
+    auto* preview = w.findChild<TVornPreview*>();
+    ASSERT_NE(preview, nullptr);
+    const QString printed = preview->report().toText();
+    EXPECT_TRUE(printed.contains("summary: 合计： | ---- | ---- | 500.00 | 550.00 | ----"))
+        << printed.toStdString();
+    preview->close();
+    EXPECT_EQ(read(), QList<bool>({true, false, true, false}));
+    clickTab(w.pages(), 3);
+    EXPECT_EQ(child<DbGrid>(w.pages(), "DBGrid4")->model()->rowCount(), 1);
+    shoot(&w, "page4-recharges-on-click");
+
+    w.done(QDialog::Rejected);
+    EXPECT_EQ(read(), QList<bool>({false, false, false, false}));
+    // opened again: the member list, the fields preset again, the pages unread
+    ASSERT_TRUE(w.prepare());
+    w.show();
+    EXPECT_EQ(read(), QList<bool>({false, false, false, false}));
+    clickTab(w.pages(), 1);
+    EXPECT_EQ(settlements->model()->rowCount(), 1);
+    EXPECT_EQ(read(), QList<bool>({true, false, false, false}));
+    w.done(QDialog::Rejected);
 }
 
 TEST_F(MemberWindows, PasswordWindowStaysOpenOnAWrongPassword) {

@@ -126,6 +126,10 @@ TEST_F(RechargeWindow, MemberWindowTransfersExchangesAndAddsALevel) {
     ASSERT_TRUE(w.prepare());
     w.show();
     Dataset& members = dm().ADODS_hyxx;
+    // the transfer page, shown once, is read again after the transfer
+    w.pages()->setCurrentIndex(2);
+    EXPECT_EQ(dm().ADODS_hyzz.recordCount(), 0);
+    w.pages()->setCurrentIndex(0);
     ASSERT_TRUE(members.locate(s("会员编号"), s("M001")));
 
     bool transferred = false;
@@ -167,6 +171,7 @@ TEST_F(RechargeWindow, MemberWindowTransfersExchangesAndAddsALevel) {
     EXPECT_EQ(dbl(s("SELECT [当前积分] FROM [会员信息] WHERE [会员编号]='M002'")), 26);
     EXPECT_DOUBLE_EQ(dbl(s("SELECT [当前库存] FROM [商品信息] WHERE [项目编码]='102'")), 198);
 
+    EXPECT_FALSE(dm().ADODS_dhspjl.isOpen());  // never shown: the exchange read nothing
     w.pages()->setCurrentIndex(4);
     ASSERT_EQ(dm().ADODS_dhspjl.recordCount(), 1);
     shot(&w, "page5-exchanged");
