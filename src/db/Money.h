@@ -44,6 +44,9 @@ private:
     qint64 m_count = 0;
 };
 
+// Typed amounts larger than this are refused as typing errors.
+inline constexpr double maxAmount = 10000000.0;
+
 // The amount rounded to cents by the rule above, as yuan: Cents(yuan).yuan().
 double roundCents(double yuan);
 

@@ -4,6 +4,8 @@
 #include "db/Query.h"
 #include "settings/CatalogRules.h"
 
+#include <QRegularExpression>
+
 namespace lanxi::settings {
 
 bool addSchemeItem(const Context& ctx, SchemeDraft& draft, const QString& itemCode,
@@ -17,6 +19,12 @@ bool addSchemeItem(const Context& ctx, SchemeDraft& draft, const QString& itemCo
     const auto ratio = readNumber(ratioText, 0);
     if (!ratio) {
         ctx.prompter.error(notANumber(ratioText));
+        return false;
+    }
+    // The checkout applies a scheme ratio with four decimals: more would not be what it charges.
+    static const QRegularExpression moreThanFour(QStringLiteral("\\.\\d{5,}\\s*$"));
+    if (moreThanFour.match(ratioText).hasMatch()) {
+        ctx.prompter.warning(QStringLiteral("打折比例最多四位小数，请重新输入！"));
         return false;
     }
     if (*ratio > 1 || *ratio < 0) {
