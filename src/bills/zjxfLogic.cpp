@@ -93,7 +93,7 @@ PickedItem withRoomPrice(const Context& ctx, const QString& category, PickedItem
 std::optional<double> parseQuantity(const Context& ctx, const QString& text, double unitPrice) {
     const QString t = text.trimmed();
     // An emptied field is a slip, not an order of nothing: it would book a 0-yuan row.
-    const std::optional<double> q = t.isEmpty() ? std::nullopt : parseMoney(t);
+    const std::optional<double> q = t.isEmpty() ? std::nullopt : readAmountText(t);
     if (!q) {
         ctx.prompter.error(QStringLiteral("消费数量“") + t + QStringLiteral("”不是有效的数字！"));
         return std::nullopt;

@@ -334,7 +334,20 @@ void TsyjzForm::BitBtn1Click() {
     accept();
 }
 
+bool TsyjzForm::amountsReadable() {
+    for (CurrencyEdit* e : {CurrencyEdit1, CurrencyEdit2}) {
+        if (!e->isEnabled()) continue;
+        if (const auto problem = amountProblem(e->value(), true)) {
+            m_ctx.prompter.error(*problem);
+            e->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 void TsyjzForm::BitBtn2Click() {
+    if (!amountsReadable()) return;
     readBack();
     const auto payment = OpenCombinedPayment(m_ctx, m_state);
     if (!payment) return;
@@ -346,6 +359,7 @@ void TsyjzForm::BitBtn2Click() {
 }
 
 void TsyjzForm::SpeedButton1Click() {
+    if (!amountsReadable()) return;
     readBack();
     TjdyhForm signOff(m_ctx, this);
     signOff.showFor(m_state);

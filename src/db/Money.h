@@ -57,6 +57,11 @@ QString formatMoney(double yuan);
 // a number.
 std::optional<double> parseMoney(const QString& text);
 
+// Reads an amount as a cashier types it: plain digits with an optional sign and at most two
+// decimals (" 12.5 ", "-3", ".5"); nothing for anything else (an exponent, a third decimal,
+// letters), so that what is kept is exactly what was typed.
+std::optional<double> readAmountText(const QString& text);
+
 // Reads an amount from text, treating anything that is not a number as 0.
 double moneyOrZero(const QString& text);
 

@@ -47,8 +47,8 @@ bool saveScheme(const Context& ctx, const SchemeDraft& d) {
         ctx.prompter.error(QStringLiteral("方案名称不能为空！"));
         return false;
     }
-    if (d.amount < 0) {
-        ctx.prompter.error(QStringLiteral("消费金额不能为负数！"));
+    if (const auto bad = negativeAmount(QStringLiteral("消费金额"), d.amount)) {
+        ctx.prompter.error(*bad);
         return false;
     }
     Connection& db = ctx.db();

@@ -133,7 +133,8 @@ TEST_P(TopUps, AreRefused) {
 INSTANTIATE_TEST_SUITE_P(Typed, TopUps,
                          ::testing::Values(TopUpCase{"-5", "续交押金不能为负数，请重新输入！"},
                                            TopUpCase{"abc", "续交押金不是有效的金额，请重新输入！"},
-                                           TopUpCase{"1e12", "续交押金过大，请重新输入！"}));
+                                           TopUpCase{"1e12", "续交押金过大，请重新输入！"},
+                                           TopUpCase{"0.005", "续交押金不是有效的金额，请重新输入！"}));
 
 TEST_F(Corrections, RegistrationNeedsAnOccupiedTagOnTheTagPage) {
     EXPECT_FALSE(prepareRegistration(*ctx, true, u("普通手牌 101")));

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(QuantityCase{"2.5", 18, true, 45}, QuantityCase{"3", 0.125, true, 0.38},
                       QuantityCase{"", 18, false, 0}, QuantityCase{"abc", 18, false, 0},
                       QuantityCase{"-1", 18, false, 0}, QuantityCase{"1e12", 18, false, 0},
-                      QuantityCase{"99999", 1e6, false, 0}));
+                      QuantityCase{"99999", 1e6, false, 0}, QuantityCase{"0.005", 18, false, 0}));
 
 TEST_F(Consumption, AnEmptiedQuantityIsRefusedNotBookedAtZero) {
     EXPECT_FALSE(add(goods("103"), " "));
