@@ -276,6 +276,22 @@ TEST_F(Corrections, ATransferMovesTheRowItsCommissionAndBothTotals) {
               u("正在为104:做足疗服务"));
 }
 
+TEST_F(Corrections, ATransferredServiceIsRemindedUnderItsNewTag) {
+    const qint64 id = book("103", "001", "1", "01");
+    const qint64 other = book("103", "001", "1", "02");
+    for (const qint64 item : {id, other})
+        exec(u("INSERT INTO [技师提醒] ([提醒内容],[消费编号],[提醒标志]) VALUES "
+               "('103:足疗 已计时45分钟！服务生:01',:b,0)"),
+             {{"b", item}});
+    const auto source = prepareTransfer(*ctx, id);
+    ASSERT_TRUE(source);
+    ASSERT_TRUE(TransferItem(*ctx, *source, u("104"))) << prompter.last().toStdString();
+    EXPECT_EQ(text(u("SELECT [提醒内容] FROM [技师提醒] WHERE [消费编号]=:b"), {{"b", id}}),
+              u("104:足疗 已计时45分钟！服务生:01"));
+    EXPECT_EQ(text(u("SELECT [提醒内容] FROM [技师提醒] WHERE [消费编号]=:b"), {{"b", other}}),
+              u("103:足疗 已计时45分钟！服务生:01"));
+}
+
 TEST_F(Corrections, ATransferBetweenTwoTagsOfOneBillKeepsTheBillsTotal) {
     const qint64 id = row("101", "果盘", 38, 1);
     ASSERT_TRUE(TransferItem(*ctx, *prepareTransfer(*ctx, id), u("102")));
