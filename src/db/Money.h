@@ -50,6 +50,10 @@ inline constexpr double maxAmount = 10000000.0;
 // The amount rounded to cents by the rule above, as yuan: Cents(yuan).yuan().
 double roundCents(double yuan);
 
+// A discount ratio as the lists show it: two decimals, or up to four when it has them
+// ("0.90", "0.875", "1.00").
+QString formatRatio(double ratio);
+
 // The amount as the counter shows it: "0.00".
 QString formatMoney(double yuan);
 

@@ -102,6 +102,33 @@ TEST_F(CheckoutWindow, DepositLargerThanTheBillIsHandedBack) {
     EXPECT_DOUBLE_EQ(dbl(s("SELECT [现金] FROM [结帐单]")), 10);
 }
 
+// A scheme ratio with three decimals is shown in the list as it is applied.
+TEST_F(CheckoutWindow, TheListShowsTheRatioApplied) {
+    setting(s("启用消费打折方案"), true);
+    exec(s("INSERT INTO [优惠方案] ([方案名称],[消费金额],[会员方案],[非会员方案]) VALUES "
+           "('百元',100,0,0)"));
+    exec(s("INSERT INTO [优惠明细] ([方案名称],[项目编码],[项目名称],[打折比例]) VALUES "
+           "('百元','001','足疗',0.875)"));
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 100);
+    TsyjzForm form(ctx());
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            auto* grid = f->findChild<DbGrid*>("DBGrid1");
+            const auto* model = grid->datasetModel();
+            QStringList row;
+            for (int c = 0; c < model->columnCount(); ++c)
+                row << model->data(model->index(0, c)).toString();
+            EXPECT_TRUE(row.contains(s("0.875"))) << row.join(s("|")).toStdString();
+            EXPECT_TRUE(row.contains(s("87.50")));
+            EXPECT_EQ(f->Label27->text(), s("12.50"));
+            f->BitBtn4->click();
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_FALSE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
+}
+
 struct TypedPayment {
     const char* typed;
     const char* message;

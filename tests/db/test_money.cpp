@@ -52,6 +52,12 @@ TEST(Money, TypedAmountsAreTakenAsTyped) {
         EXPECT_EQ(readAmountText(QString::fromUtf8(typed)), value) << typed;
 }
 
+TEST(Money, RatiosShowTheDecimalsTheyHave) {
+    const std::pair<double, const char*> cases[] = {
+        {1, "1.00"}, {0.9, "0.90"}, {0.875, "0.875"}, {0.8765, "0.8765"}, {0, "0.00"}, {0.85, "0.85"}};
+    for (const auto& [ratio, shown] : cases) EXPECT_EQ(formatRatio(ratio), shown) << ratio;
+}
+
 TEST(Formats, PatternsAndParsing) {
     const QDateTime t(QDate(2026, 2, 3), QTime(4, 5, 6));
     EXPECT_EQ(formatDateTime(t), QStringLiteral("2026-02-03 04:05:06"));
