@@ -1,6 +1,7 @@
 #include "CheckoutFixture.h"
 
 #include "checkout/Settlement.h"
+#include "checkout/jzdreportLogic.h"
 #include "db/Money.h"
 
 #include <QThread>
@@ -194,6 +195,9 @@ TEST_P(DepositCovers, TheRestIsHandedBack) {
     }
     st->payment = 0;  // as the window reads it back: nothing typed
     Context ctx1 = ctx();
+    if (*c.card) {
+        EXPECT_TRUE(checkoutReceipt(ctx1, *st).footerLines.contains(s("卡内余额:300.00")));
+    }
     ASSERT_EQ(SettleCheckout(ctx1, *st, {}), SettleOutcome::Settled);
     EXPECT_EQ(prompter.texts(),
               (QStringList{s("确定要结帐吗？"),
