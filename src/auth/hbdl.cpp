@@ -158,8 +158,13 @@ void ThbdlForm::showFigures() {
     money(Label22, "营业款总额：", f.total());
     money(Label23, "签单金额：", f.signOff);
     money(Label24, "帐面押金：", f.deposits);
-    Label26->setText(QStringLiteral("交班员工：") + m_ctx.session.currentOperator);
+    Label26->setText(QStringLiteral("交班员工：") + f.handingOver);
     showDrawerAmount();
+}
+
+void ThbdlForm::showChangedFigures(const ShiftFigures& f) {
+    m_figures = f;
+    showFigures();
 }
 
 void ThbdlForm::showDrawerAmount() {
@@ -195,12 +200,19 @@ bool ThbdlForm::ConfirmHandover() {
     bool written = false;
     m_relogin.prepare(operatorNames(m_ctx.dm));
     m_relogin.writeHandover = [this, &written] {
-        const Handover h{m_ctx.session.currentOperator, m_relogin.ComboBox1->currentText(),
-                         m_paidIn, m_floatDown};
+        const Handover h{m_figures.handingOver, m_relogin.ComboBox1->currentText(), m_paidIn,
+                         m_floatDown};
+        bool changed = false;
         written = guarded(m_ctx.prompter, false, [&] {
-            return writeHandover(m_ctx.db(), m_ctx.prompter, m_figures, h, m_ctx.clock.now())
+            return writeHandover(m_ctx.db(), m_ctx.prompter, m_figures, h, m_ctx.clock.now(),
+                                 [&](const ShiftFigures& now) {
+                                     changed = true;
+                                     showChangedFigures(now);
+                                 })
                 .has_value();
         });
+        // Figures changed and not accepted: back to the handover window to look at them.
+        if (!written && changed) m_relogin.reject();
         return written;
     };
     m_relogin.closeHandover = [this] { accept(); };
@@ -212,9 +224,15 @@ bool ThbdlForm::ConfirmHandover() {
 
 void ThbdlForm::PrintReceipt() {
     shielded(m_ctx.prompter, [&] {
+        // The receipt shows what a handover now would store: figures that changed since the
+        // window opened are shown first and the operator asked again.
+        const QDateTime now = m_ctx.clock.now();
+        const std::optional<ShiftFigures> f =
+            figuresToPrint(m_ctx.db(), m_ctx.prompter, m_figures, now,
+                           [this](const ShiftFigures& changed) { showChangedFigures(changed); });
+        if (!f) return;
         m_noRows.open();
-        showPreview(handoverReceipt(m_noRows, m_figures, m_paidIn, m_floatDown,
-                                    m_ctx.session.currentOperator, m_ctx.clock.now()),
+        showPreview(handoverReceipt(m_noRows, *f, m_paidIn, m_floatDown, f->handingOver, now),
                     this);
     });
 }

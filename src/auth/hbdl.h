@@ -68,6 +68,7 @@ public:
 private:
     void showFigures();
     void showDrawerAmount();
+    void showChangedFigures(const ShiftFigures& f);
     QWidget* currentPage();
     QWidget* historyPage();
 

@@ -6,6 +6,7 @@
 #include "db/Transaction.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace lanxi {
 
@@ -16,14 +17,16 @@ const QDateTime firstShiftStart(QDate(2000, 1, 1), QTime(0, 0, 0));
 struct Latest {
     QDateTime time;
     double handedOver = 0;
+    QString takenOverBy;
 };
 
 Latest latestHandover(Connection& c) {
-    Query q(c, QStringLiteral("SELECT [交班时间], [交接金额] FROM [交班信息] "
+    Query q(c, QStringLiteral("SELECT [交班时间], [交接金额], [接班员工] FROM [交班信息] "
                               "ORDER BY [交班时间] DESC, [_seq] DESC LIMIT 1"));
     q.exec();
-    if (!q.next()) return {firstShiftStart, 0};
-    return {q.dateTime(QStringLiteral("交班时间")), q.decimal(QStringLiteral("交接金额"))};
+    if (!q.next()) return {firstShiftStart, 0, handover::firstOperator};
+    return {q.dateTime(QStringLiteral("交班时间")), q.decimal(QStringLiteral("交接金额")),
+            q.text(QStringLiteral("接班员工"))};
 }
 
 // The figures of (start, end]; the caller holds the transaction.
@@ -32,6 +35,7 @@ ShiftFigures figuresSince(Connection& c, const Latest& latest, const QDateTime& 
     f.start = latest.time;
     f.end = end;
     f.previous = latest.handedOver;
+    f.handingOver = latest.takenOverBy;
     Query q(c, QStringLiteral("SELECT sum([现金]) AS [现金], sum([储值卡]) AS [储值卡], "
                               "sum([代金券]) AS [代金券], sum([信用卡]) AS [信用卡], "
                               "sum([签单/抹零]) AS [签单] FROM [结帐单] "
@@ -52,10 +56,20 @@ ShiftFigures figuresSince(Connection& c, const Latest& latest, const QDateTime& 
     return f;
 }
 
-std::optional<double> readAmount(const QString& text) {
+// A typed amount; nothing (after its message) when it is not one within the ceiling.
+std::optional<double> readAmount(const QString& text, Prompter& prompter) {
     static const QRegularExpression shape(QStringLiteral("^\\s*-?\\d+(\\.\\d{0,2})?\\s*$"));
-    if (!shape.match(text).hasMatch()) return std::nullopt;
-    return parseMoney(text);
+    if (!shape.match(text).hasMatch()) {
+        prompter.warning(handover::notAnAmount);
+        return std::nullopt;
+    }
+    const std::optional<double> v = parseMoney(text);
+    if (v && std::fabs(*v) > maxAmount) {
+        prompter.warning(handover::tooLarge);
+        return std::nullopt;
+    }
+    if (!v) prompter.warning(handover::notAnAmount);
+    return v;
 }
 
 }  // namespace
@@ -63,6 +77,14 @@ std::optional<double> readAmount(const QString& text) {
 void holdShiftCut(Connection& c) {
     const QString lock = c.dialect().lockTable(QStringLiteral("交班信息"), false);
     if (!lock.isEmpty()) c.run(lock);
+}
+
+bool sameFigures(const ShiftFigures& a, const ShiftFigures& b) {
+    return a.start == b.start && a.handingOver == b.handingOver &&
+           Cents(a.previous) == Cents(b.previous) && Cents(a.cash) == Cents(b.cash) &&
+           Cents(a.card) == Cents(b.card) && Cents(a.voucher) == Cents(b.voucher) &&
+           Cents(a.credit) == Cents(b.credit) && Cents(a.signOff) == Cents(b.signOff) &&
+           Cents(a.deposits) == Cents(b.deposits);
 }
 
 double ShiftFigures::total() const {
@@ -85,11 +107,8 @@ double handedOverAmount(const ShiftFigures& f, double paidIn, double floatDown) 
 }
 
 std::optional<double> checkPaidIn(const QString& text, const ShiftFigures& f, Prompter& prompter) {
-    const std::optional<double> v = readAmount(text);
-    if (!v) {
-        prompter.warning(handover::notAnAmount);
-        return std::nullopt;
-    }
+    const std::optional<double> v = readAmount(text, prompter);
+    if (!v) return std::nullopt;
     if (*v < 0) {
         prompter.warning(handover::paidInNegative);
         return std::nullopt;
@@ -102,11 +121,8 @@ std::optional<double> checkPaidIn(const QString& text, const ShiftFigures& f, Pr
 }
 
 std::optional<double> checkFloatDown(const QString& text, Prompter& prompter) {
-    const std::optional<double> v = readAmount(text);
-    if (!v) {
-        prompter.warning(handover::notAnAmount);
-        return std::nullopt;
-    }
+    const std::optional<double> v = readAmount(text, prompter);
+    if (!v) return std::nullopt;
     if (*v < 0) {
         prompter.warning(handover::floatNegative);
         return std::nullopt;
@@ -132,41 +148,62 @@ void openHandoverHistory(Dataset& list, const QDate& day, const QString& handing
 
 std::optional<ShiftFigures> writeHandover(Connection& c, Prompter& prompter,
                                           const ShiftFigures& read, const Handover& h,
-                                          const QDateTime& now) {
-    std::optional<ShiftFigures> written;
-    const bool ok = runAction(c, prompter, [&] {
-        // Settlements and recharges take the same lock, shared (holdShiftCut): a handover
-        // waits for those under way, and they wait for it.
-        const QString lock = c.dialect().lockTable(QStringLiteral("交班信息"), true);
-        if (!lock.isEmpty()) c.run(lock);
-        const Latest latest = latestHandover(c);
-        if (latest.time != read.start) {
-            prompter.warning(handover::changedElsewhere);
-            return false;
-        }
-        const ShiftFigures f = figuresSince(c, latest, now);
-        if (h.paidIn > f.total()) {
-            prompter.warning(handover::paidInTooLarge);
-            return false;
-        }
-        Query q(c, QStringLiteral(
-                       "INSERT INTO [交班信息] ([交班时间], [交班员工], [接班员工], "
-                       "[交接金额], [本班收款金额], [上交营业款], [下放营业款], [签单金额]) "
-                       "VALUES (:jbsj, :jaobyg, :jiebyg, :jjje, :skje, :sjyyk, :xfyyk, :jdje)"));
-        q.bind(QStringLiteral("jbsj"), now)
-            .bind(QStringLiteral("jaobyg"), h.handingOver)
-            .bind(QStringLiteral("jiebyg"), h.takingOver)
-            .bind(QStringLiteral("jjje"), handedOverAmount(f, h.paidIn, h.floatDown))
-            .bind(QStringLiteral("skje"), f.total())
-            .bind(QStringLiteral("sjyyk"), h.paidIn)
-            .bind(QStringLiteral("xfyyk"), h.floatDown)
-            .bind(QStringLiteral("jdje"), f.signOff);
-        q.exec();
-        written = f;
-        return true;
-    });
-    if (!ok) written.reset();
-    return written;
+                                          const QDateTime& now, const ShowFiguresFn& showChanged) {
+    ShiftFigures shown = read;
+    for (;;) {
+        std::optional<ShiftFigures> written, changed;
+        const bool ok = runAction(c, prompter, [&] {
+            // Settlements and recharges take the same lock, shared (holdShiftCut): a handover
+            // waits for those under way, and they wait for it.
+            const QString lock = c.dialect().lockTable(QStringLiteral("交班信息"), true);
+            if (!lock.isEmpty()) c.run(lock);
+            const Latest latest = latestHandover(c);
+            if (latest.time != shown.start) {
+                prompter.warning(handover::changedElsewhere);
+                return false;
+            }
+            const ShiftFigures f = figuresSince(c, latest, now);
+            if (!sameFigures(f, shown)) {
+                changed = f;
+                return false;
+            }
+            if (h.paidIn > f.total()) {
+                prompter.warning(handover::paidInTooLarge);
+                return false;
+            }
+            Query q(c, QStringLiteral(
+                           "INSERT INTO [交班信息] ([交班时间], [交班员工], [接班员工], "
+                           "[交接金额], [本班收款金额], [上交营业款], [下放营业款], [签单金额]) "
+                           "VALUES (:jbsj, :jaobyg, :jiebyg, :jjje, :skje, :sjyyk, :xfyyk, :jdje)"));
+            q.bind(QStringLiteral("jbsj"), now)
+                .bind(QStringLiteral("jaobyg"), h.handingOver)
+                .bind(QStringLiteral("jiebyg"), h.takingOver)
+                .bind(QStringLiteral("jjje"), handedOverAmount(f, h.paidIn, h.floatDown))
+                .bind(QStringLiteral("skje"), f.total())
+                .bind(QStringLiteral("sjyyk"), h.paidIn)
+                .bind(QStringLiteral("xfyyk"), h.floatDown)
+                .bind(QStringLiteral("jdje"), f.signOff);
+            q.exec();
+            written = f;
+            return true;
+        });
+        if (ok) return written;
+        if (!changed) return std::nullopt;
+        // Asked outside the transaction: nothing waits on the operator's answer.
+        shown = *changed;
+        if (showChanged) showChanged(shown);
+        if (!prompter.question(handover::figuresChanged)) return std::nullopt;
+    }
+}
+
+std::optional<ShiftFigures> figuresToPrint(Connection& c, Prompter& prompter,
+                                           const ShiftFigures& shown, const QDateTime& now,
+                                           const ShowFiguresFn& showChanged) {
+    const ShiftFigures f = currentShift(c, now);
+    if (sameFigures(f, shown)) return shown;
+    if (showChanged) showChanged(f);
+    if (!prompter.question(handover::figuresChanged)) return std::nullopt;
+    return f;
 }
 
 }  // namespace lanxi

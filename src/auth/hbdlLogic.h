@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace lanxi {
@@ -21,8 +22,11 @@ struct ShiftFigures {
     double credit = 0;
     double signOff = 0;    // 签单金额
     double deposits = 0;   // 帐面押金: deposits of the open bills
+    QString handingOver;   // 交班员工: who took over at the latest handover, or "超级用户"
     double total() const;  // 营业款总额: previous + cash + voucher + credit
 };
+// Whether two readings of a shift show the same figures (the moment read aside).
+bool sameFigures(const ShiftFigures& a, const ShiftFigures& b);
 
 // The shift's figures as of now, read in one transaction so they agree with each other.
 ShiftFigures currentShift(Connection& connection, const QDateTime& now);
@@ -38,7 +42,7 @@ std::optional<double> checkPaidIn(const QString& text, const ShiftFigures& f, Pr
 std::optional<double> checkFloatDown(const QString& text, Prompter& prompter);
 
 struct Handover {
-    QString handingOver;  // the operator logged in
+    QString handingOver;  // 交班员工 as the window shows it
     QString takingOver;   // chosen in the re-login window
     double paidIn = 0;
     double floatDown = 0;
@@ -48,10 +52,20 @@ struct Handover {
 // again inside the transaction, after the lock that settlements also take, so a settlement
 // made while the window was open falls in exactly one shift. When another station handed
 // over since the window opened (the latest handover is no longer `read.start`), nothing is
-// written and the operator is told. Returns the figures written.
+// written and the operator is told. When the figures are no longer the ones shown (a
+// settlement made meanwhile), nothing is written: `showChanged` shows the new figures and
+// the operator is asked again (handover::figuresChanged); only figures the operator saw
+// are stored. Returns the figures written.
+using ShowFiguresFn = std::function<void(const ShiftFigures&)>;
 std::optional<ShiftFigures> writeHandover(Connection& connection, Prompter& prompter,
                                           const ShiftFigures& read, const Handover& h,
-                                          const QDateTime& now);
+                                          const QDateTime& now,
+                                          const ShowFiguresFn& showChanged = {});
+// The figures to print at `now`: when they are no longer the ones shown, `showChanged`
+// shows them and the operator is asked whether to go on with them; nothing when not.
+std::optional<ShiftFigures> figuresToPrint(Connection& connection, Prompter& prompter,
+                                           const ShiftFigures& shown, const QDateTime& now,
+                                           const ShowFiguresFn& showChanged);
 
 // Taken first, inside its transaction and before it reads its time, by every action that
 // writes takings a shift counts (a settlement, a recharge): shared, so such actions run side
@@ -72,6 +86,10 @@ inline const QString paidInNegative = QStringLiteral("上交营业款不能为�
 inline const QString paidInTooLarge = QStringLiteral("上交营业款不能大于营业款总额！");
 inline const QString floatNegative = QStringLiteral("下放营业款不能为负数！");
 inline const QString notAnAmount = QStringLiteral("请输入正确的金额（最多两位小数）！");
+inline const QString tooLarge = QStringLiteral("金额过大，请重新输入！");
+inline const QString figuresChanged =
+    QStringLiteral("交班数字已有变化（期间有新的收款），已按最新数字显示，请核对。\r是否按新的数字继续？");
+inline const QString firstOperator = QStringLiteral("超级用户");
 }  // namespace handover
 
 }  // namespace lanxi

@@ -5,6 +5,21 @@
 
 namespace lanxi::bills {
 
+void retagServiceReminders(Connection& db, const QString& bill, const QString& fromTag,
+                           const QString& toTag) {
+    const QString oldLead = fromTag + QLatin1Char(':');
+    Query q(db, QStringLiteral("UPDATE [技师提醒] SET [提醒内容]=:xq || substr([提醒内容], :cd) "
+                               "WHERE [提醒标志]=0 AND instr([提醒内容], :jq)=1 AND [消费编号] IN "
+                               "(SELECT [编号] FROM [顾客消费] WHERE [帐单号]=:zdh AND "
+                               "[手牌号]=:sph)"));
+    q.bind(QStringLiteral("xq"), QString(toTag + QLatin1Char(':')))
+        .bind(QStringLiteral("cd"), int(oldLead.size()) + 1)
+        .bind(QStringLiteral("jq"), oldLead)
+        .bind(QStringLiteral("zdh"), bill)
+        .bind(QStringLiteral("sph"), toTag);
+    q.exec();
+}
+
 qint64 insertItem(Connection& db, const BillItem& item) {
     Query q(
         db,

@@ -36,6 +36,11 @@ void addToVisit(Connection& db, const BillItem& item, qint64 itemId = 0);
 // a tag's items ends with this.
 void recomputeTagTotal(Connection& db, const QString& bill, const QString& tag);
 
+// After items moved from `fromTag` to `toTag` of `bill`: the service reminders still to
+// come of the items now there name the tag they are on.
+void retagServiceReminders(Connection& db, const QString& bill, const QString& fromTag,
+                           const QString& toTag);
+
 // The bill and tag pairs an action touched, recomputed together at its end.
 class TouchedTotals {
 public:

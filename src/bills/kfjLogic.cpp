@@ -416,6 +416,7 @@ bool SwapTagOrRoom(const Context& ctx, const QString& mode, const QString& oldEn
                 for (auto it = move.cbegin(); it != move.cend(); ++it) q.bind(it.key(), it.value());
                 q.exec();
             }
+            retagServiceReminders(db, bill, from.number, to.number);
         }
         // The new entry must still be free now.
         if (!changePlaceState(db, mode, to.kind, to.number, code::stateFree, code::stateOccupied)) {

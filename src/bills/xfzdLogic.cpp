@@ -146,6 +146,7 @@ bool TransferItem(const Context& ctx, const TransferSource& source, const QStrin
             .bind(QStringLiteral("mbsp"), target)
             .bind(QStringLiteral("bjbh"), source.itemId);
         commission.exec();
+        retagServiceReminders(db, targetBill, source.tag, target);
         recomputeTagTotal(db, source.bill, source.tag);
         recomputeTagTotal(db, targetBill, target);
         return true;

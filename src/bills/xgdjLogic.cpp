@@ -37,7 +37,13 @@ std::optional<Registration> prepareRegistration(const Context& ctx, bool roomPag
 bool ModifyRegistration(const Context& ctx, const Registration& registration,
                         const QString& topUpText, const QString& remark) {
     const QString typed = topUpText.trimmed();
-    const std::optional<double> read = typed.isEmpty() ? 0.0 : parseMoney(typed);
+    const std::optional<double> number = typed.isEmpty() ? 0.0 : parseMoney(typed);
+    if (number && std::fabs(*number) > maxAmount) {
+        ctx.prompter.error(xgdjText::hugeTopUp);
+        return false;
+    }
+    // Only an amount as typed (at most two decimals) is kept: nothing else is rounded into one.
+    const std::optional<double> read = typed.isEmpty() ? 0.0 : readAmountText(typed);
     if (!read) {
         ctx.prompter.error(xgdjText::badTopUp);
         return false;

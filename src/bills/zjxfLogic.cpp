@@ -37,7 +37,26 @@ QString roomHeldMessage(const QString& tag) {
            QStringLiteral("占用！\n若要向此房间追加手牌请在该房间操作！");
 }
 
+// What the open bills have booked of a goods item and not yet settled: its sales and gifts
+// less its returns, as checkout will take them from the stock.
+double bookedOnOpenBills(Connection& db, const QString& goods) {
+    return Query::scalar(db,
+                         QStringLiteral("SELECT sum([消费数量]) FROM [顾客消费] WHERE [消费项目] IN "
+                                        "(:xm, :th, :zs)"),
+                         {{QStringLiteral("xm"), goods},
+                          {QStringLiteral("th"), QString(goods + code::suffixReturned)},
+                          {QStringLiteral("zs"), QString(goods + code::suffixFree)}})
+        .toDouble();
+}
+
 }  // namespace
+
+QString stockQuestion(double stock, double booked) {
+    QString text = QStringLiteral("库存不足，当前库存") + QString::number(stock);
+    if (Cents(booked) != Cents())
+        text += QStringLiteral("，未结帐单已点") + QString::number(booked);
+    return text + QStringLiteral("，是否继续？");
+}
 
 std::optional<ConsumptionTarget> prepareConsumption(const Context& ctx, bool roomPageShown,
                                                     const QString& caption) {
@@ -93,7 +112,7 @@ PickedItem withRoomPrice(const Context& ctx, const QString& category, PickedItem
 std::optional<double> parseQuantity(const Context& ctx, const QString& text, double unitPrice) {
     const QString t = text.trimmed();
     // An emptied field is a slip, not an order of nothing: it would book a 0-yuan row.
-    const std::optional<double> q = t.isEmpty() ? std::nullopt : parseMoney(t);
+    const std::optional<double> q = t.isEmpty() ? std::nullopt : readAmountText(t);
     if (!q) {
         ctx.prompter.error(QStringLiteral("消费数量“") + t + QStringLiteral("”不是有效的数字！"));
         return std::nullopt;
@@ -137,11 +156,13 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
                 stock = q.decimal(QStringLiteral("当前库存"));
         }
     }
-    // Checkout lowers the stock by what was booked, so a quantity above it is caught here.
-    if (stock && *quantity > *stock &&
-        !ctx.prompter.question(QStringLiteral("库存不足，当前库存") + QString::number(*stock) +
-                               QStringLiteral("，是否继续？")))
-        return false;
+    // Checkout lowers the stock by what was booked, so a quantity above what is left of it
+    // once the open bills are settled is caught here.
+    if (stock) {
+        const double booked = bookedOnOpenBills(db, picked->name);
+        if (*quantity > *stock - booked && !ctx.prompter.question(stockQuestion(*stock, booked)))
+            return false;
+    }
     bool needsStaff = false;
     KindTerms roomType;
     if (!category.isEmpty()) {

@@ -50,6 +50,10 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
              const std::optional<PickedItem>& item, const QString& quantityText,
              const TechnicianChooser& chooseTechnician, const TimeCharges& charges = {});
 
+// The question asked before booking more of a stocked goods item than its stock less what
+// the open bills have booked of it.
+QString stockQuestion(double stock, double booked);
+
 // "赠单" on the bill grid's row (its 编号; 0 when the grid is empty).
 bool GiveItemFree(const Context& ctx, const ConsumptionTarget& target, qint64 itemId);
 

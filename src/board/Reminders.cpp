@@ -196,8 +196,12 @@ TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view) {
             db,
             QStringLiteral(
                 "UPDATE [预订包间] SET [预订状态]=:ydzt WHERE [编号]=:bh AND [预订状态]=:dqzt"));
-        Query releasePlace(db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt WHERE [名称]=:mc "
-                                              "AND [编号]=:bh AND [状态]=:dqzt"));
+        // Nor is one still held by another reservation of it.
+        Query releasePlace(
+            db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt WHERE [名称]=:mc AND [编号]=:bh "
+                               "AND [状态]=:dqzt AND NOT EXISTS (SELECT 1 FROM [预订包间] WHERE "
+                               "[预订房间类型]=:ydlx AND [预订房间编号]=:ydbh AND "
+                               "[预订状态]=:ydzt)"));
         for (const Lapsed& l : lapsed) {
             if (endReservation.bind(QStringLiteral("ydzt"), code::reservationEnded)
                     .bind(QStringLiteral("bh"), l.id)
@@ -208,6 +212,9 @@ TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view) {
                                   .bind(QStringLiteral("mc"), l.kind)
                                   .bind(QStringLiteral("bh"), l.number)
                                   .bind(QStringLiteral("dqzt"), code::stateReserved)
+                                  .bind(QStringLiteral("ydlx"), l.kind)
+                                  .bind(QStringLiteral("ydbh"), l.number)
+                                  .bind(QStringLiteral("ydzt"), code::reservationActive)
                                   .exec();
             ++result.reservationsReleased;
             if (freed == 0) continue;

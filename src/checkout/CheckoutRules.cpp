@@ -178,6 +178,29 @@ void applyRatio(QVector<WorkRow>& rows, double ratio) {
     }
 }
 
+void restoreBillPricing(Connection& db, QVector<WorkRow>& rows) {
+    QHash<qint64, QPair<double, double>> billed;
+    Query q(db, QStringLiteral(
+                    "SELECT [编号], [打折比例], [消费金额] FROM [顾客消费] WHERE [编号]=:bh"));
+    for (const WorkRow& r : rows) {
+        if (r.isReserved()) continue;
+        q.bind(QStringLiteral("bh"), r.itemId);
+        q.exec();
+        if (q.next())
+            billed.insert(r.itemId, {roundCents(q.decimal(QStringLiteral("打折比例"))),
+                                     roundCents(q.decimal(QStringLiteral("消费金额")))});
+    }
+    for (WorkRow& r : rows) {
+        if (r.isReserved() || !billed.contains(r.itemId)) continue;
+        r.ratio = billed[r.itemId].first;
+        r.amount = billed[r.itemId].second;
+    }
+}
+
+double schemeRatio(double stored) {
+    return std::round(stored * 10000.0) / 10000.0;
+}
+
 bool ruleApplies(bool memberFlag, bool otherFlag, Guest guest) {
     if (!memberFlag && !otherFlag) return true;
     return guest == Guest::Member ? memberFlag : otherFlag;
@@ -217,7 +240,8 @@ bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest gu
     for (WorkRow& r : rows) {
         // A returned or given row takes the ratio of its sale, so a return refunds no more
         // than the discounted sale cost.
-        r.ratio = roundCents(ratios.value(goodsName(r.item), r.ratio));
+        const auto found = ratios.constFind(goodsName(r.item));
+        r.ratio = found == ratios.constEnd() ? r.ratio : schemeRatio(*found);
         r.amount = roundCents(r.price * r.quantity * r.ratio);
     }
     return true;

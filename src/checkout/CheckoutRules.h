@@ -72,6 +72,11 @@ QVector<PricedItem> fillWorkList(Connection& db, const QString& billNumber, cons
 // Who the guest is for the member flags of rules 2, 3 and the schemes.
 enum class Guest { Ordinary, Member };
 
+// Gives every row other than the reserved items back the ratio and amount its bill item has
+// in 顾客消费 (a row whose item is gone keeps what it has).
+void restoreBillPricing(Connection& db, QVector<WorkRow>& rows);
+// A scheme ratio as it is applied: the stored ratio to four decimals.
+double schemeRatio(double stored);
 // Sets one ratio on every row except the reserved items and reprices them.
 void applyRatio(QVector<WorkRow>& rows, double ratio);
 // The goods name of a bill item: the name without its "(退)" / "(赠)" suffix.

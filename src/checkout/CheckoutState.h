@@ -89,7 +89,4 @@ inline const QString hungCaption = QStringLiteral("挂帐单结帐");
 // The ratio as Label24 shows it: "无" for 1, otherwise the shortest decimal form ("0.85").
 QString ratioDisplay(double ratio);
 
-// Typed amounts larger than this are refused as typing errors.
-inline constexpr double maxAmount = 10000000.0;
-
 }  // namespace lanxi

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <QVariantList>
+#include <cmath>
 
 namespace lanxi {
 
@@ -48,6 +49,10 @@ std::optional<qint64> voucherNumber(const QString& text) {
 }
 
 VoucherField valueProblem(const Context& ctx, double value) {
+    if (!std::isfinite(value)) {
+        ctx.prompter.error(QStringLiteral("请输入正确的金额！"));
+        return VoucherField::Value;
+    }
     if (Cents(value).isZero()) {
         ctx.prompter.error(djqglText::zeroValue);
         return VoucherField::Value;

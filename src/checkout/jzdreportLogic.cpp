@@ -6,6 +6,8 @@
 #include "db/Money.h"
 #include "db/Query.h"
 
+#include <algorithm>
+
 namespace lanxi {
 
 namespace {
@@ -32,7 +34,9 @@ CheckoutReceipt receiptOf(Context& ctx, const CheckoutState& s) {
                       QStringLiteral("收 银 员:") + ctx.session.currentOperator,
                       QStringLiteral("收银时间:") +
                           ctx.clock.now().toString(QStringLiteral("yy-MM-dd HH:mm:ss"))};
-    const double balance = s.memberCardKind == code::cardStored ? s.cardBalance - s.collect : 0.0;
+    // The card pays what the deposit leaves to collect, never less than nothing.
+    const double balance =
+        s.memberCardKind == code::cardStored ? s.cardBalance - std::max(s.collect, 0.0) : 0.0;
     r.footerLines = {QStringLiteral("合计:") + formatMoney(s.amount),
                      QStringLiteral("优惠:") + formatMoney(s.discount),
                      QStringLiteral("实收:") + formatMoney(s.collect),

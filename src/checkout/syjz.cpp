@@ -40,8 +40,9 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     DBGrid1 = named(new DbGrid(this), "DBGrid1");
     DBGrid1->setDataset(&m_ctx.dm.ADODS_tmpjzd);
     DBGrid1->setRowSelect(true);
-    DBGrid1->setMoneyColumns({QStringLiteral("项目单价"), QStringLiteral("打折比例"),
-                              QStringLiteral("消费数量"), QStringLiteral("消费金额")});
+    DBGrid1->setMoneyColumns(
+        {QStringLiteral("项目单价"), QStringLiteral("消费数量"), QStringLiteral("消费金额")});
+    DBGrid1->setRatioColumns({QStringLiteral("打折比例")});
     DBGrid1->setColumnWidths({{QStringLiteral("手牌号"), 60},
                               {QStringLiteral("消费项目"), 100},
                               {QStringLiteral("项目单价"), 60},
@@ -334,7 +335,20 @@ void TsyjzForm::BitBtn1Click() {
     accept();
 }
 
+bool TsyjzForm::amountsReadable() {
+    for (CurrencyEdit* e : {CurrencyEdit1, CurrencyEdit2}) {
+        if (!e->isEnabled()) continue;
+        if (const auto problem = amountProblem(e->value(), true)) {
+            m_ctx.prompter.error(*problem);
+            e->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 void TsyjzForm::BitBtn2Click() {
+    if (!amountsReadable()) return;
     readBack();
     const auto payment = OpenCombinedPayment(m_ctx, m_state);
     if (!payment) return;
@@ -346,6 +360,7 @@ void TsyjzForm::BitBtn2Click() {
 }
 
 void TsyjzForm::SpeedButton1Click() {
+    if (!amountsReadable()) return;
     readBack();
     TjdyhForm signOff(m_ctx, this);
     signOff.showFor(m_state);

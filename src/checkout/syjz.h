@@ -88,6 +88,8 @@ protected:
 
 private:
     void showState();
+    // Whether the amount fields hold amounts the checkout can use; otherwise says why.
+    bool amountsReadable();
     void readBack();
     void endingClicked(QCheckBox* box, Ending ending);
     void reloadList();

@@ -48,8 +48,11 @@ void showTotals(CheckoutState& s) {
 
 void setPaymentForMode(CheckoutState& s) {
     if (s.storedValueMode()) {
-        s.payment = s.collect;
-        s.change = 0;
+        // A deposit larger than the bill is handed back in cash: the card is never charged
+        // a negative amount.
+        const bool depositCovers = Cents(s.collect) < Cents();
+        s.payment = depositCovers ? 0.0 : s.collect;
+        s.change = depositCovers ? roundCents(-s.collect) : 0.0;
     } else {
         s.payment = 0;
         s.change = roundCents(-s.collect);
@@ -186,7 +189,8 @@ std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest&
     s.ratioText = ratioDisplay(shownRatio);
     s.deposit = roundCents(deposit);
     s.discount = priced.discount;
-    s.change = 0;
+    // What the deposit leaves over is the cashier's to hand back.
+    s.change = Cents(priced.collect) < Cents() ? roundCents(-priced.collect) : 0.0;
     s.memberEntry = syjz::ordinaryGuest;
     s.collect = priced.collect;
     s.payment = 0;
@@ -302,6 +306,10 @@ MemberOutcome applyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
     Priced priced{0, 0};
     const bool ok = runAction(db, ctx.prompter, [&] {
         QVector<WorkRow> rows = readWorkList(db);
+        // Preparation priced an unidentified guest: a ratio it gave by a rule the venue
+        // flagged for ordinary guests never stays on a member's bill. The member's rule
+        // starts from the bill's own prices.
+        if (settings.amountDiscount || settings.schemes) restoreBillPricing(db, rows);
         double q = s.signOffAmount;
         if (settings.amountDiscount) {
             if (ruleApplies(settings.amountDiscountMembers, settings.amountDiscountOthers,
@@ -407,7 +415,7 @@ bool applyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString&
     s.due = roundCents(s.due + after - before);
     s.collect = roundCents(s.collect - before + after);
     s.listHeading = s.tagDisplay + syjz::listSuffix + formatMoney(s.due);
-    if (s.storedValueMode()) s.payment = s.collect;
+    if (s.storedValueMode()) setPaymentForMode(s);
     AmountsChanged(s);
     s.ratioPanelVisible = false;
     return true;
@@ -511,13 +519,16 @@ SettleOutcome settleCheckout(Context& ctx, CheckoutState& s, const OpenRechargeF
     const QString number = WriteSettlement(ctx, s, f);
     if (number.isEmpty()) return SettleOutcome::Refused;
     if (written) *written = number;
-    // What the cashier hands back: the change, or the deposit of a bill that is not paid.
-    if (normal && !cardPays && Cents(s.change) > Cents())
-        ctx.prompter.information(syjzText::changeDue + Cents(s.change).text() +
-                                 QStringLiteral("元"));
-    if ((s.ending == Ending::Free || s.ending == Ending::Void) && Cents(s.deposit) > Cents())
-        ctx.prompter.warning(syjzText::depositBack + Cents(s.deposit).text() +
-                             QStringLiteral("元！"));
+    // What the cashier hands back: the change (what was paid beyond the amount to collect,
+    // or what the deposit leaves over), or the deposit of a bill that is not paid now.
+    const Cents paid = s.storedValueMode() ? Cents() : Cents(s.payment);
+    const Cents handBack = normal && !cardPays ? paid - Cents(s.collect) : Cents();
+    if (handBack > Cents())
+        ctx.prompter.information(syjzText::changeDue + handBack.text() + QStringLiteral("元"));
+    if (!normal && Cents(s.deposit) > Cents())
+        ctx.prompter.warning((s.ending == Ending::Hang ? syjzText::hungDepositBack
+                                                       : syjzText::depositBack) +
+                             Cents(s.deposit).text() + QStringLiteral("元！"));
     return SettleOutcome::Settled;
 }
 }  // namespace

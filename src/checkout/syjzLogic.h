@@ -91,6 +91,7 @@ inline const QString hangNeedsMember = QStringLiteral("请输入要挂帐的会�
 inline const QString paymentShort = QStringLiteral("付款金额不足，不能结帐！");
 inline const QString changeDue = QStringLiteral("结帐成功，请找零：");
 inline const QString depositBack = QStringLiteral("此帐单未收款，请退还顾客押金：");
+inline const QString hungDepositBack = QStringLiteral("此帐单已挂帐，请退还顾客押金：");
 inline const QString cardShort = QStringLiteral("储值卡余额不足，不能结帐，要充值吗？");
 inline const QString badAmount = QStringLiteral("请输入正确的金额！");
 inline const QString negativeAmount = QStringLiteral("金额不能为负数，请重新输入！");

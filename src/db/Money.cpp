@@ -1,5 +1,7 @@
 #include "db/Money.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace lanxi {
@@ -42,6 +44,20 @@ std::optional<double> parseMoney(const QString& text) {
     const double v = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+QString formatRatio(double ratio) {
+    QString text = QString::number(std::round(ratio * 10000.0) / 10000.0, 'f', 4);
+    while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 3)
+        text.chop(1);
+    return text == QStringLiteral("-0.00") ? QStringLiteral("0.00") : text;
+}
+
+std::optional<double> readAmountText(const QString& text) {
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*[-+]?(\\d+(\\.\\d{0,2})?|\\.\\d{1,2})\\s*$"));
+    if (!shape.match(text).hasMatch()) return std::nullopt;
+    return parseMoney(text);
 }
 
 double moneyOrZero(const QString& text) {

@@ -44,8 +44,15 @@ private:
     qint64 m_count = 0;
 };
 
+// Typed amounts larger than this are refused as typing errors.
+inline constexpr double maxAmount = 10000000.0;
+
 // The amount rounded to cents by the rule above, as yuan: Cents(yuan).yuan().
 double roundCents(double yuan);
+
+// A discount ratio as the lists show it: two decimals, or up to four when it has them
+// ("0.90", "0.875", "1.00").
+QString formatRatio(double ratio);
 
 // The amount as the counter shows it: "0.00".
 QString formatMoney(double yuan);
@@ -53,6 +60,11 @@ QString formatMoney(double yuan);
 // Reads an amount back from its text ("12.50", " 3 ", "-1.2"); nothing for text that is not
 // a number.
 std::optional<double> parseMoney(const QString& text);
+
+// Reads an amount as a cashier types it: plain digits with an optional sign and at most two
+// decimals (" 12.5 ", "-3", ".5"); nothing for anything else (an exponent, a third decimal,
+// letters), so that what is kept is exactly what was typed.
+std::optional<double> readAmountText(const QString& text);
 
 // Reads an amount from text, treating anything that is not a number as 0.
 double moneyOrZero(const QString& text);

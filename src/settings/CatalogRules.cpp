@@ -1,5 +1,9 @@
 #include "settings/CatalogRules.h"
 
+#include "db/Money.h"
+
+#include <cmath>
+
 #include "app/Action.h"
 #include "db/Codes.h"
 #include "db/Query.h"
@@ -34,6 +38,7 @@ bool isBillingCode(const QString& name) {
 }
 
 std::optional<QString> negativeAmount(const QString& field, double value) {
+    if (!std::isfinite(value)) return QStringLiteral("请输入正确的") + field + QStringLiteral("！");
     if (value < 0) return field + QStringLiteral("不能为负数！");
     return std::nullopt;
 }

@@ -4,6 +4,8 @@
 #include "db/Query.h"
 #include "settings/CatalogRules.h"
 
+#include <QRegularExpression>
+
 namespace lanxi::settings {
 
 bool addSchemeItem(const Context& ctx, SchemeDraft& draft, const QString& itemCode,
@@ -17,6 +19,12 @@ bool addSchemeItem(const Context& ctx, SchemeDraft& draft, const QString& itemCo
     const auto ratio = readNumber(ratioText, 0);
     if (!ratio) {
         ctx.prompter.error(notANumber(ratioText));
+        return false;
+    }
+    // The checkout applies a scheme ratio with four decimals: more would not be what it charges.
+    static const QRegularExpression moreThanFour(QStringLiteral("\\.\\d{5,}\\s*$"));
+    if (moreThanFour.match(ratioText).hasMatch()) {
+        ctx.prompter.warning(QStringLiteral("打折比例最多四位小数，请重新输入！"));
         return false;
     }
     if (*ratio > 1 || *ratio < 0) {
@@ -39,8 +47,8 @@ bool saveScheme(const Context& ctx, const SchemeDraft& d) {
         ctx.prompter.error(QStringLiteral("方案名称不能为空！"));
         return false;
     }
-    if (d.amount < 0) {
-        ctx.prompter.error(QStringLiteral("消费金额不能为负数！"));
+    if (const auto bad = negativeAmount(QStringLiteral("消费金额"), d.amount)) {
+        ctx.prompter.error(*bad);
         return false;
     }
     Connection& db = ctx.db();

@@ -7,6 +7,7 @@
 #include "app/kit/MessagePrompter.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -148,6 +149,45 @@ INSTANTIATE_TEST_SUITE_P(Texts, CurrencyEditTest,
                                            MoneyCase{" 3 ", 3.0, "3.00"},
                                            MoneyCase{"", 0.0, "0.00"},
                                            MoneyCase{"-1.2", -1.2, "-1.20"}));
+
+struct TypedCase {
+    const char* typed;
+    double value;  // NaN: not an amount
+    const char* afterLeaving;
+};
+
+class CurrencyEditTyping : public ::testing::TestWithParam<TypedCase> {};
+
+// Whatever is typed is shown as typed; leaving the field puts an amount in the "0.00" form
+// and leaves anything else alone, for the check that uses it to refuse.
+TEST_P(CurrencyEditTyping, ShowsExactlyWhatWasTyped) {
+    const TypedCase& c = GetParam();
+    QWidget window;
+    auto* e = new CurrencyEdit(&window);
+    auto* other = new QLineEdit(&window);
+    window.show();
+    e->setFocus();
+    ASSERT_TRUE(waitFor([&] { return e->hasFocus(); }));
+    e->selectAll();
+    QTest::keyClicks(e, c.typed);
+    EXPECT_EQ(e->text(), c.typed);
+    if (std::isnan(c.value))
+        EXPECT_TRUE(std::isnan(e->value()));
+    else
+        EXPECT_DOUBLE_EQ(e->value(), c.value);
+    other->setFocus();
+    ASSERT_TRUE(waitFor([&] { return other->hasFocus(); }));
+    EXPECT_EQ(e->text(), c.afterLeaving);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CurrencyEditTyping,
+    ::testing::Values(TypedCase{"1e309", std::nan(""), "1e309"},
+                      TypedCase{"99999999999", 99999999999.0, "99999999999"},
+                      TypedCase{"0.005", std::nan(""), "0.005"},
+                      TypedCase{"12abc", std::nan(""), "12abc"},
+                      TypedCase{"12.5", 12.5, "12.50"},
+                      TypedCase{"10000000", 10000000.0, "10000000.00"}));
 
 TEST(Edits, PasswordIsMaskedAndClockShowsTheClocksTime) {
     PasswordEdit p;

@@ -69,6 +69,48 @@ TEST_F(Handovers, ASettlementWhileTheWindowIsOpenFallsInExactlyOneShift) {
     EXPECT_DOUBLE_EQ(next.total(), 42);  // 35 carried over + 7
 }
 
+// What is stored is what the operator saw: figures changed since the window opened are
+// shown and asked about again before anything is written; the print asks the same.
+TEST_F(Handovers, ChangedFiguresAreShownAndAskedAgain) {
+    settle("2026-12-20 09:00:00", 10);
+    const ShiftFigures opened = currentShift(db(), at("2026-12-20 14:00:00"));
+    settle("2026-12-20 14:03:00", 5);
+    QVector<double> shown;
+    const auto show = [&](const ShiftFigures& f) { shown << f.total(); };
+    prompter.answer(false);
+    EXPECT_FALSE(figuresToPrint(db(), prompter, opened, at("2026-12-20 14:04:00"), show));
+    prompter.answer(false);
+    EXPECT_FALSE(writeHandover(db(), prompter, opened, by("小王"), at("2026-12-20 14:05:00"), show));
+    EXPECT_EQ(prompter.texts(), QStringList(2, handover::figuresChanged));
+    EXPECT_EQ(shown, (QVector<double>{15, 15}));
+    EXPECT_EQ(scalar("SELECT count(*) FROM [交班信息]").toInt(), 0);
+    // Unchanged figures are printed and written without a question.
+    prompter.clear();
+    const ShiftFigures now = currentShift(db(), at("2026-12-20 14:06:00"));
+    const auto printed = figuresToPrint(db(), prompter, now, at("2026-12-20 14:07:00"), show);
+    ASSERT_TRUE(printed);
+    EXPECT_DOUBLE_EQ(printed->total(), 15);
+    const auto written =
+        writeHandover(db(), prompter, now, by("小王"), at("2026-12-20 14:08:00"), show);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    EXPECT_DOUBLE_EQ(scalar("SELECT [本班收款金额] FROM [交班信息]").toDouble(), 15);
+}
+
+// The operator handing over is the one who took over at the latest handover.
+TEST_F(Handovers, TheOperatorHandingOverIsTheLatestToTakeOver) {
+    EXPECT_EQ(currentShift(db(), at("2026-12-20 14:00:00")).handingOver, "超级用户");
+    const ShiftFigures first = currentShift(db(), at("2026-12-20 14:00:00"));
+    ASSERT_TRUE(writeHandover(db(), prompter, first, {first.handingOver, "小王", 0, 0},
+                              at("2026-12-20 14:00:00")));
+    const ShiftFigures second = currentShift(db(), at("2026-12-20 20:00:00"));
+    EXPECT_EQ(second.handingOver, "小王");
+    ASSERT_TRUE(writeHandover(db(), prompter, second, {second.handingOver, "小李", 0, 0},
+                              at("2026-12-20 20:00:00")));
+    EXPECT_EQ(scalar("SELECT [交班员工] FROM [交班信息] ORDER BY [交班时间] DESC").toString(),
+              "小王");
+}
+
 TEST_F(Handovers, TwoConfirmsOfOneShiftWriteOneRecord) {
     const ShiftFigures opened = currentShift(db(), at("2026-12-20 14:00:00"));
     auto other = m_db->openAnother();
@@ -97,6 +139,8 @@ TEST_F(Handovers, EnteredAmountsAreChecked) {
         {"1.234", std::nullopt, handover::notAnAmount},
         {"abc", std::nullopt, handover::notAnAmount},
         {"", std::nullopt, handover::notAnAmount},
+        {"99999999999999999999", std::nullopt, handover::tooLarge},
+        {"1e3", std::nullopt, handover::notAnAmount},
     };
     for (const Case& c : cases) {
         prompter.clear();
@@ -106,6 +150,9 @@ TEST_F(Handovers, EnteredAmountsAreChecked) {
     EXPECT_EQ(checkFloatDown("-0.01", prompter), std::nullopt);
     EXPECT_EQ(prompter.last(), handover::floatNegative);
     EXPECT_EQ(checkFloatDown("5000", prompter), 5000.0);
+    EXPECT_EQ(checkFloatDown("10000000.00", prompter), 10000000.0);
+    EXPECT_EQ(checkFloatDown("10000000.01", prompter), std::nullopt);
+    EXPECT_EQ(prompter.last(), handover::tooLarge);
 }
 
 }  // namespace

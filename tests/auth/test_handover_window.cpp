@@ -84,6 +84,55 @@ TEST_F(HandoverWindow, HandsOverToTheNextOperatorWhoLogsIn) {
     EXPECT_EQ(scalar("SELECT [接班员工] FROM [交班信息]").toString(), "张三");
 }
 
+// The window names who took over at the latest handover, and what it stores is what it
+// showed: a settlement made while it was open is shown and asked about first.
+TEST_F(HandoverWindow, StoresOnlyTheFiguresItShowed) {
+    exec(
+        "INSERT INTO [交班信息] ([交班时间],[交班员工],[接班员工],[交接金额],[本班收款金额],"
+        "[上交营业款],[下放营业款],[签单金额]) VALUES ('2026-12-20 08:00:00','超级用户','张三',"
+        "0,0,0,0,0)");
+    TreloginForm relogin(ctx());
+    ThbdlForm window(ctx(), relogin);
+    whenModal(
+        [&](QWidget* w) {
+            w->findChild<QComboBox*>("ComboBox1")->setCurrentText("张三");
+            w->findChild<QLineEdit*>("Edit1")->setText("1");
+            click(w->findChild<QPushButton*>("BitBtn1"));
+        },
+        "lanxi::TreloginForm");
+    whenModal(
+        [&](QWidget*) {
+            EXPECT_EQ(window.Label26->text(), "交班员工：张三");
+            EXPECT_EQ(window.Label22->text(), "营业款总额：330.00");
+            exec(
+                "INSERT INTO [结帐单] ([帐单号],[收款时间],[现金],[储值卡],[代金券],[信用卡],"
+                "[签单/抹零]) VALUES ('ZD2','2026-12-20 13:00:00',50,0,0,0,0)");
+            prompter.answer(true);   // 确定交班吗？
+            prompter.answer(false);  // the changed figures: not yet
+            click(window.BitBtn1);
+            EXPECT_EQ(prompter.last(), handover::figuresChanged);
+            EXPECT_EQ(window.Label22->text(), "营业款总额：380.00");
+            EXPECT_EQ(window.Label25->text(), "交接金额：480.00");
+            EXPECT_EQ(scalar("SELECT count(*) FROM [交班信息]").toInt(), 1);
+            whenModal(
+                [&](QWidget* w) {
+                    w->findChild<QComboBox*>("ComboBox1")->setCurrentText("张三");
+                    w->findChild<QLineEdit*>("Edit1")->setText("1");
+                    click(w->findChild<QPushButton*>("BitBtn1"));
+                },
+                "lanxi::TreloginForm");
+            click(window.BitBtn1);  // seen: confirmed with the figures shown
+        },
+        "lanxi::ThbdlForm");
+    window.OpenHandover();
+    EXPECT_EQ(session.currentOperator, "张三");
+    EXPECT_EQ(scalar("SELECT count(*) FROM [交班信息]").toInt(), 2);
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT [本班收款金额] FROM [交班信息] ORDER BY [交班时间] DESC").toDouble(), 380);
+    EXPECT_EQ(scalar("SELECT [交班员工] FROM [交班信息] ORDER BY [交班时间] DESC").toString(),
+              "张三");
+}
+
 TEST_F(HandoverWindow, CancelledReloginWritesNothing) {
     TreloginForm relogin(ctx());
     ThbdlForm window(ctx(), relogin);

@@ -133,7 +133,8 @@ TEST_P(TopUps, AreRefused) {
 INSTANTIATE_TEST_SUITE_P(Typed, TopUps,
                          ::testing::Values(TopUpCase{"-5", "续交押金不能为负数，请重新输入！"},
                                            TopUpCase{"abc", "续交押金不是有效的金额，请重新输入！"},
-                                           TopUpCase{"1e12", "续交押金过大，请重新输入！"}));
+                                           TopUpCase{"1e12", "续交押金过大，请重新输入！"},
+                                           TopUpCase{"0.005", "续交押金不是有效的金额，请重新输入！"}));
 
 TEST_F(Corrections, RegistrationNeedsAnOccupiedTagOnTheTagPage) {
     EXPECT_FALSE(prepareRegistration(*ctx, true, u("普通手牌 101")));
@@ -273,6 +274,22 @@ TEST_F(Corrections, ATransferMovesTheRowItsCommissionAndBothTotals) {
     EXPECT_DOUBLE_EQ(total("104"), 68);
     EXPECT_EQ(text(u("SELECT [当前服务对象] FROM [技师] WHERE [编号]='01'")),
               u("正在为104:做足疗服务"));
+}
+
+TEST_F(Corrections, ATransferredServiceIsRemindedUnderItsNewTag) {
+    const qint64 id = book("103", "001", "1", "01");
+    const qint64 other = book("103", "001", "1", "02");
+    for (const qint64 item : {id, other})
+        exec(u("INSERT INTO [技师提醒] ([提醒内容],[消费编号],[提醒标志]) VALUES "
+               "('103:足疗 已计时45分钟！服务生:01',:b,0)"),
+             {{"b", item}});
+    const auto source = prepareTransfer(*ctx, id);
+    ASSERT_TRUE(source);
+    ASSERT_TRUE(TransferItem(*ctx, *source, u("104"))) << prompter.last().toStdString();
+    EXPECT_EQ(text(u("SELECT [提醒内容] FROM [技师提醒] WHERE [消费编号]=:b"), {{"b", id}}),
+              u("104:足疗 已计时45分钟！服务生:01"));
+    EXPECT_EQ(text(u("SELECT [提醒内容] FROM [技师提醒] WHERE [消费编号]=:b"), {{"b", other}}),
+              u("103:足疗 已计时45分钟！服务生:01"));
 }
 
 TEST_F(Corrections, ATransferBetweenTwoTagsOfOneBillKeepsTheBillsTotal) {

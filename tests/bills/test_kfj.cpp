@@ -216,6 +216,27 @@ TEST_F(Rooms, MovingATagTakesItsItemsAndCommissionsAlong) {
     EXPECT_EQ(tagState(u("V02")), u("占用"));
 }
 
+// A service reminder still to come names the tag its item moved to; one already shown
+// stays as it was shown.
+TEST_F(Rooms, MovingATagTakesItsServiceRemindersAlong) {
+    openTag("101", "KD202612200001");
+    exec(
+        u("INSERT INTO [顾客消费] ([帐单号],[手牌号],[消费项目],[消费金额]) VALUES "
+          "('KD202612200001','101','足疗',68)"));
+    const qint64 id = scalar(u("SELECT max([编号]) FROM [顾客消费]")).toLongLong();
+    for (const auto& [text, fired] :
+         {std::pair{"101:足疗 已计时45分钟！服务生:01", 0}, std::pair{"101:足疗 已计时5分钟！服务生:02", 1}})
+        exec(u("INSERT INTO [技师提醒] ([提醒内容],[消费编号],[提醒标志]) VALUES (:t,:b,:f)"),
+             {{"t", u(text)}, {"b", id}, {"f", fired}});
+    auto source = prepareSwap(*ctx, false, u("普通手牌 101"));
+    ASSERT_TRUE(source.has_value());
+    ASSERT_TRUE(SwapTagOrRoom(*ctx, source->mode, source->entry, u("VIP手牌 V02")));
+    EXPECT_EQ(text(u("SELECT [提醒内容] FROM [技师提醒] WHERE [提醒标志]=0")),
+              u("V02:足疗 已计时45分钟！服务生:01"));
+    EXPECT_EQ(text(u("SELECT [提醒内容] FROM [技师提醒] WHERE [提醒标志]=1")),
+              u("101:足疗 已计时5分钟！服务生:02"));
+}
+
 TEST_F(Rooms, MovingARoomRelabelsItsCharge) {
     ASSERT_TRUE(OpenRoom(*ctx, prepare("小型包间 T001"),
                          {tags({"101"}), u("101"), u("按小时计费"), u("")}));

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(QuantityCase{"2.5", 18, true, 45}, QuantityCase{"3", 0.125, true, 0.38},
                       QuantityCase{"", 18, false, 0}, QuantityCase{"abc", 18, false, 0},
                       QuantityCase{"-1", 18, false, 0}, QuantityCase{"1e12", 18, false, 0},
-                      QuantityCase{"99999", 1e6, false, 0}));
+                      QuantityCase{"99999", 1e6, false, 0}, QuantityCase{"0.005", 18, false, 0}));
 
 TEST_F(Consumption, AnEmptiedQuantityIsRefusedNotBookedAtZero) {
     EXPECT_FALSE(add(goods("103"), " "));
@@ -92,17 +92,24 @@ struct StockCase {
     bool answer;
     const char* question;  // "" when none is asked
     bool booked;
+    // Already on open bills (another tag's, a return, a gift) before this booking.
+    QVector<std::pair<const char*, double>> onOpenBills = {};
 };
 class StockCheck : public Consumption, public ::testing::WithParamInterface<StockCase> {};
 
 TEST_P(StockCheck, AQuantityAboveTheStockOfStockedGoodsAsksFirst) {
     const StockCase& c = GetParam();
     exec(u("UPDATE [商品信息] SET [进货标记]='否' WHERE [项目编码]='103'"));  // stock not kept
+    for (const auto& [item, quantity] : c.onOpenBills)
+        exec(u("INSERT INTO [顾客消费] ([帐单号],[手牌号],[消费项目],[项目单价],[打折比例],"
+               "[消费数量],[消费金额]) VALUES ('KD202612200001','102',:xm,1,1,:sl,:sl)"),
+             {{"xm", u(item)}, {"sl", quantity}});
+    const int before = count(u("SELECT count(*) FROM [顾客消费]"));
     prompter.answer(c.answer);
     EXPECT_EQ(add(goods(c.code), c.quantity), c.booked);
     EXPECT_EQ(prompter.texts(),
               u(c.question).isEmpty() ? QStringList() : QStringList{u(c.question)});
-    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费]")), c.booked ? 1 : 0);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费]")), before + (c.booked ? 1 : 0));
     // booking never touches the stock: checkout lowers it
     EXPECT_EQ(money(u("SELECT [当前库存] FROM [商品信息] WHERE [项目编码]='101'")), 200);
 }
@@ -127,6 +134,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 .answer = false,
                                 .question = "",
                                 .booked = true},
+                      StockCase{.name = "LeftAfterOpenBills",
+                                .code = "101",
+                                .quantity = "60",
+                                .answer = false,
+                                .question = "库存不足，当前库存200，未结帐单已点150，是否继续？",
+                                .booked = false,
+                                .onOpenBills = {{"矿泉水", 148}, {"矿泉水(赠)", 3},
+                                                {"矿泉水(退)", -1}, {"可乐", 500}}},
+                      StockCase{.name = "AllThatIsLeft",
+                                .code = "101",
+                                .quantity = "50",
+                                .answer = false,
+                                .question = "",
+                                .booked = true,
+                                .onOpenBills = {{"矿泉水", 150}}},
                       StockCase{.name = "NotStocked",
                                 .code = "103",
                                 .quantity = "1000",

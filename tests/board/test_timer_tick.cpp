@@ -222,6 +222,22 @@ TEST_F(Tick, ReleaseLeavesATagTakenInTheMeantime) {
     EXPECT_EQ(stateOf("110"), "占用");
 }
 
+// A tag whose lapsed reservation ends stays reserved while another reservation of it is
+// still active; it is freed once the last one lapses.
+TEST_F(Tick, ReleaseLeavesATagAnotherReservationStillHolds) {
+    addReservation("普通手牌", "110", minutesAgo(1), true);
+    addReservation("普通手牌", "110", minutesAgo(-120), true);  // tonight's guest
+    model->loadAll();
+    const BoardCounters before = model->counters();
+    EXPECT_EQ(TimerTick(*ctx, *model, window).reservationsReleased, 1);
+    EXPECT_EQ(stateOf("110"), "预订");
+    EXPECT_EQ(model->counters().reserved, before.reserved);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM [预订包间] WHERE [预订状态]='是'").toInt(), 1);
+    clock.set(clock.now().addSecs(3 * 3600));
+    EXPECT_EQ(TimerTick(*ctx, *model, window).reservationsReleased, 1);
+    EXPECT_EQ(stateOf("110"), "可供");
+}
+
 class Birthdays : public BoardTest {
 protected:
     void addMember(const QString& no, const QVariant& birthday) {

@@ -83,6 +83,87 @@ TEST_F(CheckoutWindow, EnterInThePaymentSettlesAndTheChangeIsTold) {
     EXPECT_EQ(prompter.last(), s("结帐成功，请找零：34.00元"));
 }
 
+// A deposit larger than the bill: the window shows what to hand back, and settling with
+// nothing typed tells the cashier to hand it back.
+TEST_F(CheckoutWindow, DepositLargerThanTheBillIsHandedBack) {
+    openBill(bill, {s("101")}, 100);
+    addItem(bill, s("101"), s("足疗"), 10);
+    TsyjzForm form(ctx());
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            EXPECT_EQ(f->CurrencyEdit1->text(), s("-90.00"));
+            EXPECT_EQ(f->Label28->text(), s("90.00"));
+            click(f->BitBtn1);
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_TRUE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
+    EXPECT_EQ(prompter.last(), s("结帐成功，请找零：90.00元"));
+    EXPECT_DOUBLE_EQ(dbl(s("SELECT [现金] FROM [结帐单]")), 10);
+}
+
+// A scheme ratio with three decimals is shown in the list as it is applied.
+TEST_F(CheckoutWindow, TheListShowsTheRatioApplied) {
+    setting(s("启用消费打折方案"), true);
+    exec(s("INSERT INTO [优惠方案] ([方案名称],[消费金额],[会员方案],[非会员方案]) VALUES "
+           "('百元',100,0,0)"));
+    exec(s("INSERT INTO [优惠明细] ([方案名称],[项目编码],[项目名称],[打折比例]) VALUES "
+           "('百元','001','足疗',0.875)"));
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 100);
+    TsyjzForm form(ctx());
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            auto* grid = f->findChild<DbGrid*>("DBGrid1");
+            const auto* model = grid->datasetModel();
+            QStringList row;
+            for (int c = 0; c < model->columnCount(); ++c)
+                row << model->data(model->index(0, c)).toString();
+            EXPECT_TRUE(row.contains(s("0.875"))) << row.join(s("|")).toStdString();
+            EXPECT_TRUE(row.contains(s("87.50")));
+            EXPECT_EQ(f->Label27->text(), s("12.50"));
+            f->BitBtn4->click();
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_FALSE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
+}
+
+struct TypedPayment {
+    const char* typed;
+    const char* message;
+};
+
+class CheckoutTyping : public CheckoutWindow, public ::testing::WithParamInterface<TypedPayment> {};
+
+// A payment that is not an amount within the ceiling is refused with its message, kept as
+// typed, and nothing is settled.
+TEST_P(CheckoutTyping, RefusesWhatIsNotAnAmount) {
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 68);
+    TsyjzForm form(ctx());
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            f->CurrencyEdit2->setFocus();
+            f->CurrencyEdit2->selectAll();
+            QTest::keyClicks(f->CurrencyEdit2, GetParam().typed);
+            click(f->BitBtn1);
+            EXPECT_EQ(prompter.last(), s(GetParam().message));
+            EXPECT_EQ(f->CurrencyEdit2->text(), s(GetParam().typed));
+            EXPECT_EQ(count(s("结帐单")), 0);
+            f->BitBtn4->click();
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_FALSE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
+    EXPECT_EQ(count(s("结帐单")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckoutTyping,
+                         ::testing::Values(TypedPayment{"0.005", "请输入正确的金额！"},
+                                           TypedPayment{"1e309", "请输入正确的金额！"},
+                                           TypedPayment{"99999999999", "金额过大，请重新输入！"}));
+
 // Enter in the member number applies the member and goes on to the payment; nothing is
 // settled by it.
 TEST_F(CheckoutWindow, EnterInTheMemberNumberAppliesTheMember) {

@@ -179,9 +179,79 @@ TEST_P(MemberSwitch, AmountDiscountFollowsItsFlags) {
 INSTANTIATE_TEST_SUITE_P(Cases, MemberSwitch,
                          ::testing::Values(SwitchCase{"Everyone", false, false, 20, 20},
                                            SwitchCase{"MembersOnly", true, false, 0, 20},
-                                           // a member keeps what preparation gave the rows
-                                           SwitchCase{"OthersOnly", false, true, 20, 20}),
+                                           // a rule for ordinary guests never stays on a member's bill
+                                           SwitchCase{"OthersOnly", false, true, 20, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct OrdinaryOnly {
+    const char* name;
+    const char* settings;  // the rule, flagged for ordinary guests only
+    double atPreparation;
+};
+
+class OrdinaryGuestRule : public Member, public ::testing::WithParamInterface<OrdinaryOnly> {};
+
+// The three rules alike: a rule flagged for ordinary guests prices the unidentified guest
+// and is gone once the guest turns out to be a member; the member's level applies instead.
+TEST_P(OrdinaryGuestRule, NeverAppliesToAMember) {
+    const OrdinaryOnly& c = GetParam();
+    exec(s(c.settings));
+    exec(s("UPDATE [会员等级] SET [商品打折]=1, [房间费打折]=1"));
+    exec(
+        s("INSERT INTO [优惠方案] ([方案名称],[消费金额],[会员方案],[非会员方案]) VALUES "
+          "('散客','100',0,1)"));
+    exec(
+        s("INSERT INTO [优惠明细] ([方案名称],[项目编码],[项目名称],[打折比例]) VALUES "
+          "('散客','001','足疗',0.5)"));
+    addItem(bill, s("101"), s("足疗"), 200);
+    st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    EXPECT_DOUBLE_EQ(st->discount, c.atPreparation);
+    ASSERT_EQ(apply(s("M001")), MemberOutcome::Applied);
+    EXPECT_DOUBLE_EQ(st->discount, 0);
+    EXPECT_DOUBLE_EQ(st->due, 200);
+    EXPECT_DOUBLE_EQ(st->collect, 200);
+    EXPECT_EQ(st->ratioText, s("无"));
+    EXPECT_EQ(st->listHeading, s("101 消费清单  合计：200.00"));
+    const auto rows = workList();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_DOUBLE_EQ(rows[0].ratio, 1);
+    EXPECT_DOUBLE_EQ(rows[0].amount, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrdinaryGuestRule,
+    ::testing::Values(
+        OrdinaryOnly{.name = "AmountDiscount",
+                     .settings = "UPDATE [消费设置] SET [启用消费打折]=1, [消费打折金额]=200, "
+                                 "[消费打折]=0.9, [会员打折]=0, [非会员打折]=1",
+                     .atPreparation = 20},
+        OrdinaryOnly{.name = "Reduction",
+                     .settings = "UPDATE [消费设置] SET [启用消费优惠]=1, [消费优惠金额]=200, "
+                                 "[优惠金额]=30, [会员优惠]=0, [非会员优惠]=1",
+                     .atPreparation = 30},
+        OrdinaryOnly{.name = "Scheme",
+                     .settings = "UPDATE [消费设置] SET [启用消费打折方案]=1",
+                     .atPreparation = 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A member's own rule replaces the ordinary guests' one: only its ratios stand.
+TEST_F(Member, MemberSchemeReplacesTheOrdinaryGuestsScheme) {
+    setting(s("启用消费打折方案"), true);
+    exec(
+        s("INSERT INTO [优惠方案] ([方案名称],[消费金额],[会员方案],[非会员方案]) VALUES "
+          "('散客','100',0,1), ('会员','100',1,0)"));
+    exec(
+        s("INSERT INTO [优惠明细] ([方案名称],[项目编码],[项目名称],[打折比例]) VALUES "
+          "('散客','001','足疗',0.5), ('散客','002','可乐',0.5), ('会员','001','足疗',0.8)"));
+    addItem(bill, s("101"), s("足疗"), 100);
+    addItem(bill, s("101"), s("可乐"), 10);
+    st = prepare(s("101"));
+    EXPECT_DOUBLE_EQ(st->discount, 55);
+    ASSERT_EQ(apply(s("M001")), MemberOutcome::Applied);
+    EXPECT_DOUBLE_EQ(st->discount, 20);
+    EXPECT_DOUBLE_EQ(workList()[1].amount, 10);
+}
 
 TEST_F(Member, MemberOnlySchemeAppliesOnceIdentified) {
     setting(s("启用消费打折方案"), true);

@@ -1,6 +1,7 @@
 #include "CheckoutFixture.h"
 
 #include "checkout/Settlement.h"
+#include "checkout/jzdreportLogic.h"
 #include "db/Money.h"
 
 #include <QThread>
@@ -164,6 +165,63 @@ TEST_F(Settle, DepositLargerThanTheBillHandsMoneyBack) {
     EXPECT_DOUBLE_EQ(receipt("现金").toDouble(), 84);
 }
 
+struct DepositCase {
+    const char* name;
+    const char* card;  // "" for an ordinary guest
+    double bill, deposit;
+    const char* paymentKind;
+    double collected, cardPaid;
+};
+
+class DepositCovers : public Settle, public ::testing::WithParamInterface<DepositCase> {};
+
+// What the deposit leaves over is shown as change and handed back, in cash whoever the
+// guest is: a stored-value card is never charged a negative amount.
+TEST_P(DepositCovers, TheRestIsHandedBack) {
+    const DepositCase& c = GetParam();
+    openBill(bill, {s("101")}, c.deposit);
+    addItem(bill, s("101"), s("足疗"), c.bill);
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    const double back = c.deposit - c.bill;
+    EXPECT_DOUBLE_EQ(st->collect, -back);
+    EXPECT_DOUBLE_EQ(st->change, back);
+    if (*c.card) {
+        addMember(s("M001"), s(c.card), 300);
+        ASSERT_EQ(member(*st, "M001"), MemberOutcome::Applied);
+        EXPECT_EQ(st->paymentCaption, s("扣除储值："));
+        EXPECT_DOUBLE_EQ(st->payment, 0);
+        EXPECT_DOUBLE_EQ(st->change, back);
+    }
+    st->payment = 0;  // as the window reads it back: nothing typed
+    Context ctx1 = ctx();
+    if (*c.card) {
+        EXPECT_TRUE(checkoutReceipt(ctx1, *st).footerLines.contains(s("卡内余额:300.00")));
+    }
+    ASSERT_EQ(SettleCheckout(ctx1, *st, {}), SettleOutcome::Settled);
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{s("确定要结帐吗？"),
+                           s("结帐成功，请找零：") + formatMoney(back) + s("元")}));
+    EXPECT_EQ(receipt("收款方式").toString(), s(c.paymentKind));
+    EXPECT_DOUBLE_EQ(receipt("押金").toDouble(), c.deposit);
+    EXPECT_DOUBLE_EQ(receipt("实收金额").toDouble(), c.collected);
+    EXPECT_DOUBLE_EQ(receipt("现金").toDouble(), c.collected);
+    EXPECT_DOUBLE_EQ(receipt("储值卡").toDouble(), c.cardPaid);
+    EXPECT_DOUBLE_EQ(status("储值卡消费").toDouble(), c.cardPaid);
+    if (*c.card) {
+        EXPECT_DOUBLE_EQ(balance(), 300);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DepositCovers,
+    ::testing::Values(DepositCase{.name = "Cash", .card = "", .bill = 10, .deposit = 100,
+                                  .paymentKind = "现金", .collected = 10, .cardPaid = 0},
+                      DepositCase{.name = "StoredValueCard", .card = "储值卡", .bill = 5,
+                                  .deposit = 100, .paymentKind = "现金", .collected = 5,
+                                  .cardPaid = 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct Refused {
     const char* name;
     Ending ending;
@@ -248,7 +306,8 @@ TEST_P(Endings, StoreNoMoneyButFreeTheTagAndLowerStock) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Endings,
                          ::testing::Values(
-                             EndingCase{"Hang", Ending::Hang, "挂帐", "确定要结帐吗？"},
+                             EndingCase{"Hang", Ending::Hang, "挂帐",
+                                        "此帐单已挂帐，请退还顾客押金：30.00元！"},
                              EndingCase{"Free", Ending::Free, "免费",
                                         "此帐单未收款，请退还顾客押金：30.00元！"},
                              EndingCase{"Void", Ending::Void, "退单",

@@ -39,6 +39,11 @@ void DatasetModel::refresh() {
     endResetModel();
 }
 
+void DatasetModel::setRatioColumns(const QStringList& columns) {
+    m_ratio = QSet<QString>(columns.begin(), columns.end());
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 void DatasetModel::setMoneyColumns(const QStringList& columns) {
     m_money = QSet<QString>(columns.begin(), columns.end());
     if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
@@ -91,6 +96,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             if (check) return {};
+            if (m_ratio.contains(field)) return v.isNull() ? QString() : formatRatio(v.toDouble());
             if (m_money.contains(field)) return v.isNull() ? QString() : formatMoney(v.toDouble());
             // A date column of the base table holds a zero time part; show the date alone.
             if (m_dataset && !m_dataset->baseTable().isEmpty() &&
@@ -102,7 +108,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
             return {};
         case Qt::TextAlignmentRole:
             if (check) return int(Qt::AlignCenter);
-            if (m_money.contains(field)) return int(Qt::AlignRight | Qt::AlignVCenter);
+            if (m_money.contains(field) || m_ratio.contains(field))
+                return int(Qt::AlignRight | Qt::AlignVCenter);
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         default:
             return {};

@@ -24,6 +24,8 @@ public:
     Dataset* dataset() const { return m_dataset; }
 
     void setMoneyColumns(const QStringList& columns);
+    // Ratio columns show two decimals, or up to four when the ratio has them.
+    void setRatioColumns(const QStringList& columns);
     void setCheckColumns(const QStringList& columns);
     void setTitle(const QString& column, const QString& title);
     bool isCheckColumn(int column) const;
@@ -55,6 +57,7 @@ private:
     QStringList m_fields;
     int m_rows = 0;
     QSet<QString> m_money;
+    QSet<QString> m_ratio;
     QSet<QString> m_check;
     QHash<QString, QString> m_titles;
 };

@@ -26,6 +26,7 @@ public:
 
     void setRowSelect(bool wholeRows);
     void setMoneyColumns(const QStringList& fields) { m_model->setMoneyColumns(fields); }
+    void setRatioColumns(const QStringList& fields) { m_model->setRatioColumns(fields); }
     // Yes/no columns drawn as check boxes (ticked = yes).
     void setCheckColumns(const QStringList& fields) { m_model->setCheckColumns(fields); }
     void setTitle(const QString& field, const QString& title) { m_model->setTitle(field, title); }

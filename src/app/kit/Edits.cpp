@@ -6,22 +6,25 @@
 
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <cmath>
+#include <limits>
 
 namespace lanxi {
 
 CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent) {
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^\\s*-?\\d{0,9}(\\.\\d{0,2})?\\s*$")), this));
+    // No keystroke is dropped or changed: the field shows exactly what was typed, and what
+    // is not an amount is refused, with its message, where the amount is used.
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValue(0.0);
 }
 
 double CurrencyEdit::value() const {
-    return moneyOrZero(text());
+    if (text().trimmed().isEmpty()) return 0.0;
+    return readAmountText(text()).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 bool CurrencyEdit::hasValue() const {
-    return parseMoney(text()).has_value();
+    return readAmountText(text()).has_value();
 }
 
 void CurrencyEdit::setValue(double yuan) {
@@ -29,7 +32,8 @@ void CurrencyEdit::setValue(double yuan) {
 }
 
 void CurrencyEdit::focusOutEvent(QFocusEvent* event) {
-    setValue(value());
+    // An amount is shown in the "0.00" form; any other text stays as it was typed.
+    if (const double v = value(); std::isfinite(v) && std::fabs(v) <= maxAmount) setValue(v);
     QLineEdit::focusOutEvent(event);
 }
 

@@ -10,12 +10,15 @@ class QTimer;
 namespace lanxi {
 class Clock;
 
-// An amount field: shows and reads "0.00". Typing is limited to a signed decimal number;
-// leaving the field writes the value back in the "0.00" form (empty or unreadable = 0.00).
+// An amount field: shows and reads "0.00". It shows exactly what was typed; leaving the
+// field writes an amount back in the "0.00" form (empty = 0.00) and leaves any other text
+// as it is, for the check that uses the amount to refuse.
 class CurrencyEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit CurrencyEdit(QWidget* parent = nullptr);
+    // The typed amount (empty = 0); NaN when the text is not one (see readAmountText),
+    // which every amount check refuses.
     double value() const;
     void setValue(double yuan);
     // Whether the text is a readable amount (an empty field is not).
