@@ -2,7 +2,7 @@
 #include "WidgetTest.h"
 #include "app/AppSettings.h"
 #include "program/StartUp.h"
-#include "board/main.h"
+#include "frame/main.h"
 
 #include <QAction>
 #include <QApplication>
