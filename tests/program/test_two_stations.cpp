@@ -1,7 +1,8 @@
 // Two programs on one database, as two stations of the desk: what one station commits (a tag
 // opened, a guest checked out) shows on the other's board within a second, without an
 // operator action there; a change rolled back never shows; while a window of the station is
-// open its board waits.
+// open its board waits; what is committed while a station shows its login window is on its
+// board after the login.
 //
 // The second station is this test program started again as a process of its own
 // (TwoStations.Peer), running the whole program on the same database and taking its orders
