@@ -104,6 +104,9 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
+double fastest(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
 
 struct Run {
     double startMs = -1;
@@ -199,10 +202,13 @@ int main(int argc, char* argv[]) {
     fs::remove_all(fs::path(exe).parent_path());
     const double sb = median(startBare), sp = median(startProgram);
     const double mb = median(rssBare), mp = median(rssProgram);
-    std::printf("start to login window shown (median of %d)\n", runs);
-    std::printf("  bare Qt dialog   %7.1f ms\n", sb);
-    std::printf("  lanxi            %7.1f ms   %.2fx the bare program (goal <= 1.30x)\n", sp,
-                sp / sb);
+    const double fb = fastest(startBare), fp = fastest(startProgram);
+    std::printf("start to login window shown (median of %d; fastest run)\n", runs);
+    std::printf("  bare Qt dialog   %7.1f ms                                     %6.1f ms\n",
+                sb, fb);
+    std::printf("  lanxi            %7.1f ms   %.2fx the bare program (goal <= 1.30x) "
+                "%6.1f ms   %.2fx\n",
+                sp, sp / sb, fp, fp / fb);
     std::printf("resident memory\n");
     std::printf("  bare Qt dialog   %7.1f MB\n", mb);
     std::printf("  lanxi main window%7.1f MB   bare + %.1f MB (goal <= +30 MB)\n", mp, mp - mb);
