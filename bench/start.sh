@@ -8,6 +8,6 @@ build=${1:-build} display=${2:-:97}
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb; wait $xvfb 2>/dev/null' EXIT
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 200); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 unset QT_QPA_PLATFORM
 DISPLAY=$display "$build/bin/bench_start" --program "${LANXI_BENCH_PROGRAM:-$build/bin/lanxi}" --bare "$build/bin/bare_login" "${@:3}"
