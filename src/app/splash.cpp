@@ -76,8 +76,9 @@ void TsplashForm::showNow() {
 }
 
 void TsplashForm::paintEvent(QPaintEvent*) {
+    if (m_picture.isNull()) m_picture = picture();
     QPainter p(this);
-    p.drawPixmap(0, 0, picture());
+    p.drawPixmap(0, 0, m_picture);
 }
 
 }  // namespace lanxi

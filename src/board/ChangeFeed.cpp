@@ -1,8 +1,10 @@
 #include "board/ChangeFeed.h"
 
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 
+#include <QDateTime>
 #include <QSqlDriver>
 #include <QTimer>
 
@@ -130,9 +132,33 @@ bool ChangeFeed::flush() {
     return true;
 }
 
+bool ChangeFeed::stillConnected() {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!m_lost && now - m_lastProbe < probeMs) return true;
+    m_lastProbe = now;
+    try {
+        // A statement on a lost connection opens it again first (Connection::recoverIfLost).
+        Query::scalar(m_db, QStringLiteral("SELECT 1"));
+    } catch (const DbError&) {
+        if (!m_lost) {
+            m_lost = true;
+            emit connectionLost();
+        }
+        return false;
+    }
+    if (m_lost) {
+        m_lost = false;
+        m_reload = true;
+        emit connectionBack();
+    }
+    return true;
+}
+
 void ChangeFeed::tick() {
-    // After a reconnect (a restore, a compaction) the new connection listens again, and
-    // what was missed meanwhile is read in full.
+    // A listening station hears nothing from a lost connection: it asks the server.
+    if (m_listening && !m_polling && m_db.transactionDepth() == 0 && !stillConnected()) return;
+    // After a reconnect (a restore, a compaction, a lost connection) the new connection
+    // listens again, and what was missed meanwhile is read in full.
     if (m_listening && m_db.isOpen()) {
         QSqlDriver* driver = m_db.database().driver();
         if ((driver != m_driver.data() || !driver->subscribedToNotifications().contains(channel)) &&
@@ -140,7 +166,22 @@ void ChangeFeed::tick() {
             m_reload = true;
     }
     // A poll only says that something changed, so a change means a reload.
-    if (m_polling && m_db.transactionDepth() == 0 && poll()) m_reload = true;
+    if (m_polling && m_db.transactionDepth() == 0) {
+        try {
+            if (poll()) m_reload = true;
+            if (m_lost) {
+                m_lost = false;
+                m_reload = true;
+                emit connectionBack();
+            }
+        } catch (const DbError&) {
+            if (!m_lost) {
+                m_lost = true;
+                emit connectionLost();
+            }
+            return;
+        }
+    }
     flush();
 }
 

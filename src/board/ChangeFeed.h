@@ -20,10 +20,16 @@ class Connection;
 // owner never installed the notifying triggers is polled too, by a checksum of the board's
 // rows. Changes heard while this station is busy (a transaction of its own, a modal window
 // open) wait until it is not.
+//
+// A PostgreSQL station that only listens asks the server every probeMs whether it still
+// answers: a lost connection is opened again by the feed itself (tried again every probeMs
+// while the server is away), listens again, and the boards are read in full once, for what
+// was committed meanwhile.
 class ChangeFeed : public QObject {
     Q_OBJECT
 public:
     static constexpr int pollMs = 300;
+    static constexpr int probeMs = 500;
     static inline const QString channel = QStringLiteral("lanxi_board");
 
     explicit ChangeFeed(Connection& db, QObject* parent = nullptr);
@@ -56,9 +62,14 @@ signals:
     void techniciansChanged();
     // The payload could not say what changed: read the boards again.
     void reloadNeeded();
+    // The connection was lost (the server restarted, the network broke) / is open again.
+    void connectionLost();
+    void connectionBack();
 
 private:
     void tick();
+    // Whether the connection answers; a lost one is opened again here.
+    bool stillConnected();
     bool busy() const;
     bool subscribe();
 
@@ -70,6 +81,8 @@ private:
     QVariant m_version;  // null before the first read
     bool m_listening = false;
     bool m_polling = false;
+    bool m_lost = false;
+    qint64 m_lastProbe = 0;  // ms since the epoch
     QPointer<QSqlDriver> m_driver;  // the driver listened on (a reconnect brings a new one)
     // Heard, not yet applied.
     bool m_reload = false;

@@ -7,9 +7,12 @@ namespace lanxi {
 struct AppSettings;
 class Clock;
 
-// The program's start: title, splash, data module and connection, every window once in its
-// fixed order, the input method of the settings file, then the message loop until the
-// login window closes or the operator leaves the system. Returns the exit code.
+// The program's start: title, splash, connection and data module, the login window; once
+// the login window has been painted (or at the login, if sooner) the main window with the
+// change feed started, the boards read and every subsystem wired to its entries, each
+// window made the first time it is asked for (with the input method of the settings file on
+// its fields); then the message loop until the login window closes or the operator leaves
+// the system. Returns the exit code.
 int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPath);
 // The same on a given clock (the plain form runs on the system clock).
 int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPath,

@@ -4,7 +4,7 @@
 #include "app/kit/Edits.h"
 #include "auth/Rights.h"
 #include "auth/login.h"
-#include "board/main.h"
+#include "frame/main.h"
 
 #include <QAction>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "board/BoardPictures.h"
 #include "board/BoardWidget.h"
 #include "board/ChangeFeed.h"
-#include "board/main.h"
+#include "frame/main.h"
 #include "board/mrtx.h"
 #include "board/spzt.h"
 #include "board/txck.h"

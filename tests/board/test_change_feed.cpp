@@ -113,6 +113,27 @@ TEST_F(ChangeFeedTest, KeepsFollowingAfterAReconnect) {
     EXPECT_EQ(pictureOf("108"), 1);
 }
 
+// The server drops this station's connection (a restart, a network break): the feed opens it
+// again by itself, listens again, and what was committed meanwhile shows.
+TEST_F(ChangeFeedTest, ReopensALostConnectionAndCatchesUp) {
+    if (db().engine() != Engine::PostgreSQL) GTEST_SKIP() << "an embedded database is not lost";
+    QSignalSpy lost(feed.get(), &ChangeFeed::connectionLost);
+    QSignalSpy back(feed.get(), &ChangeFeed::connectionBack);
+    QSignalSpy reloaded(model.get(), &BoardModel::reloaded);
+    const QVariant pid = Query::scalar(db(), "SELECT pg_backend_pid()");
+    Query::scalar(*other, "SELECT pg_terminate_backend(:pid)", {{"pid", pid}});
+    elsewhere("108", code::stateOccupied);  // while no one listens on this station's behalf
+    ASSERT_TRUE(reloaded.wait(withinMs + 2 * ChangeFeed::probeMs));
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_EQ(back.count(), 1);
+    EXPECT_EQ(pictureOf("108"), 1);
+    QSignalSpy changed(&model->tags(), &QAbstractItemModel::dataChanged);
+    elsewhere("109", code::stateOccupied);
+    ASSERT_TRUE(changed.wait(withinMs));
+    EXPECT_EQ(pictureOf("109"), 1);
+    EXPECT_EQ(reloaded.count(), 1);  // the next change came in place, heard again
+}
+
 // A database whose owner never installed the notifying triggers: the station polls instead.
 TEST_F(ChangeFeedTest, WithoutTheNotifyingTriggersTheStationPolls) {
     if (db().engine() != Engine::PostgreSQL) {

@@ -4,7 +4,7 @@
 #include "bills/kfj.h"
 #include "bills/zjxf.h"
 #include "board/BoardWidget.h"
-#include "board/main.h"
+#include "frame/main.h"
 #include "checkout/syjz.h"
 #include "db/Connection.h"
 #include "db/Query.h"

@@ -2,7 +2,8 @@
 #include "WidgetTest.h"
 #include "app/AppSettings.h"
 #include "program/StartUp.h"
-#include "board/main.h"
+#include "app/userinfo.h"
+#include "frame/main.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
@@ -71,6 +73,39 @@ TEST_F(StartUpTest, LoginShowsTheMaximisedMainWindowAndLeavingEndsTheRun) {
     EXPECT_TRUE(splashGone);
     EXPECT_EQ(title, "岚汐足浴管理系统4.5版     用户名称：岚汐足浴");
     EXPECT_EQ(operatorPanel, " 操作人员：超级用户");
+}
+
+// A window is made the first time it opens, and the same window opens after.
+TEST_F(StartUpTest, AWindowIsMadeWhenFirstOpenedAndReusedAfter) {
+    const AppSettings settings = AppSettings::read(ini, dir.path());
+    bool before = true;
+    QList<QPointer<QWidget>> opened;
+    whenVisible("LoginForm", [&](QWidget* login) {
+        login->findChild<QLineEdit*>("Edit1")->setText("8888");
+        login->findChild<QPushButton*>("BitBtn1")->click();
+        auto* main = qobject_cast<TmainForm*>(visibleWindow("mainForm"));
+        if (!main) {
+            ADD_FAILURE() << "no main window after the login";
+            QApplication::exit(98);
+            return;
+        }
+        before = main->findChild<TuserinfoForm*>() != nullptr;
+        for (int i = 0; i < 2; ++i) {
+            whenModal(
+                [&](QWidget* w) {
+                    opened << w;
+                    w->close();
+                },
+                "lanxi::TuserinfoForm");
+            main->trigger("ToolButton10");
+        }
+        answerMessageBox(QMessageBox::Ok);
+        main->close();
+    });
+    EXPECT_EQ(StartUp(*qApp, settings, ini), 0);
+    EXPECT_FALSE(before) << "made before it was opened";
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].data(), opened[1].data());
 }
 
 TEST_F(StartUpTest, AFailedConnectionShowsTheDriversMessageAndEnds) {

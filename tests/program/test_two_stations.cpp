@@ -1,7 +1,8 @@
 // Two programs on one database, as two stations of the desk: what one station commits (a tag
 // opened, a guest checked out) shows on the other's board within a second, without an
 // operator action there; a change rolled back never shows; while a window of the station is
-// open its board waits.
+// open its board waits; what is committed while a station shows its login window is on its
+// board after the login.
 //
 // The second station is this test program started again as a process of its own
 // (TwoStations.Peer), running the whole program on the same database and taking its orders
@@ -124,18 +125,30 @@ public:
     // Starts the program, logs in as the super user and runs work on its main window, then
     // leaves. True when work ran.
     bool run(const std::function<void(TmainForm*)>& work) {
+        return fromLogin([&](QWidget* login) {
+            auto* main = logIn(login);
+            if (!main) return false;
+            work(main);
+            return true;
+        });
+    }
+    // Starts the program and runs work on its login window; work logs in (logIn) and
+    // returns true, after which the program is left.
+    bool fromLogin(const std::function<bool(QWidget*)>& work) {
         bool ran = false;
         whenVisible("LoginForm", [&](QWidget* login) {
-            auto* main = logInAsSuperUser(login, superPassword);
-            if (!main) return;
-            main->showNormal();
-            main->resize(1024, 768);
-            work(main);
-            ran = true;
-            main->close();
+            ran = work(login);
+            if (auto* main = qobject_cast<TmainForm*>(visibleWindow("mainForm"))) main->close();
         });
         EXPECT_EQ(StartUp(*qApp, settings, ini, clock), 0);
         return ran;
+    }
+    static TmainForm* logIn(QWidget* login) {
+        auto* main = logInAsSuperUser(login, superPassword);
+        if (!main) return nullptr;
+        main->showNormal();
+        main->resize(1024, 768);
+        return main;
     }
 
 private:
@@ -282,7 +295,42 @@ TEST_F(TwoStations, SeeEachOthersTagOpeningsAndCheckouts) {
     }));
 }
 
-// The other station (started by the test above, skipped on its own).
+// The main window before the login, once its boards are read (null when it never is).
+TmainForm* boardsReadBehindTheLogin() {
+    TmainForm* main = nullptr;
+    waitFor([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QStringLiteral("mainForm")) main = qobject_cast<TmainForm*>(top);
+        auto* tags = main ? main->findChild<QListView*>("ListView1") : nullptr;
+        return tags && tags->model()->rowCount() > 0;
+    });
+    return main;
+}
+
+// A station whose login window shows while another checks a guest in: after the login its
+// board has the tag occupied (the boards were read before, behind the login window).
+TEST_F(TwoStations, ACheckInWhileTheLoginWindowShowsIsOnTheBoardAfterLogin) {
+    TestDatabase db;
+    Station here(db.settings());
+    ASSERT_TRUE(here.fromLogin([&](QWidget* login) {
+        Peer peer(db.settings());
+        EXPECT_EQ(peer.next(60000), "ready");
+        TmainForm* behind = boardsReadBehindTheLogin();
+        EXPECT_NE(behind, nullptr) << "the boards were not read behind the login window";
+        EXPECT_EQ(peer.ask(u("open 101")), "done");
+        // A moment on the login window, as a cashier types the password.
+        waitFor([] { return false; }, 80);
+        TmainForm* main = Station::logIn(login);
+        if (!main) return false;
+        EXPECT_GE(untilShown(main, u("101"), 1), 0) << "101 not shown occupied within 1 s";
+        EXPECT_EQ(label(main, "Label23"), "1");
+        EXPECT_EQ(peer.ask(u("quit")), "bye");
+        EXPECT_TRUE(peer.finished());
+        return true;
+    }));
+}
+
+// The other station (started by the tests above, skipped on its own).
 TEST_F(TwoStations, Peer) {
     const QString shared = qEnvironmentVariable(peerDatabase);
     if (shared.isEmpty()) GTEST_SKIP() << "runs as the second station of a two-station test";

@@ -4,7 +4,8 @@
 #include "ProgramWalk.h"
 #include "app/kavoDM.h"
 #include "app/kit/DbGrid.h"
-#include "board/main.h"
+#include "app/kit/Desk.h"
+#include "frame/main.h"
 #include "db/DbError.h"
 #include "db/ShiftRule.h"
 
@@ -87,6 +88,10 @@ TEST_F(FrontDeskWalk, EveryWindowFitsA1024By768Screen) {
         ASSERT_NE(items, nullptr);
         EXPECT_GE(items->viewport()->height(), 5 * items->verticalHeader()->defaultSectionSize())
             << items->height() << " min " << items->minimumHeight();
+        // Windows are made on first use: every one of them, made now.
+        auto* shelf = main->findChild<WindowShelf*>(QStringLiteral("windowShelf"));
+        ASSERT_NE(shelf, nullptr);
+        shelf->makeAll();
         const QList<QWidget*> windows = programWindows(main);
         EXPECT_GT(windows.size(), 40);
         for (QWidget* w : windows) {

@@ -11,7 +11,7 @@
 #include "app/OpenDatabase.h"
 #include "program/StartUp.h"
 #include "app/kit/DbGrid.h"
-#include "board/main.h"
+#include "frame/main.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 

@@ -1,4 +1,4 @@
-#include "board/main.h"
+#include "frame/main.h"
 
 #include "app/Action.h"
 #include "app/kit/Edits.h"
