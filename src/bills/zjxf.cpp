@@ -165,6 +165,7 @@ TzjxfForm::TzjxfForm(const Context& ctx, QWidget* parent)
         ->onEnter(Edit2, [this] {
             shielded(m_ctx.prompter, [&] {
                 if (!AddItem()) return;
+                Edit2->setText(QStringLiteral("1"));  // the next item starts from one again
                 Edit1->setFocus(Qt::TabFocusReason);
                 Edit1->selectAll();
             });

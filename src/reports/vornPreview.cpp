@@ -252,7 +252,9 @@ void TVornPreview::ToolButton10Click() {
     dialog.setMinMax(1, m_report.pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    if (dialog.exec() != QDialog::Accepted) return;
+    const int answer = dialog.exec();
+    activateWindow();  // the keyboard back from the dialog
+    if (answer != QDialog::Accepted) return;
     const int n = m_report.pageCount();
     m_settings.printerName = printer.printerName();
     m_settings.copies = std::max(1, printer.copyCount());
@@ -282,6 +284,7 @@ void TVornPreview::ToolButton12Click() {
     QString path = m_files->saveFile(this, QStringLiteral("保存为PDF文件"),
                                      m_report.caption + QStringLiteral(".pdf"),
                                      QStringLiteral("PDF 文件 (*.pdf)"));
+    activateWindow();  // the keyboard back from the file dialog (Escape closes the preview)
     if (path.isEmpty()) return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     if (!writePdf(m_report, path))

@@ -373,6 +373,7 @@ TEST_F(BillsWindows, ConsumptionBooksFromTheSearchByEnter) {
     QTest::keyClick(quantity, Qt::Key_Return);
     EXPECT_EQ(money(u("SELECT [消费金额] FROM [顾客消费] WHERE [消费项目]='可乐'")), 12);
     EXPECT_EQ(QApplication::focusWidget(), search);  // ready for the next item
+    EXPECT_EQ(quantity->text(), u("1"));
 
     QString focused;
     auto chosen = whenModal(
