@@ -40,7 +40,7 @@ TtxckForm::TtxckForm(TkavoDMForm& dm, QWidget* anchor, QWidget* parent)
     m_close = new QPushButton(QStringLiteral("关闭"), this);
     m_close->setObjectName(QStringLiteral("BitBtn1"));
     m_close->setAutoDefault(false);
-    connect(m_close, &QPushButton::clicked, this, &QWidget::hide);
+    connect(m_close, &QPushButton::clicked, this, &TtxckForm::dismiss);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_close);
@@ -98,9 +98,17 @@ void TtxckForm::stayClear() {
     raise();
 }
 
+void TtxckForm::dismiss() {
+    // The keyboard goes back to the window the cashier was working in.
+    QWidget* back = m_host ? m_host.data() : m_anchor.data();
+    const bool active = isActiveWindow();
+    hide();
+    if (active && back && back->isVisible()) back->activateWindow();
+}
+
 void TtxckForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        hide();
+        dismiss();
         return;
     }
     QWidget::keyPressEvent(event);

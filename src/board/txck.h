@@ -39,6 +39,7 @@ protected:
 private:
     void followModal();
     void stayClear();
+    void dismiss();
     void moveHome();
     TkavoDMForm& m_dm;
     QPointer<QWidget> m_anchor;
