@@ -115,6 +115,8 @@ bool TLoginForm::Login() {
         case LoginCheck::WrongPassword:
         case LoginCheck::Failed:
             Edit1->wipe();
+            // The message box has taken the keyboard: give it back to this window's field.
+            activateWindow();
             Edit1->setFocus();
             return false;
         case LoginCheck::Ok:

@@ -45,7 +45,9 @@ TreloginForm::TreloginForm(const Context& ctx, QWidget* parent) : QDialog(parent
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { Relogin(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    DataEntry::install(this, DataEntry::EnterMoves);
+    // Enter moves on; Enter in the password logs in.
+    DataEntry::install(this, DataEntry::EnterMoves)
+        ->onEnter(Edit1, [this] { shielded(m_ctx.prompter, [&] { Relogin(); }); });
 }
 
 void TreloginForm::prepare(const QStringList& operators) {
@@ -53,6 +55,8 @@ void TreloginForm::prepare(const QStringList& operators) {
     ComboBox1->addItems(operators);
     ComboBox1->setCurrentIndex(operators.isEmpty() ? -1 : 0);
     Edit1->wipe();
+    // An operator is already chosen: the password is what is typed first.
+    (operators.isEmpty() ? static_cast<QWidget*>(ComboBox1) : Edit1)->setFocus();
 }
 
 bool TreloginForm::Relogin() {
@@ -65,6 +69,8 @@ bool TreloginForm::Relogin() {
         case LoginCheck::WrongPassword:
         case LoginCheck::Failed:
             Edit1->wipe();
+            // The message box has taken the keyboard: give it back to this window's field.
+            activateWindow();
             Edit1->setFocus();
             return false;
         case LoginCheck::Ok:

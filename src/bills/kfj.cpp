@@ -97,7 +97,10 @@ TkfjForm::TkfjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    m_lists->searchOnEnter(DataEntry::install(this, DataEntry::FocusColour));
+    // Enter in the search adds the tag; Enter in the billing choice opens the room.
+    DataEntry* entry = DataEntry::install(this, DataEntry::FocusColour);
+    m_lists->searchOnEnter(entry);
+    entry->onEnter(ComboBox1, [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
 }
 
 bool TkfjForm::N35Click(const QString& roomCaption, bool reservationAsked) {
@@ -121,6 +124,7 @@ void TkfjForm::fill(const RoomOpening& room) {
     ComboBox1->setCurrentIndex(room.billingIndex);
     Edit1->clear();
     m_lists->reset(loadAllTags(m_ctx));
+    Edit2->setFocus();  // the cashier types the tags first
 }
 
 void TkfjForm::showLists() {

@@ -44,10 +44,13 @@ TlbdjForm::TlbdjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     Edit3->setObjectName(QStringLiteral("Edit3"));
     BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
     BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    // Enter moves from the fields to "确定"; Enter on a button presses it.
+    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(true);
+    // The main tag is shown only; Tab goes from the search to the deposit, the remark and
+    // the buttons, then through the lists.
+    Edit2->setFocusPolicy(Qt::NoFocus);
 
     QGridLayout* lists = m_lists->layout();
     lists->addWidget(freeHeading, 0, 0);
@@ -72,6 +75,9 @@ TlbdjForm::TlbdjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    QWidget* const order[] = {Edit1,     CurrencyEdit1, Edit3,        BitBtn1,  BitBtn2,
+                              TreeView1, SpeedButton1,  SpeedButton2, TreeView2};
+    for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     // Enter moves to the next field; in the search field it looks the tag up.
     m_lists->searchOnEnter(DataEntry::install(this));
 }

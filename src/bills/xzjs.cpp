@@ -1,6 +1,7 @@
 #include "bills/xzjs.h"
 
 #include "app/Action.h"
+#include "app/kit/DataEntry.h"
 #include "app/kit/DbGrid.h"
 #include "bills/RowColours.h"
 
@@ -87,6 +88,9 @@ TxzjsForm::TxzjsForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
             [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { BitBtn2Click(); }); });
+    // Enter in the search takes the technician shown selected, as "确定" does.
+    DataEntry::install(this, DataEntry::FocusColour)
+        ->onEnter(Edit1, [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
 }
 
 void TxzjsForm::prepare(const ServiceContext& service) {
@@ -99,6 +103,7 @@ void TxzjsForm::prepare(const ServiceContext& service) {
     Label5->setText(service.itemName);
     openOnShiftList(m_ctx);
     if (!m_ctx.dm.ADOQ_xzfws.isEmpty()) DBGrid1->selectRow(0);
+    Edit1->setFocus();
 }
 
 std::optional<TechnicianChoice> TxzjsForm::chooseFor(const ServiceContext& service) {

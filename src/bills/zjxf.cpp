@@ -158,7 +158,28 @@ TzjxfForm::TzjxfForm(const Context& ctx, QWidget* parent)
     connect(BitBtn4, &QPushButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { BitBtn4Click(); }); });
     connect(BitBtn6, &QPushButton::clicked, this, &QDialog::reject);
-    DataEntry::install(this, DataEntry::FocusColour);
+    // Enter in the search takes the first item found and goes on to the quantity; Enter in
+    // the quantity books the item.
+    DataEntry::install(this, DataEntry::FocusColour)
+        ->onEnter(Edit1, [this] { shielded(m_ctx.prompter, [&] { Edit1Enter(); }); })
+        ->onEnter(Edit2, [this] {
+            shielded(m_ctx.prompter, [&] {
+                if (!AddItem()) return;
+                Edit2->setText(QStringLiteral("1"));  // the next item starts from one again
+                Edit1->setFocus(Qt::TabFocusReason);
+                Edit1->selectAll();
+            });
+        });
+}
+
+void TzjxfForm::Edit1Enter() {
+    Dataset& items = m_ctx.dm.ADODS_xmqd;
+    if (!items.isOpen() || items.isEmpty()) return;
+    PageControl1->setCurrentIndex(0);
+    items.setRecNo(0);
+    selectListRow();
+    Edit2->setFocus(Qt::TabFocusReason);
+    Edit2->selectAll();
 }
 
 bool TzjxfForm::ToolButton4Click(bool roomPageShown, const QString& tagCaption) {
@@ -185,6 +206,7 @@ void TzjxfForm::fill(const ConsumptionTarget& target) {
     Label4->setText(target.tag + QStringLiteral("  消费清单"));
     m_ctx.dm.ADODS_xzxf.close();
     PageControl1->setCurrentIndex(0);
+    Edit1->setFocus();  // the cashier types what to look for first
 }
 
 void TzjxfForm::buildTree() {

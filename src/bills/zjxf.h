@@ -41,6 +41,8 @@ public:
     void BitBtn4Click();  // 打印
     bool BitBtn5Click();  // 转单
     void Edit1Change();
+    // Enter in the search: the first item found is taken and the quantity is next.
+    void Edit1Enter();
     void selectListRow();
     void selectTreeItem(QTreeWidgetItem* item);
 

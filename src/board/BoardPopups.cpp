@@ -44,8 +44,10 @@ void BoardWidget::buildPopups() {
             if (a->text() == tagStatus || a->text() == roomStatus)
                 connect(a, &QAction::triggered, this,
                         shieldedSlot(m_ctx.prompter, this, &BoardWidget::OpenStatusWindow));
-    // A right click selects the entry under the pointer, shows its details and the menu.
-    const auto popUpOn = [this](QListView* view, QMenu* menu, void (BoardWidget::*details)()) {
+    // A right click selects the entry under the pointer, shows its details and the menu in
+    // use when the click comes (the main window's, once it has lent them).
+    const auto popUpOn = [this](QListView* view, QMenu* BoardWidget::*menu,
+                                void (BoardWidget::*details)()) {
         connect(view, &QListView::customContextMenuRequested, this,
                 [this, view, menu, details](const QPoint& p) {
                     shielded(m_ctx.prompter, [&] {
@@ -54,12 +56,12 @@ void BoardWidget::buildPopups() {
                             view->setCurrentIndex(i);
                             (this->*details)();
                         }
-                        menu->popup(view->viewport()->mapToGlobal(p));
+                        (this->*menu)->popup(view->viewport()->mapToGlobal(p));
                     });
                 });
     };
-    popUpOn(m_tagView, m_tagPopup, &BoardWidget::ShowTagDetails);
-    popUpOn(m_roomView, m_roomPopup, &BoardWidget::ShowRoomDetails);
+    popUpOn(m_tagView, &BoardWidget::m_tagPopup, &BoardWidget::ShowTagDetails);
+    popUpOn(m_roomView, &BoardWidget::m_roomPopup, &BoardWidget::ShowRoomDetails);
 }
 
 }  // namespace lanxi

@@ -5,12 +5,17 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace lanxi {
@@ -32,6 +37,14 @@ TtxckForm::TtxckForm(TkavoDMForm& dm, QWidget* anchor, QWidget* parent)
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
     layout->addWidget(m_grid);
+    m_close = new QPushButton(QStringLiteral("关闭"), this);
+    m_close->setObjectName(QStringLiteral("BitBtn1"));
+    m_close->setAutoDefault(false);
+    connect(m_close, &QPushButton::clicked, this, &TtxckForm::dismiss);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_close);
+    layout->addLayout(buttons);
     m_slide = new QPropertyAnimation(this, "pos", this);
     m_slide->setDuration(400);
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
@@ -58,7 +71,58 @@ QPoint TtxckForm::restingPlace() const {
     for (const QPoint& p : {QPoint(m.right() + 4, y), QPoint(m.left() - frame.width() - 4, y),
                             QPoint(x, m.bottom() + 4), QPoint(x, m.top() - frame.height() - 4)})
         if (desk.contains(QRect(p, frame))) return p;
-    return corner;
+    // No room beside it: over the window, in a corner of the screen clear of its buttons.
+    QList<QRect> buttons;
+    for (const QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->window() == modal)
+            buttons << QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).adjusted(-4, -4, 4, 4);
+    const int left = desk.left() + 4, right = desk.right() - frame.width() - 4;
+    const int top = desk.top() + 4, bottom = desk.bottom() - frame.height() - 4;
+    for (const QPoint& p : {corner, QPoint(right, top), QPoint(left, top), QPoint(left, bottom),
+                            QPoint(right, bottom), QPoint(x, top)}) {
+        const QRect r(p, frame);
+        if (desk.contains(r) &&
+            std::none_of(buttons.cbegin(), buttons.cend(),
+                         [&](const QRect& b) { return b.intersects(r); }))
+            return p;
+    }
+    return QPoint(right, top);
+}
+
+void TtxckForm::stayClear() {
+    if (!isVisible()) return;
+    followModal();
+    m_slide->stop();
+    move(restingPlace());
+    show();
+    raise();
+}
+
+void TtxckForm::dismiss() {
+    // The keyboard goes back to the window the cashier was working in.
+    QWidget* back = m_host ? m_host.data() : m_anchor.data();
+    const bool active = isActiveWindow();
+    hide();
+    if (active && back && back->isVisible()) back->activateWindow();
+}
+
+void TtxckForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TtxckForm::showEvent(QShowEvent* event) {
+    // A modal window opened while the reminders are up moves them clear of its buttons.
+    qApp->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
+void TtxckForm::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
 }
 
 void TtxckForm::followModal() {
@@ -69,7 +133,11 @@ void TtxckForm::followModal() {
     moveHome();
     m_host = modal;
     modal->installEventFilter(this);
+    const bool shown = isVisible();
+    const QPoint at = pos();
     setParent(modal, windowFlags());
+    move(at);
+    if (shown) show();
 }
 
 void TtxckForm::moveHome() {
@@ -85,6 +153,10 @@ void TtxckForm::moveHome() {
 
 bool TtxckForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_host && event->type() == QEvent::Hide) moveHome();
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* w = static_cast<QWidget*>(watched);
+        if (w->isWindow() && w->isModal()) QTimer::singleShot(0, this, &TtxckForm::stayClear);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -213,7 +213,9 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
                  {static_cast<QWidget*>(CurrencyEdit2), static_cast<QWidget*>(CurrencyEdit1),
                   static_cast<QWidget*>(BitBtn1)}) {
                 if (next->isEnabled()) {
-                    next->setFocus();
+                    // As by Tab: the amount selected, so what is typed replaces it.
+                    next->setFocus(Qt::TabFocusReason);
+                    if (auto* amount = qobject_cast<QLineEdit*>(next)) amount->selectAll();
                     break;
                 }
             }

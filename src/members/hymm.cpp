@@ -32,7 +32,9 @@ ThymmForm::ThymmForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     connect(BitBtn1, &QPushButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThymmForm::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    DataEntry::install(this, DataEntry::EnterMoves);
+    // Enter in the password confirms it.
+    DataEntry::install(this, DataEntry::EnterMoves)
+        ->onEnter(Edit1, [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
 }
 
 void ThymmForm::prepare(const QString& stored, const QString& memberNumber) {

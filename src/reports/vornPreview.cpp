@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
+#include <QShortcut>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -75,6 +77,14 @@ TVornPreview::TVornPreview(PreparedReport report, QWidget* parent, FilePicker* f
     auto add = [&](const char* name, const QString& hint, void (TVornPreview::*handler)()) {
         QToolButton* b = addButton(name, hint, handler);
         bar->addWidget(b);
+        return b;
+    };
+    // The page buttons show their pictures only, so the whole bar fits a 1024-pixel screen.
+    auto addPicture = [&](const char* name, const QString& hint, QStyle::StandardPixmap picture,
+                          void (TVornPreview::*handler)()) {
+        QToolButton* b = add(name, hint, handler);
+        b->setIcon(style()->standardIcon(picture));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     };
     add("ToolButton1", QStringLiteral("按页面高度显示"), &TVornPreview::ToolButton1Click);
     add("ToolButton2", QStringLiteral("按页面宽度显示"), &TVornPreview::ToolButton2Click);
@@ -84,16 +94,20 @@ TVornPreview::TVornPreview(PreparedReport report, QWidget* parent, FilePicker* f
     TrackBar1->setToolTip(QStringLiteral("任意比例调节"));
     TrackBar1->setRange(0, PreviewState::sliderMax);
     TrackBar1->setValue(PreviewState::sliderStart);
-    TrackBar1->setFixedWidth(120);
+    TrackBar1->setFixedWidth(80);
     bar->addWidget(TrackBar1);
     bar->addSeparator();
-    add("ToolButton5", QStringLiteral("第一页"), &TVornPreview::ToolButton5Click);
-    add("ToolButton6", QStringLiteral("前一页"), &TVornPreview::ToolButton6Click);
-    add("ToolButton7", QStringLiteral("后一页"), &TVornPreview::ToolButton7Click);
-    add("ToolButton8", QStringLiteral("最后一页"), &TVornPreview::ToolButton8Click);
+    addPicture("ToolButton5", QStringLiteral("第一页"), QStyle::SP_MediaSkipBackward,
+               &TVornPreview::ToolButton5Click);
+    addPicture("ToolButton6", QStringLiteral("前一页"), QStyle::SP_MediaSeekBackward,
+               &TVornPreview::ToolButton6Click);
+    addPicture("ToolButton7", QStringLiteral("后一页"), QStyle::SP_MediaSeekForward,
+               &TVornPreview::ToolButton7Click);
+    addPicture("ToolButton8", QStringLiteral("最后一页"), QStyle::SP_MediaSkipForward,
+               &TVornPreview::ToolButton8Click);
     m_pageLabel = new QLabel(bar);
     m_pageLabel->setObjectName(QStringLiteral("Label1"));
-    m_pageLabel->setMinimumWidth(110);
+    m_pageLabel->setMinimumWidth(90);
     m_pageLabel->setAlignment(Qt::AlignCenter);
     bar->addWidget(m_pageLabel);
     bar->addSeparator();
@@ -104,8 +118,12 @@ TVornPreview::TVornPreview(PreparedReport report, QWidget* parent, FilePicker* f
     BitBtn1 = new QPushButton(QStringLiteral("关闭"), bar);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setToolTip(QStringLiteral("关闭"));
+    BitBtn1->setFixedWidth(BitBtn1->fontMetrics().horizontalAdvance(BitBtn1->text()) + 28);
     connect(BitBtn1, &QPushButton::clicked, this, &TVornPreview::BitBtn1Click);
     bar->addWidget(BitBtn1);
+    // Escape closes the preview as "关闭" does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &TVornPreview::BitBtn1Click);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("ScrollBox1"));
@@ -234,7 +252,9 @@ void TVornPreview::ToolButton10Click() {
     dialog.setMinMax(1, m_report.pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    if (dialog.exec() != QDialog::Accepted) return;
+    const int answer = dialog.exec();
+    activateWindow();  // the keyboard back from the dialog
+    if (answer != QDialog::Accepted) return;
     const int n = m_report.pageCount();
     m_settings.printerName = printer.printerName();
     m_settings.copies = std::max(1, printer.copyCount());
@@ -264,6 +284,7 @@ void TVornPreview::ToolButton12Click() {
     QString path = m_files->saveFile(this, QStringLiteral("保存为PDF文件"),
                                      m_report.caption + QStringLiteral(".pdf"),
                                      QStringLiteral("PDF 文件 (*.pdf)"));
+    activateWindow();  // the keyboard back from the file dialog (Escape closes the preview)
     if (path.isEmpty()) return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     if (!writePdf(m_report, path))

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -54,7 +55,9 @@ TEST(ChineseDialogs, TheSaveDialogOfThePreview) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("%PDF-1.4\n");
     }
-    QString title, fileName, buttons, columns, date;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u("备份")));
+    const QString folder = dir.filePath(u("备份"));
+    QString title, fileName, buttons, columns, date, types;
     QTimer::singleShot(0, [&] {
         auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!d) return;
@@ -74,6 +77,11 @@ TEST(ChineseDialogs, TheSaveDialogOfThePreview) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return model->index(file).sibling(at.row(), 3).data().isValid(); }));
         date = model->index(file).sibling(model->index(file).row(), 3).data().toString();
+        const auto typeOf = [&](const QString& path) {
+            const QModelIndex i = model->index(path);
+            return i.sibling(i.row(), 2).data().toString();
+        };
+        types = typeOf(folder) + u(",") + typeOf(file);
         d->reject();
     });
     lanxi::QtFilePicker picker;
@@ -83,6 +91,7 @@ TEST(ChineseDialogs, TheSaveDialogOfThePreview) {
     EXPECT_EQ(fileName, u("文件名称(&N)："));
     EXPECT_EQ(buttons, u("保存(&S),取消"));
     EXPECT_EQ(columns, u("名称,体积,类型,修改日期"));
+    EXPECT_EQ(types, u("文件夹,pdf 文件"));
     EXPECT_EQ(date, QLocale(QLocale::Chinese, QLocale::China)
                         .toString(QFileInfo(file).lastModified(), QLocale::ShortFormat));
 }

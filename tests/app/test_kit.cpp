@@ -102,6 +102,79 @@ TEST(DateEditTest, TypingAYearReplacesTheYear) {
     EXPECT_EQ(date->date(), QDate(1985, 12, 20));
 }
 
+// However the focus arrives in a date field, a year typed is the year; a further click
+// chooses the month or the day.
+enum class Arrival { ClickOnTheMonth, ClickOnTheDay, Tab, Backtab, EnterFromTheField };
+
+struct ArrivalCase {
+    Arrival arrival;
+    const char* typed;
+    QDate date;
+};
+
+class DateArrival : public ::testing::TestWithParam<ArrivalCase> {};
+
+TEST_P(DateArrival, TheYearIsWhatIsTypedFirst) {
+    const ArrivalCase c = GetParam();
+    QDialog host;
+    auto* before = new QLineEdit(&host);
+    auto* date = new DateEdit(&host);
+    auto* after = new QLineEdit(&host);
+    auto* layout = new QVBoxLayout(&host);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(date),
+                       static_cast<QWidget*>(after)})
+        layout->addWidget(w);
+    host.resize(300, 120);
+    DataEntry::install(&host);
+    date->setDate(QDate(2026, 12, 20));
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    // A click on the text lands on the edit inside the field, as the pointer's does.
+    auto* text = date->findChild<QLineEdit*>();
+    const int y = text->height() / 2;
+    // "2026-12-20": the month and the day in the second half of the text
+    const QFontMetrics fm(text->font());
+    const int month = fm.horizontalAdvance(QStringLiteral("2026-1")) + 4;
+    const int day = fm.horizontalAdvance(QStringLiteral("2026-12-2")) + 4;
+    switch (c.arrival) {
+        case Arrival::ClickOnTheMonth:
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(month, y));
+            break;
+        case Arrival::ClickOnTheDay:
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(day, y));
+            break;
+        case Arrival::Tab:
+            before->setFocus();
+            QTest::keyClick(before, Qt::Key_Tab);
+            break;
+        case Arrival::Backtab:
+            after->setFocus();
+            QTest::keyClick(after, Qt::Key_Backtab);
+            break;
+        case Arrival::EnterFromTheField:
+            before->setFocus();
+            QTest::keyClick(before, Qt::Key_Return);
+            break;
+    }
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    QTest::keyClicks(date, c.typed);
+    EXPECT_EQ(date->date(), c.date);
+    // Once in the field a click chooses the day.
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(day, y));
+    QTest::keyClicks(date, "05");
+    EXPECT_EQ(date->date().day(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DateArrival,
+    ::testing::Values(
+        ArrivalCase{.arrival = Arrival::ClickOnTheMonth, .typed = "2025", .date = {2025, 12, 20}},
+        ArrivalCase{.arrival = Arrival::ClickOnTheDay, .typed = "2025", .date = {2025, 12, 20}},
+        ArrivalCase{.arrival = Arrival::Tab, .typed = "20250115", .date = {2025, 1, 15}},
+        ArrivalCase{.arrival = Arrival::Backtab, .typed = "2024", .date = {2024, 12, 20}},
+        ArrivalCase{
+            .arrival = Arrival::EnterFromTheField, .typed = "2023", .date = {2023, 12, 20}}));
+
 TEST(DataEntry, EnterMovesToTheNextFieldAndColoursTheFocusedOne) {
     EntryWindow w(DataEntry::Both);
     EXPECT_EQ(w.edit1->palette().color(QPalette::Base), DataEntry::focusBackground());

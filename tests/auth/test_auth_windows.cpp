@@ -2,6 +2,7 @@
 #include "WidgetTest.h"
 #include "app/BoardUpdates.h"
 #include "app/kit/DbGrid.h"
+#include "app/kit/MessagePrompter.h"
 #include "auth/Rights.h"
 #include "auth/changemm.h"
 #include "auth/czysz.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -67,6 +69,36 @@ TEST_F(AuthWindowTest, LoginWindowOpensOnThePasswordOfTheChosenOperator) {
     QTest::keyClicks(QApplication::focusWidget(), "wrong");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(prompter.last(), "您输入的密码不对，不能登录！");
+}
+
+// A wrong password leaves the field empty and focused, also once the message has closed.
+TEST_F(AuthWindowTest, WrongLoginPasswordIsClearedAndFocused) {
+    MessagePrompter boxes;
+    TLoginForm login(Context{dm(), boxes, clock, session, board});
+    auto* password = login.findChild<QLineEdit*>("Edit1");
+    login.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+    const auto seen = answerMessageBox(QMessageBox::Ok);
+    QTest::keyClicks(password, "wrong");
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_EQ(seen->text, "您输入的密码不对，不能登录！");
+    EXPECT_TRUE(password->text().isEmpty());
+    EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == password; }, 50));
+}
+
+// 重新登录 opens on the password of the operator shown and logs in with Enter.
+TEST_F(AuthWindowTest, ReloginOpensOnThePasswordAndLogsInWithEnter) {
+    exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('张三','1')");
+    TreloginForm relogin(ctx());
+    relogin.prepare({"张三", "超级用户"});
+    relogin.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&relogin));
+    auto* password = relogin.findChild<QLineEdit*>("Edit1");
+    EXPECT_EQ(QApplication::focusWidget(), password);
+    QTest::keyClicks(password, "1");
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_EQ(relogin.result(), QDialog::Accepted);
+    EXPECT_EQ(session.currentOperator, "张三");
 }
 
 TEST_F(AuthWindowTest, PasswordWindowRefusesANewPasswordTypedDifferentlyTwice) {

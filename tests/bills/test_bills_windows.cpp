@@ -323,3 +323,96 @@ TEST_F(BillsWindows, TheOtherWindowsShowTheirData) {
 }
 
 }  // namespace
+
+namespace {
+
+// The front desk by keyboard alone: check-in from the tag number to 确定, a drink and a
+// service booked from the search (the technician taken by Enter in its search), and a room
+// opened from its tag number and billing choice.
+// Types text as a keyboard (or an input method) delivers it, one character at a time.
+void type(QWidget* field, const QString& text) {
+    for (const QChar c : text) pressKey(field, Qt::Key_unknown, QString(c));
+}
+
+TEST_F(BillsWindows, CheckInByKeyboardAlone) {
+    TlbdjForm w(*ctx);
+    w.fill();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* search = w.findChild<QLineEdit*>("Edit1");
+    EXPECT_EQ(QApplication::focusWidget(), search);
+    QTest::keyClicks(search, u("101"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QTest::keyClick(search, Qt::Key_Tab);  // one Tab from the search to the deposit
+    auto* deposit = w.findChild<CurrencyEdit*>("CurrencyEdit1");
+    ASSERT_EQ(QApplication::focusWidget(), deposit);
+    QTest::keyClicks(deposit, u("50"));
+    QTest::keyClick(deposit, Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // past the remark
+    EXPECT_EQ(QApplication::focusWidget(), w.findChild<QPushButton*>("BitBtn1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // presses 确定
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(tagState(u("101")), u("占用"));
+    EXPECT_EQ(money(u("SELECT [押金金额] FROM [顾客开单] WHERE [手牌号]='101'")), 50);
+}
+
+TEST_F(BillsWindows, ConsumptionBooksFromTheSearchByEnter) {
+    ASSERT_TRUE(OpenTagBills(*ctx, {{{u("普通手牌"), u("101")}}, u("101"), 0, u("")}));
+    TzjxfForm w(*ctx);
+    w.fill(*prepareConsumption(*ctx, false, u("普通手牌 101")));
+    w.resize(1000, 520);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* search = w.findChild<QLineEdit*>("Edit1");
+    auto* quantity = w.findChild<QLineEdit*>("Edit2");
+    EXPECT_EQ(QApplication::focusWidget(), search);
+    type(search, u("可乐"));
+    QTest::keyClick(search, Qt::Key_Return);  // the item found, on to the quantity
+    EXPECT_EQ(QApplication::focusWidget(), quantity);
+    QTest::keyClicks(quantity, u("2"));  // replaces the 1 shown
+    QTest::keyClick(quantity, Qt::Key_Return);
+    EXPECT_EQ(money(u("SELECT [消费金额] FROM [顾客消费] WHERE [消费项目]='可乐'")), 12);
+    EXPECT_EQ(QApplication::focusWidget(), search);  // ready for the next item
+    EXPECT_EQ(quantity->text(), u("1"));
+
+    QString focused;
+    auto chosen = whenModal(
+        [&](QWidget* m) {
+            auto* name = m->findChild<QLineEdit*>("Edit1");
+            focused = m->focusWidget() ? m->focusWidget()->objectName() : u("");
+            type(name, u("王丽"));
+            QTest::keyClick(name, Qt::Key_Return);
+        },
+        "lanxi::bills::TxzjsForm");
+    type(search, u("足疗"));  // replaces the text selected
+    QTest::keyClick(search, Qt::Key_Return);
+    QTest::keyClick(quantity, Qt::Key_Return);
+    EXPECT_TRUE(*chosen);
+    EXPECT_EQ(focused, u("Edit1"));
+    EXPECT_EQ(text(u("SELECT [服务生] FROM [顾客消费] WHERE [消费项目]='足疗'")), u("王丽"));
+
+    type(search, u("无此商品"));  // nothing found: Enter books nothing
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(w.focusWidget(), search);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费]")), 2);
+}
+
+TEST_F(BillsWindows, RoomOpensOnItsTagNumberAndEnterInTheBillingChoiceConfirms) {
+    TkfjForm room(*ctx);
+    room.fill(*prepareRoomOpening(*ctx, u("小型包间 T001")));
+    room.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&room));
+    auto* search = room.findChild<QLineEdit*>("Edit2");
+    EXPECT_EQ(QApplication::focusWidget(), search);
+    prompter.answer(true);  // a tag without a bill is handed out with the room
+    QTest::keyClicks(search, u("101"));
+    QTest::keyClick(search, Qt::Key_Return);
+    auto* billing = room.findChild<QComboBox*>("ComboBox1");
+    billing->setFocus();
+    QTest::keyClick(billing, Qt::Key_Return);
+    EXPECT_EQ(room.result(), QDialog::Accepted);
+    EXPECT_EQ(tagState(u("T001")), u("占用"));
+    EXPECT_EQ(tagState(u("101")), u("占用"));
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace lanxi;
 using namespace lanxi::test;
@@ -292,6 +294,74 @@ TEST_F(BoardWindow, RemindersWhileAModalWindowIsOpenStayClearOfItAndTakeClicks) 
     EXPECT_TRUE(w->isVisible());  // it outlives the modal window
     EXPECT_TRUE(w->close());
 }
+
+// A modal window as large as the screen, its buttons along the bottom (收银结帐 on a small
+// screen): the reminders keep clear of every button, whether they came before the window or
+// while it is up, and close with "关闭" or Escape while the window stays open.
+struct ReminderCase {
+    bool beforeTheWindow;  // the reminders are up when the modal window opens
+    bool byEscape;         // closed with Escape, else with "关闭"
+};
+
+class ReminderOverModal : public BoardWindow, public ::testing::WithParamInterface<ReminderCase> {};
+
+TEST_P(ReminderOverModal, KeepsClearOfItsButtonsAndCloses) {
+    const ReminderCase c = GetParam();
+    frame->setGeometry(0, 0, 800, 600);
+    createShown();
+    exec(
+        "INSERT INTO [开房提醒] ([详细时间], [提醒时间], [提醒内容], [提醒标志]) VALUES "
+        "('2026-12-20 13:50:00', '13:50', 'T003包间已到预定时间，请通知宾客！', 0)");
+    TtxckForm* w = board->reminderWindow();
+    QDialog cashier(frame.get());
+    cashier.setWindowTitle("收银结帐");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (const char* caption : {"组合付款", "直接结帐", "打印", "退出"})
+        buttons->addWidget(new QPushButton(caption, &cashier));
+    auto* layout = new QVBoxLayout(&cashier);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    cashier.setGeometry(0, 0, 800, 600);
+    QStringList covered;
+    bool closed = false, cashierOpen = false;
+    const auto check = [&] {
+        w->slide()->setCurrentTime(w->slide()->duration());
+        waitFor([] { return false; }, 5);
+        for (QPushButton* b : cashier.findChildren<QPushButton*>())
+            if (b->window() == &cashier &&
+                QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).intersects(w->frameGeometry()))
+                covered << b->text();
+        if (c.byEscape) {
+            QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton);
+            QTest::keyClick(w->grid(), Qt::Key_Escape);
+        } else {
+            auto* close = w->findChild<QPushButton*>("BitBtn1");
+            if (close) QTest::mouseClick(close, Qt::LeftButton);
+        }
+        closed = !w->isVisible();
+        cashierOpen = cashier.isVisible();
+        cashier.reject();
+    };
+    if (c.beforeTheWindow) {
+        board->TimerTick();
+        ASSERT_TRUE(w->isVisible());
+        QTimer::singleShot(0, &cashier, [&] { QTimer::singleShot(20, &cashier, check); });
+    } else {
+        QTimer::singleShot(0, &cashier, [&] {
+            board->TimerTick();
+            check();
+        });
+    }
+    cashier.exec();
+    EXPECT_EQ(covered, QStringList());
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(cashierOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReminderOverModal,
+                         ::testing::Values(ReminderCase{.beforeTheWindow = true, .byEscape = false},
+                                           ReminderCase{.beforeTheWindow = false, .byEscape = true}));
 
 TEST_F(BoardWindow, StatusWindowTakesAFreeRoomOutOfService) {
     createShown();

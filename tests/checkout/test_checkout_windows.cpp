@@ -192,6 +192,35 @@ TEST_F(CheckoutWindow, EnterInTheMemberNumberAppliesTheMember) {
     EXPECT_EQ(count(s("结帐单")), 0);
 }
 
+// Enter from the member number lands on the payment with its amount selected, so the amount
+// typed replaces it and Enter settles.
+TEST_F(CheckoutWindow, AmountTypedAfterEnterFromTheMemberNumberReplacesTheShownOne) {
+    addMember(s("M002"), s("折扣卡"), 0);
+    richBill();
+    TsyjzForm form(ctx());
+    QString selected, shown;
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            EXPECT_TRUE(waitFor([&] { return f->Edit1->hasFocus(); }));
+            QTest::keyClicks(f->Edit1, "M002");
+            QTest::keyClick(f->Edit1, Qt::Key_Return);
+            EXPECT_TRUE(f->CurrencyEdit2->hasFocus());
+            selected = f->CurrencyEdit2->selectedText();
+            shown = f->CurrencyEdit2->text();
+            QTest::keyClicks(f->CurrencyEdit2, "200");
+            EXPECT_EQ(f->CurrencyEdit2->text(), s("200"));
+            EXPECT_EQ(f->Label25->text(), s("157.70"));  // due after the member's discount
+            QTest::keyClick(f->CurrencyEdit2, Qt::Key_Return);
+            if (f->isVisible()) f->BitBtn4->click();  // not settled: leave
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_TRUE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
+    EXPECT_EQ(selected, shown);
+    EXPECT_EQ(count(s("结帐单")), 1);
+    EXPECT_EQ(prompter.last(), s("结帐成功，请找零：142.30元"));
+}
+
 TEST_F(CheckoutWindow, StoredValueMemberAndTheOtherWindows) {
     addMember(s("M001"), s("储值卡"), 500, s("金卡会员"), true);
     richBill();

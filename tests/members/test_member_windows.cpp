@@ -10,6 +10,7 @@
 #include "members/xgmm.h"
 #include "reports/vornPreview.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -247,6 +248,25 @@ TEST_F(MemberWindows, AHistoryPageIsReadWhenItsTabIsFirstShown) {
     EXPECT_EQ(settlements->model()->rowCount(), 1);
     EXPECT_EQ(read(), QList<bool>({true, false, false, false}));
     w.done(QDialog::Rejected);
+}
+
+// One Enter after the password confirms it; a wrong one leaves the entry empty and focused.
+TEST_F(MemberWindows, PasswordWindowTakesOneEnter) {
+    ThymmForm w(ctx());
+    w.prepare(StorePassword("8866"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* entry = child<QLineEdit>(&w, "Edit1");
+    EXPECT_EQ(QApplication::focusWidget(), entry);
+    QTest::keyClicks(entry, "1234");
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(prompter.last(), "密码错误，请重新输入！");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.focusWidget(), entry);
+    QTest::keyClicks(entry, "8866");
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.confirmed());
 }
 
 TEST_F(MemberWindows, PasswordWindowStaysOpenOnAWrongPassword) {

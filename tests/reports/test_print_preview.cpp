@@ -137,6 +137,23 @@ TEST(VornPreview, CarriesEveryControlWithItsHint) {
     QTRY_VERIFY(w.isNull());  // closed and freed
 }
 
+// On a 1024-pixel screen the whole bar shows, nothing behind the "»" of an overflow; Escape
+// closes the preview as "关闭" does.
+TEST(VornPreview, FitsA1024PixelScreenAndClosesWithEscape) {
+    QPointer<TVornPreview> w = showPreview(threePages(), nullptr);
+    w->resize(1024, 700);
+    w->activateWindow();
+    QTest::qWait(20);
+    auto* extension = w->findChild<QToolButton*>("qt_toolbar_ext_button");
+    ASSERT_NE(extension, nullptr);
+    EXPECT_FALSE(extension->isVisible());
+    for (const char* name : {"ToolButton10", "ToolButton11", "ToolButton12"})
+        EXPECT_TRUE(child<QToolButton>(w, name)->isVisible()) << name;
+    EXPECT_TRUE(child<QPushButton>(w, "BitBtn1")->isVisible());
+    QTest::keyClick(child<QSlider>(w, "TrackBar1"), Qt::Key_Escape);
+    QTRY_VERIFY(w.isNull());
+}
+
 TEST(VornPreview, TwoPreviewsAreIndependent) {
     QWidget caller;
     caller.show();

@@ -161,3 +161,23 @@ TEST_F(TechnicianWindows, ScheduleOpensFromTheTechnicianWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The period of 服务生提成查询 takes a year typed after a click anywhere on its dates.
+TEST_F(TechnicianWindows, CommissionPeriodTakesATypedYear) {
+    TfwstccxForm w(*ctx);
+    w.prepare(thisMonth(clock.today()));
+    w.resize(1024, 600);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (QDateEdit* date : {w.DateEdit1, w.DateEdit2}) {
+        const QDate shown = date->date();
+        auto* text = date->findChild<QLineEdit*>();
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() / 3, text->height() / 2));
+        QTest::keyClicks(date, "2025");
+        EXPECT_EQ(date->date(), QDate(2025, shown.month(), shown.day())) << date->objectName().toStdString();
+    }
+}
+
+}  // namespace

@@ -4,6 +4,9 @@
 #include "db/Formats.h"
 #include "db/Money.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <cmath>
@@ -40,15 +43,41 @@ void CurrencyEdit::focusOutEvent(QFocusEvent* event) {
 DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(fmt::date);
     setCalendarPopup(true);
+    // A click on the text reaches the edit inside, which places the cursor there.
+    lineEdit()->installEventFilter(this);
 }
 
 void DateEdit::focusInEvent(QFocusEvent* event) {
     QDateEdit::focusInEvent(event);
-    setSelectedSection(currentSection());
+    // Arriving in the field (by a click anywhere on it, Tab or Enter) the year is selected:
+    // a year typed replaces it and the field goes on to the month and the day.
+    m_arriving = event->reason() == Qt::MouseFocusReason;
+    setSelectedSection(QDateTimeEdit::YearSection);
 }
 
 void DateEdit::mouseReleaseEvent(QMouseEvent* event) {
     QDateEdit::mouseReleaseEvent(event);
+    clicked();
+}
+
+bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease && !m_releasing) {
+        m_releasing = true;  // the edit ends its click first, then the part is chosen
+        QCoreApplication::sendEvent(watched, event);
+        m_releasing = false;
+        clicked();
+        return true;
+    }
+    return QDateEdit::eventFilter(watched, event);
+}
+
+void DateEdit::clicked() {
+    if (m_arriving) {
+        m_arriving = false;
+        setSelectedSection(QDateTimeEdit::YearSection);
+        return;
+    }
+    // A click in the field that has the focus chooses the part under the pointer.
     setSelectedSection(currentSection());
 }
 

@@ -29,7 +29,8 @@ protected:
 };
 
 // A date field "yyyy-MM-dd" with a calendar drop-down.
-// Typing into it replaces the part (year, month or day) under the cursor.
+// The focus arrives on the year, however it arrives: "20260115" typed gives that date. A
+// click in the field once it has the focus chooses the part (year, month or day) typed next.
 class DateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -38,6 +39,12 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void clicked();
+    bool m_arriving = false;  // the click that gave the focus is still under way
+    bool m_releasing = false;
 };
 
 // A whole-number field with up/down buttons.
