@@ -1,4 +1,5 @@
 #include "checkout/syjz.h"
+#include "app/Action.h"
 #include "app/kit/Layouts.h"
 
 #include "app/kit/DataEntry.h"
@@ -9,6 +10,8 @@
 #include "checkout/jzdreportLogic.h"
 #include "checkout/lhjz.h"
 #include "db/Money.h"
+#include "receipts/ReceiptDesk.h"
+#include "receipts/SettlementReceipt.h"
 #include "reports/ReportPreview.h"
 
 #include <QAction>
@@ -316,7 +319,8 @@ void TsyjzForm::endingClicked(QCheckBox* box, Ending ending) {
 
 void TsyjzForm::BitBtn1Click() {
     readBack();
-    switch (SettleCheckout(m_ctx, m_state, m_openRecharge)) {
+    QString written;
+    switch (SettleCheckout(m_ctx, m_state, m_openRecharge, &written)) {
         case SettleOutcome::FocusMember:
             Edit1->setEnabled(true);
             Edit1->setFocus();
@@ -331,7 +335,18 @@ void TsyjzForm::BitBtn1Click() {
         case SettleOutcome::Settled:
             break;
     }
+    printReceipt(written);
     accept();
+}
+
+// After the commit, from the stored rows; the printer's faults are told when they happen and
+// never touch the settlement.
+void TsyjzForm::printReceipt(const QString& number) {
+    if (!m_receipts || !m_receipts->enabled() || number.isEmpty()) return;
+    shielded(m_ctx.prompter, [&] {
+        if (const auto r = settlementReceipt(m_ctx.db(), number))
+            m_receipts->print(r->receipt, r->cashMoved);
+    });
 }
 
 void TsyjzForm::BitBtn2Click() {
@@ -339,9 +354,10 @@ void TsyjzForm::BitBtn2Click() {
     const auto payment = OpenCombinedPayment(m_ctx, m_state);
     if (!payment) return;
     TlhjzForm combined(m_ctx, this);
-    if (combined.showFor(m_state, *payment, m_openRecharge))
+    if (combined.showFor(m_state, *payment, m_openRecharge)) {
+        printReceipt(combined.written());
         accept();
-    else
+    } else
         showState();
 }
 

@@ -50,6 +50,7 @@
 #include "members/hyzz.h"
 #include "members/xgmm.h"
 #include "members/xzdhsp.h"
+#include "receipts/ReceiptDesk.h"
 #include "settings/fjlx.h"
 #include "settings/jflx.h"
 #include "settings/spfj.h"
@@ -143,6 +144,9 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* xzjsForm = new bills::TxzjsForm(ctx, &mainForm);
     auto* thspForm = new bills::TthspForm(ctx, &mainForm);
     auto* syjzForm = new TsyjzForm(ctx, &mainForm);
+    // The counter's receipt printer ([printer] of the settings file); none: the preview.
+    auto* receiptDesk = new ReceiptDesk(PrinterSettings::read(iniPath), prompter, &mainForm);
+    syjzForm->setReceiptDesk(receiptDesk);
     auto* hymmForm = new ThymmForm(ctx, &mainForm);
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
     auto* xtszForm = new settings::TxtszForm(ctx, &mainForm);
@@ -443,6 +447,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* symxcxForm = new TsymxcxForm(ctx, filePicker, yycxForm);
     auto* bkxfmxForm = new TbkxfmxForm(ctx, filePicker, yycxForm);
     auto* jzdcxForm = new TjzdcxForm(ctx, filePicker, yycxForm);
+    jzdcxForm->setReceiptDesk(receiptDesk);
     auto* spxftjForm = new TspxftjForm(ctx, filePicker, yycxForm);
     auto* kcsptjForm = new TkcsptjForm(ctx, filePicker, yycxForm);
     auto* yybbForm = new TyybbForm(ctx, filePicker, yycxForm);

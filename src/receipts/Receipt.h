@@ -26,6 +26,9 @@
 namespace lanxi {
 
 struct ReceiptLine {
+    ReceiptLine() = default;
+    ReceiptLine(QString text, QString right = {}, bool centred = false)
+        : text(std::move(text)), right(std::move(right)), centred(centred) {}
     QString text;
     QString right;  // flush right on the same line; empty for none
     bool centred = false;

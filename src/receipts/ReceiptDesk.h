@@ -48,6 +48,9 @@ namespace receiptText {
 QString notPrinted(const QString& caption, const QString& why);
 inline const QString drawerNoPrinter =
     QStringLiteral("没有设置小票打印机，不能开钱箱。请在系统设置的“小票打印机”中设置。");
+inline const QString noPrinter =
+    QStringLiteral("没有设置小票打印机，不能重打小票。请在系统设置的“小票打印机”中设置。");
+inline const QString chooseBill = QStringLiteral("请先选择要重打小票的帐单！");
 }  // namespace receiptText
 
 }  // namespace lanxi

@@ -11,6 +11,7 @@ class QMenu;
 
 namespace lanxi {
 class FilePicker;
+class ReceiptDesk;
 struct ReportForm;
 
 // "结帐单查询": the bill states settled in a period (today when opened).
@@ -22,6 +23,9 @@ public:
     void done(int result) override;
     ReportForm report() const;
     QMenu* filterMenu() const { return PopupMenu1; }
+    // "重打小票" prints the current bill's receipt again on the counter's printer.
+    void setReceiptDesk(ReceiptDesk* desk) { m_receipts = desk; }
+    void ReprintClick();
 
 private:
     Context m_ctx;
@@ -30,6 +34,7 @@ private:
     QLineEdit* Edit1;
     PeriodBoxes m_period;
     QMenu* PopupMenu1;
+    ReceiptDesk* m_receipts = nullptr;
 };
 
 }  // namespace lanxi

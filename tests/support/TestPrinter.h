@@ -10,6 +10,9 @@
 #include "receipts/PrinterSettings.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QHostAddress>
 #include <QList>
 #include <QTcpServer>
@@ -58,6 +61,15 @@ public:
     // The jobs whose connection has closed (complete), in order.
     QList<QByteArray> jobs() const { return m_jobs.mid(0, m_closed); }
     int finishedJobs() const { return m_closed; }
+    // Runs events until n jobs have been received whole, at most ms.
+    bool waitForJobs(int n, int ms = 5000) {
+        QDeadlineTimer deadline(ms);
+        while (m_closed < n && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(2);
+        }
+        return m_closed >= n;
+    }
     void stop() { m_server.close(); }
     bool listenAgain() { return m_server.listen(QHostAddress::LocalHost, m_port); }
 
