@@ -50,6 +50,7 @@
 #include "members/hyzz.h"
 #include "members/xgmm.h"
 #include "members/xzdhsp.h"
+#include "receipts/CashDrawer.h"
 #include "receipts/ReceiptDesk.h"
 #include "settings/fjlx.h"
 #include "settings/jflx.h"
@@ -418,6 +419,10 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
         [syjzForm](const CheckoutState& hung) { return syjzForm->showCheckout(hung); });
     frontDesk("menuYgzdjz", [&] { gzdjzForm->N23Click(); });
     frontDesk("menuDjqgl", [&] { djqglForm->N24Click(); });
+    frontDesk("menuKqx", [&, receiptDesk] {
+        Context c = ctx;
+        OpenCashDrawer(c, *receiptDesk);
+    });
     // Members' money: OK on the cashier's "recharge?" opens the recharge of that card, and the
     // cashier window goes on with the new balance.
     syjzForm->setOpenRecharge([&prompter, hyglForm](const RechargeRequest& r) {
