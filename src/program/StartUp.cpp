@@ -51,6 +51,7 @@
 #include "members/xgmm.h"
 #include "members/xzdhsp.h"
 #include "receipts/CashDrawer.h"
+#include "receipts/PrinterPage.h"
 #include "receipts/ReceiptDesk.h"
 #include "settings/fjlx.h"
 #include "settings/jflx.h"
@@ -446,6 +447,8 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                                : hyglForm->hydjForm()->EditLevel(level);
     };
     xtszForm->enableEditors();
+    xtszForm->addPage(new TReceiptPrinterPage(ctx, iniPath, *receiptDesk),
+                      QStringLiteral("小票打印机"));
     frontDesk("ToolButton7", [xtszForm] { xtszForm->ToolButton7Click(); });
     // Business queries and reports: the gateway "营业查询" and the windows it opens.
     auto* yycxForm = new TyycxForm(ctx, &mainForm);
