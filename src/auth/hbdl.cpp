@@ -10,6 +10,7 @@
 #include "auth/relogin.h"
 #include "db/Formats.h"
 #include "db/Money.h"
+#include "reports/ReceiptFromForm.h"
 #include "reports/ReportPreview.h"
 
 #include <QComboBox>
@@ -213,9 +214,9 @@ bool ThbdlForm::ConfirmHandover() {
 void ThbdlForm::PrintReceipt() {
     shielded(m_ctx.prompter, [&] {
         m_noRows.open();
-        showPreview(handoverReceipt(m_noRows, m_figures, m_paidIn, m_floatDown,
-                                    m_ctx.session.currentOperator, m_ctx.clock.now()),
-                    this);
+        printOrPreview(handoverReceipt(m_noRows, m_figures, m_paidIn, m_floatDown,
+                                       m_ctx.session.currentOperator, m_ctx.clock.now()),
+                       m_ctx.session.receipts, this);
     });
 }
 

@@ -12,7 +12,7 @@
 #include "db/Money.h"
 #include "receipts/ReceiptDesk.h"
 #include "receipts/SettlementReceipt.h"
-#include "reports/ReportPreview.h"
+#include "reports/ReceiptFromForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -339,13 +339,14 @@ void TsyjzForm::BitBtn1Click() {
     accept();
 }
 
-// After the commit, from the stored rows; the printer's faults are told when they happen and
-// never touch the settlement.
+// After the commit, from the stored rows, on the counter's receipt printer when one is set;
+// the printer's faults are told when they happen and never touch the settlement.
 void TsyjzForm::printReceipt(const QString& number) {
-    if (!m_receipts || !m_receipts->enabled() || number.isEmpty()) return;
+    ReceiptDesk* desk = m_ctx.session.receipts;
+    if (!desk || !desk->enabled() || number.isEmpty()) return;
     shielded(m_ctx.prompter, [&] {
         if (const auto r = settlementReceipt(m_ctx.db(), number))
-            m_receipts->print(r->receipt, r->cashMoved);
+            desk->print(r->receipt, r->cashMoved);
     });
 }
 
@@ -389,7 +390,7 @@ void TsyjzForm::BitBtn3Click() {
         else
             form.footerLines.push_back(ReportLine::centred(line));
     }
-    showPreview(form, this);
+    printOrPreview(form, m_ctx.session.receipts, this);
 }
 
 void TsyjzForm::N1Click() {

@@ -17,7 +17,6 @@ class QToolButton;
 namespace lanxi {
 class CurrencyEdit;
 class DbGrid;
-class ReceiptDesk;
 
 // 收银结帐: the cashier window. Shows the checkout prepared from the board, lets the cashier
 // identify a member, adjust the price, choose how the bill ends, take payment and settle.
@@ -30,8 +29,6 @@ public:
     // handed in by the main window once they exist.
     void setAskMemberPassword(AskMemberPasswordFn fn) { m_askPassword = std::move(fn); }
     void setOpenRecharge(OpenRechargeFn fn) { m_openRecharge = std::move(fn); }
-    // The counter's receipt printer: each settlement's receipt prints on it once committed.
-    void setReceiptDesk(ReceiptDesk* desk) { m_receipts = desk; }
 
     // Fills the window from a prepared checkout and shows it modally; true when settled.
     bool showCheckout(const CheckoutState& state);
@@ -100,7 +97,6 @@ private:
     CheckoutState m_state;
     AskMemberPasswordFn m_askPassword;
     OpenRechargeFn m_openRecharge;
-    ReceiptDesk* m_receipts = nullptr;
     bool m_showing = false;
     bool m_applying = false;
 };

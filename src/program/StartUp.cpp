@@ -148,7 +148,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* syjzForm = new TsyjzForm(ctx, &mainForm);
     // The counter's receipt printer ([printer] of the settings file); none: the preview.
     auto* receiptDesk = new ReceiptDesk(PrinterSettings::read(iniPath), prompter, &mainForm);
-    syjzForm->setReceiptDesk(receiptDesk);
+    session.receipts = receiptDesk;
     auto* hymmForm = new ThymmForm(ctx, &mainForm);
     auto* srfForm = new TsrfForm(*inputMethods, iniPath, &mainForm);
     auto* xtszForm = new settings::TxtszForm(ctx, &mainForm);
@@ -455,7 +455,6 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     auto* symxcxForm = new TsymxcxForm(ctx, filePicker, yycxForm);
     auto* bkxfmxForm = new TbkxfmxForm(ctx, filePicker, yycxForm);
     auto* jzdcxForm = new TjzdcxForm(ctx, filePicker, yycxForm);
-    jzdcxForm->setReceiptDesk(receiptDesk);
     auto* spxftjForm = new TspxftjForm(ctx, filePicker, yycxForm);
     auto* kcsptjForm = new TkcsptjForm(ctx, filePicker, yycxForm);
     auto* yybbForm = new TyybbForm(ctx, filePicker, yycxForm);

@@ -85,12 +85,13 @@ void TjzdcxForm::ReprintClick() {
             m_ctx.prompter.error(receiptText::chooseBill);
             return;
         }
-        if (!m_receipts || !m_receipts->enabled()) {
+        ReceiptDesk* desk = m_ctx.session.receipts;
+        if (!desk || !desk->enabled()) {
             m_ctx.prompter.error(receiptText::noPrinter);
             return;
         }
         if (const auto r = reprintSettlementReceipt(m_ctx, bills.text(QStringLiteral("帐单号"))))
-            m_receipts->print(r->receipt, false);
+            desk->print(r->receipt, false);
     });
 }
 

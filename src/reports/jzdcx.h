@@ -11,7 +11,6 @@ class QMenu;
 
 namespace lanxi {
 class FilePicker;
-class ReceiptDesk;
 struct ReportForm;
 
 // "结帐单查询": the bill states settled in a period (today when opened).
@@ -23,8 +22,7 @@ public:
     void done(int result) override;
     ReportForm report() const;
     QMenu* filterMenu() const { return PopupMenu1; }
-    // "重打小票" prints the current bill's receipt again on the counter's printer.
-    void setReceiptDesk(ReceiptDesk* desk) { m_receipts = desk; }
+    // "重打小票": the current bill's receipt again on the counter's printer.
     void ReprintClick();
 
 private:
@@ -34,7 +32,6 @@ private:
     QLineEdit* Edit1;
     PeriodBoxes m_period;
     QMenu* PopupMenu1;
-    ReceiptDesk* m_receipts = nullptr;
 };
 
 }  // namespace lanxi

@@ -37,7 +37,7 @@ public:
     // guest's payment (cash mode).
     void settle(ReceiptDesk& desk, const char* member, const char* pays) {
         TsyjzForm form(ctx());
-        form.setReceiptDesk(&desk);
+        session.receipts = &desk;
         whenModal(
             [&](QWidget* w) {
                 auto* f = static_cast<TsyjzForm*>(w);
@@ -125,7 +125,7 @@ TEST_F(ReceiptPrinting, StoppedPrinterLeavesTheSettlementAndTheReceiptIsReprinte
     clock.set(QDateTime(QDate(2026, 12, 20), QTime(14, 5, 30)));
     ScriptedFilePicker files;
     TjzdcxForm bills(ctx(), files);
-    bills.setReceiptDesk(&desk);
+    session.receipts = &desk;
     bills.prepare();
     ASSERT_EQ(dm().ADODS_jzdcx.recordCount(), 1);
     click(bills.findChild<QToolButton*>("reprintButton"));
