@@ -252,3 +252,41 @@ TEST(Transport, DeviceFileIsWrittenAndAMissingReaderIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// The CUPS client gets the queue's name as one argument (never read by a shell) and the
+// bytes on its input; a queue it refuses is told with its own words.
+TEST(Transport, CupsQueueIsSentRawWithAnArgumentList) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("job"));
+    QFile lp(dir.filePath(QStringLiteral("lp")));
+    ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
+    lp.write(QStringLiteral("#!/bin/sh\n"
+                            "if [ \"$2\" = refused ]; then echo 'lp: 队列不存在' >&2; exit 1; fi\n"
+                            "printf '%s\\n' \"$@\" > '%1.args'\ncat > '%1'\n")
+                 .arg(out)
+                 .toUtf8());
+    lp.close();
+    lp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit() + ':' + path);
+
+    PrinterSettings p;
+    p.connection = PrinterConnection::Cups;
+    p.queue = QStringLiteral("counter; touch hacked");
+    const QByteArray bytes = receiptBytes(sample(), p, true);
+    const SendResult sent = sendToPrinter(p, bytes);
+    EXPECT_TRUE(sent.ok) << sent.message.toStdString();
+    EXPECT_EQ(readFile(out), bytes);
+    EXPECT_EQ(readFile(out + QStringLiteral(".args")), QByteArray("-d\ncounter; touch hacked\n-o\nraw\n"));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("hacked")));
+
+    p.queue = QStringLiteral("refused");
+    const SendResult refused = sendToPrinter(p, bytes);
+    qputenv("PATH", path);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, printerText::unreachable(p.where(), QStringLiteral("lp: 队列不存在")));
+}
+
+}  // namespace
