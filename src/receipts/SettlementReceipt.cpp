@@ -6,6 +6,7 @@
 #include "db/Codes.h"
 #include "db/Money.h"
 #include "db/Query.h"
+#include "receipts/ReceiptDesk.h"
 
 namespace lanxi {
 
@@ -109,6 +110,22 @@ std::optional<StoredReceipt> reprintSettlementReceipt(Context& ctx, const QStrin
             return std::nullopt;
         return r;
     });
+}
+
+bool ReprintReceipt(Context& ctx, const QString& number) {
+    if (number.trimmed().isEmpty()) {
+        ctx.prompter.error(receiptText::chooseBill);
+        return false;
+    }
+    ReceiptDesk* desk = ctx.session.receipts;
+    if (!desk || !desk->enabled()) {
+        ctx.prompter.error(receiptText::noPrinter);
+        return false;
+    }
+    const std::optional<StoredReceipt> r = reprintSettlementReceipt(ctx, number.trimmed());
+    if (!r) return false;
+    desk->print(r->receipt, false);
+    return true;
 }
 
 }  // namespace lanxi

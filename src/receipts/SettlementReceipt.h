@@ -27,4 +27,9 @@ std::optional<StoredReceipt> settlementReceipt(Connection& db, const QString& nu
 // told why).
 std::optional<StoredReceipt> reprintSettlementReceipt(Context& ctx, const QString& number);
 
+// "重打小票" of a window that lists settlements (the current row's number, empty for none): the
+// reprint above sent to the session's receipt printer, without opening the drawer. False, the
+// operator told why, when no bill is chosen, no printer is set or the reprint was not logged.
+bool ReprintReceipt(Context& ctx, const QString& number);
+
 }  // namespace lanxi

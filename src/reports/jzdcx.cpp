@@ -4,7 +4,6 @@
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "members/MemberReports.h"
-#include "receipts/ReceiptDesk.h"
 #include "receipts/SettlementReceipt.h"
 #include "reports/QueryReports.h"
 #include "reports/ReportPreview.h"
@@ -81,17 +80,8 @@ ReportForm TjzdcxForm::report() const {
 void TjzdcxForm::ReprintClick() {
     shielded(m_ctx.prompter, [this] {
         const Dataset& bills = m_ctx.dm.ADODS_jzdcx;
-        if (!bills.isOpen() || bills.isEmpty() || bills.recNo() < 0) {
-            m_ctx.prompter.error(receiptText::chooseBill);
-            return;
-        }
-        ReceiptDesk* desk = m_ctx.session.receipts;
-        if (!desk || !desk->enabled()) {
-            m_ctx.prompter.error(receiptText::noPrinter);
-            return;
-        }
-        if (const auto r = reprintSettlementReceipt(m_ctx, bills.text(QStringLiteral("帐单号"))))
-            desk->print(r->receipt, false);
+        const bool chosen = bills.isOpen() && !bills.isEmpty() && bills.recNo() >= 0;
+        ReprintReceipt(m_ctx, chosen ? bills.text(QStringLiteral("帐单号")) : QString());
     });
 }
 

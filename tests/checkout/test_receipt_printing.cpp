@@ -9,10 +9,12 @@
 
 #include "app/kit/Edits.h"
 #include "app/kit/FilePicker.h"
+#include "checkout/gzdjz.h"
 #include "checkout/syjz.h"
 #include "receipts/ReceiptDesk.h"
 #include "reports/jzdcx.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,7 +37,7 @@ public:
     }
     // Settles the tag's bill in the cashier window: member number (empty for a guest), the
     // guest's payment (cash mode).
-    void settle(ReceiptDesk& desk, const char* member, const char* pays) {
+    void settle(ReceiptDesk& desk, const char* member, const char* pays, bool hang = false) {
         TsyjzForm form(ctx());
         session.receipts = &desk;
         whenModal(
@@ -46,6 +48,7 @@ public:
                     f->Edit1Exit();
                 }
                 if (*pays) f->CurrencyEdit2->setText(s(pays));
+                if (hang) f->CheckBox2->click();
                 f->BitBtn1->click();
             },
             "lanxi::TsyjzForm");
@@ -139,6 +142,35 @@ TEST_F(ReceiptPrinting, StoppedPrinterLeavesTheSettlementAndTheReceiptIsReprinte
                   .toInt(),
               1);
     EXPECT_EQ(printer.jobs().size(), 1);
+}
+
+// A hung bill's receipt prints when it is hung (nothing collected, no drawer) and again from
+// the hung bills; without a printer the reprint is refused and nothing is logged.
+TEST_F(ReceiptPrinting, HungBillIsReprintedFromTheHungBills) {
+    addMember(s("M001"), s("折扣卡"), 0);
+    tagBill(0);
+    TestPrinter printer;
+    ReceiptDesk desk(printer.settings(), prompter);
+    settle(desk, "M001", "", true);
+    ASSERT_TRUE(printer.waitForJobs(1));
+    const DecodedReceipt hung = decodeEscPos(printer.jobs()[0]);
+    EXPECT_TRUE(hung.lines.contains(escpos::padRight(s("实收:"), 28) + s("0.00")));
+    EXPECT_EQ(hung.count(QStringLiteral("pulse")), 0);
+
+    TgzdjzForm bills(ctx());
+    bills.prepare();
+    ASSERT_EQ(dm().ADODS_gzd.recordCount(), 1);
+    session.receipts = nullptr;
+    click(bills.findChild<QToolButton*>("reprintButton"));
+    EXPECT_EQ(prompter.last(), receiptText::noPrinter);
+    session.receipts = &desk;
+    clock.set(QDateTime(QDate(2026, 12, 21), QTime(9, 0, 0)));
+    click(bills.findChild<QToolButton*>("reprintButton"));
+    ASSERT_TRUE(printer.waitForJobs(2));
+    const DecodedReceipt again = decodeEscPos(printer.jobs()[1]);
+    EXPECT_EQ(again.lines.first(), s("重打 26-12-21 09:00:00"));
+    EXPECT_EQ(again.lines.mid(1), hung.lines);
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [_操作日志] WHERE [操作]='重打小票'")).toInt(), 1);
 }
 
 }  // namespace
