@@ -47,6 +47,8 @@ TEST_F(PrinterPage, TestPageUsesWhatIsTypedAndSaveKeepsIt) {
     QTest::keyClicks(page.EditHost, "127.0.0.1");
     page.SpinPort->setValue(printer.port());
     page.ComboPaper->setCurrentIndex(1);  // 80mm
+    if (const QString shots = shotsFolder(); !shots.isEmpty())
+        grabToPng(&page, shots + "/printer-page.png");
     click(page.BtnTest);
     ASSERT_TRUE(printer.waitForJobs(1));
     const DecodedReceipt d = decodeEscPos(printer.jobs()[0]);
