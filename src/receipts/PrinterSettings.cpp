@@ -62,6 +62,7 @@ PrinterSettings PrinterSettings::read(const QString& iniPath) {
     const int copies = ini.value(QStringLiteral("Copies")).toInt(&ok);
     if (ok) s.copies = std::clamp(copies, 1, 9);
     s.qrCode = ini.value(QStringLiteral("QrCode"), false).toBool();
+    s.statusQuery = ini.value(QStringLiteral("StatusQuery"), true).toBool();
     const int timeout = ini.value(QStringLiteral("TimeoutMs")).toInt(&ok);
     if (ok) s.timeoutMs = std::clamp(timeout, 200, 30000);
     if ((s.connection == PrinterConnection::Network && s.host.isEmpty()) ||
@@ -86,6 +87,7 @@ void PrinterSettings::write(const QString& iniPath) const {
     ini.setValue(QStringLiteral("Copies"), copies);
     ini.setValue(QStringLiteral("QrCode"), qrCode);
     ini.setValue(QStringLiteral("TimeoutMs"), timeoutMs);
+    ini.setValue(QStringLiteral("StatusQuery"), statusQuery);
     ini.endGroup();
     ini.sync();
 }

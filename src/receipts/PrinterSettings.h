@@ -10,6 +10,7 @@
 //   OpenDrawer = true                              when cash changes hands
 //   Cut = true, Copies = 1, QrCode = false         the receipt number as a QR code
 //   TimeoutMs = 3000                               the longest a write may take
+//   StatusQuery = true                             a network printer's paper asked first
 
 #include "receipts/EscPos.h"
 
@@ -32,6 +33,7 @@ struct PrinterSettings {
     int copies = 1;
     bool qrCode = false;
     int timeoutMs = 3000;
+    bool statusQuery = true;
 
     bool enabled() const { return connection != PrinterConnection::None; }
     escpos::Paper paper() const { return escpos::Paper::ofWidthMm(paperWidthMm); }

@@ -21,11 +21,17 @@ QString printerText::timedOut(const QString& where) {
     return QStringLiteral("小票打印机（%1）没有响应，可能已关机、缺纸或卡纸。").arg(where);
 }
 
+QString printerText::paperOut(const QString& where) {
+    return QStringLiteral("小票打印机（%1）缺纸，请装纸后重打小票。").arg(where);
+}
+
 QString printerText::notConfigured() {
     return QStringLiteral("没有设置小票打印机。");
 }
 
 namespace {
+
+constexpr int statusWaitMs = 300;
 
 SendResult network(const PrinterSettings& p, const QByteArray& bytes) {
     QTcpSocket socket;
@@ -35,6 +41,19 @@ SendResult network(const PrinterSettings& p, const QByteArray& bytes) {
         if (socket.error() == QAbstractSocket::SocketTimeoutError)
             return {false, printerText::timedOut(p.where())};
         return {false, printerText::unreachable(p.where(), socket.errorString())};
+    }
+    // The paper sensor first (a real-time request the printer answers even when it cannot
+    // print): out of paper, nothing is sent. A printer that does not answer is taken as ready.
+    if (p.statusQuery) {
+        socket.write(QByteArray("\x10\x04\x04", 3));
+        const int wait = int(std::min<qint64>(statusWaitMs, deadline.remainingTime()));
+        if (socket.waitForBytesWritten(wait) && socket.waitForReadyRead(wait)) {
+            const QByteArray status = socket.read(1);
+            if (!status.isEmpty() && (static_cast<unsigned char>(status[0]) & 0x60) == 0x60)
+                return {false, printerText::paperOut(p.where())};
+        }
+        if (socket.state() != QAbstractSocket::ConnectedState)
+            return {false, printerText::unreachable(p.where(), socket.errorString())};
     }
     qint64 written = 0;
     while (written < bytes.size()) {

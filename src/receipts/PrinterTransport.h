@@ -20,6 +20,7 @@ SendResult sendToPrinter(const PrinterSettings& printer, const QByteArray& bytes
 namespace printerText {
 QString unreachable(const QString& where, const QString& why);
 QString timedOut(const QString& where);
+QString paperOut(const QString& where);
 QString notConfigured();
 }  // namespace printerText
 

@@ -197,8 +197,19 @@ TEST(PrinterSettings, ReadsDefaultsAndKeepsWhatIsWritten) {
     EXPECT_FALSE(PrinterSettings::read(ini).enabled());
 }
 
-TEST(Transport, NetworkPrinterReceivesTheBytes) {
+struct PaperCase {
+    char answer;  // the printer's reply to the paper sensor request; 0: none
+    bool ok;
+    bool receiptSent;
+};
+
+class NetworkPaper : public ::testing::TestWithParam<PaperCase> {};
+
+// The paper is asked first; the receipt follows unless the printer says it is out.
+TEST_P(NetworkPaper, PrinterReceivesTheReceiptUnlessOutOfPaper) {
+    const PaperCase& c = GetParam();
     TestPrinter printer;
+    printer.answerStatus(c.answer);
     PrintQueue queue;
     const QByteArray bytes = receiptBytes(sample(), printer.settings(), true);
     SendResult seen;
@@ -206,11 +217,20 @@ TEST(Transport, NetworkPrinterReceivesTheBytes) {
                      [&](const QString&, const SendResult& r) { seen = r; });
     queue.send(printer.settings(), bytes, QStringLiteral("结帐单"));
     ASSERT_TRUE(queue.waitForIdle(5000));
-    EXPECT_TRUE(seen.ok) << seen.message.toStdString();
-    for (int i = 0; i < 100 && printer.finishedJobs() < 1; ++i) queue.waitForIdle(10);
-    ASSERT_EQ(printer.jobs().size(), 1);
-    EXPECT_EQ(printer.jobs()[0], bytes);
+    ASSERT_TRUE(printer.waitForJobs(1));
+    EXPECT_EQ(seen.ok, c.ok) << seen.message.toStdString();
+    const QByteArray query("\x10\x04\x04", 3);
+    EXPECT_EQ(printer.jobs()[0], c.receiptSent ? query + bytes : query);
+    if (!c.ok) {
+        EXPECT_EQ(seen.message, printerText::paperOut(printer.settings().where()));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, NetworkPaper,
+                         ::testing::Values(PaperCase{.answer = 0, .ok = true, .receiptSent = true},
+                                           PaperCase{.answer = 0x12, .ok = true, .receiptSent = true},
+                                           PaperCase{.answer = 0x72, .ok = false,
+                                                     .receiptSent = false}));
 
 TEST(Transport, RefusedAndStalledPrintersFailWithinTheTimeout) {
     PrinterSettings p;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Receipt printers for the tests, on 127.0.0.1:
-//   TestPrinter        listens and records what every connection sends (one job a connection)
+//   TestPrinter        listens and records what every connection sends (one job a connection),
+//                      answering the paper sensor request when told to
 //   refusingPort()     a port nobody listens on: the connection is refused
 //   StallingPrinter    a listener whose queue is full: a connection never completes
 // The recording printer answers on the test's thread: wait with PrintQueue::waitForIdle or
@@ -36,8 +37,12 @@ public:
                 const qsizetype job = m_jobs.size();
                 m_jobs << QByteArray();
                 m_open << s;
-                QObject::connect(s, &QTcpSocket::readyRead, this,
-                                 [this, s, job] { m_jobs[job] += s->readAll(); });
+                QObject::connect(s, &QTcpSocket::readyRead, this, [this, s, job] {
+                    const QByteArray got = s->readAll();
+                    if (m_status && got.contains(QByteArray("\x10\x04\x04", 3)))
+                        s->write(QByteArray(1, m_status));
+                    m_jobs[job] += got;
+                });
                 QObject::connect(s, &QTcpSocket::disconnected, this, [this, s, job] {
                     m_jobs[job] += s->readAll();
                     m_open.removeOne(s);
@@ -71,6 +76,8 @@ public:
         return m_closed >= n;
     }
     void stop() { m_server.close(); }
+    // The answer to the paper sensor request: 0x12 paper in, 0x72 out; 0 (default) none.
+    void answerStatus(char status) { m_status = status; }
     bool listenAgain() { return m_server.listen(QHostAddress::LocalHost, m_port); }
 
 private:
@@ -79,6 +86,7 @@ private:
     QList<QTcpSocket*> m_open;
     int m_closed = 0;
     quint16 m_port = 0;
+    char m_status = 0;
 };
 
 inline quint16 refusingPort() {
