@@ -27,7 +27,10 @@ bool ReceiptDesk::openDrawer() {
         m_prompter.error(receiptText::drawerNoPrinter);
         return false;
     }
-    m_queue.send(m_settings, drawerBytes(), QStringLiteral("开钱箱"));
+    // The drawer opens whatever the paper: no status request first.
+    PrinterSettings s = m_settings;
+    s.statusQuery = false;
+    m_queue.send(s, drawerBytes(), QStringLiteral("开钱箱"));
     return true;
 }
 
