@@ -10,6 +10,7 @@
 #include "auth/relogin.h"
 #include "db/Formats.h"
 #include "db/Money.h"
+#include "reports/ReceiptFromForm.h"
 #include "reports/ReportPreview.h"
 
 #include <QComboBox>
@@ -232,8 +233,8 @@ void ThbdlForm::PrintReceipt() {
                            [this](const ShiftFigures& changed) { showChangedFigures(changed); });
         if (!f) return;
         m_noRows.open();
-        showPreview(handoverReceipt(m_noRows, *f, m_paidIn, m_floatDown, f->handingOver, now),
-                    this);
+        printOrPreview(handoverReceipt(m_noRows, *f, m_paidIn, m_floatDown, f->handingOver, now),
+                       m_ctx.session.receipts, this);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "app/kit/Layouts.h"
 #include "db/Formats.h"
 #include "db/Money.h"
+#include "reports/ReceiptFromForm.h"
 #include "reports/ReportPreview.h"
 
 #include <QComboBox>
@@ -84,7 +85,9 @@ bool TxfzdForm::BitBtn1Click() {
         ComboBox1->setFocus();
         return false;
     }
-    if (ticket) showPreview(transferTicket(m_ctx, m_source, target), parentWidget());
+    if (ticket)
+        printOrPreview(transferTicket(m_ctx, m_source, target), m_ctx.session.receipts,
+                       parentWidget());
     accept();
     return true;
 }

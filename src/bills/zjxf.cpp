@@ -9,6 +9,7 @@
 #include "bills/xzjs.h"
 #include "db/Formats.h"
 #include "db/Money.h"
+#include "reports/ReceiptFromForm.h"
 #include "reports/ReportPreview.h"
 
 #include <QHBoxLayout>
@@ -319,7 +320,7 @@ void TzjxfForm::BitBtn4Click() {
     f.footerLines = {QStringLiteral("消费时间：") +
                      m_ctx.clock.now().toString(fmt::dateTime.mid(2))};
     f.pageNumbers = false;
-    showPreview(f, this);
+    printOrPreview(f, m_ctx.session.receipts, this);
 }
 
 void TzjxfForm::done(int result) {

@@ -1,4 +1,5 @@
 #include "checkout/gzdjz.h"
+#include "receipts/SettlementReceipt.h"
 
 #include "app/Action.h"
 #include "app/kit/DataEntry.h"
@@ -70,7 +71,8 @@ TgzdjzForm::TgzdjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("宾客编号/姓名："), this));
     top->addWidget(Edit1);
-    for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4})
+    reprintButton = tool(this, "reprintButton", QStringLiteral("重打小票"));
+    for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, reprintButton})
         top->addWidget(b);
     top->addStretch();
     auto* layout = new QVBoxLayout(this);
@@ -87,6 +89,7 @@ TgzdjzForm::TgzdjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m
     connect(SpeedButton2, &QToolButton::clicked, this, handler([this] { SpeedButton2Click(); }));
     connect(SpeedButton3, &QToolButton::clicked, this, handler([this] { SpeedButton3Click(); }));
     connect(SpeedButton4, &QToolButton::clicked, this, handler([this] { SpeedButton4Click(); }));
+    connect(reprintButton, &QToolButton::clicked, this, handler([this] { ReprintClick(); }));
     connect(DBGrid1, &DbGrid::cellClicked, this, handler([this] { showHungItems(m_ctx); }));
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this, handler([this] { SpeedButton2Click(); }));
     DataEntry::install(this, DataEntry::FocusColour);
@@ -124,6 +127,12 @@ void TgzdjzForm::SpeedButton3Click() {
 
 void TgzdjzForm::SpeedButton4Click() {
     showPreview(hungBillsReport(m_ctx), this);
+}
+
+void TgzdjzForm::ReprintClick() {
+    const Dataset& bills = m_ctx.dm.ADODS_gzd;
+    const bool chosen = bills.isOpen() && !bills.isEmpty() && bills.recNo() >= 0;
+    ReprintReceipt(m_ctx, chosen ? bills.text(QStringLiteral("帐单号")) : QString());
 }
 
 void TgzdjzForm::done(int result) {

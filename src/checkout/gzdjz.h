@@ -31,6 +31,7 @@ public:
     bool SpeedButton2Click();  // 结帐
     void SpeedButton3Click();  // 刷新
     void SpeedButton4Click();  // 打印
+    void ReprintClick();       // 重打小票: the current hung bill's receipt
 
     QLineEdit* Edit1;
     DbGrid* DBGrid1;  // 会员挂帐单
@@ -39,6 +40,7 @@ public:
     QToolButton* SpeedButton2;
     QToolButton* SpeedButton3;
     QToolButton* SpeedButton4;
+    QToolButton* reprintButton;
 
 protected:
     void done(int result) override;

@@ -114,7 +114,8 @@ bool TlhjzForm::showFor(CheckoutState& state, const CombinedPayment& payment,
 void TlhjzForm::BitBtn3Click() {
     if (!m_state) return;
     readBack();
-    switch (SettleCombined(m_ctx, *m_state, m_payment, m_openRecharge)) {
+    m_written.clear();
+    switch (SettleCombined(m_ctx, *m_state, m_payment, m_openRecharge, &m_written)) {
         case CombinedOutcome::FocusCardNumber:
             Edit1->setFocus();
             return;

@@ -21,6 +21,8 @@ public:
     // Shows the preset window; true when the bill was settled (the cashier window closes).
     bool showFor(CheckoutState& state, const CombinedPayment& payment, OpenRechargeFn openRecharge);
     void BitBtn3Click();
+    // The receipt number of the settlement made, once showFor returned true.
+    const QString& written() const { return m_written; }
 
     CurrencyEdit* CurrencyEdit1;
     QCheckBox* CheckBox1;
@@ -38,6 +40,7 @@ public:
 
 private:
     void readBack();
+    QString m_written;
     void showPayment();
     CurrencyEdit* field(int kind) const;
     QCheckBox* box(int kind) const;

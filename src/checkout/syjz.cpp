@@ -1,4 +1,5 @@
 #include "checkout/syjz.h"
+#include "app/Action.h"
 #include "app/kit/Layouts.h"
 
 #include "app/kit/DataEntry.h"
@@ -9,7 +10,9 @@
 #include "checkout/jzdreportLogic.h"
 #include "checkout/lhjz.h"
 #include "db/Money.h"
-#include "reports/ReportPreview.h"
+#include "receipts/ReceiptDesk.h"
+#include "receipts/SettlementReceipt.h"
+#include "reports/ReceiptFromForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -319,7 +322,8 @@ void TsyjzForm::endingClicked(QCheckBox* box, Ending ending) {
 
 void TsyjzForm::BitBtn1Click() {
     readBack();
-    switch (SettleCheckout(m_ctx, m_state, m_openRecharge)) {
+    QString written;
+    switch (SettleCheckout(m_ctx, m_state, m_openRecharge, &written)) {
         case SettleOutcome::FocusMember:
             Edit1->setEnabled(true);
             Edit1->setFocus();
@@ -334,6 +338,7 @@ void TsyjzForm::BitBtn1Click() {
         case SettleOutcome::Settled:
             break;
     }
+    printReceipt(written);
     accept();
 }
 
@@ -349,15 +354,27 @@ bool TsyjzForm::amountsReadable() {
     return true;
 }
 
+// After the commit, from the stored rows, on the counter's receipt printer when one is set;
+// the printer's faults are told when they happen and never touch the settlement.
+void TsyjzForm::printReceipt(const QString& number) {
+    ReceiptDesk* desk = m_ctx.session.receipts;
+    if (!desk || !desk->enabled() || number.isEmpty()) return;
+    shielded(m_ctx.prompter, [&] {
+        if (const auto r = settlementReceipt(m_ctx.db(), number))
+            desk->print(r->receipt, r->cashMoved);
+    });
+}
+
 void TsyjzForm::BitBtn2Click() {
     if (!amountsReadable()) return;
     readBack();
     const auto payment = OpenCombinedPayment(m_ctx, m_state);
     if (!payment) return;
     TlhjzForm combined(m_ctx, this);
-    if (combined.showFor(m_state, *payment, m_openRecharge))
+    if (combined.showFor(m_state, *payment, m_openRecharge)) {
+        printReceipt(combined.written());
         accept();
-    else
+    } else
         showState();
 }
 
@@ -390,7 +407,7 @@ void TsyjzForm::BitBtn3Click() {
         else
             form.footerLines.push_back(ReportLine::centred(line));
     }
-    showPreview(form, this);
+    printOrPreview(form, m_ctx.session.receipts, this);
 }
 
 void TsyjzForm::N1Click() {

@@ -93,6 +93,7 @@ private:
     void readBack();
     void endingClicked(QCheckBox* box, Ending ending);
     void reloadList();
+    void printReceipt(const QString& number);
 
     Context m_ctx;
     CheckoutState m_state;

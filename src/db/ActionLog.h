@@ -54,6 +54,8 @@ inline const QString backup = QStringLiteral("数据备份");
 inline const QString restore = QStringLiteral("数据恢复");
 inline const QString compact = QStringLiteral("数据压缩");
 inline const QString cleanUp = QStringLiteral("数据清理");
+inline const QString receiptReprinted = QStringLiteral("重打小票");
+inline const QString drawerOpened = QStringLiteral("开钱箱");
 }  // namespace act
 
 // One stored row, as the chain hashes it.

@@ -1,5 +1,6 @@
 #include "db/Schema.h"
 
+#include "db/Codes.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -234,6 +235,31 @@ void addStockMovementDateIndex(Connection& c) {
             c.run(indexStatement(ix[i], i + 1));
 }
 
+// "开钱箱": the cash drawer opened without a sale, a right of the front desk. Every operator
+// but the super user gets it unset; the rights window sets it for those who may.
+void addCashDrawerRight(Connection& c) {
+    const QString right = QStringLiteral("开钱箱");
+    const QString category = QStringLiteral("前台营业");
+    if (Query::scalar(c,
+                      QStringLiteral("SELECT count(*) FROM [操作权限集合表] WHERE "
+                                     "[系统功能名称]=:gnmc"),
+                      {{QStringLiteral("gnmc"), right}})
+            .toInt() > 0)
+        return;
+    Query add(c, QStringLiteral("INSERT INTO [操作权限集合表] ([系统功能类别], [系统功能名称]) "
+                                "VALUES (:gnlb, :gnmc)"));
+    add.bind(QStringLiteral("gnlb"), category).bind(QStringLiteral("gnmc"), right);
+    add.exec();
+    Query each(c, QStringLiteral("INSERT INTO [工作人员操作权限] ([操作人员], [系统功能类别], "
+                                 "[系统功能名称], [操作权限]) SELECT [操作人员], :gnlb, :gnmc, :no "
+                                 "FROM [操作人员] WHERE [操作人员]<>:cjyh"));
+    each.bind(QStringLiteral("gnlb"), category)
+        .bind(QStringLiteral("gnmc"), right)
+        .bind(QStringLiteral("no"), false)
+        .bind(QStringLiteral("cjyh"), code::superUser);
+    each.exec();
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -275,6 +301,7 @@ const QVector<Step>& steps() {
         {7, addCommissionRuleKey},
         {8, addActionLog},
         {9, addStockMovementDateIndex},
+        {10, addCashDrawerRight},
     };
     return all;
 }

@@ -144,6 +144,8 @@ void TmainForm::buildMenus() {
                               QStringLiteral("已挂帐单结帐")));
     cash->addAction(makeEntry(QStringLiteral("menuDjqgl"), QStringLiteral("代金券管理"),
                               QStringLiteral("代金券管理")));
+    cash->addAction(
+        makeEntry(QStringLiteral("menuKqx"), QStringLiteral("开钱箱"), QStringLiteral("开钱箱")));
 
     QMenu* upkeep = bar->addMenu(QStringLiteral("系统维护"));
     upkeep->setObjectName(QStringLiteral("menuXtwh"));

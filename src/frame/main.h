@@ -33,6 +33,7 @@ class ClockLabel;
 //                             ToolButton11 换班登录
 //   menu 来宾登记              menuGhfj 更换房间  menuXgdj 修改登记  menuSpzt 手牌状态
 //   menu 收银结算              menuHbzd 合并帐单  menuYgzdjz 已挂帐单结帐  menuDjqgl 代金券管理
+//                             menuKqx 开钱箱
 //   menu 系统维护              menuCzqx 操作权限  menuSjbf 数据备份  menuSjhf 数据恢复
 //                             menuSjys 数据压缩  menuSjql 数据清理  menuCzrz 操作日志 (超级用户)
 //   menu bar                  menuSrf 设置输入法  menuCzsc 操作手册  menuTcxt 退出系统

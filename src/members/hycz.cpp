@@ -7,6 +7,7 @@
 #include "db/Money.h"
 #include "members/MemberForms.h"
 #include "members/MemberReports.h"
+#include "reports/ReceiptFromForm.h"
 #include "reports/ReportPreview.h"
 
 #include <QApplication>
@@ -75,7 +76,9 @@ std::optional<double> ThyczForm::run(const RechargeCard& card) {
     // The receipt is previewed over the window that opened the recharge (the cashier window
     // or the member window), so it can be printed while that window stays open.
     QWidget* over = QApplication::activeModalWidget();
-    showPreview(hyczreportForm(*m_receipt), over ? over : parentWidget(), m_picker);
+    // A recharge is paid in cash: the drawer opens with its receipt.
+    printOrPreview(hyczreportForm(*m_receipt), m_ctx.session.receipts,
+                   over ? over : parentWidget(), m_receipt->paid > 0, m_picker);
     return m_receipt->newBalance;
 }
 

@@ -26,6 +26,7 @@
 #include "maintenance/MaintenanceDesk.h"
 #include "maintenance/Stations.h"
 #include "members/MembersDesk.h"
+#include "receipts/ReceiptsDesk.h"
 #include "reports/ReportsDesk.h"
 #include "reservations/ReservationsDesk.h"
 #include "settings/SettingsDesk.h"
@@ -150,8 +151,9 @@ void buildFrame(Run& run) {
     f.boards->usePopupMenus(f.main.PopupMenu1, f.main.PopupMenu2);
     QObject::connect(f.boards->timer(), &QTimer::timeout, &f.main,
                      [&run] { run.clock->measure(*run.connection); });
-    for (auto wire : {wireFrameWindows, wireAuth, wireTechnicians, wireMembers, wireBills,
-                      wireCheckout, wireSettings, wireReports, wireReservations, wireMaintenance})
+    for (auto wire : {wireFrameWindows, wireReceipts, wireAuth, wireTechnicians, wireMembers,
+                      wireBills, wireCheckout, wireSettings, wireReports, wireReservations,
+                      wireMaintenance})
         wire(f.desk);
     f.feed->start();
     f.boards->create();

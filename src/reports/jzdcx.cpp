@@ -4,6 +4,7 @@
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "members/MemberReports.h"
+#include "receipts/SettlementReceipt.h"
 #include "reports/QueryReports.h"
 #include "reports/ReportPreview.h"
 #include "reports/XlsxExport.h"
@@ -36,6 +37,12 @@ TjzdcxForm::TjzdcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
                         QStringLiteral("列清单"), QStringLiteral("打印"), QStringLiteral("导出")},
                        b);
     QToolButton *query = b[0], *filter = b[1], *refresh = b[2];
+    auto* reprint = new QToolButton;
+    reprint->setObjectName(QStringLiteral("reprintButton"));
+    reprint->setText(QStringLiteral("重打小票"));
+    reprint->setToolButtonStyle(b[0]->toolButtonStyle());
+    buttons->insertWidget(buttons->count() - 1, reprint);
+    connect(reprint, &QToolButton::clicked, this, [this] { ReprintClick(); });
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     const QStringList captions = billStateFilterCaptions();
@@ -68,6 +75,14 @@ void TjzdcxForm::prepare() {
 
 ReportForm TjzdcxForm::report() const {
     return jzdcxreportForm(m_ctx.dm.ADODS_jzdcx);
+}
+
+void TjzdcxForm::ReprintClick() {
+    shielded(m_ctx.prompter, [this] {
+        const Dataset& bills = m_ctx.dm.ADODS_jzdcx;
+        const bool chosen = bills.isOpen() && !bills.isEmpty() && bills.recNo() >= 0;
+        ReprintReceipt(m_ctx, chosen ? bills.text(QStringLiteral("帐单号")) : QString());
+    });
 }
 
 void TjzdcxForm::done(int result) {

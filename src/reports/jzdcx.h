@@ -22,6 +22,8 @@ public:
     void done(int result) override;
     ReportForm report() const;
     QMenu* filterMenu() const { return PopupMenu1; }
+    // "重打小票": the current bill's receipt again on the counter's printer.
+    void ReprintClick();
 
 private:
     Context m_ctx;

@@ -17,6 +17,7 @@ struct SettingsWindows {
               f->editCommission = [&o](const QString& code) { return o.editCommission(code); };
               f->editMemberLevel = [&o](const QString& level) { return o.editMemberLevel(level); };
               f->enableEditors();
+              for (const auto& page : o.settingsPages) f->addPage(page.make(f), page.caption);
               return f;
           }) {}
 

@@ -152,6 +152,10 @@ void TxtszForm::enableEditors() {
     button(17)->setEnabled(bool(editCommission));
 }
 
+void TxtszForm::addPage(QWidget* page, const QString& caption) {
+    PageControl1->addTab(page, caption);
+}
+
 void TxtszForm::ToolButton7Click() {
     fill();
     exec();

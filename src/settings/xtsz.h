@@ -50,6 +50,8 @@ public:
     std::function<bool(const QString& level)> editMemberLevel;  // hydjForm
     std::function<bool(const QString& code)> editCommission;    // tcszForm, "提成设置"
     void enableEditors();
+    // A page another subsystem keeps (the receipt printer's), after the window's own.
+    void addPage(QWidget* page, const QString& caption);
 
     // The handlers, named after their buttons.
     void BitBtn2Click();       // room type: 添加

@@ -44,7 +44,7 @@ TEST_F(MainFrameTest, CarriesEveryCaptionOfMenusToolBarAndPopups) {
     EXPECT_EQ(captionsOf(top[0]->menu()->actions()),
               (QStringList{"顾客开单", "预订管理", "更换房间", "修改登记", "手牌状态"}));
     EXPECT_EQ(captionsOf(top[1]->menu()->actions()),
-              (QStringList{"宾客结帐", "合并帐单", "已挂帐单结帐", "代金券管理"}));
+              (QStringList{"宾客结帐", "合并帐单", "已挂帐单结帐", "代金券管理", "开钱箱"}));
     EXPECT_EQ(captionsOf(top[2]->menu()->actions()),
               (QStringList{"操作权限", "数据备份", "数据恢复", "数据压缩", "数据清理", "操作日志"}));
     EXPECT_EQ(captionsOf(w.PopupMenu1->actions()),
@@ -116,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GuardCase{"menuGhfj", "更换房间"}, GuardCase{"menuXgdj", "修改登记"},
                       GuardCase{"menuSpzt", "手牌状态"}, GuardCase{"menuHbzd", "合并帐单"},
                       GuardCase{"menuYgzdjz", "已挂帐单结帐"}, GuardCase{"menuDjqgl", "代金券管理"},
+                      GuardCase{"menuKqx", "开钱箱"},
                       GuardCase{"menuCzqx", "操作权限"}, GuardCase{"menuSjbf", "数据备份"},
                       GuardCase{"menuSjhf", "数据恢复"}, GuardCase{"menuSjys", "数据压缩"},
                       GuardCase{"menuSjql", "数据清理"}, GuardCase{"tagGkkd", "顾客开单"},

@@ -30,8 +30,8 @@ TEST_F(Schema, NewDatabaseHasItsStarterRows) {
     for (const char* single : {"全天计费", "消费设置", "会员设置", "技师状态", "用户信息"})
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(s(single))).toInt(), 1)
             << single;
-    EXPECT_EQ(scalar(s("SELECT count(*) FROM [操作权限集合表]")).toInt(), 24);
-    EXPECT_EQ(scalar(s("SELECT count(DISTINCT [系统功能名称]) FROM [操作权限集合表]")).toInt(), 24);
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [操作权限集合表]")).toInt(), 25);
+    EXPECT_EQ(scalar(s("SELECT count(DISTINCT [系统功能名称]) FROM [操作权限集合表]")).toInt(), 25);
     const QString stored =
         scalar(s("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]=:n"), {{"n", code::superUser}})
             .toString();
@@ -94,6 +94,27 @@ TEST_F(Schema, OlderDatabaseGetsTheMovementDateIndex) {
     EXPECT_EQ(schema::storedVersion(db()), schema::latestVersion());
     schema::upgrade(db());
     EXPECT_EQ(scalar(count).toInt(), 1);
+}
+
+// "开钱箱" reaches an older database once: in the list of rights, and unset for every operator
+// but the super user.
+TEST_F(Schema, OlderDatabaseGetsTheCashDrawerRightUnset) {
+    exec(s("INSERT INTO [操作人员] ([操作人员], [操作密码]) VALUES ('张三', 'x')"));
+    exec(s("DELETE FROM [操作权限集合表] WHERE [系统功能名称]='开钱箱'"));
+    db().run(s("DELETE FROM [_schema_version] WHERE [version]>=9"));
+    const QString rights = s("SELECT count(*) FROM [操作权限集合表] WHERE [系统功能名称]='开钱箱'");
+    const QString rows = s("SELECT count(*) FROM [工作人员操作权限] WHERE [系统功能名称]='开钱箱'");
+    for (int run = 0; run < 2; ++run) {
+        schema::upgrade(db());
+        EXPECT_EQ(scalar(rights).toInt(), 1);
+        EXPECT_EQ(scalar(rows).toInt(), 1);
+        EXPECT_EQ(scalar(s("SELECT [操作人员] FROM [工作人员操作权限] WHERE "
+                           "[系统功能名称]='开钱箱' AND [操作权限]=:no"),
+                         {{"no", false}})
+                      .toString(),
+                  s("张三"));
+    }
+    EXPECT_EQ(schema::storedVersion(db()), schema::latestVersion());
 }
 
 // A station whose login may read and write the tables but does not own them (it may not

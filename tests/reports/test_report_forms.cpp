@@ -2,6 +2,7 @@
 // its reference text in golden/. LANXI_UPDATE_GOLDEN=1 rewrites the references;
 // LANXI_REPORT_PDF_DIR=<dir> also writes each report there as PDF for a look at the pages.
 
+#include "EscPosDecoder.h"
 #include "GoldenReport.h"
 #include "TestDb.h"
 #include "WidgetTest.h"
@@ -12,6 +13,7 @@
 #include "db/Formats.h"
 #include "members/MemberReports.h"
 #include "reports/PreparedReport.h"
+#include "reports/ReceiptFromForm.h"
 #include "reports/ReportPainter.h"
 #include "reports/vornPreview.h"
 #include "technicians/CommissionReports.h"
@@ -426,5 +428,42 @@ TEST_F(ReportForms, PdfHasOnePagePerPreparedPage) {
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 2);
 }
+
+}  // namespace
+
+namespace {
+
+// The receipt forms on the counter's receipt printer: the texts, figures and rows of their
+// pages, within 32 and 48 columns.
+class ReceiptForms : public ReportForms {};
+
+TEST_P(ReceiptForms, OnTheReceiptPrinterMatchTheirGoldenText) {
+    const Receipt receipt = receiptFromForm(GetParam().build(*this, dm()));
+    QString text;
+    for (const int mm : {58, 80}) {
+        PrinterSettings p;
+        p.paperWidthMm = mm;
+        const test::DecodedReceipt d = test::decodeEscPos(receiptBytes(receipt, p, false));
+        for (const QString& line : d.lines)
+            EXPECT_LE(escpos::columnsOf(line), p.paper().columns) << line.toStdString();
+        text += QString("== %1mm\n").arg(mm) + d.lines.join('\n') + '\n';
+    }
+    const QString golden =
+        QStringLiteral(LANXI_GOLDEN_DIR "/printer_") + GetParam().name + QStringLiteral(".txt");
+    if (qEnvironmentVariableIsSet("LANXI_UPDATE_GOLDEN")) {
+        QFile out(golden);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text.toUtf8());
+    }
+    QFile in(golden);
+    EXPECT_EQ(text, in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Receipts, ReceiptForms,
+                         ::testing::Values(FormCase{"consumption_ticket", consumptionTicket},
+                                           FormCase{"checkout_list", checkoutReceipt},
+                                           FormCase{"transfer_ticket", transferTicket},
+                                           FormCase{"recharge_receipt", rechargeReceipt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -142,6 +142,12 @@ struct Desk {
         // The technician window when it was made (the board's feed reads it while it shows).
         std::function<QWidget*()> technicianWindow;
         std::function<void()> requeryTechnicians;
+        // Pages other subsystems add to the settings window, made with it.
+        struct SettingsPage {
+            QString caption;
+            std::function<QWidget*(QWidget* window)> make;
+        };
+        std::vector<SettingsPage> settingsPages;
     } offers;
 
     // Keeps a subsystem's windows for the run.

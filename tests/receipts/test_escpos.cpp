@@ -1,0 +1,312 @@
+// The receipt printer's bytes, read back by the test decoder, and their golden files; the
+// ways of sending them, against printers on 127.0.0.1 that record, refuse or stall.
+
+#include "EscPosDecoder.h"
+#include "TestPrinter.h"
+#include "receipts/PrintQueue.h"
+#include "receipts/PrinterTransport.h"
+#include "receipts/Receipt.h"
+
+#include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+using namespace lanxi;
+using namespace lanxi::test;
+
+namespace {
+
+struct WrapCase {
+    const char* text;
+    int columns;
+    QStringList lines;
+};
+
+class Wrapping : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(Wrapping, BreaksAtTheColumnsAndNeverSplitsAWideCharacter) {
+    const WrapCase& c = GetParam();
+    const QStringList lines = escpos::wrapColumns(QString::fromUtf8(c.text), c.columns);
+    EXPECT_EQ(lines, c.lines);
+    for (const QString& l : lines) EXPECT_LE(escpos::columnsOf(l), c.columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Wrapping,
+    ::testing::Values(WrapCase{.text = "", .columns = 8, .lines = {""}},
+                      WrapCase{.text = "abcdefgh", .columns = 8, .lines = {"abcdefgh"}},
+                      WrapCase{.text = "abcdefghi", .columns = 8, .lines = {"abcdefgh", "i"}},
+                      WrapCase{.text = "泰式按摩", .columns = 8, .lines = {"泰式按摩"}},
+                      // A wide character left over by one column goes to the next line.
+                      WrapCase{.text = "a泰式按摩", .columns = 8, .lines = {"a泰式按", "摩"}},
+                      WrapCase{.text = "足浴(赠)AB", .columns = 6, .lines = {"足浴(", "赠)AB"}},
+                      // Outside the basic plane: one character, two columns.
+                      WrapCase{.text = "𠀀𠀀x", .columns = 4, .lines = {"𠀀𠀀", "x"}}));
+
+struct LineCase {
+    int columns;
+    const char* left;
+    const char* right;
+    QStringList lines;
+};
+
+class TwoColumns : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(TwoColumns, SetTheAmountFlushRightCountingChineseAsTwo) {
+    const LineCase& c = GetParam();
+    escpos::Writer w(c.columns == 48 ? escpos::Paper::mm80 : escpos::Paper::mm58);
+    w.twoColumns(QString::fromUtf8(c.left), QString::fromUtf8(c.right));
+    const DecodedReceipt d = decodeEscPos(w.bytes());
+    EXPECT_EQ(d.lines, c.lines);
+    for (const QString& l : d.lines) EXPECT_LE(escpos::columnsOf(l), c.columns);
+    EXPECT_EQ(escpos::columnsOf(d.lines.first()), c.columns) << "the amount ends the line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TwoColumns,
+    ::testing::Values(
+        LineCase{.columns = 32, .left = "合计:", .right = "168.00",
+                 .lines = {"合计:                     168.00"}},
+        LineCase{.columns = 48, .left = "合计:", .right = "168.00",
+                 .lines = {"合计:                                     168.00"}},
+        LineCase{.columns = 32, .left = "008 泰式精油按摩全身 小王", .right = "1288.00",
+                 .lines = {"008 泰式精油按摩全身 小  1288.00", "王"}},
+        // Too long for one line: the name wraps in the room the amount leaves.
+        LineCase{.columns = 32, .left = "008 特级泰式精油全身按摩套餐 张小花", .right = "1288.00",
+                 .lines = {"008 特级泰式精油全身按摩 1288.00", "套餐 张小花"}},
+        LineCase{.columns = 48, .left = "008 特级泰式精油全身按摩套餐(含足浴及小吃) 张小花",
+                 .right = "1288.00",
+                 .lines = {"008 特级泰式精油全身按摩套餐(含足浴及小  1288.00", "吃) 张小花"}}));
+
+Receipt sample() {
+    Receipt r;
+    r.caption = QStringLiteral("结帐单");
+    r.number = QStringLiteral("J261220001");
+    r.title = {QStringLiteral("岚汐足浴"), QStringLiteral("欢迎光临")};
+    r.heading = {{QStringLiteral("会员姓名:普通宾客")},
+                 {QStringLiteral("结帐单号:J261220001")},
+                 {QStringLiteral("收 银 员:管理员")},
+                 {QStringLiteral("收银时间:26-12-20 14:00:00")}};
+    r.columns = {QStringLiteral("手牌 消费项目 服务生"), QStringLiteral("金额")};
+    r.items = {{QStringLiteral("008 足浴 小王"), QStringLiteral("68.00")},
+               {QStringLiteral("008 特级泰式精油全身按摩套餐 张小花"), QStringLiteral("1288.00")}};
+    r.footer = {{QStringLiteral("合计:"), QStringLiteral("1356.00")},
+                {QStringLiteral("实收:"), QStringLiteral("1356.00")},
+                ReceiptLine::centredText(QStringLiteral("谢谢惠顾"))};
+    return r;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void expectGolden(const QByteArray& bytes, const QString& name) {
+    const QString base = QStringLiteral(LANXI_GOLDEN_DIR "/") + name;
+    if (qEnvironmentVariableIsSet("LANXI_UPDATE_GOLDEN")) {
+        QFile bin(base + QStringLiteral(".bin"));
+        ASSERT_TRUE(bin.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bin.write(bytes);
+        QFile txt(base + QStringLiteral(".txt"));
+        ASSERT_TRUE(txt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        txt.write(decodeEscPos(bytes).script.join(QLatin1Char('\n')).toUtf8() + '\n');
+    }
+    EXPECT_EQ(decodeEscPos(bytes).script.join(QLatin1Char('\n')) + QLatin1Char('\n'),
+              QString::fromUtf8(readFile(base + QStringLiteral(".txt"))));
+    EXPECT_EQ(bytes, readFile(base + QStringLiteral(".bin")));
+}
+
+TEST(Receipt, MatchesItsGoldenBytesAt32And48Columns) {
+    PrinterSettings p;
+    p.paperWidthMm = 58;
+    expectGolden(receiptBytes(sample(), p, true), QStringLiteral("receipt_58"));
+    p.paperWidthMm = 80;
+    p.qrCode = true;
+    expectGolden(receiptBytes(sample(), p, false), QStringLiteral("receipt_80_qr"));
+}
+
+TEST(Receipt, IsGb18030InChineseMode) {
+    const QByteArray bytes = receiptBytes(sample(), PrinterSettings{}, false);
+    EXPECT_TRUE(bytes.startsWith(QByteArray("\x1b@\x1c&", 4)));
+    // "岚汐" in GB18030.
+    EXPECT_TRUE(bytes.contains(QByteArray("\xe1\xb0\xcf\xab", 4)));
+    EXPECT_FALSE(bytes.contains(QStringLiteral("岚").toUtf8()));
+}
+
+struct JobCase {
+    int copies;
+    bool cut;
+    bool drawer;
+    bool qr;
+    int cuts;
+    int pulses;
+    int qrs;
+};
+
+class Jobs : public ::testing::TestWithParam<JobCase> {};
+
+TEST_P(Jobs, CutEachCopyAndPulseTheDrawerOnce) {
+    const JobCase& c = GetParam();
+    PrinterSettings p;
+    p.copies = c.copies;
+    p.cut = c.cut;
+    p.qrCode = c.qr;
+    const DecodedReceipt d = decodeEscPos(receiptBytes(sample(), p, c.drawer));
+    EXPECT_EQ(d.count(QStringLiteral("cut")), c.cuts);
+    EXPECT_EQ(d.count(QStringLiteral("pulse")), c.pulses);
+    EXPECT_EQ(d.count(QStringLiteral("qr J261220001")), c.qrs);
+    EXPECT_EQ(d.lines.count(QStringLiteral("谢谢惠顾")), c.copies);
+    if (c.pulses) {
+        const qsizetype pulse = d.commands.indexOf(QStringLiteral("pulse"));
+        EXPECT_LT(pulse, d.commands.indexOf(QStringLiteral("cut"))) << "the drawer opens first";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, Jobs,
+    ::testing::Values(
+        JobCase{.copies = 1, .cut = true, .drawer = true, .qr = false, .cuts = 1, .pulses = 1},
+        JobCase{.copies = 1, .cut = true, .drawer = false, .qr = false, .cuts = 1, .pulses = 0},
+        JobCase{.copies = 2, .cut = true, .drawer = true, .qr = true, .cuts = 2, .pulses = 1,
+                .qrs = 2},
+        JobCase{.copies = 1, .cut = false, .drawer = false, .qr = true, .cuts = 0, .pulses = 0,
+                .qrs = 1}));
+
+TEST(PrinterSettings, ReadsDefaultsAndKeepsWhatIsWritten) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("lanxi.INI"));
+    PrinterSettings none = PrinterSettings::read(ini);
+    EXPECT_FALSE(none.enabled());
+    EXPECT_EQ(none.port, 9100);
+    EXPECT_EQ(none.paper().columns, 32);
+    PrinterSettings p;
+    p.connection = PrinterConnection::Network;
+    p.host = QStringLiteral("192.168.1.50");
+    p.paperWidthMm = 80;
+    p.copies = 2;
+    p.qrCode = true;
+    p.openDrawer = false;
+    p.write(ini);
+    EXPECT_EQ(PrinterSettings::read(ini), p);
+    EXPECT_EQ(PrinterSettings::read(ini).paper().columns, 48);
+    // A connection without its address is no printer.
+    p.host.clear();
+    p.write(ini);
+    EXPECT_FALSE(PrinterSettings::read(ini).enabled());
+}
+
+struct PaperCase {
+    char answer;  // the printer's reply to the paper sensor request; 0: none
+    bool ok;
+    bool receiptSent;
+};
+
+class NetworkPaper : public ::testing::TestWithParam<PaperCase> {};
+
+// The paper is asked first; the receipt follows unless the printer says it is out.
+TEST_P(NetworkPaper, PrinterReceivesTheReceiptUnlessOutOfPaper) {
+    const PaperCase& c = GetParam();
+    TestPrinter printer;
+    printer.answerStatus(c.answer);
+    PrintQueue queue;
+    const QByteArray bytes = receiptBytes(sample(), printer.settings(), true);
+    SendResult seen;
+    QObject::connect(&queue, &PrintQueue::finished, &queue,
+                     [&](const QString&, const SendResult& r) { seen = r; });
+    queue.send(printer.settings(), bytes, QStringLiteral("结帐单"));
+    ASSERT_TRUE(queue.waitForIdle(5000));
+    ASSERT_TRUE(printer.waitForJobs(1));
+    EXPECT_EQ(seen.ok, c.ok) << seen.message.toStdString();
+    const QByteArray query("\x10\x04\x04", 3);
+    EXPECT_EQ(printer.jobs()[0], c.receiptSent ? query + bytes : query);
+    if (!c.ok) {
+        EXPECT_EQ(seen.message, printerText::paperOut(printer.settings().where()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NetworkPaper,
+                         ::testing::Values(PaperCase{.answer = 0, .ok = true, .receiptSent = true},
+                                           PaperCase{.answer = 0x12, .ok = true, .receiptSent = true},
+                                           PaperCase{.answer = 0x72, .ok = false,
+                                                     .receiptSent = false}));
+
+TEST(Transport, RefusedAndStalledPrintersFailWithinTheTimeout) {
+    PrinterSettings p;
+    p.connection = PrinterConnection::Network;
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = refusingPort();
+    p.timeoutMs = 400;
+    SendResult refused = sendToPrinter(p, drawerBytes());
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.message.startsWith(QStringLiteral("小票打印机（127.0.0.1:%1）无法连接")
+                                               .arg(p.port)))
+        << refused.message.toStdString();
+
+    StallingPrinter stalled;
+    p.port = stalled.port();
+    QElapsedTimer t;
+    t.start();
+    const SendResult late = sendToPrinter(p, drawerBytes());
+    EXPECT_FALSE(late.ok);
+    EXPECT_EQ(late.message, printerText::timedOut(p.where()));
+    EXPECT_LT(t.elapsed(), 2000);
+}
+
+TEST(Transport, DeviceFileIsWrittenAndAMissingReaderIsReported) {
+    QTemporaryDir dir;
+    PrinterSettings p;
+    p.connection = PrinterConnection::Device;
+    p.device = dir.filePath(QStringLiteral("lp0"));
+    QFile(p.device).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(sendToPrinter(p, drawerBytes()).ok);
+    EXPECT_EQ(readFile(p.device), drawerBytes());
+
+    // A printer switched off: nothing at the other end, and the write does not block.
+    p.device = dir.filePath(QStringLiteral("off"));
+    ASSERT_EQ(::mkfifo(p.device.toLocal8Bit().constData(), 0600), 0);
+    const SendResult off = sendToPrinter(p, drawerBytes());
+    EXPECT_FALSE(off.ok);
+    EXPECT_TRUE(off.message.startsWith(QStringLiteral("小票打印机（%1）无法连接").arg(p.device)));
+}
+
+}  // namespace
+
+namespace {
+
+// The CUPS client gets the queue's name as one argument (never read by a shell) and the
+// bytes on its input; a queue it refuses is told with its own words.
+TEST(Transport, CupsQueueIsSentRawWithAnArgumentList) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("job"));
+    QFile lp(dir.filePath(QStringLiteral("lp")));
+    ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
+    lp.write(QStringLiteral("#!/bin/sh\n"
+                            "if [ \"$2\" = refused ]; then echo 'lp: 队列不存在' >&2; exit 1; fi\n"
+                            "printf '%s\\n' \"$@\" > '%1.args'\ncat > '%1'\n")
+                 .arg(out)
+                 .toUtf8());
+    lp.close();
+    lp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit() + ':' + path);
+
+    PrinterSettings p;
+    p.connection = PrinterConnection::Cups;
+    p.queue = QStringLiteral("counter; touch hacked");
+    const QByteArray bytes = receiptBytes(sample(), p, true);
+    const SendResult sent = sendToPrinter(p, bytes);
+    EXPECT_TRUE(sent.ok) << sent.message.toStdString();
+    EXPECT_EQ(readFile(out), bytes);
+    EXPECT_EQ(readFile(out + QStringLiteral(".args")), QByteArray("-d\ncounter; touch hacked\n-o\nraw\n"));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("hacked")));
+
+    p.queue = QStringLiteral("refused");
+    const SendResult refused = sendToPrinter(p, bytes);
+    qputenv("PATH", path);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, printerText::unreachable(p.where(), QStringLiteral("lp: 队列不存在")));
+}
+
+}  // namespace
