@@ -63,6 +63,7 @@ bool TreloginForm::Relogin() {
             ComboBox1->setFocus();
             return false;
         case LoginCheck::WrongPassword:
+        case LoginCheck::Locked:
         case LoginCheck::Failed:
             Edit1->wipe();
             Edit1->setFocus();

@@ -54,6 +54,9 @@ inline const QString backup = QStringLiteral("数据备份");
 inline const QString restore = QStringLiteral("数据恢复");
 inline const QString compact = QStringLiteral("数据压缩");
 inline const QString cleanUp = QStringLiteral("数据清理");
+inline const QString cardPasswordWrong = QStringLiteral("会员卡密码错误");
+inline const QString passwordLocked = QStringLiteral("密码锁定");
+inline const QString passwordUnlocked = QStringLiteral("解除密码锁定");
 }  // namespace act
 
 // One stored row, as the chain hashes it.

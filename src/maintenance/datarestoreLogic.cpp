@@ -1,6 +1,7 @@
 #include "maintenance/datarestoreLogic.h"
 
 #include "app/Action.h"
+#include "app/OpenDatabase.h"
 #include "db/ActionLog.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -20,10 +21,16 @@ bool renameOver(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+QString databaseName(const ConnectionSettings& s) {
+    return s.engine == Engine::SQLite ? s.sqlitePath : s.database;
+}
+
 // The reopened database answers: its schema is brought up to date and its tables read.
 void reopen(Connection& c, const ReopenSteps& steps) {
     c.open();
     schema::upgrade(c);
+    if (const QStringList missing = schema::missingParts(c); !missing.isEmpty())
+        throw DbError(schema::missingPartsText(databaseName(c.settings()), missing));
     Query::scalar(c, QStringLiteral("SELECT count(*) FROM [手牌房间]"));
     if (steps.afterOpen) steps.afterOpen();
 }
@@ -55,10 +62,9 @@ bool restoreSqlite(Connection& c, Prompter& prompter, const QString& file,
         if (!renameOver(kept + QStringLiteral(".part"), kept))
             throw DbError(QStringLiteral("无法保存当前数据库的副本：%1").arg(kept));
         reachedStep(steps, "kept");
-        copyDatabaseFile(file, incoming);
+        copyDatabaseFile(file, incoming, live);
         const FileCheck again = checkDatabaseFile(incoming, schema::latestVersion());
         if (!again.ok) throw DbError(again.problem);
-        QFile::setPermissions(incoming, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         syncFile(incoming);
         reachedStep(steps, "copied");
     } catch (const DbError& e) {
@@ -99,7 +105,7 @@ bool restoreSqlite(Connection& c, Prompter& prompter, const QString& file,
     } catch (const DbError& e) {
         c.close();
         removeJournalFiles(live);
-        QFile::copy(kept, live + QStringLiteral(".back"));
+        copyDatabaseFile(kept, live + QStringLiteral(".back"), kept);
         renameOver(live + QStringLiteral(".back"), live);
         reopen(c, steps);
         prompter.error(
@@ -144,7 +150,7 @@ void reachedStep(const ReopenSteps& steps, const char* step) {
 }
 
 QString keptCopyOf(const QString& databaseFile) {
-    return databaseFile + QStringLiteral(".before-restore");
+    return beforeRestoreCopyOf(databaseFile);
 }
 
 bool Restore(Connection& c, Prompter& prompter, const QString& file,

@@ -73,6 +73,7 @@
 #include "maintenance/czrz.h"
 #include "maintenance/Stations.h"
 #include "maintenance/databackup.h"
+#include "maintenance/databackupLogic.h"
 #include "maintenance/datarestore.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
@@ -82,6 +83,7 @@
 #include "technicians/tcsz.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QStatusBar>
 #include <QSysInfo>
@@ -97,8 +99,64 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     return StartUp(app, settings, iniPath, clock);
 }
 
+namespace {
+
+// Opens the database for the start. One the program cannot use is named with what it lacks;
+// when a restore kept the copy it replaced, one button puts that copy back and the start goes
+// on with it. Null when the program cannot start.
+std::unique_ptr<Connection> openForStart(const AppSettings& settings, const Clock& clock,
+                                         Prompter& prompter) {
+    const QString file = settings.database.sqlitePath;
+    try {
+        return OpenDatabase(settings, clock);
+    } catch (const UnusableDatabase& e) {
+        const QString kept = beforeRestoreCopyOf(file);
+        if (settings.database.engine != Engine::SQLite || !QFileInfo::exists(kept)) {
+            prompter.error(e.message());
+            return nullptr;
+        }
+        if (!prompter.question(
+                QStringLiteral("%1\n\n恢复前的数据库保留在 %2。按“确定”放回恢复前的数据库并用它启动，"
+                               "按“取消”退出程序。")
+                    .arg(e.message(), kept)))
+            return nullptr;
+        try {
+            putBackKeptCopy(file);
+            return OpenDatabase(settings, clock);
+        } catch (const DbError& again) {
+            prompter.error(QStringLiteral("放回恢复前的数据库失败：%1").arg(again.message()));
+            return nullptr;
+        }
+    } catch (const DbError& e) {
+        prompter.error(e.message());
+        return nullptr;
+    }
+}
+
+int runProgram(QApplication& app, const AppSettings& settings, const QString& iniPath,
+               const Clock& clock);
+
+}  // namespace
+
 int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPath,
             const Clock& clock) {
+    // A failure that reaches this far ends the program with its message, never silently.
+    try {
+        return runProgram(app, settings, iniPath, clock);
+    } catch (const DbError& e) {
+        MessagePrompter prompter;
+        prompter.error(QStringLiteral("程序无法启动：%1").arg(e.message()));
+    } catch (const std::exception& e) {
+        MessagePrompter prompter;
+        prompter.error(QStringLiteral("程序无法启动：%1").arg(QString::fromLocal8Bit(e.what())));
+    }
+    return 1;
+}
+
+namespace {
+
+int runProgram(QApplication& app, const AppSettings& settings, const QString& iniPath,
+               const Clock& clock) {
     // 1. The application title.
     QApplication::setApplicationName(QStringLiteral("岚汐足浴管理系统"));
 
@@ -108,11 +166,8 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
 
     // 3. The connection and the data module.
     MessagePrompter prompter;
-    std::unique_ptr<Connection> connection;
-    try {
-        connection = OpenDatabase(settings, clock);
-    } catch (const DbError& e) {
-        prompter.error(e.message());
+    std::unique_ptr<Connection> connection = openForStart(settings, clock, prompter);
+    if (!connection) {
         delete splashForm;
         return 1;
     }
@@ -327,6 +382,9 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     {
         const QString programDir = QCoreApplication::applicationDirPath();
         const QString station = maintenance::thisStation();
+        maintenance::removeUnfinishedBackups(settings.backupFolder.isEmpty()
+                                                 ? maintenance::defaultBackupFolder(programDir)
+                                                 : settings.backupFolder);
         auto* progress = new maintenance::TysgcForm(&mainForm);
         auto* backupForm = new maintenance::TbackupForm(ctx, programDir, &mainForm);
         auto* restoreForm = new maintenance::TrestoreForm(ctx, filePicker, programDir, &mainForm);
@@ -514,5 +572,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     delete splashForm;
     return code;
 }
+
+}  // namespace
 
 }  // namespace lanxi
