@@ -197,8 +197,8 @@ QString listed(const QStringList& names) {
         .arg(names.size());
 }
 
-// The file holds the whole layout of its version and nothing else: no table, column or
-// index of it is missing, and no trigger, view, index or table the program does not make
+// The file holds the whole layout of its version and nothing else: no table or column of it
+// is missing (an index may be: older files lack some that later steps make), and no trigger, view, index or table the program does not make
 // would come into use with it. Empty when it does.
 QString layoutProblem(Handle& h, int version) {
     const schema::Layout& layout = schema::layoutAt(version);
@@ -244,9 +244,6 @@ QString layoutProblem(Handle& h, int version) {
         for (const QString& c : it.value())
             if (!columns.contains(c)) missing << QStringLiteral("表 %1 的列 %2").arg(it.key(), c);
     }
-    for (const QString& ix : layout.indexes)
-        if (!entries.contains(QStringLiteral("index\t") + ix))
-            missing << QStringLiteral("索引 %1").arg(ix);
     if (!missing.isEmpty())
         return QStringLiteral("所选文件缺少本系统数据库版本 %1 的内容，不能恢复：%2")
             .arg(version)

@@ -24,7 +24,7 @@ struct FileCheck {
 };
 
 // Opens path read-only and checks that it is an SQLite database that passes its quick check,
-// has a schema version not newer than latestVersion, holds every table, column and index the
+// has a schema version not newer than latestVersion, holds every table and column the
 // schema steps make up to that version, and nothing the program does not make (a trigger,
 // view, index or table of its own is named in the problem).
 FileCheck checkDatabaseFile(const QString& path, int latestVersion);

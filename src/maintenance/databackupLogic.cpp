@@ -56,9 +56,24 @@ int removeUnfinishedIn(const QString& folder) {
 
 }  // namespace
 
-BackupFolderLock::BackupFolderLock(const QString& folder, int waitMs) {
-    const QByteArray name = QFile::encodeName(QDir(folder).filePath(lockFileName));
-    m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
+BackupFolderLock::BackupFolderLock(const QString& folder, int waitMs, const QString& model) {
+    const QString path = QDir(folder).filePath(lockFileName);
+    const QByteArray name = QFile::encodeName(path);
+    // Any reader may lock: the file holds nothing.
+    m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0 && errno == ENOENT) {
+        try {
+            createPrivateFile(path + QStringLiteral(".new"), model);
+            if (::link(QFile::encodeName(path + QStringLiteral(".new")).constData(), name.constData()) != 0 &&
+                errno != EEXIST)
+                m_openError = QString::fromLocal8Bit(std::strerror(errno));
+            QFile::remove(path + QStringLiteral(".new"));
+        } catch (const DbError& e) {
+            m_openError = e.message();
+        }
+        if (!m_openError.isEmpty()) return;
+        m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    }
     if (m_fd < 0) {
         m_openError = QString::fromLocal8Bit(std::strerror(errno));
         return;
@@ -95,7 +110,9 @@ void writeBackup(Connection& connection, const QString& file, int waitMs) {
     const QFileInfo target(file);
     if (!QDir().mkpath(target.absolutePath()))
         throw DbError(QStringLiteral("无法建立备份路径：%1").arg(target.absolutePath()));
-    const BackupFolderLock lock(target.absolutePath(), waitMs);
+    const BackupFolderLock lock(
+        target.absolutePath(), waitMs,
+        connection.engine() == Engine::SQLite ? connection.settings().sqlitePath : QString());
     if (!lock.openError().isEmpty())
         throw DbError(QStringLiteral("无法在备份路径 %1 中写入文件（%2）")
                           .arg(QDir::toNativeSeparators(target.absolutePath()), lock.openError()));

@@ -29,8 +29,9 @@ void writeBackup(Connection& connection, const QString& file, int waitMs = 60000
 // the system releases it when the program ends, however it ends.
 class BackupFolderLock {
 public:
-    // Waits up to waitMs for another holder; held() says whether it was taken.
-    BackupFolderLock(const QString& folder, int waitMs);
+    // Waits up to waitMs for another holder; held() says whether it was taken. The lock file,
+    // when it is made, gets the mode of model (db/PrivateFile.h).
+    BackupFolderLock(const QString& folder, int waitMs, const QString& model = {});
     ~BackupFolderLock();
     BackupFolderLock(const BackupFolderLock&) = delete;
     BackupFolderLock& operator=(const BackupFolderLock&) = delete;

@@ -1,0 +1,270 @@
+#include "TestDb.h"
+
+#include "app/OpenDatabase.h"
+#include "db/Query.h"
+#include "db/Schema.h"
+#include "maintenance/Stations.h"
+#include "maintenance/databackupLogic.h"
+#include "maintenance/datarestoreLogic.h"
+#include "maintenance/sjqlLogic.h"
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <csignal>
+
+using namespace lanxi;
+using namespace lanxi::maintenance;
+
+namespace {
+
+class RestoreChecks : public test::DbTest {
+protected:
+    void SetUp() override {
+        test::DbTest::SetUp();
+        if (test::testEngine() != Engine::SQLite)
+            GTEST_SKIP() << "the file checks and file modes are the embedded database's";
+    }
+    QString live() const { return m_db->settings().sqlitePath; }
+    QString backupFile() const { return QDir(folder.path()).filePath(backupFileName); }
+    int members() { return scalar(QStringLiteral("SELECT count(*) FROM [会员信息]")).toInt(); }
+    void addMember(const QString& number) {
+        exec("INSERT INTO [会员信息] ([会员编号],[会员姓名],[会员卡类型],[储值卡余额],[当前积分]) "
+             "VALUES (:n,'王','储值卡',120.5,30)",
+             {{"n", number}});
+    }
+    ReopenSteps steps() {
+        return {[this] { dm().closeAll(); }, [] {}};
+    }
+    // The next start, through the program's own opening: the members it finds.
+    int membersAtNextStart() {
+        AppSettings next;
+        next.database = m_db->settings();
+        auto c = OpenDatabase(next, clock);
+        return Query::scalar(*c, QStringLiteral("SELECT count(*) FROM [会员信息]")).toInt();
+    }
+    QTemporaryDir folder;
+};
+
+// A file to restore, made from a backup of the database (or from nothing) by statements.
+struct Made {
+    const char* name;
+    bool fromNothing;
+    QStringList statements;
+    QString problem;  // the whole refusal, or its start when it ends in "…"
+};
+
+class RefusedFile : public RestoreChecks, public ::testing::WithParamInterface<Made> {};
+
+TEST_P(RefusedFile, IsRefusedByWhatItLacksOrAddsAndTheDatabaseStartsAsItWas) {
+    const Made& m = GetParam();
+    addMember("A1");
+    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    if (m.fromNothing) QFile::remove(backupFile());
+    {
+        QFile touch(backupFile());
+        ASSERT_TRUE(touch.open(QIODevice::Append));
+    }
+    {
+        ConnectionSettings s;
+        s.sqlitePath = backupFile();
+        Connection file(s);
+        file.open();
+        for (QString sql : m.statements)
+            file.run(sql.replace(QStringLiteral("$latest"),
+                                 QString::number(schema::latestVersion())));
+        file.run(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    }
+    prompter.clear();
+    EXPECT_FALSE(Restore(db(), prompter, backupFile(), {}, steps()));
+    QString expected = m.problem;
+    expected.replace(QStringLiteral("$latest"), QString::number(schema::latestVersion()));
+    if (expected.endsWith(QStringLiteral("…")))
+        EXPECT_TRUE(prompter.last().startsWith(expected.chopped(1))) << prompter.last().toStdString();
+    else
+        EXPECT_EQ(prompter.last().toStdString(), expected.toStdString());
+    EXPECT_EQ(members(), 1);
+    EXPECT_FALSE(QFileInfo::exists(keptCopyOf(live())));
+    EXPECT_EQ(membersAtNextStart(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedFile,
+    ::testing::Values(
+        Made{.name = "three_tables",
+             .fromNothing = true,
+             .statements = {"CREATE TABLE [_schema_version] ([version] INTEGER)",
+                            "INSERT INTO [_schema_version] VALUES ($latest)",
+                            "CREATE TABLE [手牌房间] ([编号] TEXT)",
+                            "CREATE TABLE [结帐单] ([帐单号] TEXT)"},
+             .problem = "所选文件缺少本系统数据库版本 $latest 的内容，不能恢复：表 …"},
+        Made{.name = "money_trigger",
+             .fromNothing = false,
+             .statements = {"CREATE TRIGGER [加钱] AFTER INSERT ON [结帐单] BEGIN UPDATE "
+                            "[会员信息] SET [储值卡余额] = [储值卡余额] + 1000; END"},
+             .problem = "所选文件含有本系统以外的数据库对象，不能恢复：触发器 加钱"},
+        Made{.name = "log_eraser_and_view",
+             .fromNothing = false,
+             .statements = {"CREATE TRIGGER [清日志] AFTER INSERT ON [_操作日志] BEGIN DELETE "
+                            "FROM [_操作日志] WHERE [序号] = NEW.[序号]; END",
+                            "CREATE VIEW [余额] AS SELECT [储值卡余额] FROM [会员信息]"},
+             .problem = "所选文件含有本系统以外的数据库对象，不能恢复：触发器 清日志、视图 余额"},
+        Made{.name = "foreign_index_and_table",
+             .fromNothing = false,
+             .statements = {"CREATE INDEX [ix_外来] ON [会员信息] ([会员姓名])",
+                            "CREATE TABLE [外来] ([x] INTEGER)"},
+             .problem = "所选文件含有本系统以外的数据库对象，不能恢复：索引 ix_外来、表 外来"},
+        Made{.name = "dropped_column",
+             .fromNothing = false,
+             .statements = {"ALTER TABLE [会员信息] DROP COLUMN [当前积分]"},
+             .problem = "所选文件缺少本系统数据库版本 $latest 的内容，不能恢复：表 会员信息 的列 "
+                        "当前积分"},
+        Made{.name = "dropped_table",
+             .fromNothing = false,
+             .statements = {"DROP TABLE [操作人员]"},
+             .problem = "所选文件缺少本系统数据库版本 $latest 的内容，不能恢复：表 操作人员"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The file of an older version is measured against that version's layout.
+TEST_F(RestoreChecks, AnOlderFileIsCheckedAgainstItsOwnVersion) {
+    addMember("A1");
+    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    {
+        ConnectionSettings s;
+        s.sqlitePath = backupFile();
+        Connection file(s);
+        file.open();
+        file.run(QStringLiteral("DROP TABLE [_操作日志]"));
+        file.run(QStringLiteral("DROP TABLE [_密码错误]"));
+        file.run(QStringLiteral("DROP INDEX [ix%1]").arg(schema::layoutAt(1).indexes.size()));
+        file.run(QStringLiteral("DELETE FROM [_schema_version] WHERE [version] >= 8"));
+        file.run(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    }
+    prompter.clear();
+    // The stock index is made again by its step, the log and the tries tables by theirs.
+    ASSERT_TRUE(Restore(db(), prompter, backupFile(), {}, steps())) << prompter.last().toStdString();
+    EXPECT_EQ(members(), 1);
+    EXPECT_TRUE(schema::missingParts(db()).isEmpty());
+}
+
+// Every file a backup, a clean-up, a restore and the leftovers of stopped ones leave has the
+// live file's mode and group, and no right for others.
+TEST_F(RestoreChecks, EveryFileWrittenHasTheLiveFilesModeAndNothingForOthers) {
+    for (const mode_t liveMode : {mode_t(0600), mode_t(0660)}) {
+        SCOPED_TRACE(liveMode);
+        ASSERT_EQ(::chmod(QFile::encodeName(live()).constData(), liveMode), 0);
+        const mode_t old = ::umask(0);  // the program's own modes, not the caller's mask
+        ASSERT_TRUE(Backup(db(), prompter, folder.path())) << prompter.last().toStdString();
+        ASSERT_TRUE(CleanUp(db(), prompter, QStringLiteral("清理"), folder.path(), clock.now()));
+        ASSERT_TRUE(Restore(db(), prompter, backupFile(), {}, steps()))
+            << prompter.last().toStdString();
+        ::umask(old);
+        struct stat liveStat {};
+        ASSERT_EQ(::stat(QFile::encodeName(live()).constData(), &liveStat), 0);
+        EXPECT_EQ(liveStat.st_mode & 07777, liveMode);
+        int seen = 0;
+        for (const QString& dir : {folder.path(), QFileInfo(live()).absolutePath()}) {
+            QDirIterator it(dir, QDir::Files | QDir::Hidden);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                struct stat st {};
+                ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+                EXPECT_EQ(st.st_mode & 0007, 0u) << path.toStdString();
+                EXPECT_EQ(st.st_mode & 0777 & ~liveMode, 0u) << path.toStdString();
+                EXPECT_EQ(st.st_gid, liveStat.st_gid) << path.toStdString();
+                ++seen;
+            }
+        }
+        EXPECT_GE(seen, 5);  // live, kept copy, two backups and their checks
+    }
+}
+
+TEST_F(RestoreChecks, LeftoversOfStoppedRunsGoAtTheNextStartAndTheNextBackup) {
+    const QStringList besideLive = {live() + ".restoring", keptCopyOf(live()) + ".part"};
+    const QStringList inFolder = {backupFile() + ".part",
+                                  QDir(folder.path()).filePath("zy-清理前-20261219.qvb.part")};
+    for (const QString& f : besideLive + inFolder) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial copy");
+    }
+    EXPECT_EQ(membersAtNextStart(), 0);
+    for (const QString& f : besideLive) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    for (const QString& f : inFolder) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+}
+
+// A second backup into the folder waits for the first and is told when it takes too long;
+// a program killed while holding the folder holds it no more.
+TEST_F(RestoreChecks, BackupsIntoOneFolderTakeTurns) {
+    addMember("A1");
+    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    QFile done(backupFile());
+    ASSERT_TRUE(done.open(QIODevice::ReadOnly));
+    const QByteArray before = done.readAll();
+    done.close();
+    {
+        const BackupFolderLock other(folder.path(), 0);
+        ASSERT_TRUE(other.held());
+        try {
+            writeBackup(db(), backupFile(), 200);
+            ADD_FAILURE() << "wrote while another backup held the folder";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("另一台电脑或程序正在向 %1 备份，请稍后再试！")
+                                       .arg(QDir::toNativeSeparators(folder.path())));
+        }
+        ASSERT_TRUE(done.open(QIODevice::ReadOnly));
+        EXPECT_EQ(done.readAll(), before);
+        done.close();
+    }
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(QFile::encodeName(QDir(folder.path()).filePath(".zy-backup.lock"))
+                                  .constData(),
+                              O_RDWR);
+        ::flock(fd, LOCK_EX);
+        (void)::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char x;
+    ASSERT_EQ(::read(ready[0], &x, 1), 1);
+    EXPECT_FALSE(BackupFolderLock(folder.path(), 0).held());
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(Backup(db(), prompter, folder.path())) << prompter.last().toStdString();
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+TEST(Stations, AnEntryOfThisHostWhoseProcessIsGoneIsNoStation) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const QString host = QSysInfo::machineHostName();
+    struct Case {
+        QString station;
+        bool gone;
+    };
+    const Case cases[] = {
+        {.station = QStringLiteral("%1:%2").arg(host).arg(child), .gone = true},
+        {.station = QStringLiteral("%1:%2").arg(host).arg(::getpid()), .gone = false},
+        {.station = QStringLiteral("另一台%1:%2").arg(host).arg(child), .gone = false},
+        {.station = QStringLiteral("%1:").arg(host), .gone = false},
+        {.station = host, .gone = false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stationGone(c.station, host), c.gone) << c.station.toStdString();
+}
+
+}  // namespace
