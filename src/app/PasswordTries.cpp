@@ -1,5 +1,8 @@
 #include "app/PasswordTries.h"
 
+#include "app/Action.h"
+#include "app/Context.h"
+#include "db/Codes.h"
 #include "db/Query.h"
 
 namespace lanxi::tries {
@@ -51,6 +54,25 @@ bool lift(Connection& c, Subject s, const QString& name, const QDateTime& now) {
     const bool locked = isLocked(c, s, name, now);
     noteSuccess(c, s, name);
     return locked;
+}
+
+bool liftLock(const Context& ctx, Subject s, const QString& name) {
+    if (ctx.session.currentOperator != code::superUser) {
+        ctx.prompter.error(QStringLiteral("只有超级用户才能解除密码锁定！"));
+        return false;
+    }
+    bool lifted = false;
+    const bool ok = runAction(ctx.db(), ctx.prompter, [&] {
+        lifted = lift(ctx.db(), s, name, ctx.clock.now());
+        if (lifted) logAction(ctx, liftEntry(s, name));
+        return true;
+    });
+    if (!ok) return false;
+    if (lifted)
+        ctx.prompter.information(QStringLiteral("已解除%1 %2 的密码锁定。").arg(kindOf(s), name));
+    else
+        ctx.prompter.information(QStringLiteral("%1 %2 没有被锁定。").arg(kindOf(s), name));
+    return lifted;
 }
 
 actionlog::Entry lockEntry(Subject s, const QString& name) {

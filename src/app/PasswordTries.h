@@ -9,6 +9,10 @@
 // Limits on guessing passwords: after too many wrong passwords in a row for one operator or
 // one member card, that operator or card is locked for a while. The misses are counted in
 // the database, so every station sees them; a right password clears the count.
+namespace lanxi {
+struct Context;
+}
+
 namespace lanxi::tries {
 
 inline constexpr int allowedMisses = 5;
@@ -29,6 +33,10 @@ void noteSuccess(Connection& connection, Subject subject, const QString& name);
 
 // Lifts a lock (and the count), inside the caller's transaction; false when there was none.
 bool lift(Connection& connection, Subject subject, const QString& name, const QDateTime& now);
+
+// The super user's "解除密码锁定" of an operator or a card, logged; anyone else is refused.
+// False when nothing was lifted (the operator is told why).
+bool liftLock(const Context& ctx, Subject subject, const QString& name);
 
 // The log entry of a lock or of its lift.
 actionlog::Entry lockEntry(Subject subject, const QString& name);
