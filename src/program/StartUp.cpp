@@ -75,6 +75,7 @@
 #include "maintenance/databackup.h"
 #include "maintenance/databackupLogic.h"
 #include "maintenance/datarestore.h"
+#include "maintenance/datarestoreLogic.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
 #include "maintenance/ysgc.h"
@@ -170,6 +171,12 @@ int runProgram(QApplication& app, const AppSettings& settings, const QString& in
     if (!connection) {
         delete splashForm;
         return 1;
+    }
+    try {
+        if (const QString notice = maintenance::interruptedRestoreNotice(*connection);
+            !notice.isEmpty())
+            prompter.warning(notice);
+    } catch (const DbError&) {
     }
     // One clock for the desk: on PostgreSQL "now" is the server's.
     DeskClock deskClock(clock);

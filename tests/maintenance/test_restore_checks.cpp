@@ -1,6 +1,8 @@
 #include "TestDb.h"
 
+#include "app/LogAction.h"
 #include "app/OpenDatabase.h"
+#include "db/ActionLog.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "maintenance/Stations.h"
@@ -246,6 +248,61 @@ TEST_F(RestoreChecks, BackupsIntoOneFolderTakeTurns) {
     ::close(ready[0]);
     ::close(ready[1]);
 }
+
+// A stop between two steps of a restore: the next start opens a working database whose log
+// is whole, holds every row written before the restore, and records the restore exactly when
+// the restored file is in place; the start says what became of the restore.
+struct StopPoint {
+    const char* step;
+    bool restored;
+};
+
+class StoppedRestore : public RestoreChecks, public ::testing::WithParamInterface<StopPoint> {};
+
+struct Stopped {};
+
+TEST_P(StoppedRestore, LeavesAStartableDatabaseWithItsLogWhole) {
+    const StopPoint& p = GetParam();
+    const Signer by{clock, QStringLiteral("前台"), QStringLiteral("超级用户")};
+    ASSERT_TRUE(Backup(db(), prompter, folder.path(), &by));
+    addMember("A1");
+    ASSERT_TRUE(logRun(db(), prompter, by,
+                       {.action = actionlog::act::memberRecharged, .member = QStringLiteral("A1")}));
+    ReopenSteps s = steps();
+    s.reached = [&](const char* step) {
+        if (qstrcmp(step, p.step) == 0) throw Stopped{};
+    };
+    EXPECT_THROW(Restore(db(), prompter, backupFile(), {}, s, &by), Stopped);
+    AppSettings next;
+    next.database = m_db->settings();
+    auto c = OpenDatabase(next, clock);
+    const QString notice = interruptedRestoreNotice(*c);
+    EXPECT_EQ(notice, p.restored
+                          ? QStringLiteral("上次从 %1 恢复数据时程序中断：恢复已经完成，恢复前的"
+                                           "数据库保留在 %2。")
+                                .arg(backupFile(), keptCopyOf(live()))
+                          : QStringLiteral("上次从 %1 恢复数据时程序中断：恢复没有完成，数据库保持"
+                                           "恢复前的状态。")
+                                .arg(backupFile()));
+    EXPECT_TRUE(interruptedRestoreNotice(*c).isEmpty());  // said once
+    EXPECT_EQ(Query::scalar(*c, "SELECT count(*) FROM [会员信息]").toInt(), p.restored ? 0 : 1);
+    QStringList actions;
+    Query q(*c, "SELECT [操作] FROM [_操作日志] ORDER BY [序号]");
+    q.exec();
+    while (q.next()) actions << q.value(0).toString();
+    QStringList expected{QStringLiteral("数据备份"), QStringLiteral("会员充值")};
+    if (p.restored) expected << QStringLiteral("数据恢复");
+    EXPECT_EQ(actions, expected);
+    EXPECT_TRUE(actionlog::verifyChain(*c).intact());
+    EXPECT_TRUE(schema::missingParts(*c).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StoppedRestore,
+                         ::testing::Values(StopPoint{.step = "kept", .restored = false},
+                                           StopPoint{.step = "copied", .restored = false},
+                                           StopPoint{.step = "closed", .restored = false},
+                                           StopPoint{.step = "replaced", .restored = true}),
+                         [](const auto& info) { return std::string(info.param.step); });
 
 TEST(Stations, AnEntryOfThisHostWhoseProcessIsGoneIsNoStation) {
     const pid_t child = ::fork();
