@@ -158,14 +158,19 @@ bool restoreSqlite(Connection& c, Prompter& prompter, const QString& file,
 bool restorePostgres(Connection& c, Prompter& prompter, const QString& file,
                      const ReopenSteps& steps) {
     int version = 0;
+    QString problem;
     try {
-        version = checkDump(file);
+        version = checkDump(file, &problem);
     } catch (const DbError& e) {
         prompter.error(QStringLiteral("所选文件不是本系统的备份文件：%1").arg(e.message()));
         return false;
     }
     if (version > schema::latestVersion()) {
         prompter.error(newerVersionProblem(version, schema::latestVersion()));
+        return false;
+    }
+    if (!problem.isEmpty()) {
+        prompter.error(problem);
         return false;
     }
     closeFor(c, steps);

@@ -5,6 +5,7 @@
 #include "db/ActionLog.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "maintenance/PgTools.h"
 #include "maintenance/Stations.h"
 #include "maintenance/databackupLogic.h"
 #include "maintenance/datarestoreLogic.h"
@@ -133,6 +134,58 @@ INSTANTIATE_TEST_SUITE_P(
              .fromNothing = false,
              .statements = {"DROP TABLE [操作人员]"},
              .problem = "所选文件缺少本系统数据库版本 $latest 的内容，不能恢复：表 操作人员"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The server's backups: an archive made from another database is measured the same way.
+class RefusedDump : public test::DbTest, public ::testing::WithParamInterface<Made> {};
+
+TEST_P(RefusedDump, IsRefusedByWhatItLacksOrAddsAndTheDatabaseStaysAsItWas) {
+    if (test::testEngine() != Engine::PostgreSQL) GTEST_SKIP() << "the server's archives";
+    const Made& m = GetParam();
+    exec("INSERT INTO [会员信息] ([会员编号],[会员姓名]) VALUES ('A1','王')");
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("other.qvb"));
+    {
+        test::TestDatabase other(!m.fromNothing);
+        for (QString sql : m.statements)
+            other.connection().run(
+                sql.replace(QStringLiteral("$latest"), QString::number(schema::latestVersion())));
+        dumpDatabase(other.settings(), file);
+    }
+    EXPECT_FALSE(Restore(db(), prompter, file, {}, {[this] { dm().closeAll(); }, [] {}}));
+    QString expected = m.problem;
+    expected.replace(QStringLiteral("$latest"), QString::number(schema::latestVersion()));
+    if (expected.endsWith(QStringLiteral("…")))
+        EXPECT_TRUE(prompter.last().startsWith(expected.chopped(1))) << prompter.last().toStdString();
+    else
+        EXPECT_EQ(prompter.last().toStdString(), expected.toStdString());
+    EXPECT_EQ(scalar("SELECT count(*) FROM [会员信息]").toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dumps, RefusedDump,
+    ::testing::Values(
+        Made{.name = "three_tables",
+             .fromNothing = true,
+             .statements = {"DROP SCHEMA public CASCADE", "CREATE SCHEMA public",
+                            "CREATE TABLE [_schema_version] ([version] INTEGER)",
+                            "INSERT INTO [_schema_version] VALUES ($latest)",
+                            "CREATE TABLE [手牌房间] ([编号] TEXT)",
+                            "CREATE TABLE [结帐单] ([帐单号] TEXT)"},
+             .problem = "所选文件缺少本系统数据库版本 $latest 的内容，不能恢复：表 …"},
+        Made{.name = "money_trigger",
+             .fromNothing = false,
+             .statements = {"CREATE FUNCTION 加钱() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
+                            "UPDATE [会员信息] SET [储值卡余额] = [储值卡余额] + 1000; RETURN NULL; "
+                            "END $f$",
+                            "CREATE TRIGGER [加钱] AFTER INSERT ON [结帐单] FOR EACH ROW EXECUTE "
+                            "FUNCTION 加钱()"},
+             .problem = "所选文件含有本系统以外的数据库对象，不能恢复：函数 加钱、触发器 加钱"},
+        Made{.name = "view_and_table",
+             .fromNothing = false,
+             .statements = {"CREATE VIEW [余额] AS SELECT [储值卡余额] FROM [会员信息]",
+                            "CREATE TABLE [外来] ([x] INTEGER)"},
+             .problem = "所选文件含有本系统以外的数据库对象，不能恢复：视图 余额、表 外来"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The file of an older version is measured against that version's layout.
