@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace lanxi {
@@ -10,6 +11,7 @@ struct Session {
     QString currentOperator;
     QString venueName;
     QString station{};  // this computer's host name, in the record of sensitive actions
+    QByteArray logKey{};  // signs the rows of the record (app/LogKey.h); empty: unsigned
 };
 
 }  // namespace lanxi

@@ -240,14 +240,21 @@ void addStockMovementDateIndex(Connection& c) {
 }
 
 // Wrong passwords in a row per operator and per member card, counted in the database so
-// every station sees them, and the time a subject stays locked after too many.
-void addPasswordTries(Connection& c) {
+// every station sees them, and the time a subject stays locked after too many; the log's
+// rows signed with a key kept outside the database, and the chain's head (its last number
+// and signature) in a table of its own, so rows cut off its end are found.
+void addPasswordTriesAndLogSeal(Connection& c) {
     const Dialect& d = c.dialect();
     c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [_密码错误] ([类别] %1 NOT NULL, "
                          "[名称] %1 NOT NULL, [连续错误] %2 NOT NULL, [锁定至] %3, "
                          "PRIMARY KEY ([类别], [名称]))")
               .arg(d.columnType(Kind::Text), d.columnType(Kind::Integer),
                    d.columnType(Kind::DateTime)));
+    if (!c.database().record(QStringLiteral("_操作日志")).contains(QStringLiteral("签名")))
+        c.run(QStringLiteral("ALTER TABLE [_操作日志] ADD COLUMN [签名] %1")
+                  .arg(d.columnType(Kind::Text)));
+    c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [_操作日志链头] ([序号] %1, [签名] %2)")
+              .arg(d.columnType(Kind::Integer), d.columnType(Kind::Text)));
 }
 
 }  // namespace
@@ -291,7 +298,7 @@ const QVector<Step>& steps() {
         {7, addCommissionRuleKey},
         {8, addActionLog},
         {9, addStockMovementDateIndex},
-        {10, addPasswordTries},
+        {10, addPasswordTriesAndLogSeal},
     };
     return all;
 }

@@ -68,7 +68,7 @@ void carryLogInto(const ConnectionSettings& live, const QString& copyFile,
         Connection copy(s);
         copy.open();
         schema::upgrade(copy);
-        const int kept = actionlog::carryOver(copy, log);
+        const int kept = actionlog::carryOver(copy, log, by ? by->key : QByteArray());
         if (by)
             logAction(copy, *by,
                       {.action = actionlog::act::restore, .detail = restoreDetail(file, kept)});
@@ -254,7 +254,7 @@ bool Restore(Connection& c, Prompter& prompter, const QString& file,
     if (sqlite) QFile::remove(noteOf(c.settings().sqlitePath));
     if (ok && !sqlite) {
         runAction(c, prompter, [&] {
-            const int kept = actionlog::carryOver(c, log);
+            const int kept = actionlog::carryOver(c, log, by ? by->key : QByteArray());
             if (by)
                 logAction(c, *by,
                           {.action = actionlog::act::restore, .detail = restoreDetail(name, kept)});

@@ -6,6 +6,7 @@
 #include "app/Clock.h"
 #include "app/DeskClock.h"
 #include "app/InputMethods.h"
+#include "app/LogKey.h"
 #include "app/OpenDatabase.h"
 #include "app/kavoDM.h"
 #include "app/kit/FilePicker.h"
@@ -563,6 +564,7 @@ int runProgram(QApplication& app, const AppSettings& settings, const QString& in
     // Log of sensitive actions: this station's name on every row, and the super user's
     // "操作日志" window (系统维护).
     session.station = QSysInfo::machineHostName();
+    session.logKey = loadOrCreateLogKey(logKeyFileFor(iniPath));
     auto* czrzForm = new maintenance::TczrzForm(ctx, filePicker, &mainForm);
     windows << czrzForm;
     frontDesk("menuCzrz", [czrzForm] { czrzForm->ShowLog(); });

@@ -199,6 +199,7 @@ TEST_F(RestoreChecks, AnOlderFileIsCheckedAgainstItsOwnVersion) {
         file.open();
         file.run(QStringLiteral("DROP TABLE [_操作日志]"));
         file.run(QStringLiteral("DROP TABLE [_密码错误]"));
+        file.run(QStringLiteral("DROP TABLE [_操作日志链头]"));
         file.run(QStringLiteral("DROP INDEX [ix%1]").arg(schema::layoutAt(1).indexes.size()));
         file.run(QStringLiteral("DELETE FROM [_schema_version] WHERE [version] >= 8"));
         file.run(QStringLiteral("PRAGMA journal_mode=DELETE"));
