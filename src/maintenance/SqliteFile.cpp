@@ -1,6 +1,7 @@
 #include "maintenance/SqliteFile.h"
 
 #include "db/DbError.h"
+#include "db/FailureText.h"
 #include "db/PrivateFile.h"
 #include "db/Schema.h"
 #include "maintenance/GatheringVfs.h"
@@ -155,10 +156,26 @@ void backupInto(Handle& to, const QString& source) {
 
 }  // namespace
 
+namespace {
+void copyInto(const QString& source, const QString& target);
+}
+
 void copyDatabaseFile(const QString& source, const QString& target, const QString& modeOf) {
     if (!QFileInfo(source).isFile())
         throw DbError(QStringLiteral("数据库文件不存在：%1").arg(source));
     createPrivateFile(target, modeOf.isEmpty() ? source : modeOf);
+    try {
+        copyInto(source, target);
+    } catch (const DbError& e) {
+        // A full disk or a folder that cannot be written is the copy's (named), not the data's.
+        const Failure f = failureOf(Engine::SQLite, e.message(), e.code());
+        if (f == Failure::Other) throw;
+        throw DbError(fileFailureText(f, target, e.message()), e.code());
+    }
+}
+
+namespace {
+void copyInto(const QString& source, const QString& target) {
     // The pages go on to the file in page order: gathered into few large writes.
     Handle to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, gatheringVfs());
     if (!to.error().isEmpty()) throw DbError(to.error());
@@ -172,8 +189,9 @@ void copyDatabaseFile(const QString& source, const QString& target, const QStrin
     // The copy is a plain rollback-journal file: nothing lives beside it.
     if (!to.exec("PRAGMA journal_mode=DELETE")) throw DbError(to.error());
     if (const int rc = flushGathered(to.get()); rc != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
+        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)), QString::number(rc));
 }
+}  // namespace
 
 void syncFile(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);

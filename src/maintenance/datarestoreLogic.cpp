@@ -10,6 +10,7 @@
 #include "maintenance/PgTools.h"
 #include "maintenance/SqliteFile.h"
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -17,6 +18,15 @@
 namespace lanxi::maintenance {
 
 namespace {
+
+// Two names of one file (a hard link), whatever their paths.
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
 
 bool renameOver(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
@@ -81,7 +91,8 @@ bool restoreSqlite(Connection& c, Prompter& prompter, const QString& file,
                    const ReopenSteps& steps, const QVector<actionlog::Row>& log,
                    const Signer* by) {
     const QString live = c.settings().sqlitePath;
-    if (QFileInfo(file).canonicalFilePath() == QFileInfo(live).canonicalFilePath()) {
+    if (QFileInfo(file).canonicalFilePath() == QFileInfo(live).canonicalFilePath() ||
+        sameFile(file, live)) {
         prompter.error(QStringLiteral("不能用正在使用的数据库文件本身恢复！"));
         return false;
     }

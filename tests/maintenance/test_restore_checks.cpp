@@ -12,6 +12,7 @@
 #include "maintenance/sjqlLogic.h"
 
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -187,6 +188,37 @@ INSTANTIATE_TEST_SUITE_P(
                             "CREATE TABLE [外来] ([x] INTEGER)"},
              .problem = "所选文件含有本系统以外的数据库对象，不能恢复：视图 余额、表 外来"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A write the system refuses is told in Chinese, naming the file written.
+TEST_F(RestoreChecks, ABackupThatCannotWriteNamesTheFile) {
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 8192;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = Backup(db(), prompter, folder.path());
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(ok);
+    // A file that may grow no more fails as a disk error (a full disk as "磁盘空间不足").
+    EXPECT_TRUE(prompter.last().startsWith(
+        QStringLiteral("备份失败，原有备份保持不变：读写 %1.part 时磁盘出错，请检查该文件所在的磁盘。\n"
+                       "（详细信息：")
+            .arg(backupFile())))
+        << prompter.last().toStdString();
+}
+
+// Another name of the live file is the live file.
+TEST_F(RestoreChecks, AHardLinkToTheLiveFileIsRefusedAndLeavesNothingBeside) {
+    addMember("A1");
+    const QString link = QDir(folder.path()).filePath("link.qvb");
+    ASSERT_EQ(::link(QFile::encodeName(live()).constData(), QFile::encodeName(link).constData()), 0);
+    EXPECT_FALSE(Restore(db(), prompter, link, {}, steps()));
+    EXPECT_EQ(prompter.last(), "不能用正在使用的数据库文件本身恢复！");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"link.qvb"});
+    EXPECT_EQ(members(), 1);
+}
 
 // The file of an older version is measured against that version's layout.
 TEST_F(RestoreChecks, AnOlderFileIsCheckedAgainstItsOwnVersion) {
