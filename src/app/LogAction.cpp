@@ -6,11 +6,11 @@
 namespace lanxi {
 
 Signer signerOf(const Context& ctx) {
-    return {ctx.clock, ctx.session.station, ctx.session.currentOperator};
+    return {ctx.clock, ctx.session.station, ctx.session.currentOperator, ctx.session.logKey};
 }
 
 void logAction(Connection& connection, const Signer& by, const actionlog::Entry& entry) {
-    actionlog::append(connection, by.clock.now(), by.station, by.operatorName, entry);
+    actionlog::append(connection, by.clock.now(), by.station, by.operatorName, entry, by.key);
 }
 
 void logAction(const Context& ctx, const actionlog::Entry& entry) {

@@ -13,6 +13,7 @@ struct Signer {
     const Clock& clock;
     QString station;
     QString operatorName;
+    QByteArray key{};  // the station's log key; empty: rows unsigned
 };
 Signer signerOf(const Context& ctx);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace lanxi {
@@ -14,6 +15,7 @@ struct Session {
     // The counter's receipt printer (receipts/ReceiptDesk.h); null or not enabled: the
     // receipts go through the print preview.
     ReceiptDesk* receipts{};
+    QByteArray logKey{};  // signs the rows of the record (app/LogKey.h); empty: unsigned
 };
 
 }  // namespace lanxi

@@ -1,6 +1,7 @@
 #include "app/userinfoLogic.h"
 
 #include "app/Action.h"
+#include "db/Codes.h"
 #include "db/Query.h"
 
 namespace lanxi {
@@ -24,7 +25,15 @@ VenueInfo readVenueInfo(TkavoDMForm& dm) {
     return info;
 }
 
+bool mayEditVenueInfo(const Context& ctx) {
+    return ctx.session.currentOperator == code::superUser;
+}
+
 bool saveVenueInfo(const Context& ctx, const VenueInfo& info) {
+    if (!mayEditVenueInfo(ctx)) {
+        ctx.prompter.warning(venueNotSaved);
+        return false;
+    }
     const VenueInfo t{info.name.trimmed(), info.address.trimmed(), info.phone.trimmed(),
                       info.postcode.trimmed(), info.email.trimmed()};
     const bool ok = runAction(ctx.db(), ctx.prompter, [&] {

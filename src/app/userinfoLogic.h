@@ -15,7 +15,12 @@ struct VenueInfo {
 
 VenueInfo readVenueInfo(TkavoDMForm& dm);
 // Saves the trimmed texts (empty ones too) and makes the name the session's venue name.
-// Returns false when the database refused (the operator has been told).
+// Only the super user saves: anyone else is told that nothing was saved. Returns false when
+// nothing was saved (the operator has been told).
+inline const QString venueNotSaved =
+    QStringLiteral("只有超级用户才能修改用户信息，本次没有保存任何改动。");
+// Whether the operator may change the venue's details.
+bool mayEditVenueInfo(const Context& ctx);
 bool saveVenueInfo(const Context& ctx, const VenueInfo& info);
 
 // The main window's title and status-bar panels.

@@ -1,4 +1,6 @@
 #include "auth/czysz.h"
+
+#include "app/PasswordTries.h"
 #include "app/Action.h"
 #include "app/kit/Layouts.h"
 
@@ -44,7 +46,9 @@ TczszForm::TczszForm(const Context& ctx, QWidget* parent)
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(QStringLiteral("删除"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(false);
+    unlockButton = new QPushButton(QStringLiteral("解除锁定"), this);
+    unlockButton->setObjectName(QStringLiteral("unlockButton"));
+    for (QPushButton* b : {BitBtn1, BitBtn2, unlockButton}) b->setAutoDefault(false);
 
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("操作人员"), this));
@@ -55,7 +59,7 @@ TczszForm::TczszForm(const Context& ctx, QWidget* parent)
     auto* grids = new QHBoxLayout;
     grids->addLayout(left);
     grids->addLayout(right, 1);
-    auto* buttons = buttonRow({BitBtn1, BitBtn2});
+    auto* buttons = buttonRow({BitBtn1, BitBtn2, unlockButton});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grids);
     layout->addLayout(buttons);
@@ -70,6 +74,8 @@ TczszForm::TczszForm(const Context& ctx, QWidget* parent)
             shieldedSlot(m_ctx.prompter, this, &TczszForm::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &TczszForm::BitBtn2Click));
+    connect(unlockButton, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TczszForm::unlockClick));
 }
 
 void TczszForm::layoutRights() {
@@ -99,6 +105,11 @@ void TczszForm::BitBtn1Click() {
 
 void TczszForm::BitBtn2Click() {
     if (m_admin.deleteOperator() == RightsAdmin::DeleteResult::LastDeleted) done(QDialog::Accepted);
+}
+
+void TczszForm::unlockClick() {
+    const QString name = m_admin.currentOperator();
+    if (!name.isEmpty()) tries::liftLock(m_ctx, tries::Subject::Operator, name);
 }
 
 void TczszForm::done(int result) {

@@ -27,11 +27,13 @@ public:
     void DBGrid2CellClick(int row, const QString& field);
     void BitBtn1Click();  // 增加
     void BitBtn2Click();  // 删除
+    void unlockClick();   // 解除锁定: the picked operator's password lock
 
     DbGrid* DBGrid1;
     DbGrid* DBGrid2;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
+    QPushButton* unlockButton;
 
 protected:
     void done(int result) override;

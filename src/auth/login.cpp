@@ -113,6 +113,7 @@ bool TLoginForm::Login() {
             ComboBox1->setFocus();
             return false;
         case LoginCheck::WrongPassword:
+        case LoginCheck::Locked:
         case LoginCheck::Failed:
             Edit1->wipe();
             // The message box has taken the keyboard: give it back to this window's field.

@@ -2,6 +2,7 @@
 
 #include "app/Action.h"
 #include "app/LogAction.h"
+#include "app/PasswordTries.h"
 #include "auth/Password.h"
 #include "db/Query.h"
 
@@ -39,12 +40,23 @@ QStringList operatorNames(TkavoDMForm& dm) {
 LoginCheck checkOperatorPassword(const Context& ctx, const QString& name, const QString& typed) {
     QString stored;
     const bool known = storedPassword(ctx.dm, name, stored);
+    if (known && tries::isLocked(ctx.db(), tries::Subject::Operator, name, ctx.clock.now())) {
+        ctx.prompter.error(tries::lockedMessage);
+        return LoginCheck::Locked;
+    }
     if (!known || !VerifyPassword(stored, typed)) {
-        // The failed attempt is recorded in a transaction of its own: nothing else is written.
-        logRun(ctx.db(), ctx.prompter, signerOf(ctx),
-               {.action = actionlog::act::loginFailed,
-                .detail = known ? kWrongPassword : kNoSuchOperator,
-                .operatorName = name});
+        // The failed attempt is recorded, and counted, in a transaction of its own.
+        bool locked = false;
+        runAction(ctx.db(), ctx.prompter, [&] {
+            if (known)
+                locked = tries::noteMiss(ctx.db(), tries::Subject::Operator, name,
+                                         ctx.clock.now());
+            logAction(ctx, {.action = actionlog::act::loginFailed,
+                            .detail = known ? kWrongPassword : kNoSuchOperator,
+                            .operatorName = name});
+            if (locked) logAction(ctx, tries::lockEntry(tries::Subject::Operator, name));
+            return true;
+        });
         ctx.prompter.error(known ? kWrongPassword : kNoSuchOperator);
         return known ? LoginCheck::WrongPassword : LoginCheck::UnknownOperator;
     }
@@ -60,6 +72,7 @@ LoginCheck checkOperatorPassword(const Context& ctx, const QString& name, const 
             u.bind(QStringLiteral("old"), stored);
             u.exec();
         }
+        tries::noteSuccess(ctx.db(), tries::Subject::Operator, name);
         logAction(ctx, {.action = actionlog::act::login, .operatorName = name});
         return true;
     });

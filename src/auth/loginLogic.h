@@ -14,7 +14,9 @@ QStringList operatorNames(TkavoDMForm& dm);
 // "您输入的密码不对，不能登录！"). A password still stored in plain text is replaced by its hash
 // after a successful check. Every attempt is recorded in the log of sensitive actions; Failed:
 // the database did not take the record (its message was shown), and the login is refused.
-enum class LoginCheck { Ok, UnknownOperator, WrongPassword, Failed };
+// After five wrong passwords in a row the operator is locked for five minutes: the next try,
+// even with the right password, is refused ("密码错误次数过多，请5分钟后再试！", Locked).
+enum class LoginCheck { Ok, UnknownOperator, WrongPassword, Locked, Failed };
 LoginCheck checkOperatorPassword(const Context& ctx, const QString& name, const QString& typed);
 
 // The password window's "确定": the owner's old password (as typed) must match; the new one

@@ -67,6 +67,7 @@ bool TreloginForm::Relogin() {
             ComboBox1->setFocus();
             return false;
         case LoginCheck::WrongPassword:
+        case LoginCheck::Locked:
         case LoginCheck::Failed:
             Edit1->wipe();
             // The message box has taken the keyboard: give it back to this window's field.

@@ -6,6 +6,7 @@
 #include "db/Transaction.h"
 
 #include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
 
 namespace lanxi::actionlog {
 
@@ -30,7 +31,7 @@ std::optional<double> amountOf(const QVariant& v) {
 
 const QString columns = QStringLiteral(
     "[序号], [操作时间], [工作站], [操作人员], [操作], [帐单号], [会员编号], [操作前], [操作后], "
-    "[说明], [校验码]");
+    "[说明], [校验码], [签名]");
 
 Row readRow(const Query& q) {
     Row r;
@@ -45,6 +46,7 @@ Row readRow(const Query& q) {
     r.after = amountOf(q.value(8));
     r.detail = q.value(9).toString();
     r.hash = q.value(10).toString();
+    r.signature = q.value(11).toString();
     return r;
 }
 
@@ -62,7 +64,7 @@ QVector<Row> page(Connection& c, qint64 after) {
 
 void insertRow(Connection& c, const Row& r) {
     Query q(c, QStringLiteral("INSERT INTO [%1] (%2) VALUES (:xh, :czsj, :gzz, :czry, :cz, :zdh, "
-                              ":hybh, :czq, :czh, :sm, :jym)")
+                              ":hybh, :czq, :czh, :sm, :jym, :qm)")
                    .arg(table, columns));
     q.bind(QStringLiteral("xh"), r.seq)
         .bind(QStringLiteral("czsj"), r.time)
@@ -74,11 +76,40 @@ void insertRow(Connection& c, const Row& r) {
         .bind(QStringLiteral("czq"), amountValue(r.before))
         .bind(QStringLiteral("czh"), amountValue(r.after))
         .bind(QStringLiteral("sm"), r.detail)
-        .bind(QStringLiteral("jym"), r.hash);
+        .bind(QStringLiteral("jym"), r.hash)
+        .bind(QStringLiteral("qm"), r.signature);
+    q.exec();
+}
+
+QString keyId(const QByteArray& key) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(8));
+}
+
+QString sign(const QByteArray& data, const QByteArray& key) {
+    if (key.isEmpty()) return {};
+    return keyId(key) + QLatin1Char(':') +
+           QString::fromLatin1(
+               QMessageAuthenticationCode::hash(data, key, QCryptographicHash::Sha256).toHex());
+}
+
+// The head after the last row (seq, hash): one row, replaced.
+void writeHead(Connection& c, qint64 seq, const QString& hash, const QByteArray& key) {
+    c.run(QStringLiteral("DELETE FROM [%1]").arg(headTable));
+    Query q(c, QStringLiteral("INSERT INTO [%1] ([序号], [签名]) VALUES (:xh, :qm)").arg(headTable));
+    q.bind(QStringLiteral("xh"), seq).bind(QStringLiteral("qm"), headSignatureOf(seq, hash, key));
     q.exec();
 }
 
 }  // namespace
+
+QString signatureOf(const QString& hash, const QByteArray& key) {
+    return sign(hash.toLatin1(), key);
+}
+
+QString headSignatureOf(qint64 seq, const QString& hash, const QByteArray& key) {
+    return sign("head;" + QByteArray::number(seq) + ';' + hash.toLatin1(), key);
+}
 
 QString chainHash(const Row& r, const QString& previous) {
     const QString fields[] = {QString::number(r.seq),
@@ -101,7 +132,7 @@ QString chainHash(const Row& r, const QString& previous) {
 }
 
 void append(Connection& c, const QDateTime& time, const QString& station,
-            const QString& operatorName, const Entry& e) {
+            const QString& operatorName, const Entry& e, const QByteArray& key) {
     Transaction t(c);
     // The one writer at a time: two stations appending at once would both follow the same
     // last row. SQLite's transaction already holds the write lock.
@@ -130,33 +161,57 @@ void append(Connection& c, const QDateTime& time, const QString& station,
     if (e.after) r.after = roundCents(*e.after);
     r.detail = e.detail;
     r.hash = chainHash(r, previous);
+    r.signature = signatureOf(r.hash, key);
     insertRow(c, r);
+    writeHead(c, r.seq, r.hash, key);
     t.commit();
 }
 
-ChainCheck verifyChain(Connection& c) {
+ChainCheck verifyChain(Connection& c, const QByteArray& key) {
     ChainCheck check;
     ReadTransaction read(c);
+    const auto broken = [&](qint64 at, ChainCheck::Problem p) {
+        check.brokenAt = at;
+        check.problem = p;
+        return check;
+    };
+    const QString ours = key.isEmpty() ? QString() : keyId(key) + QLatin1Char(':');
     QString previous;
     qint64 expected = 1;
+    bool signing = false;  // a signed row was seen: every later one is signed too
     for (;;) {
         const QVector<Row> rows = page(c, expected - 1);
         for (const Row& r : rows) {
-            if (r.seq != expected) {
-                check.brokenAt = expected;
-                check.problem = ChainCheck::Missing;
-                return check;
-            }
-            if (r.hash != chainHash(r, previous)) {
-                check.brokenAt = r.seq;
-                check.problem = ChainCheck::Changed;
-                return check;
+            if (r.seq != expected) return broken(expected, ChainCheck::Missing);
+            if (r.hash != chainHash(r, previous)) return broken(r.seq, ChainCheck::Changed);
+            if (r.signature.isEmpty()) {
+                if (signing) return broken(r.seq, ChainCheck::Changed);
+            } else {
+                signing = true;
+                if (ours.isEmpty() || !r.signature.startsWith(ours))
+                    ++check.unchecked;
+                else if (r.signature != signatureOf(r.hash, key))
+                    return broken(r.seq, ChainCheck::Changed);
             }
             previous = r.hash;
             ++expected;
             ++check.rows;
         }
         if (rows.size() < pageRows) break;
+    }
+    // The head names the last row written: rows cut off the end leave it pointing past them.
+    Query head(c, QStringLiteral("SELECT [序号], [签名] FROM [%1]").arg(headTable));
+    head.exec();
+    if (head.next()) {
+        const qint64 seq = head.value(0).toLongLong();
+        const QString signature = head.value(1).toString();
+        if (seq > check.rows) return broken(check.rows + 1, ChainCheck::Missing);
+        if (seq < check.rows) return broken(seq + 1, ChainCheck::Changed);
+        if (!ours.isEmpty() && signature.startsWith(ours) &&
+            signature != headSignatureOf(seq, previous, key))
+            return broken(seq, ChainCheck::Changed);
+    } else if (signing) {
+        return broken(check.rows + 1, ChainCheck::Missing);
     }
     read.done();
     return check;
@@ -174,7 +229,7 @@ QVector<Row> readAll(Connection& c) {
     return all;
 }
 
-int carryOver(Connection& c, const QVector<Row>& kept) {
+int carryOver(Connection& c, const QVector<Row>& kept, const QByteArray& key) {
     Transaction t(c);
     const QString lock = c.dialect().lockTable(table, true);
     if (!lock.isEmpty()) c.run(lock);
@@ -187,6 +242,7 @@ int carryOver(Connection& c, const QVector<Row>& kept) {
         insertRow(c, r);
         ++n;
     }
+    if (n > 0) writeHead(c, kept.last().seq, kept.last().hash, key);
     t.commit();
     return n;
 }

@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 
 #include "db/DbError.h"
+#include "db/FailureText.h"
 #include "db/Schema.h"
 
 #include <QAtomicInt>
@@ -62,7 +63,10 @@ void Connection::open() {
         db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     }
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!db.open()) throw DbError(errorText(db.lastError()));
+    if (!db.open())
+        throw DbError(failureText(m_settings, errorText(db.lastError()),
+                                  db.lastError().nativeErrorCode()),
+                      db.lastError().nativeErrorCode());
     m_depth = 0;
     try {
         for (const QString& s : m_dialect.sessionSetup()) run(s);
@@ -130,7 +134,8 @@ void Connection::run(const QString& sql) {
         noticeFailure();
         const QSqlError e = q.lastError();
         if (m_failed) keepUntilRollback(std::move(q));
-        throw DbError(errorText(e), e.nativeErrorCode());
+        throw DbError(failureText(m_settings, errorText(e), e.nativeErrorCode()),
+                      e.nativeErrorCode());
     }
 }
 
@@ -144,7 +149,9 @@ void Connection::beginRead() {
     } else {
         QSqlDatabase db = database();
         if (!db.transaction())
-            throw DbError(errorText(db.lastError()), db.lastError().nativeErrorCode());
+            throw DbError(failureText(m_settings, errorText(db.lastError()),
+                                      db.lastError().nativeErrorCode()),
+                          db.lastError().nativeErrorCode());
         run(m_dialect.snapshotStatement());
     }
     ++m_depth;
@@ -160,7 +167,9 @@ void Connection::begin() {
         } else {
             QSqlDatabase db = database();
             if (!db.transaction())
-                throw DbError(errorText(db.lastError()), db.lastError().nativeErrorCode());
+                throw DbError(failureText(m_settings, errorText(db.lastError()),
+                                      db.lastError().nativeErrorCode()),
+                          db.lastError().nativeErrorCode());
         }
     } else {
         run(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
@@ -177,7 +186,8 @@ void Connection::commit() {
             const QSqlError e = db.lastError();
             db.rollback();
             releaseKept();
-            throw DbError(errorText(e), e.nativeErrorCode());
+            throw DbError(failureText(m_settings, errorText(e), e.nativeErrorCode()),
+                      e.nativeErrorCode());
         }
         releaseKept();
     } else {

@@ -1,6 +1,7 @@
 #include "db/Query.h"
 
 #include "db/DbError.h"
+#include "db/FailureText.h"
 #include "db/Formats.h"
 #include "db/Kind.h"
 
@@ -38,7 +39,8 @@ void Query::fail() {
     const QSqlError e = m_query.lastError();
     m_connection.markFailed();
     m_connection.noticeFailure();
-    throw DbError(errorText(e), e.nativeErrorCode());
+    throw DbError(failureText(m_connection.settings(), errorText(e), e.nativeErrorCode()),
+                  e.nativeErrorCode());
 }
 
 Query& Query::prepare(const QString& sql) {

@@ -6,8 +6,13 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlRecord>
+#include <QTemporaryDir>
+#include <map>
+#include <mutex>
 
 namespace lanxi::schema {
 
@@ -260,6 +265,24 @@ void addCashDrawerRight(Connection& c) {
     each.exec();
 }
 
+// Wrong passwords in a row per operator and per member card, counted in the database so
+// every station sees them, and the time a subject stays locked after too many; the log's
+// rows signed with a key kept outside the database, and the chain's head (its last number
+// and signature) in a table of its own, so rows cut off its end are found.
+void addPasswordTriesAndLogSeal(Connection& c) {
+    const Dialect& d = c.dialect();
+    c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [_密码错误] ([类别] %1 NOT NULL, "
+                         "[名称] %1 NOT NULL, [连续错误] %2 NOT NULL, [锁定至] %3, "
+                         "PRIMARY KEY ([类别], [名称]))")
+              .arg(d.columnType(Kind::Text), d.columnType(Kind::Integer),
+                   d.columnType(Kind::DateTime)));
+    if (!c.database().record(QStringLiteral("_操作日志")).contains(QStringLiteral("签名")))
+        c.run(QStringLiteral("ALTER TABLE [_操作日志] ADD COLUMN [签名] %1")
+                  .arg(d.columnType(Kind::Text)));
+    c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [_操作日志链头] ([序号] %1, [签名] %2)")
+              .arg(d.columnType(Kind::Integer), d.columnType(Kind::Text)));
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -302,6 +325,7 @@ const QVector<Step>& steps() {
         {8, addActionLog},
         {9, addStockMovementDateIndex},
         {10, addCashDrawerRight},
+        {11, addPasswordTriesAndLogSeal},
     };
     return all;
 }
@@ -340,6 +364,85 @@ void upgrade(Connection& c) {
     Transaction t(c);
     installChangeFeed(c);
     t.commit();
+}
+
+namespace {
+
+// Runs the steps up to version on a scratch file and reads back what they made.
+Layout buildLayout(int version) {
+    QTemporaryDir dir;
+    if (!dir.isValid()) throw DbError(QStringLiteral("无法建立临时文件夹：%1").arg(dir.path()));
+    ConnectionSettings s;
+    s.sqlitePath = dir.filePath(QStringLiteral("layout.qvd"));
+    {
+        QFile f(s.sqlitePath);
+        if (!f.open(QIODevice::WriteOnly))
+            throw DbError(QStringLiteral("无法建立临时文件：%1").arg(s.sqlitePath));
+    }
+    Layout layout;
+    {
+        Connection c(s);
+        c.open();
+        c.run(QStringLiteral("CREATE TABLE [_schema_version] ([version] INTEGER)"));
+        for (const Step& step : steps())
+            if (step.version <= version) step.apply(c);
+        Query q(c, QStringLiteral("SELECT type, name FROM sqlite_master WHERE name NOT LIKE "
+                                  "'sqlite%' ORDER BY name"));
+        q.exec();
+        QStringList tableNames;
+        while (q.next()) {
+            if (q.value(0).toString() == QLatin1String("table"))
+                tableNames << q.value(1).toString();
+            else if (q.value(0).toString() == QLatin1String("index"))
+                layout.indexes << q.value(1).toString();
+        }
+        for (const QString& t : std::as_const(tableNames)) {
+            const QSqlRecord r = c.database().record(t);
+            QStringList cols;
+            for (int i = 0; i < r.count(); ++i) cols << r.fieldName(i);
+            layout.tables.insert(t, cols);
+        }
+    }
+    return layout;
+}
+
+}  // namespace
+
+const Layout& layoutAt(int version) {
+    static std::mutex guard;
+    static std::map<int, Layout> built;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto it = built.find(version);
+    if (it == built.end()) it = built.emplace(version, buildLayout(version)).first;
+    return it->second;
+}
+
+QStringList changeFeedObjects() {
+    return {QStringLiteral("lanxi_feed"), QStringLiteral("lanxi_board_feed"),
+            QStringLiteral("instr")};
+}
+
+QStringList missingParts(Connection& c) {
+    const Layout& layout = layoutAt(storedVersion(c));
+    const QStringList present = c.database().tables(QSql::Tables);
+    QStringList missing;
+    for (auto it = layout.tables.cbegin(); it != layout.tables.cend(); ++it) {
+        if (!present.contains(it.key())) {
+            missing << QStringLiteral("表 %1").arg(it.key());
+            continue;
+        }
+        const QSqlRecord r = c.database().record(it.key());
+        for (const QString& col : it.value())
+            if (!r.contains(col)) missing << QStringLiteral("表 %1 的列 %2").arg(it.key(), col);
+    }
+    return missing;
+}
+
+QString missingPartsText(const QString& database, const QStringList& missing) {
+    constexpr int shown = 8;
+    QString parts = missing.mid(0, shown).join(QStringLiteral("、"));
+    if (missing.size() > shown) parts += QStringLiteral(" 等 %1 项").arg(missing.size());
+    return QStringLiteral("数据库 %1 缺少本程序所需的内容，无法使用：%2").arg(database, parts);
 }
 
 void createWorkingTables(Connection& c) {

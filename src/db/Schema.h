@@ -2,6 +2,7 @@
 
 #include "db/Kind.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -52,6 +53,24 @@ struct Step {
     std::function<void(Connection&)> apply;
 };
 const QVector<Step>& steps();
+
+// What the schema steps up to one version create: each lasting table with its columns, and
+// the names of the indexes (on PostgreSQL the change feed comes on top, see changeFeedObjects).
+struct Layout {
+    QMap<QString, QStringList> tables;
+    QStringList indexes;
+};
+// Built once per version on a scratch database and kept.
+const Layout& layoutAt(int version);
+// The objects of the PostgreSQL change feed: the trigger (one per followed table) and the
+// functions the schema installs there.
+QStringList changeFeedObjects();
+
+// What the connected database lacks of the layout of its stored version: "表 X" for a table,
+// "表 X 的列 Y" for a column; empty when nothing is missing.
+QStringList missingParts(Connection& connection);
+// The operator's text for a database that lacks those parts.
+QString missingPartsText(const QString& database, const QStringList& missing);
 
 // Creates this connection's private working tables (temporary tables); run on each connect.
 void createWorkingTables(Connection& connection);

@@ -8,6 +8,7 @@
 #include "maintenance/Stations.h"
 #include "maintenance/czrz.h"
 #include "maintenance/databackup.h"
+#include "maintenance/databackupLogic.h"
 #include "maintenance/datarestore.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
@@ -118,6 +119,10 @@ void backUpOnSchedule(Desk& desk) {
 }  // namespace maintenance
 
 void wireMaintenance(Desk& desk) {
+    // What a killed backup left behind.
+    maintenance::removeUnfinishedBackups(desk.settings.backupFolder.isEmpty()
+                                             ? maintenance::defaultBackupFolder(desk.programDir)
+                                             : desk.settings.backupFolder);
     auto& w = desk.keep(std::make_unique<maintenance::Windows>(desk));
     desk.frontDesk("menuSjbf", [&w] { w.backup->OpenBackup(); });
     desk.frontDesk("menuSjhf", [&w] { w.restore->OpenRestore(); });

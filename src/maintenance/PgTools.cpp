@@ -2,8 +2,10 @@
 
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Schema.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -47,6 +49,67 @@ QByteArray runTool(const QString& tool, const QStringList& args) {
     return p.readAllStandardOutput();
 }
 
+// The names of a short list, the first few of a long one.
+QString listed(const QStringList& names) {
+    constexpr int shown = 8;
+    if (names.size() <= shown) return names.join(QStringLiteral("、"));
+    return QStringLiteral("%1 等 %2 项")
+        .arg(names.mid(0, shown).join(QStringLiteral("、")))
+        .arg(names.size());
+}
+
+// The archive's table of contents against the layout of version.
+QString listProblem(const QString& list, int version) {
+    const schema::Layout& layout = schema::layoutAt(version);
+    const QStringList feed = schema::changeFeedObjects();
+    static const QRegularExpression entry(QStringLiteral(
+        "^\\d+; \\d+ \\d+ (MATERIALIZED VIEW|EVENT TRIGGER|TRIGGER|VIEW|RULE|FUNCTION|PROCEDURE|"
+        "AGGREGATE|POLICY|TABLE|INDEX) (\\S+) (.*) (\\S+)$"));
+    QStringList foreign;
+    QStringList tables;
+    for (const QString& line : list.split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral(" TABLE DATA "))) continue;
+        const QRegularExpressionMatch m = entry.match(line.trimmed());
+        if (!m.hasMatch()) continue;
+        const QString type = m.captured(1);
+        QString name = m.captured(3);
+        if (type == QLatin1String("TRIGGER") || type == QLatin1String("RULE") ||
+            type == QLatin1String("POLICY"))
+            name = name.section(QLatin1Char(' '), -1);  // "<table> <name>"
+        if (type == QLatin1String("FUNCTION") || type == QLatin1String("PROCEDURE") ||
+            type == QLatin1String("AGGREGATE"))
+            name = name.section(QLatin1Char('('), 0, 0);
+        if (type == QLatin1String("TABLE") && layout.tables.contains(name)) {
+            tables << name;
+        } else if (type == QLatin1String("INDEX") && layout.indexes.contains(name)) {
+        } else if ((type == QLatin1String("TRIGGER") || type == QLatin1String("FUNCTION")) &&
+                   feed.contains(name)) {
+        } else {
+            static const QHash<QString, QString> kinds = {
+                {QStringLiteral("TABLE"), QStringLiteral("表")},
+                {QStringLiteral("INDEX"), QStringLiteral("索引")},
+                {QStringLiteral("TRIGGER"), QStringLiteral("触发器")},
+                {QStringLiteral("EVENT TRIGGER"), QStringLiteral("触发器")},
+                {QStringLiteral("VIEW"), QStringLiteral("视图")},
+                {QStringLiteral("MATERIALIZED VIEW"), QStringLiteral("视图")},
+                {QStringLiteral("RULE"), QStringLiteral("规则")},
+                {QStringLiteral("POLICY"), QStringLiteral("规则")},
+            };
+            foreign << QStringLiteral("%1 %2").arg(kinds.value(type, QStringLiteral("函数")), name);
+        }
+    }
+    if (!foreign.isEmpty())
+        return QStringLiteral("所选文件含有本系统以外的数据库对象，不能恢复：%1").arg(listed(foreign));
+    QStringList missing;
+    for (auto it = layout.tables.cbegin(); it != layout.tables.cend(); ++it)
+        if (!tables.contains(it.key())) missing << QStringLiteral("表 %1").arg(it.key());
+    if (!missing.isEmpty())
+        return QStringLiteral("所选文件缺少本系统数据库版本 %1 的内容，不能恢复：%2")
+            .arg(version)
+            .arg(listed(missing));
+    return {};
+}
+
 }  // namespace
 
 void dumpDatabase(const ConnectionSettings& s, const QString& file) {
@@ -66,7 +129,7 @@ void restoreDatabase(const ConnectionSettings& s, const QString& file) {
                               << QStringLiteral("--dbname=") + s.database << file);
 }
 
-int checkDump(const QString& file) {
+int checkDump(const QString& file, QString* layoutProblem) {
     const QString list =
         QString::fromUtf8(runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}));
     for (const char* table : {"_schema_version", "手牌房间", "结帐单"}) {
@@ -89,6 +152,7 @@ int checkDump(const QString& file) {
             version = std::max(version, line.section(QLatin1Char('\t'), 0, 0).toInt());
         }
     }
+    if (layoutProblem) *layoutProblem = listProblem(list, version);
     return version;
 }
 

@@ -14,8 +14,11 @@ namespace lanxi::maintenance {
 void dumpDatabase(const ConnectionSettings& settings, const QString& file);
 void restoreDatabase(const ConnectionSettings& settings, const QString& file);
 // pg_restore --list: the archive is readable and whole, and holds this program's tables;
-// returns the schema version stored in it (0 when it holds none).
-int checkDump(const QString& file);
+// returns the schema version stored in it (0 when it holds none). With layoutProblem given,
+// also measures the archive against the layout of that version: a missing table, or a
+// trigger, view, rule, function, index or table the program does not make (the change feed's
+// own are its), is told there for the operator, by name; empty when there is none.
+int checkDump(const QString& file, QString* layoutProblem = nullptr);
 
 // The other sessions connected to the database (client address and application name).
 QStringList otherSessions(Connection& connection);

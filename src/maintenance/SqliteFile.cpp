@@ -1,6 +1,9 @@
 #include "maintenance/SqliteFile.h"
 
 #include "db/DbError.h"
+#include "db/FailureText.h"
+#include "db/PrivateFile.h"
+#include "db/Schema.h"
 #include "maintenance/GatheringVfs.h"
 
 #include <fcntl.h>
@@ -153,10 +156,26 @@ void backupInto(Handle& to, const QString& source) {
 
 }  // namespace
 
-void copyDatabaseFile(const QString& source, const QString& target) {
+namespace {
+void copyInto(const QString& source, const QString& target);
+}
+
+void copyDatabaseFile(const QString& source, const QString& target, const QString& modeOf) {
     if (!QFileInfo(source).isFile())
         throw DbError(QStringLiteral("数据库文件不存在：%1").arg(source));
-    QFile::remove(target);
+    createPrivateFile(target, modeOf.isEmpty() ? source : modeOf);
+    try {
+        copyInto(source, target);
+    } catch (const DbError& e) {
+        // A full disk or a folder that cannot be written is the copy's (named), not the data's.
+        const Failure f = failureOf(Engine::SQLite, e.message(), e.code());
+        if (f == Failure::Other) throw;
+        throw DbError(fileFailureText(f, target, e.message()), e.code());
+    }
+}
+
+namespace {
+void copyInto(const QString& source, const QString& target) {
     // The pages go on to the file in page order: gathered into few large writes.
     Handle to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, gatheringVfs());
     if (!to.error().isEmpty()) throw DbError(to.error());
@@ -170,8 +189,9 @@ void copyDatabaseFile(const QString& source, const QString& target) {
     // The copy is a plain rollback-journal file: nothing lives beside it.
     if (!to.exec("PRAGMA journal_mode=DELETE")) throw DbError(to.error());
     if (const int rc = flushGathered(to.get()); rc != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
+        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)), QString::number(rc));
 }
+}  // namespace
 
 void syncFile(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
@@ -186,8 +206,72 @@ void syncFile(const QString& path) {
 
 namespace {
 
-// The checks of checkDatabaseFile; byTable: the quick check table by table, at once.
-FileCheck checkFile(const QString& path, int latestVersion, bool byTable) {
+// The names of a short list, the first few of a long one.
+QString listed(const QStringList& names) {
+    constexpr int shown = 8;
+    if (names.size() <= shown) return names.join(QStringLiteral("、"));
+    return QStringLiteral("%1 等 %2 项")
+        .arg(names.mid(0, shown).join(QStringLiteral("、")))
+        .arg(names.size());
+}
+
+// The file holds the whole layout of its version and nothing else: no table or column of it
+// is missing (an index may be: older files lack some that later steps make), and no trigger, view, index or table the program does not make
+// would come into use with it. Empty when it does.
+QString layoutProblem(Handle& h, int version) {
+    const schema::Layout& layout = schema::layoutAt(version);
+    QStringList entries;
+    if (!h.rows("SELECT type || char(9) || name FROM sqlite_master "
+                "WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name",
+                entries))
+        return QStringLiteral("数据库文件已损坏：%1").arg(h.error());
+    QStringList foreign;
+    QStringList tables;
+    for (const QString& e : std::as_const(entries)) {
+        const QString type = e.section(QLatin1Char('\t'), 0, 0);
+        const QString name = e.section(QLatin1Char('\t'), 1);
+        if (type == QLatin1String("table") && layout.tables.contains(name)) {
+            tables << name;
+        } else if (type == QLatin1String("index") && layout.indexes.contains(name)) {
+        } else if (type == QLatin1String("table")) {
+            foreign << QStringLiteral("表 %1").arg(name);
+        } else if (type == QLatin1String("index")) {
+            foreign << QStringLiteral("索引 %1").arg(name);
+        } else if (type == QLatin1String("trigger")) {
+            foreign << QStringLiteral("触发器 %1").arg(name);
+        } else {
+            foreign << QStringLiteral("视图 %1").arg(name);
+        }
+    }
+    if (!foreign.isEmpty())
+        return QStringLiteral("所选文件含有本系统以外的数据库对象，不能恢复：%1").arg(listed(foreign));
+    QStringList missing;
+    for (auto it = layout.tables.cbegin(); it != layout.tables.cend(); ++it) {
+        if (!tables.contains(it.key())) {
+            missing << QStringLiteral("表 %1").arg(it.key());
+            continue;
+        }
+        QStringList columns;
+        const QByteArray sql =
+            QStringLiteral("SELECT name FROM pragma_table_info(%1)")
+                .arg(QLatin1Char('\'') + QString(it.key()).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                     QLatin1Char('\''))
+                .toUtf8();
+        if (!h.rows(sql.constData(), columns))
+            return QStringLiteral("数据库文件已损坏：%1").arg(h.error());
+        for (const QString& c : it.value())
+            if (!columns.contains(c)) missing << QStringLiteral("表 %1 的列 %2").arg(it.key(), c);
+    }
+    if (!missing.isEmpty())
+        return QStringLiteral("所选文件缺少本系统数据库版本 %1 的内容，不能恢复：%2")
+            .arg(version)
+            .arg(listed(missing));
+    return {};
+}
+
+// The checks of checkDatabaseFile; byTable: the quick check table by table, at once;
+// whole: the layout of its version, and nothing else, is required.
+FileCheck checkFile(const QString& path, int latestVersion, bool byTable, bool whole) {
     FileCheck r;
     if (!QFileInfo(path).isFile()) {
         r.problem = QStringLiteral("还原文件不存在：%1").arg(path);
@@ -238,6 +322,14 @@ FileCheck checkFile(const QString& path, int latestVersion, bool byTable) {
         r.problem = newerVersionProblem(r.schemaVersion, latestVersion);
         return r;
     }
+    if (whole) {
+        try {
+            r.problem = layoutProblem(h, r.schemaVersion);
+        } catch (const DbError& e) {
+            r.problem = e.message();
+        }
+        if (!r.problem.isEmpty()) return r;
+    }
     r.ok = true;
     return r;
 }
@@ -245,11 +337,11 @@ FileCheck checkFile(const QString& path, int latestVersion, bool byTable) {
 }  // namespace
 
 FileCheck checkDatabaseFile(const QString& path, int latestVersion) {
-    return checkFile(path, latestVersion, false);
+    return checkFile(path, latestVersion, false, true);
 }
 
 FileCheck checkCopy(const QString& path, int latestVersion) {
-    return checkFile(path, latestVersion, true);
+    return checkFile(path, latestVersion, true, false);
 }
 
 FileCheck writeCheckedCopy(const QString& source, const QString& target, int latestVersion) {

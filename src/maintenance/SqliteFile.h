@@ -9,7 +9,9 @@ namespace lanxi::maintenance {
 // target is created or overwritten; it is a scratch file until it is checked: written
 // without a journal and not yet flushed to the disk (syncFile). Throws DbError with the
 // engine's text (a full disk, a folder that cannot be written, a file that is no database).
-void copyDatabaseFile(const QString& source, const QString& target);
+// From its first byte target has the mode and group of modeOf (empty: of source), never any
+// right for others (db/PrivateFile.h).
+void copyDatabaseFile(const QString& source, const QString& target, const QString& modeOf = {});
 
 // Flushes a written file to the disk. Throws DbError when the system cannot.
 void syncFile(const QString& path);
@@ -22,7 +24,9 @@ struct FileCheck {
 };
 
 // Opens path read-only and checks that it is an SQLite database that passes its quick check,
-// holds this program's tables and a schema version not newer than latestVersion.
+// has a schema version not newer than latestVersion, holds every table and column the
+// schema steps make up to that version, and nothing the program does not make (a trigger,
+// view, index or table of its own is named in the problem).
 FileCheck checkDatabaseFile(const QString& path, int latestVersion);
 
 // The check writeCheckedCopy runs on the copy it wrote (see there).

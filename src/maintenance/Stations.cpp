@@ -4,8 +4,10 @@
 #include "db/Transaction.h"
 #include "maintenance/PgTools.h"
 
+#include <signal.h>
 #include <QCoreApplication>
 #include <QSysInfo>
+#include <cerrno>
 
 namespace lanxi::maintenance {
 
@@ -40,6 +42,15 @@ void leaveStation(Connection& c, const QString& station) {
     q.exec();
 }
 
+bool stationGone(const QString& station, const QString& host) {
+    const qsizetype colon = station.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0 || station.left(colon) != host) return false;
+    bool number = false;
+    const qint64 pid = station.mid(colon + 1).toLongLong(&number);
+    if (!number || pid <= 0) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 QStringList otherStations(Connection& c, const QString& station, const QDateTime& now) {
     if (c.engine() == Engine::PostgreSQL) return otherSessions(c);
     Query q(c, QStringLiteral("SELECT [站点], [操作人员] FROM [_工作站] WHERE [站点] <> :zd "
@@ -47,7 +58,9 @@ QStringList otherStations(Connection& c, const QString& station, const QDateTime
     q.bind(QStringLiteral("zd"), station).bind(QStringLiteral("since"), now.addSecs(-90));
     q.exec();
     QStringList out;
+    const QString host = QSysInfo::machineHostName();
     while (q.next()) {
+        if (stationGone(q.text(QStringLiteral("站点")), host)) continue;
         const QString who = q.text(QStringLiteral("操作人员"));
         out << (who.isEmpty()
                     ? q.text(QStringLiteral("站点"))

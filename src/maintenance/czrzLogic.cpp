@@ -53,7 +53,7 @@ bool TczrzLogic::query(const QueryPeriod& period, const QString& operatorName) {
 }
 
 actionlog::ChainCheck TczrzLogic::verify() {
-    const actionlog::ChainCheck check = actionlog::verifyChain(m_ctx.db());
+    const actionlog::ChainCheck check = actionlog::verifyChain(m_ctx.db(), m_ctx.session.logKey);
     if (check.intact()) {
         m_ctx.prompter.information(czrzText::intact(check.rows));
         return check;

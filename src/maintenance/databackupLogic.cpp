@@ -2,16 +2,20 @@
 
 #include "app/Action.h"
 #include "db/DbError.h"
+#include "db/PrivateFile.h"
 #include "db/Schema.h"
 #include "maintenance/PgTools.h"
 #include "maintenance/SqliteFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace lanxi::maintenance {
@@ -40,7 +44,59 @@ private:
     int m_fd;
 };
 
+const QString lockFileName = QStringLiteral(".zy-backup.lock");
+
+int removeUnfinishedIn(const QString& folder) {
+    int n = 0;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
+        if (QFile::remove(dir.filePath(name))) ++n;
+    return n;
+}
+
 }  // namespace
+
+BackupFolderLock::BackupFolderLock(const QString& folder, int waitMs, const QString& model) {
+    const QString path = QDir(folder).filePath(lockFileName);
+    const QByteArray name = QFile::encodeName(path);
+    // Any reader may lock: the file holds nothing.
+    m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0 && errno == ENOENT) {
+        try {
+            createPrivateFile(path + QStringLiteral(".new"), model);
+            if (::link(QFile::encodeName(path + QStringLiteral(".new")).constData(), name.constData()) != 0 &&
+                errno != EEXIST)
+                m_openError = QString::fromLocal8Bit(std::strerror(errno));
+            QFile::remove(path + QStringLiteral(".new"));
+        } catch (const DbError& e) {
+            m_openError = e.message();
+        }
+        if (!m_openError.isEmpty()) return;
+        m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    }
+    if (m_fd < 0) {
+        m_openError = QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    for (int waited = 0;; waited += 50) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            m_held = true;
+            return;
+        }
+        if (errno != EWOULDBLOCK || waited >= waitMs) return;
+        ::usleep(50000);
+    }
+}
+
+BackupFolderLock::~BackupFolderLock() {
+    if (m_fd >= 0) ::close(m_fd);  // releases the lock
+}
+
+int removeUnfinishedBackups(const QString& folder) {
+    if (!QFileInfo(folder).isDir()) return 0;
+    const BackupFolderLock lock(folder, 0);
+    return lock.held() ? removeUnfinishedIn(folder) : 0;
+}
 
 QString defaultBackupFolder(const QString& programDir) {
     return QDir(programDir).filePath(QStringLiteral("backup"));
@@ -50,22 +106,31 @@ QString checkFileOf(const QString& backup) {
     return backup + QStringLiteral(".check");
 }
 
-void writeBackup(Connection& connection, const QString& file) {
+void writeBackup(Connection& connection, const QString& file, int waitMs) {
     const QFileInfo target(file);
     if (!QDir().mkpath(target.absolutePath()))
         throw DbError(QStringLiteral("无法建立备份路径：%1").arg(target.absolutePath()));
+    const BackupFolderLock lock(
+        target.absolutePath(), waitMs,
+        connection.engine() == Engine::SQLite ? connection.settings().sqlitePath : QString());
+    if (!lock.openError().isEmpty())
+        throw DbError(QStringLiteral("无法在备份路径 %1 中写入文件（%2）")
+                          .arg(QDir::toNativeSeparators(target.absolutePath()), lock.openError()));
+    if (!lock.held())
+        throw DbError(QStringLiteral("另一台电脑或程序正在向 %1 备份，请稍后再试！")
+                          .arg(QDir::toNativeSeparators(target.absolutePath())));
+    removeUnfinishedIn(target.absolutePath());
     const QString part = file + QStringLiteral(".part");
-    QFile::remove(part);
     try {
         if (connection.engine() == Engine::SQLite) {
             const FileCheck check =
                 writeCheckedCopy(connection.settings().sqlitePath, part, schema::latestVersion());
             if (!check.ok) throw DbError(check.problem);
         } else {
+            createPrivateFile(part, {});
             dumpDatabase(connection.settings(), part);
             syncFile(part);
         }
-        QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         // rename() replaces the old backup in one step: it is there, whole, until then.
         Replaced old(file);
         if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) !=
@@ -73,7 +138,9 @@ void writeBackup(Connection& connection, const QString& file) {
             throw DbError(QStringLiteral("无法写入备份文件：%1").arg(file));
         syncFile(target.absolutePath());  // the rename itself
         old.releaseLater();
-        QFile check(checkFileOf(file));
+        const QString checkFile = checkFileOf(file);
+        createPrivateFile(checkFile, file);
+        QFile check(checkFile);
         if (check.open(QIODevice::WriteOnly | QIODevice::Truncate))
             check.write(QStringLiteral("已校验").toUtf8());
     } catch (...) {

@@ -1,13 +1,16 @@
 #include "maintenance/datarestoreLogic.h"
 
 #include "app/Action.h"
+#include "app/OpenDatabase.h"
 #include "db/ActionLog.h"
 #include "db/DbError.h"
+#include "db/PrivateFile.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "maintenance/PgTools.h"
 #include "maintenance/SqliteFile.h"
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -16,14 +19,29 @@ namespace lanxi::maintenance {
 
 namespace {
 
+// Two names of one file (a hard link), whatever their paths.
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 bool renameOver(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+QString databaseName(const ConnectionSettings& s) {
+    return s.engine == Engine::SQLite ? s.sqlitePath : s.database;
 }
 
 // The reopened database answers: its schema is brought up to date and its tables read.
 void reopen(Connection& c, const ReopenSteps& steps) {
     c.open();
     schema::upgrade(c);
+    if (const QStringList missing = schema::missingParts(c); !missing.isEmpty())
+        throw DbError(schema::missingPartsText(databaseName(c.settings()), missing));
     Query::scalar(c, QStringLiteral("SELECT count(*) FROM [手牌房间]"));
     if (steps.afterOpen) steps.afterOpen();
 }
@@ -33,10 +51,48 @@ void closeFor(Connection& c, const ReopenSteps& steps) {
     c.close();
 }
 
+// The note a restore keeps beside the live file while it runs (the backup's name), so that a
+// start after a stop can say what became of it.
+QString noteOf(const QString& live) {
+    return live + QStringLiteral(".restoring-from");
+}
+
+void writeNote(const QString& live, const QString& file) {
+    createPrivateFile(noteOf(live), live);
+    QFile note(noteOf(live));
+    if (!note.open(QIODevice::WriteOnly) || note.write(file.toUtf8()) < 0)
+        throw DbError(QStringLiteral("无法写入文件：%1").arg(noteOf(live)));
+}
+
+QString restoreDetail(const QString& file, int kept) {
+    return QStringLiteral("%1，保留恢复前的日志 %2 条").arg(file).arg(kept);
+}
+
+// The log since the backup and the restore's own row go into the copy before it replaces the
+// live file, so a stop right after the replacement finds them there.
+void carryLogInto(const ConnectionSettings& live, const QString& copyFile,
+                  const QVector<actionlog::Row>& log, const QString& file, const Signer* by) {
+    ConnectionSettings s = live;
+    s.sqlitePath = copyFile;
+    {
+        Connection copy(s);
+        copy.open();
+        schema::upgrade(copy);
+        const int kept = actionlog::carryOver(copy, log, by ? by->key : QByteArray());
+        if (by)
+            logAction(copy, *by,
+                      {.action = actionlog::act::restore, .detail = restoreDetail(file, kept)});
+        copy.run(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    }
+    removeJournalFiles(copyFile);
+}
+
 bool restoreSqlite(Connection& c, Prompter& prompter, const QString& file,
-                   const ReopenSteps& steps) {
+                   const ReopenSteps& steps, const QVector<actionlog::Row>& log,
+                   const Signer* by) {
     const QString live = c.settings().sqlitePath;
-    if (QFileInfo(file).canonicalFilePath() == QFileInfo(live).canonicalFilePath()) {
+    if (QFileInfo(file).canonicalFilePath() == QFileInfo(live).canonicalFilePath() ||
+        sameFile(file, live)) {
         prompter.error(QStringLiteral("不能用正在使用的数据库文件本身恢复！"));
         return false;
     }
@@ -48,6 +104,7 @@ bool restoreSqlite(Connection& c, Prompter& prompter, const QString& file,
     const QString kept = keptCopyOf(live);
     const QString incoming = live + QStringLiteral(".restoring");
     try {
+        writeNote(live, file);
         // Both copies are made while the database is still open: the backup is copied next
         // to the live file (same disk, so the rename below is one step) and checked again.
         copyDatabaseFile(live, kept + QStringLiteral(".part"));
@@ -55,10 +112,10 @@ bool restoreSqlite(Connection& c, Prompter& prompter, const QString& file,
         if (!renameOver(kept + QStringLiteral(".part"), kept))
             throw DbError(QStringLiteral("无法保存当前数据库的副本：%1").arg(kept));
         reachedStep(steps, "kept");
-        copyDatabaseFile(file, incoming);
+        copyDatabaseFile(file, incoming, live);
         const FileCheck again = checkDatabaseFile(incoming, schema::latestVersion());
         if (!again.ok) throw DbError(again.problem);
-        QFile::setPermissions(incoming, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        carryLogInto(c.settings(), incoming, log, file, by);
         syncFile(incoming);
         reachedStep(steps, "copied");
     } catch (const DbError& e) {
@@ -99,7 +156,7 @@ bool restoreSqlite(Connection& c, Prompter& prompter, const QString& file,
     } catch (const DbError& e) {
         c.close();
         removeJournalFiles(live);
-        QFile::copy(kept, live + QStringLiteral(".back"));
+        copyDatabaseFile(kept, live + QStringLiteral(".back"), kept);
         renameOver(live + QStringLiteral(".back"), live);
         reopen(c, steps);
         prompter.error(
@@ -112,14 +169,19 @@ bool restoreSqlite(Connection& c, Prompter& prompter, const QString& file,
 bool restorePostgres(Connection& c, Prompter& prompter, const QString& file,
                      const ReopenSteps& steps) {
     int version = 0;
+    QString problem;
     try {
-        version = checkDump(file);
+        version = checkDump(file, &problem);
     } catch (const DbError& e) {
         prompter.error(QStringLiteral("所选文件不是本系统的备份文件：%1").arg(e.message()));
         return false;
     }
     if (version > schema::latestVersion()) {
         prompter.error(newerVersionProblem(version, schema::latestVersion()));
+        return false;
+    }
+    if (!problem.isEmpty()) {
+        prompter.error(problem);
         return false;
     }
     closeFor(c, steps);
@@ -139,12 +201,37 @@ bool restorePostgres(Connection& c, Prompter& prompter, const QString& file,
 
 }  // namespace
 
+QString interruptedRestoreNotice(Connection& c) {
+    if (c.engine() != Engine::SQLite) return {};
+    const QString live = c.settings().sqlitePath;
+    QFile note(noteOf(live));
+    if (!note.open(QIODevice::ReadOnly)) return {};
+    const QString file = QString::fromUtf8(note.readAll());
+    note.close();
+    QString lastAction, lastDetail;
+    {
+        Query q(c, QStringLiteral("SELECT [操作], [说明] FROM [%1] ORDER BY [序号] DESC LIMIT 1")
+                       .arg(actionlog::table));
+        q.exec();
+        if (q.next()) {
+            lastAction = q.value(0).toString();
+            lastDetail = q.value(1).toString();
+        }
+    }
+    QFile::remove(noteOf(live));
+    if (lastAction == actionlog::act::restore && lastDetail.startsWith(file + QStringLiteral("，")))
+        return QStringLiteral("上次从 %1 恢复数据时程序中断：恢复已经完成，恢复前的数据库保留在 %2。")
+            .arg(file, keptCopyOf(live));
+    return QStringLiteral("上次从 %1 恢复数据时程序中断：恢复没有完成，数据库保持恢复前的状态。")
+        .arg(file);
+}
+
 void reachedStep(const ReopenSteps& steps, const char* step) {
     if (steps.reached) steps.reached(step);
 }
 
 QString keptCopyOf(const QString& databaseFile) {
-    return databaseFile + QStringLiteral(".before-restore");
+    return beforeRestoreCopyOf(databaseFile);
 }
 
 bool Restore(Connection& c, Prompter& prompter, const QString& file,
@@ -171,15 +258,17 @@ bool Restore(Connection& c, Prompter& prompter, const QString& file,
         log = actionlog::readAll(c);
     } catch (const DbError&) {
     }
-    const bool ok = c.engine() == Engine::SQLite ? restoreSqlite(c, prompter, name, steps)
-                                                 : restorePostgres(c, prompter, name, steps);
-    if (ok) {
+    const bool sqlite = c.engine() == Engine::SQLite;
+    const bool ok = sqlite ? restoreSqlite(c, prompter, name, steps, log, by)
+                           : restorePostgres(c, prompter, name, steps);
+    // The run came to its end: only a stopped one leaves its note (see writeNote).
+    if (sqlite) QFile::remove(noteOf(c.settings().sqlitePath));
+    if (ok && !sqlite) {
         runAction(c, prompter, [&] {
-            const int kept = actionlog::carryOver(c, log);
+            const int kept = actionlog::carryOver(c, log, by ? by->key : QByteArray());
             if (by)
                 logAction(c, *by,
-                          {.action = actionlog::act::restore,
-                           .detail = QStringLiteral("%1，保留恢复前的日志 %2 条").arg(name).arg(kept)});
+                          {.action = actionlog::act::restore, .detail = restoreDetail(name, kept)});
             return true;
         });
     }

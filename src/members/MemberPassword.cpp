@@ -1,6 +1,7 @@
 #include "members/MemberPassword.h"
 
 #include "app/Action.h"
+#include "app/PasswordTries.h"
 #include "auth/Password.h"
 #include "db/Query.h"
 
@@ -14,6 +15,33 @@ QString storedMemberPassword(const QString& typed) {
 
 bool memberPasswordMatches(const QString& stored, const QString& typed) {
     return VerifyPassword(stored, typed.trimmed());
+}
+
+CardPassword checkCardPassword(const Context& ctx, const QString& number, const QString& stored,
+                               const QString& typed, const QString& wrongMessage) {
+    using tries::Subject;
+    if (!number.isEmpty() && tries::isLocked(ctx.db(), Subject::Card, number, ctx.clock.now())) {
+        ctx.prompter.error(tries::lockedMessage);
+        return CardPassword::Locked;
+    }
+    if (memberPasswordMatches(stored, typed)) {
+        if (!number.isEmpty())
+            runAction(ctx.db(), ctx.prompter, [&] {
+                tries::noteSuccess(ctx.db(), Subject::Card, number);
+                return true;
+            });
+        return CardPassword::Right;
+    }
+    bool locked = false;
+    if (!number.isEmpty())
+        runAction(ctx.db(), ctx.prompter, [&] {
+            locked = tries::noteMiss(ctx.db(), Subject::Card, number, ctx.clock.now());
+            logAction(ctx, {.action = actionlog::act::cardPasswordWrong, .member = number});
+            if (locked) logAction(ctx, tries::lockEntry(Subject::Card, number));
+            return true;
+        });
+    ctx.prompter.error(wrongMessage);
+    return CardPassword::Wrong;
 }
 
 void upgradePlainMemberPassword(const Context& ctx, const QString& memberNumber,

@@ -1,6 +1,7 @@
 #include "members/hygl.h"
 
 #include "app/Action.h"
+#include "app/PasswordTries.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "members/MemberReports.h"
@@ -119,6 +120,8 @@ QWidget* ThyglForm::memberPage() {
     QToolButton* transfer = speedButton(5, "转帐");
     QToolButton* exchange = speedButton(6, "兑换商品");
     QToolButton* password = speedButton(7, "改密码");
+    QToolButton* unlock = speedButton(0, "解除锁定");
+    unlock->setObjectName(QStringLiteral("unlockCard"));
     QToolButton* print = speedButton(9, "打印");
     // The levels, until the settings window opens them.
     QToolButton* addLevel = speedButton(22, "添加等级");
@@ -126,8 +129,8 @@ QWidget* ThyglForm::memberPage() {
     auto* buttons = new QWidget;
     auto* b = new QHBoxLayout(buttons);
     b->setContentsMargins(0, 0, 0, 0);
-    for (QToolButton* t : {add, change, remove, recharge, transfer, exchange, password, print,
-                           addLevel, changeLevel})
+    for (QToolButton* t : {add, change, remove, recharge, transfer, exchange, password, unlock,
+                           print, addLevel, changeLevel})
         b->addWidget(t);
     b->addStretch();
 
@@ -152,6 +155,8 @@ QWidget* ThyglForm::memberPage() {
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton3Click));
     connect(password, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton7Click));
+    connect(unlock, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::unlockCardClick));
     connect(recharge, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton4Click));
     connect(transfer, &QToolButton::clicked, this,
@@ -423,6 +428,11 @@ void ThyglForm::SpeedButton23Click() {
 void ThyglForm::SpeedButton7Click() {
     const QString number = selectedMember();
     if (!number.isEmpty()) m_xgmm->ChangeMemberPassword(number);
+}
+
+void ThyglForm::unlockCardClick() {
+    const QString number = selectedMember();
+    if (!number.isEmpty()) tries::liftLock(m_ctx, tries::Subject::Card, number);
 }
 
 void ThyglForm::SpeedButton8Click() {

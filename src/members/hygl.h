@@ -75,6 +75,7 @@ private:
     void SpeedButton23Click();
     void fillLevels();
     void SpeedButton7Click();
+    void unlockCardClick();  // 解除锁定: the selected card's password lock
     void SpeedButton8Click();
     void SpeedButton10Click();
     void SpeedButton11Click();

@@ -8,10 +8,9 @@ ThymmLogic::ThymmLogic(const Context& ctx, QString stored, QString memberNumber)
     : m_ctx(ctx), m_stored(std::move(stored)), m_memberNumber(std::move(memberNumber)) {}
 
 bool ThymmLogic::confirm(const QString& entry) {
-    if (!memberPasswordMatches(m_stored, entry)) {
-        m_ctx.prompter.error(wrongCardPasswordMessage);
+    if (checkCardPassword(m_ctx, m_memberNumber, m_stored, entry, wrongCardPasswordMessage) !=
+        CardPassword::Right)
         return false;
-    }
     upgradePlainMemberPassword(m_ctx, m_memberNumber, m_stored, entry);
     m_confirmed = true;
     return true;

@@ -68,10 +68,9 @@ ThyzzLogic::Outcome ThyzzLogic::transfer(const TransferSource& source, const Tra
         m_ctx.prompter.error(hyzzText::sourceGone);
         return Outcome::Stopped;
     }
-    if (!memberPasswordMatches(from->password, in.password)) {
-        m_ctx.prompter.error(hyzzText::wrongPassword);
+    if (checkCardPassword(m_ctx, source.memberNumber, from->password, in.password,
+                          hyzzText::wrongPassword) != CardPassword::Right)
         return Outcome::FocusPassword;
-    }
     upgradePlainMemberPassword(m_ctx, source.memberNumber, from->password, in.password);
 
     const std::optional<double> typed = parseMoney(in.amount);

@@ -19,10 +19,10 @@ TxgmmLogic::Outcome TxgmmLogic::confirm(const QString& oldEntry, const QString& 
     const QString stored = find.text(QStringLiteral("密码"));
 
     // An empty stored password only matches an empty old entry.
-    if (!memberPasswordMatches(stored, oldEntry)) {
-        m_ctx.prompter.error(QStringLiteral("您输入的旧密码不正确，请重新输入！"));
+    if (checkCardPassword(m_ctx, m_number, stored, oldEntry,
+                          QStringLiteral("您输入的旧密码不正确，请重新输入！")) !=
+        CardPassword::Right)
         return Outcome::WrongOld;
-    }
     if (newEntry.trimmed() != confirmation.trimmed()) {
         m_ctx.prompter.error(QStringLiteral("两次输入的密码不一致，请重新输入！"));
         return Outcome::Differ;

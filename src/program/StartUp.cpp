@@ -6,6 +6,7 @@
 #include "app/Clock.h"
 #include "app/DeskClock.h"
 #include "app/InputMethods.h"
+#include "app/LogKey.h"
 #include "app/OpenDatabase.h"
 #include "app/kavoDM.h"
 #include "app/kit/Desk.h"
@@ -25,6 +26,7 @@
 #include "frame/main.h"
 #include "maintenance/MaintenanceDesk.h"
 #include "maintenance/Stations.h"
+#include "maintenance/datarestoreLogic.h"
 #include "members/MembersDesk.h"
 #include "receipts/ReceiptsDesk.h"
 #include "reports/ReportsDesk.h"
@@ -34,6 +36,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QPointer>
 #include <QStatusBar>
 #include <QSysInfo>
@@ -203,19 +206,79 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     return StartUp(app, settings, iniPath, clock);
 }
 
+namespace {
+
+// Opens the database for the start. One the program cannot use is named with what it lacks;
+// when a restore kept the copy it replaced, one button puts that copy back and the start goes
+// on with it. Null when the program cannot start.
+std::unique_ptr<Connection> openForStart(const AppSettings& settings, const Clock& clock,
+                                         Prompter& prompter) {
+    const QString file = settings.database.sqlitePath;
+    try {
+        return OpenDatabase(settings, clock);
+    } catch (const UnusableDatabase& e) {
+        const QString kept = beforeRestoreCopyOf(file);
+        if (settings.database.engine != Engine::SQLite || !QFileInfo::exists(kept)) {
+            prompter.error(e.message());
+            return nullptr;
+        }
+        if (!prompter.question(
+                QStringLiteral("%1\n\n恢复前的数据库保留在 %2。按“确定”放回恢复前的数据库并用它启动，"
+                               "按“取消”退出程序。")
+                    .arg(e.message(), kept)))
+            return nullptr;
+        try {
+            putBackKeptCopy(file);
+            return OpenDatabase(settings, clock);
+        } catch (const DbError& again) {
+            prompter.error(QStringLiteral("放回恢复前的数据库失败：%1").arg(again.message()));
+            return nullptr;
+        }
+    } catch (const DbError& e) {
+        prompter.error(e.message());
+        return nullptr;
+    }
+}
+
+int runProgram(QApplication& app, const AppSettings& settings, const QString& iniPath,
+               const Clock& clock);
+
+}  // namespace
+
 int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPath,
             const Clock& clock) {
+    // A failure that reaches this far ends the program with its message, never silently.
+    try {
+        return runProgram(app, settings, iniPath, clock);
+    } catch (const DbError& e) {
+        MessagePrompter prompter;
+        prompter.error(QStringLiteral("程序无法启动：%1").arg(e.message()));
+    } catch (const std::exception& e) {
+        MessagePrompter prompter;
+        prompter.error(QStringLiteral("程序无法启动：%1").arg(QString::fromLocal8Bit(e.what())));
+    }
+    return 1;
+}
+
+namespace {
+
+int runProgram(QApplication& app, const AppSettings& settings, const QString& iniPath,
+               const Clock& clock) {
     QApplication::setApplicationName(QStringLiteral("岚汐足浴管理系统"));
     Run run(app, settings, iniPath);
     // The splash picture, painted at once; it stays until a login succeeds.
     run.splash = new TsplashForm;
     run.splash->showNow();
-    try {
-        run.connection = OpenDatabase(settings, clock);
-    } catch (const DbError& e) {
-        run.prompter.error(e.message());
+    run.connection = openForStart(settings, clock, run.prompter);
+    if (!run.connection) {
         delete run.splash;
         return 1;
+    }
+    try {
+        if (const QString notice = maintenance::interruptedRestoreNotice(*run.connection);
+            !notice.isEmpty())
+            run.prompter.warning(notice);
+    } catch (const DbError&) {
     }
     // One clock for the desk: on PostgreSQL "now" is the server's.
     run.clock.emplace(clock);
@@ -223,12 +286,15 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
     run.dm.emplace(*run.connection);
     run.board.emplace(*run.connection);
     run.ctx.emplace(Context{*run.dm, run.prompter, *run.clock, run.session, *run.board});
-    // This station's name on every row of the log of sensitive actions.
+    // This station's name and the key signing its rows in the log of sensitive actions.
     run.session.station = QSysInfo::machineHostName();
+    run.session.logKey = loadOrCreateLogKey(logKeyFileFor(iniPath));
     showLogin(run);
     const int code = app.exec();
     delete run.splash;
     return code;
 }
+
+}  // namespace
 
 }  // namespace lanxi

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace lanxi;
@@ -30,7 +31,7 @@ public:
 class FrameWindowTest : public DbTest {
 protected:
     Context ctx() { return Context{dm(), prompter, clock, session, board}; }
-    Session session;
+    Session session{QStringLiteral("超级用户"), {}};
     NoBoard board;
 };
 
@@ -55,6 +56,27 @@ TEST_F(FrameWindowTest, VenueWindowSavesTrimmedFieldsWhenClosedByItsCloseBox) {
     EXPECT_EQ(scalar("SELECT [用户名称] FROM [用户信息]").toString(), "东门店");
     EXPECT_EQ(scalar("SELECT [联系电话] FROM [用户信息]").toString(), "0571-1234");
     EXPECT_EQ(scalar("SELECT count(*) FROM [用户信息]").toInt(), 1);
+}
+
+TEST_F(FrameWindowTest, VenueWindowIsReadOnlyForOthersAndSavesNothing) {
+    exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('张三','x')");
+    session.currentOperator = QStringLiteral("张三");
+    TuserinfoForm window(ctx());
+    bool readOnly = false;
+    whenModal(
+        [&](QWidget* w) {
+            auto* name = w->findChild<QLineEdit*>("Edit1");
+            readOnly = name->isReadOnly();
+            QTest::keyClicks(name, "abc");
+            w->close();
+        },
+        "lanxi::TuserinfoForm");
+    window.showInfo();
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(prompter.last(), "只有超级用户才能修改用户信息，本次没有保存任何改动。");
+    EXPECT_EQ(scalar("SELECT [用户名称] FROM [用户信息]").toString(), "岚汐足浴");
+    EXPECT_FALSE(saveVenueInfo(ctx(), {"西湖店", "", "", "", ""}));
+    EXPECT_EQ(scalar("SELECT [用户名称] FROM [用户信息]").toString(), "岚汐足浴");
 }
 
 TEST_F(FrameWindowTest, VenueRowIsCreatedWhenTheDatabaseHasNone) {

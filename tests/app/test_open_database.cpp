@@ -1,5 +1,6 @@
 #include "TestDb.h"
 
+#include "app/LogKey.h"
 #include "app/OpenDatabase.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -121,4 +122,26 @@ TEST(OpenDatabase, ReconnectAfterTheFileWasReplaced) {
     c.open();
     EXPECT_EQ(Query::scalar(c, QStringLiteral("SELECT [用户名称] FROM [用户信息]")).toString(),
               QStringLiteral("恢复的店"));
+}
+
+TEST(LogKey, IsMadeOnceForItsOwnerAloneAndReadAgain) {
+    if (testEngine() != Engine::SQLite) GTEST_SKIP() << "a file of this station";
+    QTemporaryDir tmp;
+    const QString file = logKeyFileFor(tmp.filePath(QStringLiteral("lanxi.INI")));
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(tmp.path()).absoluteFilePath());
+    const QByteArray key = loadOrCreateLogKey(file);
+    EXPECT_EQ(key.size(), 32);
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(loadOrCreateLogKey(file), key);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    EXPECT_EQ(loadOrCreateLogKey(file), key);
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a key");
+    damaged.close();
+    EXPECT_THROW(loadOrCreateLogKey(file), DbError);
 }

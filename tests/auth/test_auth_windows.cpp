@@ -174,6 +174,25 @@ TEST_F(AuthWindowTest, TickedRightIsKeptWhenTheRightsWindowIsReopened) {
     EXPECT_EQ(ticked, QStringList{"顾客开单"});
 }
 
+TEST_F(AuthWindowTest, TheSuperUserLiftsAnOperatorsPasswordLockInTheRightsWindow) {
+    exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('张三','1')");
+    exec("INSERT INTO [_密码错误] ([类别],[名称],[连续错误],[锁定至]) "
+         "VALUES ('操作人员','张三',0,:t)",
+         {{"t", clock.now().addSecs(200)}});
+    session.currentOperator = QStringLiteral("超级用户");
+    TczszForm rights(ctx());
+    auto done = whenModal(
+        [&](QWidget* w) {
+            click(w->findChild<QPushButton*>("unlockButton"));
+            w->close();
+        },
+        "lanxi::TczszForm");
+    rights.showRights();
+    ASSERT_TRUE(*done);
+    EXPECT_EQ(prompter.last(), "已解除操作人员 张三 的密码锁定。");
+    EXPECT_EQ(scalar("SELECT count(*) FROM [_密码错误]").toInt(), 0);
+}
+
 TEST_F(AuthWindowTest, OperatorWindowEmptiesFieldsAfterAMismatch) {
     RightsAdmin admin(ctx());
     admin.open();

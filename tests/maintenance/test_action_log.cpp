@@ -174,6 +174,110 @@ INSTANTIATE_TEST_SUITE_P(
                    ChainCheck::Missing}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// With the rows signed, what a plain chain cannot find: a row edited with every later hash
+// recomputed, rows cut off the end, signatures taken away.
+struct SignedTamperCase {
+    const char* name;
+    std::function<void(Connection&, QVector<Row>&)> tamper;  // after four signed rows
+    qint64 brokenAt;
+    ChainCheck::Problem problem;
+};
+
+class SignedTamper : public ActionLogTest,
+                     public ::testing::WithParamInterface<SignedTamperCase> {};
+
+const QByteArray logKey = QByteArrayLiteral("0123456789abcdef0123456789abcdef");
+
+// Writes the rows as given, each hash recomputed from the one before.
+void rewriteChain(Connection& c, const QVector<Row>& rows) {
+    QString previous;
+    for (Row r : rows) {
+        r.hash = chainHash(r, previous);
+        previous = r.hash;
+        Query q(c, s("UPDATE [_操作日志] SET [操作前]=:czq, [校验码]=:jym WHERE [序号]=:xh"));
+        q.bind(s("czq"), r.before ? QVariant(*r.before) : QVariant());
+        q.bind(s("jym"), r.hash).bind(s("xh"), r.seq);
+        q.exec();
+    }
+}
+
+TEST_P(SignedTamper, IsFoundWithTheKey) {
+    Signer by = signer();
+    by.key = logKey;
+    for (int i = 1; i <= 4; ++i) {
+        Transaction t(db());
+        logAction(db(), by, {.action = act::billVoided, .bill = bill, .before = 10.0 * i});
+        t.commit();
+    }
+    ASSERT_TRUE(verifyChain(db(), logKey).intact());
+    QVector<Row> rows = readAll(db());
+    auto other = m_db->openAnother();
+    GetParam().tamper(*other, rows);
+    const ChainCheck check = verifyChain(db(), logKey);
+    EXPECT_EQ(check.problem, GetParam().problem);
+    EXPECT_EQ(check.brokenAt, GetParam().brokenAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignedTamper,
+    ::testing::Values(
+        SignedTamperCase{.name = "EditedAndRehashed",
+                         .tamper =
+                             [](Connection& c, QVector<Row>& rows) {
+                                 rows[1].before = 5;
+                                 rewriteChain(c, rows);
+                             },
+                         .brokenAt = 2,
+                         .problem = ChainCheck::Changed},
+        SignedTamperCase{.name = "EndCutOff",
+                         .tamper =
+                             [](Connection& c, QVector<Row>&) {
+                                 Query(c, s("DELETE FROM [_操作日志] WHERE [序号] >= 3")).exec();
+                             },
+                         .brokenAt = 3,
+                         .problem = ChainCheck::Missing},
+        SignedTamperCase{.name = "EndCutOffAndHeadMoved",
+                         .tamper =
+                             [](Connection& c, QVector<Row>& rows) {
+                                 Query(c, s("DELETE FROM [_操作日志] WHERE [序号] >= 3")).exec();
+                                 Query q(c, s("UPDATE [_操作日志链头] SET [序号]=2, [签名]=:qm"));
+                                 q.bind(s("qm"), rows[1].signature);
+                                 q.exec();
+                             },
+                         .brokenAt = 2,
+                         .problem = ChainCheck::Changed},
+        SignedTamperCase{.name = "HeadRemoved",
+                         .tamper =
+                             [](Connection& c, QVector<Row>&) {
+                                 Query(c, s("DELETE FROM [_操作日志链头]")).exec();
+                             },
+                         .brokenAt = 5,
+                         .problem = ChainCheck::Missing},
+        SignedTamperCase{.name = "SignaturesTakenAway",
+                         .tamper =
+                             [](Connection& c, QVector<Row>&) {
+                                 Query(c, s("UPDATE [_操作日志] SET [签名]='' WHERE [序号] >= 3"))
+                                     .exec();
+                             },
+                         .brokenAt = 3,
+                         .problem = ChainCheck::Changed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Rows signed with another station's key are counted, not judged; the plain chain still is.
+TEST_F(ActionLogTest, RowsOfAnotherKeyAreCountedAsUnchecked) {
+    Signer by = signer();
+    by.key = logKey;
+    for (int i = 1; i <= 3; ++i) {
+        Transaction t(db());
+        logAction(db(), by, {.action = act::billVoided, .bill = bill, .before = 10.0 * i});
+        t.commit();
+    }
+    const ChainCheck check = verifyChain(db(), QByteArrayLiteral("another station's own key"));
+    EXPECT_TRUE(check.intact());
+    EXPECT_EQ(check.rows, 3);
+    EXPECT_EQ(check.unchecked, 3);
+}
+
 TEST_F(ActionLogTest, TwoStationsWritingAtOnceNeverForkTheChain) {
     constexpr int each = 15;
     auto station = [this](const char* name) {

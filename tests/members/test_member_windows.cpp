@@ -269,6 +269,24 @@ TEST_F(MemberWindows, PasswordWindowTakesOneEnter) {
     EXPECT_TRUE(w.confirmed());
 }
 
+TEST_F(MemberWindows, TheSuperUserLiftsTheSelectedCardsPasswordLock) {
+    addMember("M001", "李大海");
+    exec("INSERT INTO [_密码错误] ([类别],[名称],[连续错误],[锁定至]) VALUES ('会员卡','M001',0,:t)",
+         {{"t", clock.now().addSecs(200)}});
+    session.currentOperator = QStringLiteral("超级用户");
+    ThyglForm w(ctx(), picker);
+    ASSERT_TRUE(w.prepare());
+    w.show();
+    click(child<QToolButton>(&w, "unlockCard"));
+    EXPECT_EQ(prompter.last(), "已解除会员卡 M001 的密码锁定。");
+    EXPECT_EQ(scalar("SELECT count(*) FROM [_密码错误]").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM [_操作日志] WHERE [操作]='解除密码锁定' AND "
+                     "[会员编号]='M001'")
+                  .toInt(),
+              1);
+    w.done(QDialog::Rejected);
+}
+
 TEST_F(MemberWindows, PasswordWindowStaysOpenOnAWrongPassword) {
     ThymmForm w(ctx());
     w.prepare(StorePassword("8866"));

@@ -2,7 +2,10 @@
 #include "WidgetTest.h"
 #include "app/AppSettings.h"
 #include "program/StartUp.h"
+#include "app/Clock.h"
+#include "app/OpenDatabase.h"
 #include "app/userinfo.h"
+#include "db/Schema.h"
 #include "frame/main.h"
 
 #include <QAction>
@@ -10,6 +13,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -134,6 +139,57 @@ TEST_F(StartUpTest, AFailedConnectionShowsTheDriversMessageAndEnds) {
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_FALSE(text.isEmpty());
     EXPECT_EQ(shown, QStringList{"splashForm"});  // no window but the splash
+}
+
+// A database that lacks the program's tables (a restore of a file that held only three) is
+// named with what it lacks, and one button puts back the copy the restore kept.
+TEST_F(StartUpTest, AnUnusableDatabaseIsNamedAndTheKeptCopyPutBack) {
+    const AppSettings settings = AppSettings::read(ini, dir.path());
+    const QString live = settings.database.sqlitePath;
+    {
+        ManualClock clock;
+        CreateDatabaseFile(live, "8888", clock);  // the copy a restore kept
+    }
+    ASSERT_TRUE(QFile::rename(live, live + ".before-restore"));
+    {
+        QFile f(live);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ConnectionSettings s;
+        s.sqlitePath = live;
+        Connection c(s);
+        c.open();
+        c.run("CREATE TABLE [_schema_version] ([version] INTEGER)");
+        c.run(QStringLiteral("INSERT INTO [_schema_version] VALUES (%1)")
+                  .arg(schema::latestVersion()));
+        c.run("CREATE TABLE [手牌房间] ([编号] TEXT)");
+        c.run("CREATE TABLE [结帐单] ([帐单号] TEXT)");
+    }
+    QString asked;
+    bool loginSeen = false;
+    auto seen = whenModal(
+        [&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            asked = box->text();
+            box->button(QMessageBox::Ok)->click();
+            whenVisible("LoginForm", [&](QWidget* login) {
+                loginSeen = true;
+                login->hide();
+                QApplication::exit(0);
+            });
+        },
+        "QMessageBox");
+    EXPECT_EQ(StartUp(*qApp, settings, ini), 0);
+    ASSERT_TRUE(*seen);
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("数据库 %1 缺少本程序所需的内容，无法使用：表 ")
+                                     .arg(live)))
+        << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("恢复前的数据库保留在 %1.before-restore").arg(live)));
+    EXPECT_TRUE(loginSeen);
+    EXPECT_TRUE(QFileInfo::exists(live + ".unusable"));
+    EXPECT_EQ(QFileInfo(live).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
 }
 
 }  // namespace

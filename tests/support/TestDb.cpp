@@ -67,9 +67,11 @@ TestDatabase::TestDatabase(bool withStarterRows) {
     if (testEngine() == Engine::SQLite) {
         m_settings.engine = Engine::SQLite;
         m_settings.sqlitePath = m_dir.filePath(QStringLiteral("zy.qvd"));
+        // As the program makes its database: for its owner alone.
         QFile f(m_settings.sqlitePath);
         f.open(QIODevice::WriteOnly);
         f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } else {
         m_settings = pgAdmin();
         m_pgName = QStringLiteral("lanxi_t_%1_%2")
