@@ -16,12 +16,14 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace lanxi;
 
 namespace {
 
 const QString kBillPrefix = QStringLiteral("KD2998");
+const QString kBillEnd = QStringLiteral("KD2999");  // the bench's bills sort in between
 const QString kTagPrefix = QStringLiteral("Y");
 const QString kMethod = QStringLiteral("半小时计费");
 const QDateTime kOpened(QDate(2026, 12, 20), QTime(8, 0));
@@ -134,8 +136,8 @@ void setBasedRepricing(Connection& c, const QDateTime& now) {
     const QString priced =
         QStringLiteral(
             "WITH m AS (SELECT i.[编号] AS id, i.[项目单价] AS price, %1 AS g, r.* FROM [顾客消费] "
-            "i JOIN [钟点计费] r ON r.[包厢计费类型]=i.[计费方式] WHERE instr(i.[帐单号], :p) = "
-            "1), "
+            "i JOIN [钟点计费] r ON r.[包厢计费类型]=i.[计费方式] WHERE i.[帐单号] >= :lo AND "
+            "i.[帐单号] < :hi), "
             "n AS (SELECT m.*, g - [进店后多久开始计费(分钟)] AS b FROM m), "
             "p AS (SELECT id, price, CASE WHEN [最高消费] <> 0 AND %2 > [最高消费] THEN [最高消费] "
             "ELSE %2 END AS charge FROM n) ")
@@ -146,13 +148,16 @@ void setBasedRepricing(Connection& c, const QDateTime& now) {
                           .arg(halfEven(c, QStringLiteral("p.charge * 100"), true),
                                halfEven(c, QStringLiteral("p.charge * 100 / p.price"), false)))
         .bind(QStringLiteral("now"), now)
-        .bind(QStringLiteral("p"), kBillPrefix)
+        .bind(QStringLiteral("lo"), kBillPrefix)
+        .bind(QStringLiteral("hi"), kBillEnd)
         .exec();
-    Query(c, QStringLiteral("UPDATE [顾客开单] SET [消费金额]=(SELECT "
-                            "COALESCE(SUM(ROUND(i.[消费金额] * 100)), 0) / 100.0 FROM [顾客消费] i "
-                            "WHERE i.[帐单号]=[顾客开单].[帐单号] AND "
-                            "i.[手牌号]=[顾客开单].[手牌号]) WHERE instr([帐单号], :p) = 1"))
-        .bind(QStringLiteral("p"), kBillPrefix)
+    Query(c, QStringLiteral(
+                 "UPDATE [顾客开单] SET [消费金额]=(SELECT "
+                 "COALESCE(SUM(ROUND(i.[消费金额] * 100)), 0) / 100.0 FROM [顾客消费] i "
+                 "WHERE i.[帐单号]=[顾客开单].[帐单号] AND "
+                 "i.[手牌号]=[顾客开单].[手牌号]) WHERE [帐单号] >= :lo AND [帐单号] < :hi"))
+        .bind(QStringLiteral("lo"), kBillPrefix)
+        .bind(QStringLiteral("hi"), kBillEnd)
         .exec();
     t.commit();
 }
@@ -181,11 +186,13 @@ QString stored(Connection& c) {
     return out;
 }
 
+// Every time charge of the bench set to an amount neither form would give.
 void resetAmounts(Connection& c) {
     Transaction t(c);
-    Query(c, QStringLiteral("UPDATE [顾客消费] SET [消费金额]=[项目单价], [消费数量]=1 WHERE "
-                            "instr([帐单号], :p) = 1"))
+    Query(c, QStringLiteral("UPDATE [顾客消费] SET [消费金额]=-1, [消费数量]=1 WHERE "
+                            "instr([帐单号], :p) = 1 AND [计费方式]<>:ys"))
         .bind(QStringLiteral("p"), kBillPrefix)
+        .bind(QStringLiteral("ys"), code::billPreset)
         .exec();
     Query(c, QStringLiteral("UPDATE [顾客开单] SET [消费金额]=0 WHERE instr([帐单号], :p) = 1"))
         .bind(QStringLiteral("p"), kBillPrefix)
@@ -203,7 +210,16 @@ bool sameAmounts(benchmark::State& state, Connection& c) {
         const QString reference = stored(c);
         resetAmounts(c);
         RefreshTimeCharges(c, now);
-        if (stored(c) != reference) {
+        const QString tick = stored(c);
+        if (tick != reference) {
+            const QStringList a = reference.split(QLatin1Char('\n')),
+                              b = tick.split(QLatin1Char('\n'));
+            for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+                if (a[i] != b[i]) {
+                    fprintf(stderr, "set-based: %s\ntick:      %s\n", qPrintable(a[i]),
+                            qPrintable(b[i]));
+                    break;
+                }
             state.SkipWithError("the tick's amounts differ from the set-based repricing");
             return false;
         }
@@ -233,35 +249,63 @@ double boardReloadMs(Connection& c) {
     return times[times.size() / 2];
 }
 
-// The tick's repricing: priced from one read, written by two statements. Counters: the
-// longest write transaction (what the counter's own writes can wait for on SQLite) and
-// one board reload of the same run, in ms.
+// The longest transaction of a connection, and the statements it sent.
+class TransactionClock final : public StatementObserver {
+public:
+    void sent(const QString&) override { ++statements; }
+    void transactionBegun() override { m_t.start(); }
+    void transactionEnded() override {
+        const double ms = double(m_t.nsecsElapsed()) / 1e6;
+        longestMs = std::max(longestMs, ms);
+        times.push_back(ms);
+    }
+    double median() {
+        std::sort(times.begin(), times.end());
+        return times.empty() ? 0 : times[times.size() / 2];
+    }
+    double longestMs = 0;
+    std::vector<double> times;
+    qint64 statements = 0;
+
+private:
+    QElapsedTimer m_t;
+};
+
+// The tick's repricing as the board's thread runs it: priced from one read, written by two
+// statements per transaction. Counters: the longest write transaction (what the counter's
+// own writes can wait for on SQLite), one board reload of the same run, and their ratio.
 void BM_TickRepricing(benchmark::State& state) {
     Venue v(int(state.range(0)));
+    UseForRepricing(*v.c);
     if (!sameAmounts(state, *v.c)) return;
     QDateTime now = kOpened.addSecs(3600);
-    double longestWrite = 0;
+    TransactionClock clock;
+    v.c->setObserver(&clock);
     for (auto _ : state) {
         now = now.addSecs(1800);
-        const QVector<TimeChargeChange> changes = PriceTimeCharges(*v.c, now);
-        QElapsedTimer t;
-        t.start();
-        benchmark::DoNotOptimize(WriteTimeCharges(*v.c, changes));
-        longestWrite = std::max(longestWrite, double(t.nsecsElapsed()) / 1e6);
+        benchmark::DoNotOptimize(RefreshTimeCharges(*v.c, now));
+        CheckpointAfterRepricing(*v.c);
     }
+    v.c->setObserver(nullptr);
+    const double reload = boardReloadMs(*v.c);
     state.counters["items"] = double(state.range(0));
-    state.counters["write_max_ms"] = longestWrite;
-    state.counters["reload_ms"] = boardReloadMs(*v.c);
+    state.counters["statements"] = double(clock.statements) / double(state.iterations());
+    state.counters["write_max_ms"] = clock.longestMs;
+    state.counters["write_p50_ms"] = clock.median();
+    state.counters["reload_ms"] = reload;
+    state.counters["write_per_reload"] = clock.longestMs / reload;
 }
 
 // The reference: the same rows repriced by two set-based statements.
 void BM_SetBasedRepricing(benchmark::State& state) {
     Venue v(int(state.range(0)));
+    UseForRepricing(*v.c);
     if (!sameAmounts(state, *v.c)) return;
     QDateTime now = kOpened.addSecs(3600);
     for (auto _ : state) {
         now = now.addSecs(1800);
         setBasedRepricing(*v.c, now);
+        CheckpointAfterRepricing(*v.c);
     }
     state.counters["items"] = double(state.range(0));
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace lanxi {
 
@@ -292,24 +293,66 @@ QString changeRows(const QVector<TimeChargeChange>& changes) {
     return out;
 }
 
-// The rows sent and the tags among them still open and free to write, ahead of a statement.
-QString withRowsAndHeld(const Dialect& d) {
-    const QString rows = d.jsonRows(QStringLiteral("rows"), QStringLiteral("r"),
-                                    {{QStringLiteral("id"), Kind::Integer},
-                                     {QStringLiteral("zdh"), Kind::Text},
-                                     {QStringLiteral("sph"), Kind::Text},
-                                     {QStringLiteral("om"), Kind::Text},
-                                     {QStringLiteral("m"), Kind::Text},
-                                     {QStringLiteral("pc"), Kind::Integer},
-                                     {QStringLiteral("pr"), Kind::Decimal},
-                                     {QStringLiteral("qc"), Kind::Integer},
-                                     {QStringLiteral("ac"), Kind::Integer}});
+// The tags of the rows sent that are still open and free to write: `held`, after the rows
+// themselves as `v`.
+QString withRowsAndHeld(const Dialect& d, const QList<std::pair<QString, Kind>>& columns) {
     return QStringLiteral(
                "WITH v AS (SELECT * FROM %1), held AS (SELECT [帐单号], [手牌号] FROM "
                "[顾客开单] WHERE [结帐标志]=0 AND ([帐单号], [手牌号]) IN (SELECT zdh, "
                "sph FROM v)%2) ")
-        .arg(rows, d.forUpdate(true));
+        .arg(d.jsonRows(QStringLiteral("rows"), QStringLiteral("r"), columns), d.forUpdate(true));
 }
+
+QString itemsSql(const Dialect& d) {
+    return withRowsAndHeld(d, {{QStringLiteral("id"), Kind::Integer},
+                               {QStringLiteral("zdh"), Kind::Text},
+                               {QStringLiteral("sph"), Kind::Text},
+                               {QStringLiteral("om"), Kind::Text},
+                               {QStringLiteral("m"), Kind::Text},
+                               {QStringLiteral("pc"), Kind::Integer},
+                               {QStringLiteral("pr"), Kind::Decimal},
+                               {QStringLiteral("qc"), Kind::Integer},
+                               {QStringLiteral("ac"), Kind::Integer}}) +
+           QStringLiteral(
+               "UPDATE [顾客消费] SET [计费方式]=v.m, [项目单价]=COALESCE(v.pc / 100.0, v.pr), "
+               "[消费数量]=v.qc / 100.0, [消费金额]=v.ac / 100.0 FROM v WHERE "
+               "[顾客消费].[编号]=v.id AND [顾客消费].[计费方式]=v.om AND ([顾客消费].[帐单号], "
+               "[顾客消费].[手牌号]) IN (SELECT [帐单号], [手牌号] FROM held)");
+}
+
+// A tag's total is the sum of its items counted in cents.
+QString totalsSql(const Dialect& d) {
+    return withRowsAndHeld(
+               d, {{QStringLiteral("zdh"), Kind::Text}, {QStringLiteral("sph"), Kind::Text}}) +
+           QStringLiteral(
+               "UPDATE [顾客开单] SET [消费金额]=(SELECT "
+               "COALESCE(SUM(ROUND(i.[消费金额] * 100)), 0) / 100.0 FROM [顾客消费] i "
+               "WHERE i.[帐单号]=[顾客开单].[帐单号] AND i.[手牌号]=[顾客开单].[手牌号]) "
+               "WHERE ([帐单号], [手牌号]) IN (SELECT [帐单号], [手牌号] FROM held)");
+}
+
+QString headRows(const QVector<QPair<QString, QString>>& heads) {
+    QString out;
+    out.reserve(heads.size() * 40);
+    out += QLatin1Char('[');
+    for (qsizetype i = 0; i < heads.size(); ++i) {
+        if (i) out += QLatin1Char(',');
+        out += QStringLiteral("{\"zdh\":");
+        appendJsonText(out, heads[i].first);
+        out += QStringLiteral(",\"sph\":");
+        appendJsonText(out, heads[i].second);
+        out += QLatin1Char('}');
+    }
+    out += QLatin1Char(']');
+    return out;
+}
+
+// SQLite lets one writer in at a time: the items are written in up to this many
+// transactions (of at least as many items each, a tag's items together), so that a
+// station's own action waits for one of them at most, never for the whole refresh. Each
+// writes a 32nd of the repriced tags, a small part of what reading the board takes: the
+// board reads a tag for every bill repriced, and all the others.
+constexpr qsizetype kWrites = 32;
 
 }  // namespace
 
@@ -386,46 +429,57 @@ QVector<TimeChargeChange> PriceTimeCharges(Connection& db, const QDateTime& loca
 RefreshResult WriteTimeCharges(Connection& db, const QVector<TimeChargeChange>& changes) {
     RefreshResult result;
     if (changes.isEmpty()) return result;
-    QSet<QPair<QString, QString>> seen;
+    // The changes by tag, the tags in the order of their first item.
+    QHash<QPair<QString, QString>, QVector<TimeChargeChange>> byTag;
     for (const TimeChargeChange& c : changes) {
         const QPair<QString, QString> tag(c.bill, c.tag);
-        if (!seen.contains(tag)) {
-            seen.insert(tag);
+        auto it = byTag.find(tag);
+        if (it == byTag.end()) {
             result.tags.push_back(tag);
+            it = byTag.insert(tag, {});
         }
+        it->push_back(c);
     }
-    const QString rows = changeRows(changes);
-    const QString with = withRowsAndHeld(db.dialect());
+    const qsizetype perWrite = db.engine() == Engine::SQLite
+                                   ? std::max(kWrites, changes.size() / kWrites)
+                                   : std::numeric_limits<qsizetype>::max();
 
     // Only bills still open are changed, and only their heads this transaction holds: a
     // settlement at another station either comes after this refresh or before it. A head
     // another station is working on right now is refreshed next time.
-    Transaction tx(db);
-    result.itemsChanged =
-        Query(db, with + QStringLiteral(
-                             "UPDATE [顾客消费] SET [计费方式]=v.m, [项目单价]=COALESCE(v.pc / "
-                             "100.0, v.pr), [消费数量]=v.qc / 100.0, [消费金额]=v.ac / 100.0 FROM "
-                             "v WHERE [顾客消费].[编号]=v.id AND [顾客消费].[计费方式]=v.om AND "
-                             "([顾客消费].[帐单号], [顾客消费].[手牌号]) IN (SELECT [帐单号], "
-                             "[手牌号] FROM held)"))
-            .bind(QStringLiteral("rows"), rows)
-            .exec();
-    // A tag's total is the sum of its items counted in cents.
-    result.billsChanged =
-        Query(db, with + QStringLiteral(
-                             "UPDATE [顾客开单] SET [消费金额]=(SELECT "
-                             "COALESCE(SUM(ROUND(i.[消费金额] * 100)), 0) / 100.0 FROM [顾客消费] "
-                             "i WHERE i.[帐单号]=[顾客开单].[帐单号] AND "
-                             "i.[手牌号]=[顾客开单].[手牌号]) WHERE ([帐单号], [手牌号]) IN "
-                             "(SELECT [帐单号], [手牌号] FROM held)"))
-            .bind(QStringLiteral("rows"), rows)
-            .exec();
-    tx.commit();
+    Query items(db, itemsSql(db.dialect()));
+    Query totals(db, totalsSql(db.dialect()));
+    int changedTags = 0;
+    QVector<TimeChargeChange> part;
+    QVector<QPair<QString, QString>> partTags;
+    const auto write = [&] {
+        Transaction tx(db);
+        result.itemsChanged += items.bind(QStringLiteral("rows"), changeRows(part)).exec();
+        changedTags += totals.bind(QStringLiteral("rows"), headRows(partTags)).exec();
+        tx.commit();
+        part.clear();
+        partTags.clear();
+    };
+    for (const auto& tag : std::as_const(result.tags)) {
+        part += byTag.value(tag);
+        partTags.push_back(tag);
+        if (part.size() >= perWrite) write();
+    }
+    if (!part.isEmpty()) write();
+    result.billsChanged = changedTags;
     if (result.itemsChanged == 0) {
         result.billsChanged = 0;
         result.tags.clear();
     }
     return result;
+}
+
+void UseForRepricing(Connection& db) {
+    if (db.engine() == Engine::SQLite) db.run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+void CheckpointAfterRepricing(Connection& db) {
+    if (db.engine() == Engine::SQLite) db.run(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
 }
 
 RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& now) {

@@ -101,6 +101,17 @@ QVector<TimeChargeChange> PriceTimeCharges(Connection& db, const QDateTime& now)
 // time).
 RefreshResult WriteTimeCharges(Connection& db, const QVector<TimeChargeChange>& changes);
 
+// Sets up a connection that does nothing but reprice (the board's own thread): on SQLite its
+// commits are not flushed to the disk one by one but with the next flush of any station's
+// commit or checkpoint, so the short transactions of WriteTimeCharges cost no more than one
+// long one. What a power cut loses of it is priced again at the next tick.
+void UseForRepricing(Connection& db);
+
+// After a repricing, on SQLite: copies what every station committed from the log into the
+// database file, without waiting for any station and without holding the write lock (the
+// stations' own commits never checkpoint).
+void CheckpointAfterRepricing(Connection& db);
+
 // Reprices every time-billed item of the open bills at now and the totals of the tags whose
 // items changed: PriceTimeCharges, then WriteTimeCharges. Items whose amount and quantity are
 // unchanged are not written.

@@ -13,8 +13,12 @@ public:
     void run(const QDateTime& now, TimeChargeWorker* owner) {
         try {
             if (!m_db) m_db = std::make_unique<Connection>(m_settings);
-            if (!m_db->isOpen()) m_db->open();
+            if (!m_db->isOpen()) {
+                m_db->open();
+                UseForRepricing(*m_db);
+            }
             const RefreshResult r = RefreshTimeCharges(*m_db, now);
+            CheckpointAfterRepricing(*m_db);
             QMetaObject::invokeMethod(
                 owner, [owner, r] { owner->finish(r, {}); }, Qt::QueuedConnection);
         } catch (const DbError& e) {

@@ -124,6 +124,7 @@ void Connection::reconnect() {
 }
 
 void Connection::run(const QString& sql) {
+    if (m_observer) m_observer->sent(sql);
     QSqlQuery q(database());
     if (!q.exec(m_dialect.translate(sql))) {
         markFailed();
@@ -139,9 +140,11 @@ void Connection::beginRead() {
         begin();
         return;
     }
+    if (m_observer) m_observer->transactionBegun();
     if (m_settings.engine == Engine::SQLite) {
         run(QStringLiteral("BEGIN"));
     } else {
+        if (m_observer) m_observer->sent(QStringLiteral("BEGIN"));
         QSqlDatabase db = database();
         if (!db.transaction())
             throw DbError(errorText(db.lastError()), db.lastError().nativeErrorCode());
@@ -153,11 +156,13 @@ void Connection::beginRead() {
 void Connection::begin() {
     if (m_depth == 0) {
         recoverIfLost();
+        if (m_observer) m_observer->transactionBegun();
         if (m_settings.engine == Engine::SQLite) {
             // Take the write lock at the start: an action that read first and wrote later
             // could otherwise act on what another station has changed meanwhile.
             run(QStringLiteral("BEGIN IMMEDIATE"));
         } else {
+            if (m_observer) m_observer->sent(QStringLiteral("BEGIN"));
             QSqlDatabase db = database();
             if (!db.transaction())
                 throw DbError(errorText(db.lastError()), db.lastError().nativeErrorCode());
@@ -172,8 +177,11 @@ void Connection::commit() {
     if (m_depth <= 0) return;
     --m_depth;
     if (m_depth == 0) {
+        if (m_observer) m_observer->sent(QStringLiteral("COMMIT"));
         QSqlDatabase db = database();
-        if (!db.commit()) {
+        const bool committed = db.commit();
+        if (m_observer) m_observer->transactionEnded();
+        if (!committed) {
             const QSqlError e = db.lastError();
             db.rollback();
             releaseKept();
@@ -189,7 +197,9 @@ void Connection::rollback() {
     if (m_depth <= 0) return;
     --m_depth;
     if (m_depth == 0) {
+        if (m_observer) m_observer->sent(QStringLiteral("ROLLBACK"));
         if (!database().rollback()) noticeFailure();
+        if (m_observer) m_observer->transactionEnded();
     } else {
         QSqlQuery q(database());
         q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(m_depth));

@@ -123,7 +123,11 @@ QString Dialect::jsonRows(const QString& param, const QString& alias,
 
 QStringList Dialect::sessionSetup() const {
     if (m_engine == Engine::SQLite)
+        // No checkpoint in the commit of an action: it would keep the station waiting for
+        // the copy into the file and its flush. The board's own thread checkpoints after
+        // every repricing instead, and the last connection to close checkpoints the rest.
         return {QStringLiteral("PRAGMA journal_mode=WAL"),
+                QStringLiteral("PRAGMA wal_autocheckpoint=0"),
                 QStringLiteral("PRAGMA synchronous=FULL"),
                 QStringLiteral("PRAGMA case_sensitive_like=ON")};
     return {QStringLiteral("SET client_min_messages TO warning")};

@@ -262,3 +262,54 @@ TEST_F(TimeCharges, WritesOnlyWhatIsStillAsItWasPriced) {
 }
 
 }  // namespace
+
+namespace {
+
+class Counting final : public StatementObserver {
+public:
+    void sent(const QString&) override { ++statements; }
+    void transactionEnded() override { ++transactions; }
+    int statements = 0;
+    int transactions = 0;
+};
+
+// On a server the repricing is the same few statements however many tags it reprices; on
+// SQLite, whose one writer at a time is every station's, it is written in short
+// transactions of 32 items or more, a tag's items together, so no action waits for all of it.
+TEST_F(TimeCharges, StatementsDoNotGrowWithTheItemsAndSQLiteWritesInShortTransactions) {
+    const auto open = [&](int from, int to) {
+        for (int i = from; i <= to; ++i) {
+            const QString bill = QString("KD20261220%1").arg(i, 4, 10, QChar('0'));
+            const QString tag = QString("Z%1").arg(i, 3, 10, QChar('0'));
+            openTag(bill, tag, minutesAgo(60));
+            addItem(bill, tag, "包间费", 0, minutesAgo(60), "半小时计费");
+            addItem(bill, tag, "T001包间", 30, minutesAgo(60), "按小时计费");
+        }
+    };
+    const auto refresh = [&](int expectedTags) {
+        Counting seen;
+        db().setObserver(&seen);
+        const RefreshResult r = RefreshTimeCharges(db(), clock.now());
+        db().setObserver(nullptr);
+        EXPECT_EQ(r.billsChanged, expectedTags);
+        EXPECT_EQ(r.itemsChanged, 2 * expectedTags);
+        return seen;
+    };
+    open(1, 20);
+    const Counting few = refresh(20);
+    clock.advanceMinutes(30);
+    open(21, 200);
+    const Counting many = refresh(200);
+
+    if (db().engine() == Engine::PostgreSQL) {
+        EXPECT_EQ(many.statements, few.statements);
+        EXPECT_EQ(many.transactions, 1);
+    } else {
+        EXPECT_EQ(few.transactions, 2);    // 16 tags of 2 items, then 4
+        EXPECT_EQ(many.transactions, 13);  // 400 items by 32
+    }
+    EXPECT_DOUBLE_EQ(billTotal("KD202612200200", "Z200"), 70);   // 40 + 30
+    EXPECT_DOUBLE_EQ(billTotal("KD202612200001", "Z001"), 105);  // 60 + 45 by the hour
+}
+
+}  // namespace
