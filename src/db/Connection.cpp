@@ -5,8 +5,10 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace lanxi {
 
@@ -18,6 +20,21 @@ QString errorText(const QSqlError& e) {
     if (t.isEmpty()) t = e.databaseText().trimmed();
     if (t.isEmpty()) t = e.driverText().trimmed();
     return t;
+}
+
+// Waits for another station's write lock a millisecond at a time, up to the timeout (in
+// ms). SQLite's own timed wait sleeps up to 100 ms at once and so wakes late.
+int busyWait(void* timeoutMs, int retries) {
+    if (retries >= *static_cast<const int*>(timeoutMs)) return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
+void waitInShortSteps(QSqlDatabase& db, int* timeoutMs) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
+    if (sqlite3* h = *static_cast<sqlite3* const*>(handle.constData()))
+        sqlite3_busy_handler(h, busyWait, timeoutMs);
 }
 }  // namespace
 
@@ -63,6 +80,7 @@ void Connection::open() {
     }
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!db.open()) throw DbError(errorText(db.lastError()));
+    if (m_settings.engine == Engine::SQLite) waitInShortSteps(db, &m_settings.busyTimeoutMs);
     m_depth = 0;
     try {
         for (const QString& s : m_dialect.sessionSetup()) run(s);
