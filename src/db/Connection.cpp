@@ -3,12 +3,12 @@
 #include "db/DbError.h"
 #include "db/Schema.h"
 
+#include <sqlite3.h>
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <sqlite3.h>
 
 namespace lanxi {
 

@@ -476,8 +476,7 @@ int runCoordinator(int stations, int actions, int kills, quint32 seed) {
     // now and then, away from the stations' commits.
     const auto waitFor = [&](QProcess& p) {
         while (!p.waitForFinished(1000))
-            if (settings.engine == Engine::SQLite)
-                db.run(u("PRAGMA wal_checkpoint(PASSIVE)"));
+            if (settings.engine == Engine::SQLite) db.run(u("PRAGMA wal_checkpoint(PASSIVE)"));
     };
 
     // The same actions by one station alone first: the reference for the worst cases.
