@@ -6,6 +6,7 @@
 #include "app/kit/Edits.h"
 #include "board/BoardPictures.h"
 #include "board/Reminders.h"
+#include "board/TimeChargeWorker.h"
 #include "board/spzt.h"
 #include "board/txck.h"
 #include "db/Codes.h"
@@ -97,6 +98,18 @@ BoardWidget::BoardWidget(const Context& ctx, BoardModel& model, QWidget* parent)
     m_timer->setInterval(tickMs);
     connect(m_timer, &QTimer::timeout, this,
             shieldedSlot(m_ctx.prompter, this, &BoardWidget::TimerTick));
+
+    m_charges = new TimeChargeWorker(ctx.db().settings(), this);
+    connect(m_charges, &TimeChargeWorker::repriced, this, [this](const RefreshResult& r) {
+        if (r.tags.isEmpty()) return;
+        // A room's bills are its guests' tags: any repriced bill may be one of them.
+        if (m_model.shown() == BoardPageKind::Rooms) return refreshSelectedDetails({});
+        const QString selected = SplitCaption(captionAt(BoardPageKind::Tags)).second;
+        for (const auto& head : r.tags)
+            if (head.second == selected) return refreshSelectedDetails(selected);
+    });
+    connect(m_charges, &TimeChargeWorker::failed, this,
+            [this](const QString& message) { m_ctx.prompter.error(message); });
 
     connect(&m_model, &BoardModel::countersChanged, this,
             shieldedSlot(m_ctx.prompter, this, &BoardWidget::showCounters));
@@ -530,7 +543,9 @@ void BoardWidget::TimerTick() {
     // A message box of a tick keeps the timer running; the next tick waits for it.
     if (m_ticking) return;
     m_ticking = true;
-    lanxi::TimerTick(m_ctx, m_model, *m_reminders);
+    const QDateTime now = m_ctx.clock.now();
+    m_charges->request(now);
+    RunTickJobs(m_ctx, m_model, *m_reminders, now);
     m_ticking = false;
 }
 

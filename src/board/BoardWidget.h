@@ -21,6 +21,7 @@ namespace lanxi {
 class DbGrid;
 class TspztForm;
 class TtxckForm;
+class TimeChargeWorker;
 
 // The working area of the main window: the left panel with the clock, counters, details
 // and quick find; the two boards as pages with their filters; the items of the selected
@@ -53,6 +54,8 @@ public:
     void OpenFromRoom();
     // The menu and pop-up entries "手牌状态" / "改变房态".
     void OpenStatusWindow();
+    // One tick: the repricing is started on its own thread, the other jobs run here; the
+    // details shown follow the repricing when it is written.
     void TimerTick();
 
     // The caption of the selected entry of the board shown ("" for none).
@@ -65,6 +68,7 @@ public:
     TtxckForm* reminderWindow() const { return m_reminders; }
     TspztForm* statusWindow() const { return m_status; }
     QTimer* timer() const { return m_timer; }
+    TimeChargeWorker* timeCharges() const { return m_charges; }
 
 signals:
     // Windows opened from the board; connected by the main window once they exist.
@@ -108,6 +112,7 @@ private:
     QMenu* m_tagPopup = nullptr;
     QMenu* m_roomPopup = nullptr;
     QTimer* m_timer = nullptr;
+    TimeChargeWorker* m_charges = nullptr;
     TtxckForm* m_reminders = nullptr;
     TspztForm* m_status = nullptr;
     bool m_filling = false;

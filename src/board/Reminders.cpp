@@ -10,8 +10,6 @@
 #include "db/Query.h"
 #include "technicians/Rotation.h"
 
-#include <functional>
-
 namespace lanxi {
 
 void ShowReminder(Context& ctx, ReminderView& view, const QString& timeText, const QString& text) {
@@ -37,207 +35,235 @@ void ShowReminder(Context& ctx, ReminderView& view, const QString& timeText, con
 
 namespace {
 
-struct Due {
-    qint64 seq;
-    QString timeText, text;
-    QString technician, roomType, roomNumber;
-    qint64 item = 0;
-};
-
 const QString notFlagged = QStringLiteral("([提醒标志]=0 OR [提醒标志] IS NULL)");
 
 }  // namespace
 
-TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view) {
-    const QDateTime now = ctx.clock.now();
+ServicesEnded EndFinishedServices(Connection& db, const QDateTime& now) {
+    struct Due {
+        qint64 seq;
+        Reminder reminder;
+        QString technician, roomType, roomNumber;
+        qint64 item = 0;
+    };
+    QVector<Due> services;
+    {
+        Query q(db, QStringLiteral("SELECT [_seq], [提醒时间], [提醒内容], [提醒技师], [包间名称], "
+                                   "[包间编号], [消费编号] FROM [技师提醒] WHERE ") +
+                        notFlagged + QStringLiteral(" AND [详细时间]<:now ORDER BY [_seq]"));
+        q.bind(QStringLiteral("now"), now).exec();
+        while (q.next())
+            services.push_back({q.value(0).toLongLong(),
+                                {q.value(1).toString(), q.value(2).toString()},
+                                q.value(3).toString(),
+                                q.value(4).toString(),
+                                q.value(5).toString(),
+                                q.value(6).toLongLong()});
+    }
+    ServicesEnded ended;
+    if (services.isEmpty()) return ended;
+    Query flagService(
+        db, QStringLiteral("UPDATE [技师提醒] SET [提醒标志]=:txbz WHERE [_seq]=:seq AND ") +
+                notFlagged);
+    // The service's item on its open bill: the bill, the tag it serves and the item's name.
+    Query held(db, QStringLiteral("SELECT [顾客消费].[帐单号], [顾客消费].[手牌号], "
+                                  "[顾客消费].[消费项目] FROM "
+                                  "[顾客消费] INNER JOIN [顾客开单] ON "
+                                  "[顾客消费].[帐单号]=[顾客开单].[帐单号] AND "
+                                  "[顾客消费].[手牌号]=[顾客开单].[手牌号] WHERE "
+                                  "[顾客消费].[编号]=:bh AND [顾客开单].[结帐标志]=0"));
+    // Freed only while still busy with this tag (or with nobody named).
+    Query freeTech(db, QStringLiteral("UPDATE [技师] SET [当前状态]=:dqzt, [当前服务对象]='' "
+                                      "WHERE [编号]=:bh AND [当前状态]=:mang AND "
+                                      "(coalesce([当前服务对象],'')='' OR "
+                                      "instr([当前服务对象],:fwdx)=1)"));
+    Query stopItem(db, QStringLiteral("UPDATE [顾客消费] SET [计费方式]=:jffs WHERE "
+                                      "[编号]=:bh AND [帐单号]=:zdh AND [手牌号]=:sph"));
+    Query freeRoom(db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt, [来宾手牌]='', "
+                                      "[人数]=0 WHERE [性质]=:xz AND [名称]=:mc AND "
+                                      "[编号]=:bh AND [状态]=:dqzt"));
+    for (const Due& s : services) {
+        // A service whose bill was settled (or whose item is gone) holds nothing any more:
+        // its room and technician may serve someone else by now.
+        held.bind(QStringLiteral("bh"), s.item).exec();
+        const bool open = held.next();
+        const BillHead head{open ? held.text(QStringLiteral("帐单号")) : QString(),
+                            open ? held.text(QStringLiteral("手牌号")) : QString()};
+        const QString itemName = open ? held.text(QStringLiteral("消费项目")) : QString();
+        held.raw().finish();
+        // The bill is held while still open, like every write to an open bill; one another
+        // station is working on right now (settling it, perhaps) is left for the next tick.
+        if (open && holdOpenBills(db, {head}, BusyHeads::SkipBusy).isEmpty()) continue;
+        if (flagService.bind(QStringLiteral("txbz"), true)
+                .bind(QStringLiteral("seq"), s.seq)
+                .exec() == 0)
+            continue;
+        if (!open) continue;
+        const QString& tag = head.second;
+        freeTech.bind(QStringLiteral("dqzt"), code::techIdle)
+            .bind(QStringLiteral("bh"), s.technician)
+            .bind(QStringLiteral("mang"), code::techBusy)
+            .bind(QStringLiteral("fwdx"),
+                  QString(QStringLiteral("正在为") + tag + QLatin1Char(':')))
+            .exec();
+        stopItem.bind(QStringLiteral("jffs"), code::billStopped)
+            .bind(QStringLiteral("bh"), s.item)
+            .bind(QStringLiteral("zdh"), head.first)
+            .bind(QStringLiteral("sph"), tag)
+            .exec();
+        // The room is this service's only while the item is still its charge.
+        const bool roomFreed = !s.roomNumber.isEmpty() &&
+                               itemName == s.roomNumber + code::itemRoomSuffix &&
+                               freeRoom.bind(QStringLiteral("zt"), code::stateFree)
+                                       .bind(QStringLiteral("xz"), code::natureRoom)
+                                       .bind(QStringLiteral("mc"), s.roomType)
+                                       .bind(QStringLiteral("bh"), s.roomNumber)
+                                       .bind(QStringLiteral("dqzt"), code::stateOccupied)
+                                       .exec() > 0;
+        if (roomFreed) ended.roomsFreed << EntryCaption(s.roomType, s.roomNumber);
+        ended.reminders.push_back(s.reminder);
+        ++ended.count;
+    }
+    return ended;
+}
+
+QVector<Reminder> DueRoomReminders(Connection& db, const QDateTime& now) {
+    QVector<std::pair<qint64, Reminder>> due;
+    {
+        Query q(db, QStringLiteral("SELECT [_seq], [提醒时间], [提醒内容] FROM [开房提醒] WHERE ") +
+                        notFlagged + QStringLiteral(" AND [详细时间]<:now ORDER BY [_seq]"));
+        q.bind(QStringLiteral("now"), now).exec();
+        while (q.next())
+            due.push_back(
+                {q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()}});
+    }
+    QVector<Reminder> given;
+    if (due.isEmpty()) return given;
+    Query flag(db, QStringLiteral("UPDATE [开房提醒] SET [提醒标志]=:txbz WHERE [_seq]=:seq AND ") +
+                       notFlagged);
+    for (const auto& [seq, reminder] : due) {
+        if (flag.bind(QStringLiteral("txbz"), true).bind(QStringLiteral("seq"), seq).exec() == 0)
+            continue;  // given by another station first
+        given.push_back(reminder);
+    }
+    return given;
+}
+
+QVector<ReleasedPlace> ReleaseLapsedReservations(Connection& db, const QDateTime& now) {
+    struct Lapsed {
+        qint64 id;
+        QString kind, number;
+    };
+    QVector<Lapsed> lapsed;
+    {
+        Query q(db, QStringLiteral("SELECT [编号], [预订房间类型], [预订房间编号] FROM "
+                                   "[预订包间] WHERE [自动取消]=:zdqx "
+                                   "AND [预订状态]=:ydzt AND [保留时间]<:now ORDER BY [编号]"));
+        q.bind(QStringLiteral("zdqx"), true)
+            .bind(QStringLiteral("ydzt"), code::reservationActive)
+            .bind(QStringLiteral("now"), now)
+            .exec();
+        while (q.next())
+            lapsed.push_back(
+                {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+    }
+    QVector<ReleasedPlace> released;
+    if (lapsed.isEmpty()) return released;
+    Query endReservation(
+        db, QStringLiteral(
+                "UPDATE [预订包间] SET [预订状态]=:ydzt WHERE [编号]=:bh AND [预订状态]=:dqzt"));
+    // Only a tag or room still reserved is freed: one taken since keeps its state.
+    // Nor is one still held by another reservation of it.
+    Query releasePlace(
+        db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt WHERE [名称]=:mc AND [编号]=:bh "
+                           "AND [状态]=:dqzt AND NOT EXISTS (SELECT 1 FROM [预订包间] WHERE "
+                           "[预订房间类型]=:ydlx AND [预订房间编号]=:ydbh AND "
+                           "[预订状态]=:ydzt)"));
+    for (const Lapsed& l : lapsed) {
+        if (endReservation.bind(QStringLiteral("ydzt"), code::reservationEnded)
+                .bind(QStringLiteral("bh"), l.id)
+                .bind(QStringLiteral("dqzt"), code::reservationActive)
+                .exec() == 0)
+            continue;
+        ReleasedPlace place{EntryCaption(l.kind, l.number), {}, false};
+        place.freed = releasePlace.bind(QStringLiteral("zt"), code::stateFree)
+                          .bind(QStringLiteral("mc"), l.kind)
+                          .bind(QStringLiteral("bh"), l.number)
+                          .bind(QStringLiteral("dqzt"), code::stateReserved)
+                          .bind(QStringLiteral("ydlx"), l.kind)
+                          .bind(QStringLiteral("ydbh"), l.number)
+                          .bind(QStringLiteral("ydzt"), code::reservationActive)
+                          .exec() > 0;
+        if (place.freed)
+            place.nature = Query::scalar(db,
+                                         QStringLiteral("SELECT [项目性质] FROM [房间类型] WHERE "
+                                                        "[项目名称]=:xmmc ORDER BY [编号]"),
+                                         {{QStringLiteral("xmmc"), l.kind}})
+                               .toString();
+        released.push_back(place);
+    }
+    return released;
+}
+
+void ShowServicesEnded(BoardModel& board, const ServicesEnded& ended) {
+    if (board.shown() != BoardPageKind::Rooms) return;
+    for (const QString& caption : ended.roomsFreed) {
+        board.setPicture(BoardPageKind::Rooms, caption, 0);
+        board.adjust(-1, +1, 0, 0);
+    }
+}
+
+void ShowReleasedPlaces(BoardModel& board, const QVector<ReleasedPlace>& released) {
+    for (const ReleasedPlace& p : released) {
+        if (!p.freed) continue;
+        board.setPicture(BoardPageKind::Tags, p.caption, 0);
+        board.setPicture(BoardPageKind::Rooms, p.caption, 0);
+        if ((p.nature == code::natureTag && board.shown() == BoardPageKind::Tags) ||
+            (p.nature == code::natureRoom && board.shown() == BoardPageKind::Rooms))
+            board.adjust(0, +1, -1, 0);
+    }
+}
+
+TickResult RunTickJobs(Context& ctx, BoardModel& board, ReminderView& view, const QDateTime& now) {
     TickResult result;
     // A program left running past midnight rotates the shifts on the new day's first tick.
     result.shiftsRotated = technicians::RotateShiftsNow(ctx);
-    QVector<std::function<void()>> boardChanges;  // applied once the writes are kept
-    QVector<QPair<QString, QString>> reminders;
+    QVector<Reminder> reminders;
+    ServicesEnded ended;
+    if (runAction(ctx.db(), ctx.prompter, [&] {
+            ended = EndFinishedServices(ctx.db(), now);
+            return true;
+        })) {
+        ShowServicesEnded(board, ended);
+        result.techniciansFreed = ended.count;
+        reminders += ended.reminders;
+    }
+    QVector<Reminder> roomTimes;
+    if (runAction(ctx.db(), ctx.prompter, [&] {
+            roomTimes = DueRoomReminders(ctx.db(), now);
+            return true;
+        })) {
+        result.roomReminders = int(roomTimes.size());
+        reminders += roomTimes;
+    }
+    QVector<ReleasedPlace> released;
+    if (runAction(ctx.db(), ctx.prompter, [&] {
+            released = ReleaseLapsedReservations(ctx.db(), now);
+            return true;
+        })) {
+        ShowReleasedPlaces(board, released);
+        result.reservationsReleased = int(released.size());
+    }
+    for (const Reminder& r : reminders) ShowReminder(ctx, view, r.timeText, r.text);
+    return result;
+}
 
-    const bool kept = runAction(ctx.db(), ctx.prompter, [&] {
-        Connection& db = ctx.db();
-        RefreshTimeCharges(db, now);
-
-        // Technicians whose service in a room is over: free them, stop the room's charge
-        // and free the room. A row another station handled first is left alone.
-        QVector<Due> services;
-        {
-            Query q(db,
-                    QStringLiteral("SELECT [_seq], [提醒时间], [提醒内容], [提醒技师], [包间名称], "
-                                   "[包间编号], [消费编号] FROM [技师提醒] WHERE ") +
-                        notFlagged + QStringLiteral(" AND [详细时间]<:now ORDER BY [_seq]"));
-            q.bind(QStringLiteral("now"), now).exec();
-            while (q.next())
-                services.push_back({q.value(0).toLongLong(), q.value(1).toString(),
-                                    q.value(2).toString(), q.value(3).toString(),
-                                    q.value(4).toString(), q.value(5).toString(),
-                                    q.value(6).toLongLong()});
-        }
-        Query flagService(
-            db, QStringLiteral("UPDATE [技师提醒] SET [提醒标志]=:txbz WHERE [_seq]=:seq AND ") +
-                    notFlagged);
-        // The service's item on its open bill: the bill, the tag it serves and the item's name.
-        Query held(db, QStringLiteral("SELECT [顾客消费].[帐单号], [顾客消费].[手牌号], "
-                                      "[顾客消费].[消费项目] FROM "
-                                      "[顾客消费] INNER JOIN [顾客开单] ON "
-                                      "[顾客消费].[帐单号]=[顾客开单].[帐单号] AND "
-                                      "[顾客消费].[手牌号]=[顾客开单].[手牌号] WHERE "
-                                      "[顾客消费].[编号]=:bh AND [顾客开单].[结帐标志]=0"));
-        // Freed only while still busy with this tag (or with nobody named).
-        Query freeTech(db, QStringLiteral("UPDATE [技师] SET [当前状态]=:dqzt, [当前服务对象]='' "
-                                          "WHERE [编号]=:bh AND [当前状态]=:mang AND "
-                                          "(coalesce([当前服务对象],'')='' OR "
-                                          "instr([当前服务对象],:fwdx)=1)"));
-        Query stopItem(db, QStringLiteral("UPDATE [顾客消费] SET [计费方式]=:jffs WHERE "
-                                          "[编号]=:bh AND [帐单号]=:zdh AND [手牌号]=:sph"));
-        Query freeRoom(db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt, [来宾手牌]='', "
-                                          "[人数]=0 WHERE [性质]=:xz AND [名称]=:mc AND "
-                                          "[编号]=:bh AND [状态]=:dqzt"));
-        for (const Due& s : services) {
-            // A service whose bill was settled (or whose item is gone) holds nothing any more:
-            // its room and technician may serve someone else by now.
-            held.bind(QStringLiteral("bh"), s.item).exec();
-            const bool open = held.next();
-            const BillHead head{open ? held.text(QStringLiteral("帐单号")) : QString(),
-                                open ? held.text(QStringLiteral("手牌号")) : QString()};
-            const QString itemName = open ? held.text(QStringLiteral("消费项目")) : QString();
-            held.raw().finish();
-            // The bill is held while still open, like every write to an open bill; one another
-            // station is working on right now (settling it, perhaps) is left for the next tick.
-            if (open && holdOpenBills(db, {head}, BusyHeads::SkipBusy).isEmpty()) continue;
-            if (flagService.bind(QStringLiteral("txbz"), true)
-                    .bind(QStringLiteral("seq"), s.seq)
-                    .exec() == 0)
-                continue;
-            if (!open) continue;
-            const QString& tag = head.second;
-            freeTech.bind(QStringLiteral("dqzt"), code::techIdle)
-                .bind(QStringLiteral("bh"), s.technician)
-                .bind(QStringLiteral("mang"), code::techBusy)
-                .bind(QStringLiteral("fwdx"),
-                      QString(QStringLiteral("正在为") + tag + QLatin1Char(':')))
-                .exec();
-            stopItem.bind(QStringLiteral("jffs"), code::billStopped)
-                .bind(QStringLiteral("bh"), s.item)
-                .bind(QStringLiteral("zdh"), head.first)
-                .bind(QStringLiteral("sph"), tag)
-                .exec();
-            // The room is this service's only while the item is still its charge.
-            const bool roomFreed =
-                !s.roomNumber.isEmpty() && itemName == s.roomNumber + code::itemRoomSuffix &&
-                freeRoom.bind(QStringLiteral("zt"), code::stateFree)
-                        .bind(QStringLiteral("xz"), code::natureRoom)
-                        .bind(QStringLiteral("mc"), s.roomType)
-                        .bind(QStringLiteral("bh"), s.roomNumber)
-                        .bind(QStringLiteral("dqzt"), code::stateOccupied)
-                        .exec() > 0;
-            if (roomFreed) {
-                const QString caption = EntryCaption(s.roomType, s.roomNumber);
-                boardChanges.push_back([&board, caption] {
-                    if (board.shown() != BoardPageKind::Rooms) return;
-                    board.setPicture(BoardPageKind::Rooms, caption, 0);
-                    board.adjust(-1, +1, 0, 0);
-                });
-            }
-            reminders.push_back({s.timeText, s.text});
-            ++result.techniciansFreed;
-        }
-
-        // Room-time reminders.
-        QVector<Due> roomTimes;
-        {
-            Query q(db,
-                    QStringLiteral("SELECT [_seq], [提醒时间], [提醒内容] FROM [开房提醒] WHERE ") +
-                        notFlagged + QStringLiteral(" AND [详细时间]<:now ORDER BY [_seq]"));
-            q.bind(QStringLiteral("now"), now).exec();
-            while (q.next())
-                roomTimes.push_back({q.value(0).toLongLong(),
-                                     q.value(1).toString(),
-                                     q.value(2).toString(),
-                                     {},
-                                     {},
-                                     {},
-                                     0});
-        }
-        Query flagRoom(
-            db, QStringLiteral("UPDATE [开房提醒] SET [提醒标志]=:txbz WHERE [_seq]=:seq AND ") +
-                    notFlagged);
-        for (const Due& r : roomTimes) {
-            if (flagRoom.bind(QStringLiteral("txbz"), true)
-                    .bind(QStringLiteral("seq"), r.seq)
-                    .exec() == 0)
-                continue;
-            reminders.push_back({r.timeText, r.text});
-            ++result.roomReminders;
-        }
-
-        // Reservations held past their time with automatic cancellation. Only a tag or room
-        // still reserved is freed: one taken since keeps its state.
-        struct Lapsed {
-            qint64 id;
-            QString kind, number;
-        };
-        QVector<Lapsed> lapsed;
-        {
-            Query q(db, QStringLiteral("SELECT [编号], [预订房间类型], [预订房间编号] FROM "
-                                       "[预订包间] WHERE [自动取消]=:zdqx "
-                                       "AND [预订状态]=:ydzt AND [保留时间]<:now ORDER BY [编号]"));
-            q.bind(QStringLiteral("zdqx"), true)
-                .bind(QStringLiteral("ydzt"), code::reservationActive)
-                .bind(QStringLiteral("now"), now)
-                .exec();
-            while (q.next())
-                lapsed.push_back(
-                    {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
-        }
-        Query endReservation(
-            db,
-            QStringLiteral(
-                "UPDATE [预订包间] SET [预订状态]=:ydzt WHERE [编号]=:bh AND [预订状态]=:dqzt"));
-        // Nor is one still held by another reservation of it.
-        Query releasePlace(
-            db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt WHERE [名称]=:mc AND [编号]=:bh "
-                               "AND [状态]=:dqzt AND NOT EXISTS (SELECT 1 FROM [预订包间] WHERE "
-                               "[预订房间类型]=:ydlx AND [预订房间编号]=:ydbh AND "
-                               "[预订状态]=:ydzt)"));
-        for (const Lapsed& l : lapsed) {
-            if (endReservation.bind(QStringLiteral("ydzt"), code::reservationEnded)
-                    .bind(QStringLiteral("bh"), l.id)
-                    .bind(QStringLiteral("dqzt"), code::reservationActive)
-                    .exec() == 0)
-                continue;
-            const int freed = releasePlace.bind(QStringLiteral("zt"), code::stateFree)
-                                  .bind(QStringLiteral("mc"), l.kind)
-                                  .bind(QStringLiteral("bh"), l.number)
-                                  .bind(QStringLiteral("dqzt"), code::stateReserved)
-                                  .bind(QStringLiteral("ydlx"), l.kind)
-                                  .bind(QStringLiteral("ydbh"), l.number)
-                                  .bind(QStringLiteral("ydzt"), code::reservationActive)
-                                  .exec();
-            ++result.reservationsReleased;
-            if (freed == 0) continue;
-            const QVariant nature = Query::scalar(
-                db,
-                QStringLiteral(
-                    "SELECT [项目性质] FROM [房间类型] WHERE [项目名称]=:xmmc ORDER BY [编号]"),
-                {{QStringLiteral("xmmc"), l.kind}});
-            const QString caption = EntryCaption(l.kind, l.number);
-            const QString natureText = nature.toString();
-            boardChanges.push_back([&board, caption, natureText] {
-                board.setPicture(BoardPageKind::Tags, caption, 0);
-                board.setPicture(BoardPageKind::Rooms, caption, 0);
-                if ((natureText == code::natureTag && board.shown() == BoardPageKind::Tags) ||
-                    (natureText == code::natureRoom && board.shown() == BoardPageKind::Rooms))
-                    board.adjust(0, +1, -1, 0);
-            });
-        }
-        return true;
-    });
-    if (!kept) return {};
-    for (const auto& change : boardChanges) change();
-    for (const auto& [timeText, text] : reminders) ShowReminder(ctx, view, timeText, text);
+TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view) {
+    const QDateTime now = ctx.clock.now();
+    const RefreshResult charges =
+        guarded(ctx.prompter, RefreshResult{}, [&] { return RefreshTimeCharges(ctx.db(), now); });
+    TickResult result = RunTickJobs(ctx, board, view, now);
+    result.charges = charges;
     return result;
 }
 

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "board/TimeCharge.h"
+
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 namespace lanxi {
 
 struct Context;
 class BoardModel;
+class Connection;
 
 // The reminder window as the periodic refresh sees it.
 class ReminderView {
@@ -21,15 +27,59 @@ public:
 // window was hidden) and presents the window.
 void ShowReminder(Context& ctx, ReminderView& view, const QString& timeText, const QString& text);
 
+// A reminder for the reminder window: its time text and its text.
+struct Reminder {
+    QString timeText, text;
+    bool operator==(const Reminder&) const = default;
+};
+
+// Technicians whose service time is over, freed with their room: the reminders to show and
+// the rooms freed (board captions).
+struct ServicesEnded {
+    int count = 0;
+    QStringList roomsFreed;
+    QVector<Reminder> reminders;
+};
+
+// A reservation held past its time and released: the board caption of its tag or room, the
+// nature of its kind ("手牌" or "包间"), and whether the place was freed (a place taken in
+// the meantime keeps its state).
+struct ReleasedPlace {
+    QString caption, nature;
+    bool freed = false;
+};
+
+// The jobs of the 30-second refresh. Each runs inside the caller's transaction, at now, and
+// returns what it changed; none touches the board or the reminder window.
+// Technicians whose service in a room is over: freed, the room's charge stopped, the room
+// freed. A row another station handled first, or whose bill another station is working on
+// right now, is left alone.
+ServicesEnded EndFinishedServices(Connection& db, const QDateTime& now);
+// Room-time reminders that are due, each marked as given.
+QVector<Reminder> DueRoomReminders(Connection& db, const QDateTime& now);
+// Reservations with automatic cancellation held past their time: ended, and their tag or
+// room freed while still reserved.
+QVector<ReleasedPlace> ReleaseLapsedReservations(Connection& db, const QDateTime& now);
+
+// The board follows what the jobs changed (only the page shown moves its counters).
+void ShowServicesEnded(BoardModel& board, const ServicesEnded& ended);
+void ShowReleasedPlaces(BoardModel& board, const QVector<ReleasedPlace>& released);
+
 struct TickResult {
     int techniciansFreed = 0;
     int roomReminders = 0;
     int reservationsReleased = 0;
     int shiftsRotated = 0;
+    RefreshResult charges;
 };
 
-// One tick of the 30-second timer: the shift rotation of a new day, time charges, technicians whose service time is over,
-// room-time reminders, and reservations held past their time.
+// The refresh without the repricing: the shift rotation of a new day, technicians whose
+// service time is over, room-time reminders and reservations held past their time, each one
+// action; the board and the reminder window follow. (The board window reprices on a
+// connection of its own, see TimeChargeWorker.)
+TickResult RunTickJobs(Context& ctx, BoardModel& board, ReminderView& view, const QDateTime& now);
+
+// One tick of the 30-second timer in this thread: the time charges, then RunTickJobs.
 TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view);
 
 // The first birthday on or after today (looking across the year end; 29 February falls on

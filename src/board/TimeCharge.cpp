@@ -1,9 +1,9 @@
 #include "board/TimeCharge.h"
 
-#include "app/OpenBill.h"
 #include "db/Codes.h"
 #include "db/Connection.h"
 #include "db/Formats.h"
+#include "db/Kind.h"
 #include "db/Money.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace lanxi {
 
@@ -54,9 +55,6 @@ double fullDayDays(const FullDaySettings& s, const QDateTime& start, const QDate
 bool switchesToFullDay(const FullDaySettings& s, const QDateTime& start, const QDateTime& now);
 
 const QString wholeUnitMethod = QStringLiteral("按一个计费单位计费");
-
-// Up to this many changed tags, each total is set by its own statement.
-constexpr qsizetype kTotalsOneByOne = 50;
 
 }  // namespace
 
@@ -223,10 +221,143 @@ QString ChargedNumber(const QString& item, const QString& tag) {
     return item.left(item.size() - 2);
 }
 
-RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& localNow) {
+namespace {
+
+// The day price of every tag and room number, read in two statements: FullDayPrice for all of
+// them at once (the first 手牌房间 row of a number, the first 房间类型 row of its kind).
+QHash<QString, double> allFullDayPrices(Connection& db) {
+    QHash<QString, double> kinds;
+    {
+        Query q(db,
+                QStringLiteral("SELECT [项目名称], [全天房价] FROM [房间类型] ORDER BY [编号]"));
+        q.exec();
+        while (q.next()) {
+            const QString name = q.value(0).toString();
+            if (!kinds.contains(name)) kinds.insert(name, q.value(1).toDouble());
+        }
+    }
+    QHash<QString, double> prices;
+    Query q(db, QStringLiteral("SELECT [编号], [名称] FROM [手牌房间] ORDER BY [ID]"));
+    q.exec();
+    while (q.next()) {
+        const QString number = q.value(0).toString();
+        if (!prices.contains(number))
+            prices.insert(number, kinds.value(q.value(1).toString(), 0.0));
+    }
+    return prices;
+}
+
+void appendJsonText(QString& out, const QString& text) {
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\') {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (c.unicode() < 0x20) {
+            out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    out += QLatin1Char('"');
+}
+
+// The changes as the JSON rows of the two statements. Amounts and quantities travel as whole
+// hundredths and are divided by 100 in the statement, which gives exactly the double the
+// cents rule gives here; a price that is not whole cents travels as it is.
+QString changeRows(const QVector<TimeChargeChange>& changes) {
+    QString out;
+    out.reserve(changes.size() * 120);
+    out += QLatin1Char('[');
+    bool first = true;
+    for (const TimeChargeChange& c : changes) {
+        if (!first) out += QLatin1Char(',');
+        first = false;
+        out += QStringLiteral("{\"id\":%1,\"zdh\":").arg(c.id);
+        appendJsonText(out, c.bill);
+        out += QStringLiteral(",\"sph\":");
+        appendJsonText(out, c.tag);
+        out += QStringLiteral(",\"om\":");
+        appendJsonText(out, c.methodRead);
+        out += QStringLiteral(",\"m\":");
+        appendJsonText(out, c.method);
+        const Cents price(c.price);
+        if (price.yuan() == c.price)
+            out += QStringLiteral(",\"pc\":%1").arg(price.count());
+        else
+            out += QStringLiteral(",\"pr\":%1").arg(c.price, 0, 'g', 17);
+        out +=
+            QStringLiteral(",\"qc\":%1,\"ac\":%2}").arg(c.quantityHundredths).arg(c.amount.count());
+    }
+    out += QLatin1Char(']');
+    return out;
+}
+
+// The tags of the rows sent that are still open and free to write: `held`, after the rows
+// themselves as `v`.
+QString withRowsAndHeld(const Dialect& d, const QList<std::pair<QString, Kind>>& columns) {
+    return QStringLiteral(
+               "WITH v AS (SELECT * FROM %1), held AS (SELECT [帐单号], [手牌号] FROM "
+               "[顾客开单] WHERE [结帐标志]=0 AND ([帐单号], [手牌号]) IN (SELECT zdh, "
+               "sph FROM v)%2) ")
+        .arg(d.jsonRows(QStringLiteral("rows"), QStringLiteral("r"), columns), d.forUpdate(true));
+}
+
+QString itemsSql(const Dialect& d) {
+    return withRowsAndHeld(d, {{QStringLiteral("id"), Kind::Integer},
+                               {QStringLiteral("zdh"), Kind::Text},
+                               {QStringLiteral("sph"), Kind::Text},
+                               {QStringLiteral("om"), Kind::Text},
+                               {QStringLiteral("m"), Kind::Text},
+                               {QStringLiteral("pc"), Kind::Integer},
+                               {QStringLiteral("pr"), Kind::Decimal},
+                               {QStringLiteral("qc"), Kind::Integer},
+                               {QStringLiteral("ac"), Kind::Integer}}) +
+           QStringLiteral(
+               "UPDATE [顾客消费] SET [计费方式]=v.m, [项目单价]=COALESCE(v.pc / 100.0, v.pr), "
+               "[消费数量]=v.qc / 100.0, [消费金额]=v.ac / 100.0 FROM v WHERE "
+               "[顾客消费].[编号]=v.id AND [顾客消费].[计费方式]=v.om AND ([顾客消费].[帐单号], "
+               "[顾客消费].[手牌号]) IN (SELECT [帐单号], [手牌号] FROM held)");
+}
+
+// A tag's total is the sum of its items counted in cents.
+QString totalsSql(const Dialect& d) {
+    return withRowsAndHeld(
+               d, {{QStringLiteral("zdh"), Kind::Text}, {QStringLiteral("sph"), Kind::Text}}) +
+           QStringLiteral(
+               "UPDATE [顾客开单] SET [消费金额]=(SELECT "
+               "COALESCE(SUM(ROUND(i.[消费金额] * 100)), 0) / 100.0 FROM [顾客消费] i "
+               "WHERE i.[帐单号]=[顾客开单].[帐单号] AND i.[手牌号]=[顾客开单].[手牌号]) "
+               "WHERE ([帐单号], [手牌号]) IN (SELECT [帐单号], [手牌号] FROM held)");
+}
+
+QString headRows(const QVector<QPair<QString, QString>>& heads) {
+    QString out;
+    out.reserve(heads.size() * 40);
+    out += QLatin1Char('[');
+    for (qsizetype i = 0; i < heads.size(); ++i) {
+        if (i) out += QLatin1Char(',');
+        out += QStringLiteral("{\"zdh\":");
+        appendJsonText(out, heads[i].first);
+        out += QStringLiteral(",\"sph\":");
+        appendJsonText(out, heads[i].second);
+        out += QLatin1Char('}');
+    }
+    out += QLatin1Char(']');
+    return out;
+}
+
+// SQLite lets one writer in at a time: the items are written in up to this many
+// transactions (of at least as many items each, a tag's items together), so that a
+// station's own action waits for one of them at most, never for the whole refresh. Each
+// writes a 32nd of the repriced tags, a small part of what reading the board takes: the
+// board reads a tag for every bill repriced, and all the others.
+constexpr qsizetype kWrites = 32;
+
+}  // namespace
+
+QVector<TimeChargeChange> PriceTimeCharges(Connection& db, const QDateTime& localNow) {
     const QDateTime now = wallClock(localNow);
-    RefreshResult result;
-    Transaction tx(db);
     const FullDaySettings settings = FullDaySettings::read(db);
     const QHash<QString, HourlyRate> rates = HourlyRate::readAll(db);
 
@@ -247,23 +378,17 @@ RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& localNow) {
         double price, quantity, amount;
         QDateTime start;
     };
-    QVector<Item> rows;  // read in full first: the lookups below share the connection
+    QVector<Item> rows;  // read in full first: the day prices below share the connection
     while (items.next())
         rows.push_back({items.value(0).toLongLong(), items.value(1).toString(),
                         items.value(2).toString(), items.value(3).toString(),
                         items.value(8).toString(), items.value(4).toDouble(),
                         items.value(5).toDouble(), items.value(6).toDouble(),
                         storedWallClock(items.value(7).toString())});
+    items.raw().finish();
 
-    struct Change {
-        qint64 id;
-        QString bill, tag;
-        QString method;
-        double price, quantity, amount;
-    };
-    QVector<Change> changes;
-    QVector<QPair<QString, QString>> tags;  // (帐单号, 手牌号) in first-changed order
-    QSet<QPair<QString, QString>> seen;
+    std::optional<QHash<QString, double>> dayPrices;  // read once, when an item switches
+    QVector<TimeChargeChange> changes;
     for (const Item& item : rows) {
         if (!item.start.isValid()) continue;
         QString method = item.method;
@@ -272,8 +397,9 @@ RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& localNow) {
         if (method == code::billFullDay) {
             charge = price * fullDayDays(settings, item.start, now);
         } else if (switchesToFullDay(settings, item.start, now)) {
+            if (!dayPrices) dayPrices = allFullDayPrices(db);
             method = code::billFullDay;
-            price = FullDayPrice(db, ChargedNumber(item.name, item.tag));
+            price = dayPrices->value(ChargedNumber(item.name, item.tag), 0.0);
             charge = price * fullDayDays(settings, item.start, now);
         } else {
             const auto rate = rates.constFind(method);
@@ -284,81 +410,80 @@ RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& localNow) {
             charge = *hourly;
         }
 
-        const double amount = roundCents(charge);
-        double quantity = 1;
+        const Cents amount(charge);
+        qint64 quantity = 100;
         if (price != 0)
-            quantity = std::nearbyint(charge * 100 / price) / 100;
+            quantity = qint64(std::nearbyint(charge * 100 / price));
         else
-            price = amount;
+            price = amount.yuan();
         // Compared as the bill shows them: price and amount in cents, the quantity to 0.01.
         if (method == item.method && Cents(price) == Cents(item.price) &&
-            Cents(amount) == Cents(item.amount) && Cents(quantity) == Cents(item.quantity))
+            amount == Cents(item.amount) && Cents::fromCount(quantity) == Cents(item.quantity))
             continue;
-        changes.push_back({item.id, item.bill, item.tag, method, price, quantity, amount});
+        changes.push_back(
+            {item.id, item.bill, item.tag, item.method, method, price, quantity, amount});
     }
+    return changes;
+}
 
-    // Only bills still open are changed: their heads are held first, in the one lock order,
-    // so a settlement at another station either comes after this refresh or before it. A
-    // head another station is working on right now is refreshed next time.
-    {
-        QVector<BillHead> heads;
-        for (const Change& c : changes) heads.push_back({c.bill, c.tag});
-        const QVector<BillHead> open = holdOpenBills(db, heads, BusyHeads::SkipBusy);
-        const QSet<BillHead> openSet(open.cbegin(), open.cend());
-        changes.removeIf([&](const Change& c) { return !openSet.contains({c.bill, c.tag}); });
-        for (const Change& c : changes) {
-            const QPair<QString, QString> tag(c.bill, c.tag);
-            if (!seen.contains(tag)) {
-                seen.insert(tag);
-                tags.push_back(tag);
-            }
+RefreshResult WriteTimeCharges(Connection& db, const QVector<TimeChargeChange>& changes) {
+    RefreshResult result;
+    if (changes.isEmpty()) return result;
+    // The changes by tag, the tags in the order of their first item.
+    QHash<QPair<QString, QString>, QVector<TimeChargeChange>> byTag;
+    for (const TimeChargeChange& c : changes) {
+        const QPair<QString, QString> tag(c.bill, c.tag);
+        auto it = byTag.find(tag);
+        if (it == byTag.end()) {
+            result.tags.push_back(tag);
+            it = byTag.insert(tag, {});
         }
+        it->push_back(c);
     }
+    const qsizetype perWrite = db.engine() == Engine::SQLite
+                                   ? std::max(kWrites, changes.size() / kWrites)
+                                   : std::numeric_limits<qsizetype>::max();
 
-    if (!changes.isEmpty()) {
-        Query update(db, QStringLiteral("UPDATE [顾客消费] SET [计费方式]=:jffs, [项目单价]=:xmdj, "
-                                        "[消费数量]=:xfsl, [消费金额]=:xfje WHERE [编号]=:bh"));
-        for (const Change& c : changes) {
-            update.bind(QStringLiteral("jffs"), c.method)
-                .bind(QStringLiteral("xmdj"), c.price)
-                .bind(QStringLiteral("xfsl"), c.quantity)
-                .bind(QStringLiteral("xfje"), c.amount)
-                .bind(QStringLiteral("bh"), c.id)
-                .exec();
-        }
-        if (tags.size() <= kTotalsOneByOne) {
-            Query total(db,
-                        QStringLiteral(
-                            "UPDATE [顾客开单] SET [消费金额]=(SELECT COALESCE(SUM([消费金额]), 0) "
-                            "FROM [顾客消费] WHERE [帐单号]=:zdh1 AND [手牌号]=:bjh1) WHERE "
-                            "[帐单号]=:zdh AND [手牌号]=:bjh"));
-            for (const auto& [zdh, bjh] : tags) {
-                total.bind(QStringLiteral("zdh1"), zdh)
-                    .bind(QStringLiteral("bjh1"), bjh)
-                    .bind(QStringLiteral("zdh"), zdh)
-                    .bind(QStringLiteral("bjh"), bjh)
-                    .exec();
-            }
-            result.billsChanged = int(tags.size());
-        } else {
-            // Many tags at once (a busy evening): one statement sets every open tag whose
-            // total differs from the sum of its items, which are exactly the tags above.
-            result.billsChanged =
-                Query(db, QStringLiteral(
-                              "UPDATE [顾客开单] SET [消费金额]=(SELECT "
-                              "COALESCE(SUM([顾客消费].[消费金额]), 0) "
-                              "FROM [顾客消费] WHERE [顾客消费].[帐单号]=[顾客开单].[帐单号] AND "
-                              "[顾客消费].[手牌号]=[顾客开单].[手牌号]) WHERE [结帐标志]=0 AND "
-                              "[消费金额]<>(SELECT COALESCE(SUM([顾客消费].[消费金额]), 0) FROM "
-                              "[顾客消费] "
-                              "WHERE [顾客消费].[帐单号]=[顾客开单].[帐单号] AND "
-                              "[顾客消费].[手牌号]=[顾客开单].[手牌号])"))
-                    .exec();
-        }
-        result.itemsChanged = int(changes.size());
+    // Only bills still open are changed, and only their heads this transaction holds: a
+    // settlement at another station either comes after this refresh or before it. A head
+    // another station is working on right now is refreshed next time.
+    Query items(db, itemsSql(db.dialect()));
+    Query totals(db, totalsSql(db.dialect()));
+    int changedTags = 0;
+    QVector<TimeChargeChange> part;
+    QVector<QPair<QString, QString>> partTags;
+    const auto write = [&] {
+        Transaction tx(db);
+        result.itemsChanged += items.bind(QStringLiteral("rows"), changeRows(part)).exec();
+        changedTags += totals.bind(QStringLiteral("rows"), headRows(partTags)).exec();
+        tx.commit();
+        part.clear();
+        partTags.clear();
+    };
+    for (const auto& tag : std::as_const(result.tags)) {
+        part += byTag.value(tag);
+        partTags.push_back(tag);
+        if (part.size() >= perWrite) write();
     }
-    tx.commit();
+    if (!part.isEmpty()) write();
+    result.billsChanged = changedTags;
+    if (result.itemsChanged == 0) {
+        result.billsChanged = 0;
+        result.tags.clear();
+    }
     return result;
+}
+
+void UseForRepricing(Connection& db) {
+    if (db.engine() == Engine::SQLite) db.run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+void CheckpointAfterRepricing(Connection& db) {
+    if (db.engine() == Engine::SQLite) db.run(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+}
+
+RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& now) {
+    return WriteTimeCharges(db, PriceTimeCharges(db, now));
 }
 
 }  // namespace lanxi

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "db/Money.h"
+
 #include <QDateTime>
 #include <QHash>
+#include <QPair>
 #include <QString>
 #include <QTime>
+#include <QVector>
 #include <optional>
 
 namespace lanxi {
@@ -67,14 +71,50 @@ std::optional<double> HourlyCharge(Connection& db, const QDateTime& now, const Q
 // the item name carries before "包间".
 QString ChargedNumber(const QString& item, const QString& tag);
 
+// One time-billed item repriced: what its row held when read, and what it is to hold now.
+// The amount and the quantity are kept in hundredths, as they are stored.
+struct TimeChargeChange {
+    qint64 id = 0;
+    QString bill, tag;
+    QString methodRead;  // 计费方式 as read: the write applies only while it is still there
+    QString method;
+    double price = 0;
+    qint64 quantityHundredths = 0;
+    Cents amount;
+};
+
 struct RefreshResult {
     int itemsChanged = 0;
     int billsChanged = 0;
+    // The tags (帐单号, 手牌号) whose items were repriced, in the order of their first item.
+    QVector<QPair<QString, QString>> tags;
 };
 
+// Prices every time-billed item at now from what is stored, writing nothing: the items whose
+// amount, quantity, price or rule differ from their row. A few reads, whatever the number of
+// items.
+QVector<TimeChargeChange> PriceTimeCharges(Connection& db, const QDateTime& now);
+
+// Writes the repriced items and the totals of their tags in one short transaction of two
+// statements: an item is written only while its rule is still the one read and its tag's
+// bill is still open and not held by another station right now (that one is repriced next
+// time).
+RefreshResult WriteTimeCharges(Connection& db, const QVector<TimeChargeChange>& changes);
+
+// Sets up a connection that does nothing but reprice (the board's own thread): on SQLite its
+// commits are not flushed to the disk one by one but with the next flush of any station's
+// commit or checkpoint, so the short transactions of WriteTimeCharges cost no more than one
+// long one. What a power cut loses of it is priced again at the next tick.
+void UseForRepricing(Connection& db);
+
+// After a repricing, on SQLite: copies what every station committed from the log into the
+// database file, without waiting for any station and without holding the write lock (the
+// stations' own commits never checkpoint).
+void CheckpointAfterRepricing(Connection& db);
+
 // Reprices every time-billed item of the open bills at now and the totals of the tags whose
-// items changed, in one transaction. Items whose amount and quantity are unchanged are not
-// written.
+// items changed: PriceTimeCharges, then WriteTimeCharges. Items whose amount and quantity are
+// unchanged are not written.
 RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& now);
 
 }  // namespace lanxi

@@ -21,7 +21,9 @@
 namespace lanxi {
 
 TtxckForm::TtxckForm(TkavoDMForm& dm, QWidget* anchor, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_dm(dm), m_anchor(anchor),
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+      m_dm(dm),
+      m_anchor(anchor),
       m_home(parent) {
     setObjectName(QStringLiteral("txckForm"));
     setWindowTitle(QStringLiteral("提醒窗口"));
@@ -66,7 +68,8 @@ QPoint TtxckForm::restingPlace() const {
     const QRect m = modal->frameGeometry();
     const QScreen* screen = modal->screen();
     const QRect desk = screen ? screen->availableGeometry() : area.united(m);
-    const int y = std::clamp(m.bottom() - frame.height(), desk.top(), desk.bottom() - frame.height());
+    const int y =
+        std::clamp(m.bottom() - frame.height(), desk.top(), desk.bottom() - frame.height());
     const int x = std::clamp(m.right() - frame.width(), desk.left(), desk.right() - frame.width());
     for (const QPoint& p : {QPoint(m.right() + 4, y), QPoint(m.left() - frame.width() - 4, y),
                             QPoint(x, m.bottom() + 4), QPoint(x, m.top() - frame.height() - 4)})

@@ -4,8 +4,10 @@
 #include "db/FailureText.h"
 #include "db/Schema.h"
 
+#include <sqlite3.h>
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -19,6 +21,21 @@ QString errorText(const QSqlError& e) {
     if (t.isEmpty()) t = e.databaseText().trimmed();
     if (t.isEmpty()) t = e.driverText().trimmed();
     return t;
+}
+
+// Waits for another station's write lock a millisecond at a time, up to the timeout (in
+// ms). SQLite's own timed wait sleeps up to 100 ms at once and so wakes late.
+int busyWait(void* timeoutMs, int retries) {
+    if (retries >= *static_cast<const int*>(timeoutMs)) return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
+void waitInShortSteps(QSqlDatabase& db, int* timeoutMs) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
+    if (sqlite3* h = *static_cast<sqlite3* const*>(handle.constData()))
+        sqlite3_busy_handler(h, busyWait, timeoutMs);
 }
 }  // namespace
 
@@ -67,6 +84,7 @@ void Connection::open() {
         throw DbError(failureText(m_settings, errorText(db.lastError()),
                                   db.lastError().nativeErrorCode()),
                       db.lastError().nativeErrorCode());
+    if (m_settings.engine == Engine::SQLite) waitInShortSteps(db, &m_settings.busyTimeoutMs);
     m_depth = 0;
     try {
         for (const QString& s : m_dialect.sessionSetup()) run(s);
@@ -128,6 +146,7 @@ void Connection::reconnect() {
 }
 
 void Connection::run(const QString& sql) {
+    if (m_observer) m_observer->sent(sql);
     QSqlQuery q(database());
     if (!q.exec(m_dialect.translate(sql))) {
         markFailed();
@@ -144,9 +163,11 @@ void Connection::beginRead() {
         begin();
         return;
     }
+    if (m_observer) m_observer->transactionBegun();
     if (m_settings.engine == Engine::SQLite) {
         run(QStringLiteral("BEGIN"));
     } else {
+        if (m_observer) m_observer->sent(QStringLiteral("BEGIN"));
         QSqlDatabase db = database();
         if (!db.transaction())
             throw DbError(failureText(m_settings, errorText(db.lastError()),
@@ -160,11 +181,13 @@ void Connection::beginRead() {
 void Connection::begin() {
     if (m_depth == 0) {
         recoverIfLost();
+        if (m_observer) m_observer->transactionBegun();
         if (m_settings.engine == Engine::SQLite) {
             // Take the write lock at the start: an action that read first and wrote later
             // could otherwise act on what another station has changed meanwhile.
             run(QStringLiteral("BEGIN IMMEDIATE"));
         } else {
+            if (m_observer) m_observer->sent(QStringLiteral("BEGIN"));
             QSqlDatabase db = database();
             if (!db.transaction())
                 throw DbError(failureText(m_settings, errorText(db.lastError()),
@@ -181,8 +204,11 @@ void Connection::commit() {
     if (m_depth <= 0) return;
     --m_depth;
     if (m_depth == 0) {
+        if (m_observer) m_observer->sent(QStringLiteral("COMMIT"));
         QSqlDatabase db = database();
-        if (!db.commit()) {
+        const bool committed = db.commit();
+        if (m_observer) m_observer->transactionEnded();
+        if (!committed) {
             const QSqlError e = db.lastError();
             db.rollback();
             releaseKept();
@@ -199,7 +225,9 @@ void Connection::rollback() {
     if (m_depth <= 0) return;
     --m_depth;
     if (m_depth == 0) {
+        if (m_observer) m_observer->sent(QStringLiteral("ROLLBACK"));
         if (!database().rollback()) noticeFailure();
+        if (m_observer) m_observer->transactionEnded();
     } else {
         QSqlQuery q(database());
         q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(m_depth));

@@ -22,6 +22,18 @@ struct ConnectionSettings {
     int busyTimeoutMs = 15000;  // a second program on the same SQLite file waits this long
 };
 
+// Sees what a connection sends to its database: the benchmarks count round trips with it,
+// and time transactions. Every call is one round trip on a server.
+class StatementObserver {
+public:
+    virtual ~StatementObserver() = default;
+    // A statement executed (or, on PostgreSQL, prepared); its text as written.
+    virtual void sent(const QString& sql) = 0;
+    // The outermost transaction began (its BEGIN is also sent()) and ended.
+    virtual void transactionBegun() {}
+    virtual void transactionEnded() {}
+};
+
 // The one connection of a program run. Opening it also creates this connection's private
 // working tables. Failures throw DbError with the driver's text.
 class Connection {
@@ -75,6 +87,10 @@ public:
     bool isLost() const { return m_lost; }
     void keepUntilRollback(QSqlQuery&& statement);
 
+    // Null for none (the program runs without one).
+    void setObserver(StatementObserver* observer) { m_observer = observer; }
+    StatementObserver* observer() const { return m_observer; }
+
 private:
     ConnectionSettings m_settings;
     Dialect m_dialect;
@@ -84,6 +100,7 @@ private:
     bool m_lost = false;
     bool answers();
     std::vector<QSqlQuery> m_kept;
+    StatementObserver* m_observer = nullptr;
     void releaseKept();
 };
 

@@ -102,9 +102,32 @@ QString Dialect::lockTable(const QString& table, bool exclusive) const {
              exclusive ? QStringLiteral("SHARE ROW EXCLUSIVE") : QStringLiteral("SHARE"));
 }
 
+QString Dialect::jsonRows(const QString& param, const QString& alias,
+                          const QList<std::pair<QString, Kind>>& columns) const {
+    QStringList parts;
+    if (m_engine == Engine::PostgreSQL) {
+        for (const auto& [name, kind] : columns) {
+            const QString type = kind == Kind::Integer   ? QStringLiteral("BIGINT")
+                                 : kind == Kind::Decimal ? QStringLiteral("DOUBLE PRECISION")
+                                                         : QStringLiteral("TEXT");
+            parts << name + QLatin1Char(' ') + type;
+        }
+        return QStringLiteral("json_to_recordset(CAST(:%1 AS json)) AS %2(%3)")
+            .arg(param, alias, parts.join(QStringLiteral(", ")));
+    }
+    for (const auto& [name, kind] : columns)
+        parts << QStringLiteral("json_extract(value, '$.%1') AS %1").arg(name);
+    return QStringLiteral("(SELECT %1 FROM json_each(:%2)) AS %3")
+        .arg(parts.join(QStringLiteral(", ")), param, alias);
+}
+
 QStringList Dialect::sessionSetup() const {
     if (m_engine == Engine::SQLite)
+        // No checkpoint in the commit of an action: it would keep the station waiting for
+        // the copy into the file and its flush. The board's own thread checkpoints after
+        // every repricing instead, and the last connection to close checkpoints the rest.
         return {QStringLiteral("PRAGMA journal_mode=WAL"),
+                QStringLiteral("PRAGMA wal_autocheckpoint=0"),
                 QStringLiteral("PRAGMA synchronous=FULL"),
                 QStringLiteral("PRAGMA case_sensitive_like=ON")};
     return {QStringLiteral("SET client_min_messages TO warning")};

@@ -2,7 +2,9 @@
 
 #include "db/Kind.h"
 
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace lanxi {
 
@@ -51,6 +53,13 @@ public:
     // The condition "column holds the text bound to :param", literally and case-sensitively
     // (no LIKE wildcards): instr() on SQLite, strpos() on PostgreSQL.
     QString containsText(const QString& column, const QString& param) const;
+
+    // A whole set of rows sent as one JSON array of objects bound to :param, for the FROM
+    // clause of a statement: the table `alias` with the named columns (Integer, Decimal or
+    // Text; a key missing from an object reads as NULL). json_each() on SQLite,
+    // json_to_recordset() on PostgreSQL.
+    QString jsonRows(const QString& param, const QString& alias,
+                     const QList<std::pair<QString, Kind>>& columns) const;
 
     // Statements run once after every connect.
     QStringList sessionSetup() const;

@@ -32,7 +32,8 @@ Query::Query(Connection& connection, const QString& sql) : Query(connection) {
 }
 
 Query::~Query() {
-    if (!m_moved && m_connection.keepsStatements()) m_connection.keepUntilRollback(std::move(m_query));
+    if (!m_moved && m_connection.keepsStatements())
+        m_connection.keepUntilRollback(std::move(m_query));
 }
 
 void Query::fail() {
@@ -46,6 +47,8 @@ void Query::fail() {
 Query& Query::prepare(const QString& sql) {
     m_sql = sql;
     m_query.finish();
+    if (m_connection.observer() && m_connection.engine() == Engine::PostgreSQL)
+        m_connection.observer()->sent(sql);
     if (!m_query.prepare(m_connection.dialect().translate(sql))) fail();
     return *this;
 }
@@ -57,6 +60,7 @@ Query& Query::bind(const QString& name, const QVariant& value) {
 }
 
 int Query::exec() {
+    if (m_connection.observer()) m_connection.observer()->sent(m_sql);
     if (!m_query.exec()) fail();
     return m_query.isSelect() ? -1 : m_query.numRowsAffected();
 }

@@ -4,6 +4,7 @@
 #include "board/BoardPictures.h"
 #include "board/BoardWidget.h"
 #include "board/ChangeFeed.h"
+#include "board/TimeChargeWorker.h"
 #include "frame/main.h"
 #include "board/mrtx.h"
 #include "board/spzt.h"
@@ -114,6 +115,23 @@ TEST_F(BoardWindow, ShowsTheTagsWithTheirCountersAndAnHourOldTag) {
     board->ShowTagDetails();
     EXPECT_EQ(text("Label15"), "￥82.00");  // 40 time charge + 12 drinks + 30 room
     shot(frame.get(), "tags");
+}
+
+// The tick reprices on a thread of its own; the details shown follow once it is written.
+TEST_F(BoardWindow, DetailsFollowTheRepricingOfTheTick) {
+    busyVenue();
+    createShown();
+    auto* tags = find<QListView>("ListView1");
+    tags->setCurrentIndex(tags->model()->index(25, 0));
+    board->ShowTagDetails();
+    ASSERT_EQ(text("Label15"), "￥82.00");
+
+    clock.advanceMinutes(30);
+    QSignalSpy repriced(board->timeCharges(), &TimeChargeWorker::repriced);
+    board->TimerTick();
+    ASSERT_TRUE(repriced.wait(5000));
+    // 60 time charge + 12 drinks + 37.50 room (85 minutes by the hour)
+    EXPECT_EQ(text("Label15"), "￥109.50");
 }
 
 TEST_F(BoardWindow, RoomPageShowsRoomsAndTheirBill) {

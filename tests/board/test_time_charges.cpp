@@ -169,3 +169,147 @@ TEST_F(TimeCharges, LeavesSettledBillsAndBillsAnotherStationHoldsAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Charges that end on half a cent (and a day price that is not whole cents) are stored as
+// the cents rule gives them, to the last bit, item and bill total alike.
+struct HalfCentCase {
+    int minutes;
+    double amount;
+    double quantity;
+};
+
+class TimeChargeCents : public TimeCharges, public ::testing::WithParamInterface<HalfCentCase> {
+protected:
+    void SetUp() override {
+        TimeCharges::SetUp();
+        // 0.25 a half hour in quarter-hour slices of 0.125, and 0.125 from the first minute.
+        exec(
+            "INSERT INTO [钟点计费] ([包厢计费类型], [计费单位(分钟)], [单位价格(元)], "
+            "[计费时间片(分钟)], [进店后多久开始计费(分钟)], [最高消费], "
+            "[不足计费单位的计费方法], [费用1], [开单时间2], [费用2]) VALUES ('一角计费', 30, "
+            "0.25, 15, 0, 0, '按最小计费单位计费', 0.125, 0, 0)");
+    }
+};
+
+TEST_P(TimeChargeCents, HalvesGoToTheEvenCent) {
+    const HalfCentCase& c = GetParam();
+    openTag("KD202612200001", "101", minutesAgo(c.minutes));
+    const qint64 item =
+        addItem("KD202612200001", "101", "包间费", 0.25, minutesAgo(c.minutes), "一角计费");
+    addItem("KD202612200001", "101", "可乐", 6, minutesAgo(1), "预设单价", 0.1, 1);
+    addItem("KD202612200001", "101", "可乐", 6, minutesAgo(1), "预设单价", 0.2, 1);
+
+    EXPECT_EQ(RefreshTimeCharges(db(), clock.now()).itemsChanged, 1);
+
+    EXPECT_EQ(itemValue(item, "消费金额"), c.amount);
+    EXPECT_EQ(itemValue(item, "消费数量"), c.quantity);
+    EXPECT_EQ(itemValue(item, "项目单价"), 0.25);
+    EXPECT_EQ(billTotal("KD202612200001", "101"), Cents(c.amount + 0.3).yuan());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounding, TimeChargeCents,
+    ::testing::Values(HalfCentCase{.minutes = 0, .amount = 0.12, .quantity = 0.5},  // 0.125
+                      HalfCentCase{.minutes = 15, .amount = 0.25, .quantity = 1},
+                      HalfCentCase{.minutes = 30, .amount = 0.38, .quantity = 1.5},  // 0.375
+                      HalfCentCase{.minutes = 60, .amount = 0.62, .quantity = 2.5},  // 0.625
+                      HalfCentCase{.minutes = 90, .amount = 0.88, .quantity = 3.5},  // 0.875
+                      HalfCentCase{.minutes = 105, .amount = 1, .quantity = 4}));
+
+TEST_F(TimeChargeCents, ADayPriceOfPartCentsIsKeptAsItIs) {
+    exec("UPDATE [全天计费] SET [小时转全天]=1");
+    exec("UPDATE [房间类型] SET [全天房价]=2.675 WHERE [项目名称]='小型包间'");
+    openTag("KD202612200001", "101", minutesAgo(70));
+    const qint64 room =
+        addItem("KD202612200001", "101", "T004包间", 30, minutesAgo(70), "一角计费");
+
+    RefreshTimeCharges(db(), clock.now());
+
+    // Half a day: 1.3375 yuan.
+    EXPECT_EQ(itemText(room, "计费方式"), "按全天计费");
+    EXPECT_EQ(itemValue(room, "项目单价"), 2.675);
+    EXPECT_EQ(itemValue(room, "消费金额"), 1.34);
+    EXPECT_EQ(itemValue(room, "消费数量"), 0.5);
+    EXPECT_EQ(billTotal("KD202612200001", "101"), 1.34);
+}
+
+// The repricing reads first and writes afterwards: an item another station stopped, or a
+// bill it settled, in between keeps what that station wrote.
+TEST_F(TimeCharges, WritesOnlyWhatIsStillAsItWasPriced) {
+    openTag("KD202612200001", "V01", minutesAgo(60));
+    const qint64 stopped =
+        addItem("KD202612200001", "V01", "包间费", 0, minutesAgo(60), "半小时计费", 20);
+    openTag("KD202612200002", "V02", minutesAgo(60));
+    const qint64 settled =
+        addItem("KD202612200002", "V02", "包间费", 0, minutesAgo(60), "半小时计费", 20);
+    openTag("KD202612200003", "V03", minutesAgo(60));
+    const qint64 open = addItem("KD202612200003", "V03", "包间费", 0, minutesAgo(60), "半小时计费");
+
+    const QVector<TimeChargeChange> changes = PriceTimeCharges(db(), clock.now());
+    ASSERT_EQ(changes.size(), 3);
+    exec("UPDATE [顾客消费] SET [计费方式]='停止计费' WHERE [编号]=:bh", {{"bh", stopped}});
+    exec("UPDATE [顾客开单] SET [结帐标志]=1, [消费金额]=20 WHERE [帐单号]='KD202612200002'");
+    const RefreshResult r = WriteTimeCharges(db(), changes);
+
+    EXPECT_EQ(r.itemsChanged, 1);
+    EXPECT_EQ(itemValue(stopped, "消费金额"), 20);
+    EXPECT_EQ(itemValue(settled, "消费金额"), 20);
+    EXPECT_EQ(billTotal("KD202612200002", "V02"), 20);
+    EXPECT_EQ(itemValue(open, "消费金额"), 40);
+    EXPECT_EQ(billTotal("KD202612200003", "V03"), 40);
+}
+
+}  // namespace
+
+namespace {
+
+class Counting final : public StatementObserver {
+public:
+    void sent(const QString&) override { ++statements; }
+    void transactionEnded() override { ++transactions; }
+    int statements = 0;
+    int transactions = 0;
+};
+
+// On a server the repricing is the same few statements however many tags it reprices; on
+// SQLite, whose one writer at a time is every station's, it is written in short
+// transactions of 32 items or more, a tag's items together, so no action waits for all of it.
+TEST_F(TimeCharges, StatementsDoNotGrowWithTheItemsAndSQLiteWritesInShortTransactions) {
+    const auto open = [&](int from, int to) {
+        for (int i = from; i <= to; ++i) {
+            const QString bill = QString("KD20261220%1").arg(i, 4, 10, QChar('0'));
+            const QString tag = QString("Z%1").arg(i, 3, 10, QChar('0'));
+            openTag(bill, tag, minutesAgo(60));
+            addItem(bill, tag, "包间费", 0, minutesAgo(60), "半小时计费");
+            addItem(bill, tag, "T001包间", 30, minutesAgo(60), "按小时计费");
+        }
+    };
+    const auto refresh = [&](int expectedTags) {
+        Counting seen;
+        db().setObserver(&seen);
+        const RefreshResult r = RefreshTimeCharges(db(), clock.now());
+        db().setObserver(nullptr);
+        EXPECT_EQ(r.billsChanged, expectedTags);
+        EXPECT_EQ(r.itemsChanged, 2 * expectedTags);
+        return seen;
+    };
+    open(1, 20);
+    const Counting few = refresh(20);
+    clock.advanceMinutes(30);
+    open(21, 200);
+    const Counting many = refresh(200);
+
+    if (db().engine() == Engine::PostgreSQL) {
+        EXPECT_EQ(many.statements, few.statements);
+        EXPECT_EQ(many.transactions, 1);
+    } else {
+        EXPECT_EQ(few.transactions, 2);    // 16 tags of 2 items, then 4
+        EXPECT_EQ(many.transactions, 13);  // 400 items by 32
+    }
+    EXPECT_DOUBLE_EQ(billTotal("KD202612200200", "Z200"), 70);   // 40 + 30
+    EXPECT_DOUBLE_EQ(billTotal("KD202612200001", "Z001"), 105);  // 60 + 45 by the hour
+}
+
+}  // namespace

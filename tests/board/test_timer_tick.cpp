@@ -1,6 +1,10 @@
 #include "BoardFixture.h"
 #include "board/Reminders.h"
+#include "board/TimeChargeWorker.h"
 #include "technicians/Rotation.h"
+
+#include <QSignalSpy>
+#include <QThread>
 
 using namespace lanxi;
 using namespace lanxi::test;
@@ -236,6 +240,37 @@ TEST_F(Tick, ReleaseLeavesATagAnotherReservationStillHolds) {
     clock.set(clock.now().addSecs(3 * 3600));
     EXPECT_EQ(TimerTick(*ctx, *model, window).reservationsReleased, 1);
     EXPECT_EQ(stateOf("110"), "可供");
+}
+
+// The repricing on its own thread and connection: written there, reported here; a request
+// while one runs is dropped; a failure arrives as the driver's text.
+TEST_F(Tick, TheRepricingRunsOnItsOwnThreadAndReportsBack) {
+    openTag("KD202612200001", "V01", minutesAgo(60));
+    const qint64 item = addItem("KD202612200001", "V01", "包间费", 0, minutesAgo(60), "半小时计费");
+    TimeChargeWorker worker(db().settings());
+    QSignalSpy repriced(&worker, &TimeChargeWorker::repriced);
+    QSignalSpy failed(&worker, &TimeChargeWorker::failed);
+
+    ASSERT_TRUE(worker.request(clock.now()));
+    EXPECT_FALSE(worker.request(clock.now()));
+    ASSERT_TRUE(repriced.wait(5000));
+    const auto r = repriced.at(0).at(0).value<RefreshResult>();
+    EXPECT_EQ(r.itemsChanged, 1);
+    EXPECT_EQ(r.tags, (QVector<QPair<QString, QString>>{{"KD202612200001", "V01"}}));
+    EXPECT_EQ(itemValue(item, "消费金额"), 40);
+    EXPECT_EQ(billTotal("KD202612200001", "V01"), 40);
+    EXPECT_FALSE(worker.busy());
+    EXPECT_EQ(failed.size(), 0);
+
+    ConnectionSettings gone = db().settings();
+    gone.sqlitePath += ".missing";
+    gone.database += "_missing";
+    TimeChargeWorker broken(gone);
+    QSignalSpy brokenFailed(&broken, &TimeChargeWorker::failed);
+    ASSERT_TRUE(broken.request(clock.now()));
+    ASSERT_TRUE(brokenFailed.wait(15000));
+    EXPECT_FALSE(brokenFailed.at(0).at(0).toString().isEmpty());
+    EXPECT_FALSE(broken.busy());
 }
 
 class Birthdays : public BoardTest {

@@ -379,9 +379,13 @@ TEST_F(FrontDeskWalk, ARoomIsClosedAndTwoTagsOfOneBillAreSettledApart) {
 
         // An hour later the board's timer has priced the room.
         clock.advanceMinutes(60);
+        // The repricing is written on the board's own thread: wait for it.
         main->findChild<BoardWidget*>("BoardWidget")->TimerTick();
-        EXPECT_DOUBLE_EQ(money(u("SELECT [消费金额] FROM [顾客消费] WHERE [消费项目]='T001包间'")),
-                         30);
+        const auto roomCharge = [&] {
+            return money(u("SELECT [消费金额] FROM [顾客消费] WHERE [消费项目]='T001包间'"));
+        };
+        EXPECT_TRUE(waitFor([&] { return roomCharge() == 30; }));
+        EXPECT_DOUBLE_EQ(roomCharge(), 30);
 
         // The guest leaves the room before paying.
         EXPECT_TRUE(selectOnBoard(rooms, u("T001")));

@@ -403,18 +403,35 @@ struct Figures {
             if (outcome != u("ok")) ++outcomes[kind + u(" ") + outcome];
         }
     }
-    void print(QTextStream& out) const {
+    static qint64 at(const QVector<qint64>& sorted, double p) {
+        return sorted.isEmpty() ? 0 : sorted[qsizetype(p * double(sorted.size() - 1))];
+    }
+    QVector<qint64> sorted(const QString& kind) const {
+        QVector<qint64> m = micros.value(kind);
+        std::sort(m.begin(), m.end());
+        return m;
+    }
+    // Per action: p50, p95, p99 and max, and p99 and max as multiples of the same action's
+    // p50 with one station alone (when given).
+    void print(QTextStream& out, const Figures* alone = nullptr) const {
         out << "actions " << actions << ", refused " << refusals << ", driver errors " << errors
             << "\n";
         for (auto it = micros.cbegin(); it != micros.cend(); ++it) {
-            QVector<qint64> m = it.value();
-            std::sort(m.begin(), m.end());
-            auto at = [&](double p) { return m.isEmpty() ? 0 : m[qsizetype(p * (m.size() - 1))]; };
-            out << QStringLiteral("  %1: %2 completed, p50 %3 ms, p95 %4 ms\n")
+            const QVector<qint64> m = sorted(it.key());
+            out << QStringLiteral("  %1: %2 completed, p50 %3 ms, p95 %4 ms, p99 %5 ms, max %6 ms")
                        .arg(it.key(), -8)
                        .arg(m.size())
-                       .arg(at(0.5) / 1000.0, 0, 'f', 1)
-                       .arg(at(0.95) / 1000.0, 0, 'f', 1);
+                       .arg(at(m, 0.5) / 1000.0, 0, 'f', 1)
+                       .arg(at(m, 0.95) / 1000.0, 0, 'f', 1)
+                       .arg(at(m, 0.99) / 1000.0, 0, 'f', 1)
+                       .arg(m.isEmpty() ? 0.0 : m.last() / 1000.0, 0, 'f', 1);
+            const double base = alone ? at(alone->sorted(it.key()), 0.5) : 0;
+            if (base > 0 && !m.isEmpty())
+                out << QStringLiteral("; alone p50 %1 ms: p99 %2x, max %3x")
+                           .arg(base / 1000.0, 0, 'f', 1)
+                           .arg(double(at(m, 0.99)) / base, 0, 'f', 1)
+                           .arg(double(m.last()) / base, 0, 'f', 1);
+            out << "\n";
         }
         QVector<std::pair<int, QString>> byCount;
         for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it)
@@ -455,6 +472,23 @@ int runCoordinator(int stations, int actions, int kills, quint32 seed) {
         return a + connectionArguments(settings);
     };
 
+    // What the board's thread of every station does on SQLite: copy the log into the file
+    // now and then, away from the stations' commits.
+    const auto waitFor = [&](QProcess& p) {
+        while (!p.waitForFinished(1000))
+            if (settings.engine == Engine::SQLite) db.run(u("PRAGMA wal_checkpoint(PASSIVE)"));
+    };
+
+    // The same actions by one station alone first: the reference for the worst cases.
+    Figures alone;
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(self, stationArgs(500, actions, false));
+        waitFor(p);
+        alone.read(p.readAllStandardOutput());
+    }
+
     Figures figures;
     QStringList violations;
     QElapsedTimer wall;
@@ -468,7 +502,7 @@ int runCoordinator(int stations, int actions, int kills, quint32 seed) {
             running.push_back(std::move(p));
         }
         for (auto& p : running) {
-            p->waitForFinished(-1);
+            waitFor(*p);
             figures.read(p->readAllStandardOutput());
             if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
                 violations << u("station ended abnormally");
@@ -497,7 +531,10 @@ int runCoordinator(int stations, int actions, int kills, quint32 seed) {
     }
     if (kills > 0) out << "killed a checkout station " << killed << " times\n";
 
-    figures.print(out);
+    out << "one station alone:\n";
+    alone.print(out);
+    out << stations << " stations:\n";
+    figures.print(out, &alone);
     const bool planted = plantedFaultsAreFound(settings, start, dir);
     if (!planted) violations << u("a planted fault went unnoticed");
     out << "planted faults " << (planted ? "found" : "NOT FOUND") << "\n";

@@ -1,0 +1,73 @@
+#include "board/TimeChargeWorker.h"
+
+#include "db/DbError.h"
+
+namespace lanxi {
+
+// The side that runs in the worker thread; its connection is opened, used and closed there.
+class TimeChargeWorker::Job : public QObject {
+public:
+    explicit Job(ConnectionSettings settings) : m_settings(std::move(settings)) {}
+
+    // In the worker thread.
+    void run(const QDateTime& now, TimeChargeWorker* owner) {
+        try {
+            if (!m_db) m_db = std::make_unique<Connection>(m_settings);
+            if (!m_db->isOpen()) {
+                m_db->open();
+                UseForRepricing(*m_db);
+            }
+            const RefreshResult r = RefreshTimeCharges(*m_db, now);
+            CheckpointAfterRepricing(*m_db);
+            QMetaObject::invokeMethod(
+                owner, [owner, r] { owner->finish(r, {}); }, Qt::QueuedConnection);
+        } catch (const DbError& e) {
+            const QString message = e.message();
+            // A connection that failed is opened afresh next time.
+            m_db.reset();
+            QMetaObject::invokeMethod(
+                owner, [owner, message] { owner->finish({}, message); }, Qt::QueuedConnection);
+        }
+    }
+    void close() { m_db.reset(); }
+
+private:
+    ConnectionSettings m_settings;
+    std::unique_ptr<Connection> m_db;
+};
+
+TimeChargeWorker::TimeChargeWorker(ConnectionSettings settings, QObject* parent)
+    : QObject(parent), m_job(new Job(std::move(settings))) {
+    qRegisterMetaType<lanxi::RefreshResult>();
+    m_thread.setObjectName(QStringLiteral("TimeCharges"));
+    m_job->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_job, &QObject::deleteLater);
+    m_thread.start();
+}
+
+TimeChargeWorker::~TimeChargeWorker() {
+    Job* job = m_job;
+    QMetaObject::invokeMethod(
+        job, [job] { job->close(); }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+bool TimeChargeWorker::request(const QDateTime& now) {
+    if (m_busy) return false;
+    m_busy = true;
+    Job* job = m_job;
+    QMetaObject::invokeMethod(
+        job, [job, now, this] { job->run(now, this); }, Qt::QueuedConnection);
+    return true;
+}
+
+void TimeChargeWorker::finish(const RefreshResult& result, const QString& message) {
+    m_busy = false;
+    if (message.isEmpty())
+        emit repriced(result);
+    else
+        emit failed(message);
+}
+
+}  // namespace lanxi
