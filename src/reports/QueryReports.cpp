@@ -97,16 +97,20 @@ ReportForm yyybbreportForm(Dataset& days, const QString& from, const QString& to
     return f;
 }
 
-ReportForm spxfhzreportForm(Dataset& summary, const QString& from, const QString& to) {
+ReportForm spxfhzreportForm(Dataset& summary, const QString& from, const QString& to,
+                            const VoidedGoods& voided) {
     ReportForm f = ReportForm::a4(QStringLiteral("spxfhzreportForm"),
                                   QStringLiteral("商品消费汇总表"), summary);
     f.headingLines = {rangeLine(from, to)};
     f.columns = {text("消费项目", "消费项目"), number("销售数量", "销售数量").summed(),
                  money("销售单价", "销售单价"), money("销售金额", "销售金额").summed()};
+    for (const QString& n : voided.notes(QStringLiteral("销售数量"), QStringLiteral("销售金额")))
+        f.footerLines << ReportLine(n);
     return f;
 }
 
-ReportForm spxfmxreportForm(Dataset& lines, const QString& from, const QString& to) {
+ReportForm spxfmxreportForm(Dataset& lines, const QString& from, const QString& to,
+                            const VoidedGoods& voided) {
     ReportForm f =
         ReportForm::a4(QStringLiteral("spxfmxreportForm"), QStringLiteral("商品消费明细表"), lines);
     f.headingLines = {rangeLine(from, to)};
@@ -117,6 +121,8 @@ ReportForm spxfmxreportForm(Dataset& lines, const QString& from, const QString& 
                  money("应收金额", "应收金额").summed(),
                  when("消费时间", "入帐时间"),
                  text("记帐人", "记帐人")};
+    for (const QString& n : voided.notes(QStringLiteral("消费数量"), QStringLiteral("应收金额")))
+        f.footerLines << ReportLine(n);
     return f;
 }
 
