@@ -315,6 +315,7 @@ void TsyjzForm::endingClicked(QCheckBox* box, Ending ending) {
 }
 
 void TsyjzForm::BitBtn1Click() {
+    if (!amountsReadable(m_ctx.prompter, {CurrencyEdit1, CurrencyEdit2})) return;
     readBack();
     switch (SettleCheckout(m_ctx, m_state, m_openRecharge)) {
         case SettleOutcome::FocusMember:

@@ -44,6 +44,10 @@ std::optional<double> parseMoney(const QString& text) {
     return v;
 }
 
+QString notANumberMessage(const QString& text) {
+    return QStringLiteral("“%1”不是有效的数值！").arg(text.trimmed());
+}
+
 double moneyOrZero(const QString& text) {
     return parseMoney(text).value_or(0.0);
 }

@@ -54,6 +54,9 @@ QString formatMoney(double yuan);
 // a number.
 std::optional<double> parseMoney(const QString& text);
 
+// The refusal of a number field's text that is not a number: "“1.2.3”不是有效的数值！".
+QString notANumberMessage(const QString& text);
+
 // Reads an amount from text, treating anything that is not a number as 0.
 double moneyOrZero(const QString& text);
 

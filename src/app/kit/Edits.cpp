@@ -1,6 +1,7 @@
 #include "app/kit/Edits.h"
 
 #include "app/Clock.h"
+#include "app/Prompter.h"
 #include "db/Formats.h"
 #include "db/Money.h"
 
@@ -9,9 +10,25 @@
 
 namespace lanxi {
 
+void acceptNumberTyping(QLineEdit* edit, int maxLength) {
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[-+0-9.\\s]*")), edit));
+    edit->setMaxLength(maxLength);
+}
+
+bool amountsReadable(Prompter& prompter, std::initializer_list<CurrencyEdit*> edits) {
+    for (CurrencyEdit* e : edits) {
+        if (e->readable()) continue;
+        prompter.error(notANumberMessage(e->text()));
+        e->setFocus();
+        e->selectAll();
+        return false;
+    }
+    return true;
+}
+
 CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent) {
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^\\s*-?\\d{0,9}(\\.\\d{0,2})?\\s*$")), this));
+    acceptNumberTyping(this, 13);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValue(0.0);
 }
@@ -28,8 +45,12 @@ void CurrencyEdit::setValue(double yuan) {
     setText(formatMoney(yuan));
 }
 
+bool CurrencyEdit::readable() const {
+    return text().trimmed().isEmpty() || hasValue();
+}
+
 void CurrencyEdit::focusOutEvent(QFocusEvent* event) {
-    setValue(value());
+    if (readable()) setValue(value());
     QLineEdit::focusOutEvent(event);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,9 +11,16 @@ class QTimer;
 
 namespace lanxi {
 class Clock;
+class Prompter;
 
-// An amount field: shows and reads "0.00". Typing is limited to a signed decimal number;
-// leaving the field writes the value back in the "0.00" form (empty or unreadable = 0.00).
+// A number field: typing is limited to the characters of a number (digits, ".", a sign,
+// blanks) and to `maxLength` of them, but never rearranged: "1.2.3" stays as typed, so that
+// the saving refuses it ("“1.2.3”不是有效的数值！") instead of storing another number.
+void acceptNumberTyping(QLineEdit* edit, int maxLength = 16);
+
+// An amount field: shows and reads "0.00", typed as any number field. Leaving the field
+// writes a readable value back in the "0.00" form (an empty field as 0.00); unreadable text
+// stays for the saving to refuse.
 class CurrencyEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -20,10 +29,16 @@ public:
     void setValue(double yuan);
     // Whether the text is a readable amount (an empty field is not).
     bool hasValue() const;
+    // Whether the text is readable or empty (what a saving accepts).
+    bool readable() const;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
+
+// Before a saving: the first of the fields whose text is not a number is refused with
+// "“…”不是有效的数值！" (and focused); true when every one is readable.
+bool amountsReadable(Prompter& prompter, std::initializer_list<CurrencyEdit*> edits);
 
 // A date field "yyyy-MM-dd" with a calendar drop-down.
 // Typing into it replaces the part (year, month or day) under the cursor.
