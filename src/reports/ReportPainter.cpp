@@ -1,5 +1,7 @@
 #include "reports/ReportPainter.h"
 
+#include <QFile>
+
 #include "db/Money.h"
 
 #include <QPageSize>
@@ -106,7 +108,7 @@ void paintPage(QPainter& painter, const PreparedReport& report, int index, const
     painter.restore();
 }
 
-bool writePdf(const PreparedReport& report, const QString& path) {
+bool writePdf(const PreparedReport& report, const QString& path, const PageProgress& progress) {
     QPdfWriter writer(path);
     writer.setResolution(300);
     writer.setTitle(report.caption);
@@ -118,11 +120,17 @@ bool writePdf(const PreparedReport& report, const QString& path) {
     for (int i = 0; i < report.pageCount(); ++i) {
         if (i > 0) writer.newPage();
         paintPage(painter, report, i, target);
+        if (progress && !progress(i + 1, report.pageCount())) {
+            painter.end();
+            QFile::remove(path);
+            return true;
+        }
     }
     return painter.end();
 }
 
-bool printPages(const PreparedReport& report, QPrinter& printer, int from, int to) {
+bool printPages(const PreparedReport& report, QPrinter& printer, int from, int to,
+                const PageProgress& progress) {
     from = std::clamp(from, 1, std::max(1, report.pageCount()));
     to = std::clamp(to, from, std::max(1, report.pageCount()));
     printer.setFullPage(true);
@@ -131,11 +139,18 @@ bool printPages(const PreparedReport& report, QPrinter& printer, int from, int t
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     bool first = true;
+    const int total = copies * (to - from + 1);
+    int done = 0;
     for (int c = 0; c < copies; ++c) {
         for (int p = from; p <= to; ++p) {
             if (!first) printer.newPage();
             first = false;
             paintPage(painter, report, p - 1, printer.paperRect(QPrinter::DevicePixel));
+            if (progress && !progress(++done, total)) {
+                printer.abort();
+                painter.end();
+                return true;
+            }
         }
     }
     return painter.end();

@@ -39,10 +39,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace lanxi;
@@ -690,6 +692,10 @@ TEST_F(Queries, ALongListPreviewsItsFirstPagesAtOnce) {
         EXPECT_EQ(detailLines(p->report()), queryPageRows);
         EXPECT_FALSE(p->report().toText().contains("page-number"));
         EXPECT_EQ(dm().ADODS_jzd.recordCount(), queryPageRows);
+        // The count is not given while it still grows.
+        QLabel* count = p->findChild<QLabel*>("Label1");
+        ASSERT_TRUE(count);
+        EXPECT_EQ(count->text(), "第 1 页 / 共 … 页 (排版中)");
         if (const QString shots = test::shotsFolder(); !shots.isEmpty() && lastPageButton)
             test::grabToPng(p, shots + "/preview-long-list-first-pages.png");
         if (lastPageButton) {
@@ -708,9 +714,56 @@ TEST_F(Queries, ALongListPreviewsItsFirstPagesAtOnce) {
         if (lastPageButton) {
             EXPECT_EQ(p->state().page(), r.pageCount());
         }
+        EXPECT_EQ(count->text(), QString("第 %1 页 / 共 %2 页")
+                                     .arg(p->state().page())
+                                     .arg(r.pageCount()));
         EXPECT_EQ(dm().ADODS_jzd.recordCount(), queryPageRows);
         delete p;
     }
+}
+
+// Waiting for the rest of a long list (the last page, a print, a PDF) shows its progress and
+// stops at "取消": the preview stays where it was, nothing is written.
+TEST_F(Queries, WaitingForALongListCanBeCancelled) {
+    addManyBills(1500);
+    TsymxcxLogic logic(ctx());
+    ASSERT_TRUE(logic.query(QueryPeriod::ofDays(nov1, nov30), allCashiers, allPaymentWays));
+    ScriptedFilePicker files;
+    QTemporaryDir dir;
+    QPointer<TVornPreview> p =
+        showPreview(skmxreportForm(dm().ADODS_jzd, "a", "b", logic.totals()), nullptr, &files);
+    ASSERT_TRUE(p);
+    QStringList seen;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        if (auto* d = p->findChild<QProgressDialog*>(); d && !d->wasCanceled()) {
+            seen << d->labelText();
+            d->cancel();
+        }
+    });
+    cancel.start(0);
+    const int before = p->report().pageCount();
+    test::click(p->findChild<QToolButton*>("ToolButton8"));
+    EXPECT_FALSE(p->report().finished());
+    EXPECT_EQ(p->state().page(), 1);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith("正在排版")) << seen[0].toStdString();
+    EXPECT_GE(p->report().pageCount(), before);
+
+    files.answer(dir.filePath("收款"));
+    test::click(p->findChild<QToolButton*>("ToolButton12"));  // stops at the layout again
+    EXPECT_FALSE(QFile::exists(dir.filePath("收款.pdf")));
+    cancel.stop();
+    for (int i = 0; i < 10000 && !p->report().finished(); ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(p->report().finished());
+    seen.clear();
+    cancel.start(0);
+    files.answer(dir.filePath("收款"));
+    test::click(p->findChild<QToolButton*>("ToolButton12"));  // the pages, stopped while saved
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith("正在保存第 1 页，共 ")) << seen[0].toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("收款.pdf")));
+    delete p;
 }
 
 // A list and its totals read in one read transaction see one snapshot: a checkout committed
