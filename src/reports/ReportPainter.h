@@ -22,6 +22,11 @@ void paintPage(QPainter& painter, const PreparedReport& report, int index, const
 // the output: a PDF stopped so is removed, a print job stopped so is aborted.
 using PageProgress = std::function<bool(int done, int total)>;
 
+// Every how many bars a chart labels one so that labels of the given width (any unit, the
+// same as the bars' slot) never run together: 1, 2, 5, 7, 10, 14, then whole months (30) and
+// their multiples.
+int chartLabelStep(double slotWidth, double labelWidth);
+
 // Writes every page to a PDF file; false when the file cannot be written (a stopped file is
 // not a failure).
 bool writePdf(const PreparedReport& report, const QString& path, const PageProgress& progress = {});

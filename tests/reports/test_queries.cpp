@@ -13,6 +13,7 @@
 #include "db/Money.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "reports/MonthChart.h"
 #include "reports/PreparedReport.h"
 #include "reports/QueryReports.h"
 #include "reports/ReportPainter.h"
@@ -36,6 +37,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
@@ -764,6 +766,35 @@ TEST_F(Queries, WaitingForALongListCanBeCancelled) {
     EXPECT_TRUE(seen[0].startsWith("正在保存第 1 页，共 ")) << seen[0].toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("收款.pdf")));
     delete p;
+}
+
+// The month chart's labels fit: the highest amount whole on the left, the day labels never
+// running together (a year's 365 days get one label every few days, dated "M/d").
+TEST(MonthChartLabels, FitTheirRoom) {
+    struct Case {
+        QDate first;
+        int days;
+        int width;
+        bool everyDay;
+    };
+    for (const Case& c : {Case{.first = QDate(2026, 11, 1), .days = 30, .width = 1000, .everyDay = true},
+                          Case{.first = QDate(2025, 12, 1), .days = 365, .width = 1000, .everyDay = false},
+                          Case{.first = QDate(2026, 11, 1), .days = 30, .width = 300, .everyDay = false}}) {
+        MonthChart chart;
+        chart.resize(c.width, 200);
+        QVector<DayBar> bars;
+        for (int d = 0; d < c.days; ++d) bars.push_back({c.first.addDays(d), d == 3 ? 79383.1 : 10.0});
+        chart.setBars(bars);
+        const MonthChart::Layout l = chart.layout();
+        const QFontMetricsF fm(chart.font());
+        EXPECT_EQ(l.topLabel, "79383.10");
+        EXPECT_LE(fm.horizontalAdvance(l.topLabel), l.area.left() - 4);
+        double widest = 0;
+        for (const QString& label : l.labels) widest = std::max(widest, fm.horizontalAdvance(label));
+        EXPECT_GE(l.labelStep * l.slot, widest * 1.2) << c.days << " " << c.width;
+        EXPECT_EQ(l.labelStep == 1, c.everyDay) << l.labelStep;
+        EXPECT_EQ(l.labels.value(c.days - 1), c.days > 31 ? "11/30" : "30");
+    }
 }
 
 // A list and its totals read in one read transaction see one snapshot: a checkout committed
