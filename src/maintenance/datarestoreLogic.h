@@ -38,6 +38,11 @@ bool Restore(Connection& connection, Prompter& prompter, const QString& file,
              const QStringList& otherStations, const ReopenSteps& steps,
              const Signer* by = nullptr);
 
+// The checks of the file a restore names: not empty, not a folder, there.
+bool restorableFile(Prompter& prompter, const QString& file);
+// The newest backup (*.qvb) of a folder, or nothing.
+QString newestBackup(const QString& folder);
+
 // The kept copy of the database a restore replaced.
 QString keptCopyOf(const QString& databaseFile);
 

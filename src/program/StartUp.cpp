@@ -339,6 +339,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
             },
             [boards] { boards->timer()->start(); }};
         restoreForm->reopen = reopen;
+        restoreForm->progress = progress;
         sjysForm->reopen = reopen;
         restoreForm->otherStations = [&, station] {
             return maintenance::otherStations(*connection, station, deskClock.now());
