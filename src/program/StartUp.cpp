@@ -337,7 +337,11 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
                 boards->timer()->stop();
                 kavoDMForm.closeAll();
             },
-            [boards] { boards->timer()->start(); }};
+            [&, boards] {
+                // The items grid shows its titles (and the bill it showed) again at once.
+                kavoDMForm.ADOQ_xfxm.open();
+                boards->timer()->start();
+            }};
         restoreForm->reopen = reopen;
         restoreForm->progress = progress;
         sjysForm->reopen = reopen;
