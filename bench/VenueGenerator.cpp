@@ -361,8 +361,9 @@ void generateVenue(Connection& c, int days, const QDate& until, int billsPerDay)
                     credit = roundCents(std::floor(due / 2));
                     cash = roundCents(due - credit);
                 } else if (way < 32) {
-                    signer = operators[0];  // part of it signed off by the manager
+                    // Part of it signed off by the manager (nothing when it is whole tens).
                     signedOff = roundCents(due - std::floor(due / 10) * 10);
+                    if (signedOff > 0) signer = operators[0];
                     cash = roundCents(due - signedOff);
                 } else {
                     cash = due;
