@@ -1,4 +1,5 @@
 #include "VenueGenerator.h"
+#include "auth/Password.h"
 
 #include "db/Codes.h"
 #include "db/Formats.h"
@@ -219,6 +220,18 @@ void generateVenue(Connection& c, int days, const QDate& until, int billsPerDay)
                         QStringLiteral("139%1").arg(m, 8, 10, QLatin1Char('0')), first,
                         code::memberUsable, true, first, QString(), QString()});
         member.flush();
+        // The two cashiers, as the operator window adds them: a stored password and every
+        // right of the function list.
+        for (const QString& op : operators.mid(1)) {
+            Query add(c, s("INSERT INTO [操作人员] ([操作人员], [操作密码]) VALUES (:n, :p)"));
+            add.bind(s("n"), op).bind(s("p"), StorePassword(s("1")));
+            add.exec();
+            Query rights(c, s("INSERT INTO [工作人员操作权限] ([操作人员], [系统功能类别], "
+                              "[系统功能名称], [操作权限]) SELECT :n, [系统功能类别], "
+                              "[系统功能名称], :yes FROM [操作权限集合表]"));
+            rights.bind(s("n"), op).bind(s("yes"), true);
+            rights.exec();
+        }
         for (int i = 126; i <= 270; ++i)
             place.add({QString::number(i), s("普通手牌"), code::natureTag, code::stateFree,
                        s("一楼东区"), QString(), 0});
@@ -272,7 +285,11 @@ void generateVenue(Connection& c, int days, const QDate& until, int billsPerDay)
             const QString tag = tags.number(tagIndex);
             const QString op = operators[pick(int(operators.size()))];
             const bool isMember = pick(4) == 0;
-            const QString mno = isMember ? memberNo(1 + pick(members)) : code::none;
+            const int memberIndex = isMember ? 1 + pick(members) : 0;
+            const QString mno = isMember ? memberNo(memberIndex) : code::none;
+            // Stored value pays only from a stored-value card (every third member holds a
+            // discount card).
+            const bool storedValue = isMember && memberIndex % 3 != 0;
             double total = 0;
             const auto line = [&](const QString& name, double price, double qty, double amount,
                                   const QDateTime& booked, const QString& tech) {
@@ -316,21 +333,20 @@ void generateVenue(Connection& c, int days, const QDate& until, int billsPerDay)
             double cash = 0, card = 0, voucher = 0, credit = 0, signedOff = 0;
             QDateTime paidAt = out;
             const int ending = pick(1000);
+            // Only a member's bill is hung (the checkout asks for the member first).
             if (ending < 15) {
                 state = code::voided;
             } else if (ending < 25) {
                 state = code::freeOfCharge;
-            } else if (ending < 33) {
+            } else if (ending < 33 && isMember) {
                 state = code::hung;  // still hung
+            } else if (ending < 50 && isMember && out.addDays(21).date() >= until) {
+                state = code::hung;  // hung near the end: not settled yet
             } else {
-                // Hung, and settled some days later (still hung when that day has not come yet).
-                if (ending < 50) paidAt = out.addDays(1 + pick(20));
-                if (paidAt.date() >= until) {
-                    state = code::hung;
-                    paidAt = out;
-                }
+                // Hung, and settled some days later.
+                if (ending < 50 && isMember) paidAt = out.addDays(1 + pick(20));
                 const int way = pick(100);
-                if (isMember && pick(2)) {
+                if (storedValue && pick(2)) {
                     kind = code::payCard;
                     card = due;
                 } else if (way < 15) {
@@ -345,8 +361,9 @@ void generateVenue(Connection& c, int days, const QDate& until, int billsPerDay)
                     credit = roundCents(std::floor(due / 2));
                     cash = roundCents(due - credit);
                 } else if (way < 32) {
-                    signer = operators[0];  // part of it signed off by the manager
+                    // Part of it signed off by the manager (nothing when it is whole tens).
                     signedOff = roundCents(due - std::floor(due / 10) * 10);
+                    if (signedOff > 0) signer = operators[0];
                     cash = roundCents(due - signedOff);
                 } else {
                     cash = due;

@@ -131,6 +131,7 @@ void TlbdjForm::Edit1KeyPress() {
 }
 
 bool TlbdjForm::BitBtn1Click() {
+    if (!amountsReadable(m_ctx.prompter, {CurrencyEdit1})) return false;
     CheckIn in{m_lists->picker().pendingInOrder(), Edit2->text(), CurrencyEdit1->value(),
                Edit3->text()};
     if (!OpenTagBills(m_ctx, in, charges)) return false;

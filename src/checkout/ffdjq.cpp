@@ -120,6 +120,7 @@ VoucherEntry TffdjqForm::entry() const {
 }
 
 bool TffdjqForm::BitBtn1Click() {
+    if (!amountsReadable(m_ctx.prompter, {CurrencyEdit1})) return false;
     const VoucherField field =
         m_changing ? ChangeVoucher(m_ctx, m_id, entry()) : IssueVouchers(m_ctx, entry());
     switch (field) {

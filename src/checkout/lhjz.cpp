@@ -113,6 +113,8 @@ bool TlhjzForm::showFor(CheckoutState& state, const CombinedPayment& payment,
 
 void TlhjzForm::BitBtn3Click() {
     if (!m_state) return;
+    if (!amountsReadable(m_ctx.prompter, {CurrencyEdit2, CurrencyEdit3, CurrencyEdit4, CurrencyEdit5}))
+        return;
     readBack();
     m_written.clear();
     switch (SettleCombined(m_ctx, *m_state, m_payment, m_openRecharge, &m_written)) {

@@ -321,6 +321,7 @@ void TsyjzForm::endingClicked(QCheckBox* box, Ending ending) {
 }
 
 void TsyjzForm::BitBtn1Click() {
+    if (!amountsReadable()) return;
     readBack();
     QString written;
     switch (SettleCheckout(m_ctx, m_state, m_openRecharge, &written)) {

@@ -60,6 +60,10 @@ std::optional<double> readAmountText(const QString& text) {
     return parseMoney(text);
 }
 
+QString notANumberMessage(const QString& text) {
+    return QStringLiteral("“%1”不是有效的数值！").arg(text.trimmed());
+}
+
 double moneyOrZero(const QString& text) {
     return parseMoney(text).value_or(0.0);
 }

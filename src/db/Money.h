@@ -65,6 +65,8 @@ std::optional<double> parseMoney(const QString& text);
 // decimals (" 12.5 ", "-3", ".5"); nothing for anything else (an exponent, a third decimal,
 // letters), so that what is kept is exactly what was typed.
 std::optional<double> readAmountText(const QString& text);
+// The refusal of a number field's text that is not a number: "“1.2.3”不是有效的数值！".
+QString notANumberMessage(const QString& text);
 
 // Reads an amount from text, treating anything that is not a number as 0.
 double moneyOrZero(const QString& text);

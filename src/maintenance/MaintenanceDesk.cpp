@@ -28,7 +28,11 @@ ReopenSteps reopenSteps(Desk& d) {
                 d.boards.setTimer(false);
                 d.ctx.dm.closeAll();
             },
-            [&d] { d.boards.setTimer(true); }};
+            [&d] {
+                // The items grid shows its titles (and the bill it showed) again at once.
+                d.ctx.dm.ADOQ_xfxm.open();
+                d.boards.setTimer(true);
+            }};
 }
 
 struct Windows {
@@ -41,9 +45,10 @@ struct Windows {
                      return f;
                  }),
           restore(d.shelf,
-                  [&d] {
+                  [&d, this] {
                       auto* f = new TrestoreForm(d.ctx, d.files, d.programDir, d.mainWindow);
                       f->reopen = reopenSteps(d);
+                      f->progress = progress.get();
                       f->otherStations = [&d] {
                           return otherStations(d.ctx.db(), thisStation(), d.ctx.clock.now());
                       };

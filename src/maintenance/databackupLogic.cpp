@@ -164,7 +164,7 @@ bool Backup(Connection& connection, Prompter& prompter, const QString& folder,
         return false;
     }
     if (by) logRun(connection, prompter, *by, {.action = actionlog::act::backup, .detail = file});
-    prompter.warning(QStringLiteral("恭喜，您已经备份数据成功！"));
+    prompter.information(QStringLiteral("恭喜，您已经备份数据成功！"));
     return true;
 }
 

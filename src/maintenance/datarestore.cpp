@@ -1,4 +1,7 @@
 #include "maintenance/datarestore.h"
+#include "maintenance/ysgc.h"
+
+#include <optional>
 
 #include "app/Action.h"
 #include "app/kit/DataEntry.h"
@@ -37,13 +40,13 @@ TrestoreForm::TrestoreForm(const Context& ctx, FilePicker& picker, const QString
 }
 
 void TrestoreForm::OpenRestore() {
-    Edit1->setText(defaultBackupFolder(m_programDir));
+    // The newest backup of the backup folder, when there is one.
+    Edit1->setText(newestBackup(defaultBackupFolder(m_programDir)));
     exec();
 }
 
 bool TrestoreForm::RestoreClick() {
-    if (Edit1->text().trimmed().isEmpty()) {
-        m_ctx.prompter.error(QStringLiteral("还原文件名称不能为空！"));
+    if (!restorableFile(m_ctx.prompter, Edit1->text())) {
         Edit1->setFocus();
         return false;
     }
@@ -51,6 +54,10 @@ bool TrestoreForm::RestoreClick() {
     const bool ok = guarded(m_ctx.prompter, false, [&] {
         const QStringList others = otherStations ? otherStations() : QStringList();
         const Signer by = signerOf(m_ctx);
+        std::optional<ProgressShown> shown;
+        if (progress && others.isEmpty())
+            shown.emplace(*progress, QStringLiteral("数据恢复"),
+                          QStringLiteral("正在恢复，请稍候......"));
         return Restore(m_ctx.db(), m_ctx.prompter, Edit1->text(), others, reopen, &by);
     });
     BitBtn1->setEnabled(true);

@@ -15,6 +15,8 @@ class FilePicker;
 
 namespace lanxi::maintenance {
 
+class TysgcForm;
+
 // 数据恢复: replaces the database by a chosen backup.
 class TrestoreForm : public QDialog {
     Q_OBJECT
@@ -27,6 +29,8 @@ public:
     std::function<QStringList()> otherStations;
     // After a successful restore: the operator logs in again.
     std::function<void()> restored;
+    // The panel that says a long step is at work (none: nothing shown).
+    TysgcForm* progress = nullptr;
 
     void OpenRestore();
     bool RestoreClick();

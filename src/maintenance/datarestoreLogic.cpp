@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -234,17 +235,33 @@ QString keptCopyOf(const QString& databaseFile) {
     return beforeRestoreCopyOf(databaseFile);
 }
 
-bool Restore(Connection& c, Prompter& prompter, const QString& file,
-             const QStringList& otherStations, const ReopenSteps& steps, const Signer* by) {
+bool restorableFile(Prompter& prompter, const QString& file) {
     const QString name = file.trimmed();
     if (name.isEmpty()) {
         prompter.error(QStringLiteral("还原文件名称不能为空！"));
+        return false;
+    }
+    if (QFileInfo(name).isDir()) {
+        prompter.error(QStringLiteral("“%1”是文件夹，请选择要还原的备份文件！").arg(name));
         return false;
     }
     if (!QFileInfo(name).isFile()) {
         prompter.error(QStringLiteral("还原文件不存在：%1").arg(name));
         return false;
     }
+    return true;
+}
+
+QString newestBackup(const QString& folder) {
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.qvb")}, QDir::Files, QDir::Time);
+    return files.isEmpty() ? QString() : files.first().absoluteFilePath();
+}
+
+bool Restore(Connection& c, Prompter& prompter, const QString& file,
+             const QStringList& otherStations, const ReopenSteps& steps, const Signer* by) {
+    const QString name = file.trimmed();
+    if (!restorableFile(prompter, name)) return false;
     if (!otherStations.isEmpty()) {
         prompter.error(
             QStringLiteral("其他电脑正在使用数据库（%1），请先退出这些电脑上的程序再恢复！")
@@ -272,7 +289,7 @@ bool Restore(Connection& c, Prompter& prompter, const QString& file,
             return true;
         });
     }
-    if (ok) prompter.warning(QStringLiteral("恭喜，您已经恢复数据成功！"));
+    if (ok) prompter.information(QStringLiteral("恭喜，您已经恢复数据成功！"));
     return ok;
 }
 

@@ -42,6 +42,10 @@ bool Restore(Connection& connection, Prompter& prompter, const QString& file,
 // What a start says of a restore that was stopped before its end (empty when none was): that
 // the database was restored (its row is the log's last) or is as it was before.
 QString interruptedRestoreNotice(Connection& connection);
+// The checks of the file a restore names: not empty, not a folder, there.
+bool restorableFile(Prompter& prompter, const QString& file);
+// The newest backup (*.qvb) of a folder, or nothing.
+QString newestBackup(const QString& folder);
 
 // The kept copy of the database a restore replaced.
 QString keptCopyOf(const QString& databaseFile);

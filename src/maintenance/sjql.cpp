@@ -8,6 +8,7 @@
 #include "maintenance/ysgc.h"
 
 #include <QFormLayout>
+#include <optional>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -54,12 +55,19 @@ bool TsjqlForm::CleanUpClick() {
     BitBtn1->setEnabled(false);
     bool ok;
     {
-        ProgressShown shown(m_progress, QStringLiteral("清理数据"),
-                            QStringLiteral("正在清理，请稍候......"));
+        // The panel only while the clean-up works: a refusal is told without it.
+        std::optional<ProgressShown> shown;
+        const auto busy = [&](bool on) {
+            if (on)
+                shown.emplace(m_progress, QStringLiteral("清理数据"),
+                              QStringLiteral("正在清理，请稍候......"));
+            else
+                shown.reset();
+        };
         const Signer by = signerOf(m_ctx);
         ok = guarded(m_ctx.prompter, false, [&] {
             return CleanUp(m_ctx.db(), m_ctx.prompter, Edit1->text(),
-                           defaultBackupFolder(m_programDir), m_ctx.clock.now(), &by);
+                           defaultBackupFolder(m_programDir), m_ctx.clock.now(), &by, busy);
         });
     }
     BitBtn1->setEnabled(true);

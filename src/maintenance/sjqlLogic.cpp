@@ -20,7 +20,11 @@ const QStringList& cleanUpTables() {
 }
 
 bool CleanUp(Connection& c, Prompter& prompter, const QString& typedWord,
-             const QString& backupFolder, const QDateTime& now, const Signer* by) {
+             const QString& backupFolder, const QDateTime& now, const Signer* by,
+             const std::function<void(bool)>& busy) {
+    const auto setBusy = [&busy](bool on) {
+        if (busy) busy(on);
+    };
     if (typedWord.trimmed() != cleanUpWord) {
         prompter.error(QStringLiteral("请在确认栏中输入“%1”后再开始清理。").arg(cleanUpWord));
         return false;
@@ -38,17 +42,20 @@ bool CleanUp(Connection& c, Prompter& prompter, const QString& typedWord,
         QDir(backupFolder.trimmed().isEmpty() ? QStringLiteral(".") : backupFolder)
             .filePath(QStringLiteral("zy-清理前-%1.qvb")
                           .arg(now.toString(QStringLiteral("yyyyMMddhhmmss"))));
+    setBusy(true);
     try {
         writeBackup(c, backup);
     } catch (const DbError& e) {
+        setBusy(false);
         prompter.error(QStringLiteral("清理前的备份失败，没有清理任何数据：%1").arg(e.message()));
         return false;
     }
+    bool openedMeanwhile = false;
     const bool ok = runAction(c, prompter, [&] {
         // Checked again under the write lock: a bill opened meanwhile stops the clean-up.
         if (count(QStringLiteral("SELECT count(*) FROM [顾客开单] WHERE [结帐标志] = 0")) > 0 ||
             count(QStringLiteral("SELECT count(*) FROM [结帐单] WHERE [结帐状态] = '挂帐'")) > 0) {
-            prompter.error(QStringLiteral("还有宾客未结帐，请先结帐后再清理数据！"));
+            openedMeanwhile = true;
             return false;
         }
         for (const QString& t : cleanUpTables()) c.run(QStringLiteral("DELETE FROM [%1]").arg(t));
@@ -62,7 +69,9 @@ bool CleanUp(Connection& c, Prompter& prompter, const QString& typedWord,
         if (by) logAction(c, *by, {.action = actionlog::act::cleanUp, .detail = backup});
         return true;
     });
-    if (ok) prompter.warning(QStringLiteral("数据清理完毕！"));
+    setBusy(false);
+    if (openedMeanwhile) prompter.error(QStringLiteral("还有宾客未结帐，请先结帐后再清理数据！"));
+    if (ok) prompter.information(QStringLiteral("数据清理完毕！"));
     return ok;
 }
 

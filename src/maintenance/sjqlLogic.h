@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/LogAction.h"
 #include "app/Prompter.h"
 #include "db/Connection.h"
@@ -21,7 +23,10 @@ const QStringList& cleanUpTables();
 // Out-of-service tags and rooms and off-duty technicians stay as they are; the register of
 // bill numbers is kept, and so is the log of sensitive actions, which records the clean-up
 // in its transaction, signed by `by` (none: not recorded).
+// `busy`, when given, is told true once the checks passed (the long part begins) and false
+// before the outcome is told.
 bool CleanUp(Connection& connection, Prompter& prompter, const QString& typedWord,
-             const QString& backupFolder, const QDateTime& now, const Signer* by = nullptr);
+             const QString& backupFolder, const QDateTime& now, const Signer* by = nullptr,
+             const std::function<void(bool)>& busy = {});
 
 }  // namespace lanxi::maintenance

@@ -28,7 +28,7 @@ bool Compact(Connection& c, Prompter& prompter, const ReopenSteps& steps, const 
         return false;
     }
     if (by) logRun(c, prompter, *by, {.action = actionlog::act::compact});
-    prompter.warning(QStringLiteral("恭喜，您已经压缩数据成功！"));
+    prompter.information(QStringLiteral("恭喜，您已经压缩数据成功！"));
     return true;
 }
 

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace lanxi {
@@ -25,11 +24,7 @@ ThydjForm::ThydjForm(const Context& ctx, QWidget* parent)
     Edit2 = named(new QLineEdit, "Edit2");
     Edit3 = named(new QLineEdit, "Edit3");
     Edit4 = named(new QLineEdit, "Edit4");
-    Edit2->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit2));
-    for (QLineEdit* e : {Edit3, Edit4})
-        e->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
+    for (QLineEdit* e : {Edit2, Edit3, Edit4}) acceptNumberTyping(e);
     CheckBox1 = named(new QCheckBox(QStringLiteral("限制每天使用")), "CheckBox1");
     RxSpinEdit1 = named(new SpinEdit, "RxSpinEdit1");
     RxSpinEdit1->setRange(0, 999);
@@ -74,7 +69,10 @@ void ThydjForm::showLevel(const LevelInput& in) {
 
 void ThydjForm::prepareAdd() {
     m_mode = ThydjLogic::Mode::Add;
-    showLevel(LevelInput{});
+    // What an empty box would store, shown: no points to start with, no discount.
+    showLevel(LevelInput{.points = QStringLiteral("0"),
+                         .goodsRatio = QStringLiteral("1"),
+                         .roomRatio = QStringLiteral("1")});
 }
 
 bool ThydjForm::prepareEdit(const QString& name) {

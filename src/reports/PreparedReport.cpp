@@ -662,11 +662,15 @@ double columnTotal(const ReportForm& form, int column) {
     const auto given = form.totals.constFind(col.field);
     if (given != form.totals.cend()) return *given;
     double sum = 0;
+    Cents cents;  // amounts add up in cents
     if (form.list) form.list->fetchAll();
     if (form.list && !col.field.isEmpty())
-        for (int r = 0; r < form.list->recordCount(); ++r)
-            sum += form.list->valueAt(r, col.field).toDouble();
-    return sum;
+        for (int r = 0; r < form.list->recordCount(); ++r) {
+            const double v = form.list->valueAt(r, col.field).toDouble();
+            sum += v;
+            cents += Cents(v);
+        }
+    return col.format == ColumnFormat::Money ? cents.yuan() : sum;
 }
 
 }  // namespace lanxi

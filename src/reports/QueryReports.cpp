@@ -76,7 +76,8 @@ ReportForm ryybbreportForm(Dataset& bills, const QString& from, const QString& t
         rangeLines(QStringLiteral("起始时间："), from, QStringLiteral("终止时间："), to);
     f.columns = {text("帐单号", "帐单号"), text("手牌号", "手牌号"), when("进店时间", "进店时间"),
                  when("离店时间", "收款时间")};
-    f.columns << takingsColumns(false) << text("结帐状态", "结帐状态");
+    // Wide enough for "充值卡充值" whichever rows the widths were measured on.
+    f.columns << takingsColumns(false) << text("结帐状态", "结帐状态").width(20);
     f.totals = takingsTotals(totals);
     f.footerLines = notes(totals);
     return f;
@@ -93,20 +94,28 @@ ReportForm yyybbreportForm(Dataset& days, const QString& from, const QString& to
     f.columns << takingsColumns(true) << money("其中充值", "充值金额").summed();
     f.totals = takingsTotals(totals);
     f.footerLines = notes(totals);
-    for (const DayBar& b : bars) f.chart.push_back({QString::number(b.day.day()), b.received});
+    const bool longRange = !bars.isEmpty() && bars.first().day.daysTo(bars.last().day) > 31;
+    for (const DayBar& b : bars)
+        f.chart.push_back({longRange ? QStringLiteral("%1/%2").arg(b.day.month()).arg(b.day.day())
+                                     : QString::number(b.day.day()),
+                           b.received});
     return f;
 }
 
-ReportForm spxfhzreportForm(Dataset& summary, const QString& from, const QString& to) {
+ReportForm spxfhzreportForm(Dataset& summary, const QString& from, const QString& to,
+                            const VoidedGoods& voided) {
     ReportForm f = ReportForm::a4(QStringLiteral("spxfhzreportForm"),
                                   QStringLiteral("商品消费汇总表"), summary);
     f.headingLines = {rangeLine(from, to)};
     f.columns = {text("消费项目", "消费项目"), number("销售数量", "销售数量").summed(),
                  money("销售单价", "销售单价"), money("销售金额", "销售金额").summed()};
+    for (const QString& n : voided.notes(QStringLiteral("销售数量"), QStringLiteral("销售金额")))
+        f.footerLines << ReportLine(n);
     return f;
 }
 
-ReportForm spxfmxreportForm(Dataset& lines, const QString& from, const QString& to) {
+ReportForm spxfmxreportForm(Dataset& lines, const QString& from, const QString& to,
+                            const VoidedGoods& voided) {
     ReportForm f =
         ReportForm::a4(QStringLiteral("spxfmxreportForm"), QStringLiteral("商品消费明细表"), lines);
     f.headingLines = {rangeLine(from, to)};
@@ -117,6 +126,8 @@ ReportForm spxfmxreportForm(Dataset& lines, const QString& from, const QString& 
                  money("应收金额", "应收金额").summed(),
                  when("消费时间", "入帐时间"),
                  text("记帐人", "记帐人")};
+    for (const QString& n : voided.notes(QStringLiteral("消费数量"), QStringLiteral("应收金额")))
+        f.footerLines << ReportLine(n);
     return f;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/ReportForm.h"
+#include "reports/spxftjLogic.h"
 #include "reports/yybbLogic.h"
 
 namespace lanxi {
@@ -15,8 +16,11 @@ ReportForm ryybbreportForm(Dataset& bills, const QString& from, const QString& t
 ReportForm yyybbreportForm(Dataset& days, const QString& from, const QString& to,
                            const Takings& totals, const QVector<DayBar>& bars = {});
 // "商品消费汇总表" and "商品消费明细表": "统计时间：" from " 至 " to.
-ReportForm spxfhzreportForm(Dataset& summary, const QString& from, const QString& to);
-ReportForm spxfmxreportForm(Dataset& lines, const QString& from, const QString& to);
+// The voided bills' part of the totals in a note under them.
+ReportForm spxfhzreportForm(Dataset& summary, const QString& from, const QString& to,
+                            const VoidedGoods& voided = {});
+ReportForm spxfmxreportForm(Dataset& lines, const QString& from, const QString& to,
+                            const VoidedGoods& voided = {});
 // "商品库存情况表" and "商品进退货情况表", titled with the venue's name.
 ReportForm spkcreportForm(Dataset& stock, const QString& venueName);
 ReportForm spjthreportForm(Dataset& movements, const QString& venueName, const QString& from,

@@ -1,5 +1,7 @@
 #include "reports/ReportPainter.h"
 
+#include <QFile>
+
 #include "db/Money.h"
 
 #include <QPageSize>
@@ -19,9 +21,19 @@ QPageLayout pageLayoutOf(const PageSetup& page) {
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+int chartLabelStep(double slotWidth, double labelWidth) {
+    if (slotWidth <= 0) return 1;
+    const double needed = labelWidth * 1.25;  // a quarter of a label between two
+    for (int step : {1, 2, 5, 7, 10, 14})
+        if (step * slotWidth >= needed) return step;
+    int step = 30;
+    while (step * slotWidth < needed) step += 30;
+    return step;
+}
+
 namespace {
-// The bars of a chart band: heights in proportion to the highest value, the label under each
-// bar (every fifth when they are crowded).
+// The bars of a chart band: heights in proportion to the highest value, a label under every
+// bar or, when they are crowded, under every few so that they never run together.
 template <typename ToPx>
 void paintChart(QPainter& painter, const PreparedBand& band, const ToPx& px, double ptFactor) {
     double top = 0;
@@ -36,6 +48,11 @@ void paintChart(QPainter& painter, const PreparedBand& band, const ToPx& px, dou
     painter.drawText(px(QRectF(band.rectMm.left(), band.rectMm.top(), 40, valueH)),
                      int(Qt::AlignLeft | Qt::AlignVCenter), formatMoney(top));
     const int n = int(band.cells.size());
+    const QFont labelFont = reportFont(6, false);
+    double labelW = 0;
+    for (const PreparedCell& c : band.cells)
+        labelW = std::max(labelW, textWidthMm(labelFont, c.lines.value(0)));
+    const int step = n > 0 ? chartLabelStep(band.cells[0].rectMm.width(), labelW) : 1;
     for (int i = 0; i < n; ++i) {
         const PreparedCell& c = band.cells[i];
         const double v = std::max(0.0, c.lines.value(1).toDouble());
@@ -43,8 +60,9 @@ void paintChart(QPainter& painter, const PreparedBand& band, const ToPx& px, dou
         const double w = c.rectMm.width();
         const QRectF bar(c.rectMm.left() + w * 0.15, area.bottom() - h, w * 0.7, h);
         painter.fillRect(px(bar), QColor(30, 140, 150));
-        if (w >= 5 || i % 5 == 0)
-            painter.drawText(px(QRectF(c.rectMm.left() - 2, area.bottom(), w + 4, labelH)),
+        if (i % step == 0)
+            painter.drawText(px(QRectF(c.rectMm.left() + w / 2 - labelW, area.bottom(),
+                                       2 * labelW, labelH)),
                              int(Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip),
                              c.lines.value(0));
     }
@@ -106,7 +124,7 @@ void paintPage(QPainter& painter, const PreparedReport& report, int index, const
     painter.restore();
 }
 
-bool writePdf(const PreparedReport& report, const QString& path) {
+bool writePdf(const PreparedReport& report, const QString& path, const PageProgress& progress) {
     QPdfWriter writer(path);
     writer.setResolution(300);
     writer.setTitle(report.caption);
@@ -118,11 +136,17 @@ bool writePdf(const PreparedReport& report, const QString& path) {
     for (int i = 0; i < report.pageCount(); ++i) {
         if (i > 0) writer.newPage();
         paintPage(painter, report, i, target);
+        if (progress && !progress(i + 1, report.pageCount())) {
+            painter.end();
+            QFile::remove(path);
+            return true;
+        }
     }
     return painter.end();
 }
 
-bool printPages(const PreparedReport& report, QPrinter& printer, int from, int to) {
+bool printPages(const PreparedReport& report, QPrinter& printer, int from, int to,
+                const PageProgress& progress) {
     from = std::clamp(from, 1, std::max(1, report.pageCount()));
     to = std::clamp(to, from, std::max(1, report.pageCount()));
     printer.setFullPage(true);
@@ -131,11 +155,18 @@ bool printPages(const PreparedReport& report, QPrinter& printer, int from, int t
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     bool first = true;
+    const int total = copies * (to - from + 1);
+    int done = 0;
     for (int c = 0; c < copies; ++c) {
         for (int p = from; p <= to; ++p) {
             if (!first) printer.newPage();
             first = false;
             paintPage(painter, report, p - 1, printer.paperRect(QPrinter::DevicePixel));
+            if (progress && !progress(++done, total)) {
+                printer.abort();
+                painter.end();
+                return true;
+            }
         }
     }
     return painter.end();

@@ -3,6 +3,8 @@
 #include "app/Prompter.h"
 #include "app/kit/FilePicker.h"
 #include "reports/PreparedReport.h"
+#include "reports/XlsxNumbers.h"
+#include "db/Money.h"
 
 #include <xlsxwriter.h>
 #include <QDir>
@@ -67,8 +69,12 @@ bool writeXlsx(const ReportForm& form, const QString& path, QString* error) {
         for (int c = 0; c < form.columns.size(); ++c) {
             const ReportColumn& col = form.columns[c];
             const QVariant v = col.field.isEmpty() ? QVariant() : list->valueAt(r, col.field);
-            if (isNumeric(col.format) && !v.isNull())
-                worksheet_write_number(sheet, row, lxw_col_t(c), v.toDouble(), formats[c]);
+            if (isNumeric(col.format) && !v.isNull()) {
+                // Amounts to the cent, as the page shows them.
+                const double value =
+                    col.format == ColumnFormat::Money ? roundCents(v.toDouble()) : v.toDouble();
+                worksheet_write_number(sheet, row, lxw_col_t(c), value, formats[c]);
+            }
             else
                 put(row, lxw_col_t(c), formatCell(col, v), nullptr);
         }
@@ -95,7 +101,7 @@ bool writeXlsx(const ReportForm& form, const QString& path, QString* error) {
         if (error) *error = QStringLiteral("导出失败：") + QString::fromUtf8(lxw_strerror(result));
         return false;
     }
-    return true;
+    return writeShortestNumbers(path, error);
 }
 
 bool exportToSpreadsheet(const ReportForm& form, QWidget* parent, FilePicker& files,

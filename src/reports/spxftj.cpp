@@ -109,11 +109,13 @@ void TspxftjForm::prepare() {
 }
 
 ReportForm TspxftjForm::summaryReport() const {
-    return spxfhzreportForm(m_ctx.dm.ADODS_spxfhz, m_summary.fromText(), m_summary.toText());
+    return spxfhzreportForm(m_ctx.dm.ADODS_spxfhz, m_summary.fromText(), m_summary.toText(),
+                            m_logic.summaryVoided());
 }
 
 ReportForm TspxftjForm::detailReport() const {
-    return spxfmxreportForm(m_ctx.dm.ADOQ_spxfmx, m_detail.fromText(), m_detail.toText());
+    return spxfmxreportForm(m_ctx.dm.ADOQ_spxfmx, m_detail.fromText(), m_detail.toText(),
+                            m_logic.detailVoided());
 }
 
 void TspxftjForm::done(int result) {

@@ -4,6 +4,9 @@
 #include "db/Codes.h"
 #include "db/Money.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
+
+#include <QLocale>
 
 #include <cmath>
 
@@ -15,16 +18,23 @@ QString literal(const QString& text) {
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-// The settled lines of the period that count as goods sold.
+// The settled lines of the period that count as goods sold: every settled bill's, a voided
+// one's too (its goods left the stock all the same).
 QString countedLines(bool named) {
     QString w = QStringLiteral(
                     " WHERE [入帐时间]>=:begintime AND [入帐时间]<:endtime AND [消费项目]<>%1 AND "
-                    "[消费项目]<>%2 AND NOT EXISTS (SELECT 1 FROM [结帐单] WHERE "
-                    "[结帐单].[帐单号]=[结帐清单].[帐单号] AND [结帐单].[结帐状态]=%3)")
-                    .arg(literal(code::itemMinimum), literal(code::itemMinimumTopUp),
-                         literal(code::voided));
+                    "[消费项目]<>%2")
+                    .arg(literal(code::itemMinimum), literal(code::itemMinimumTopUp));
     if (named) w += QStringLiteral(" AND instr([消费项目], :mc)>0");
     return w;
+}
+
+// Those of the counted lines that belong to voided bills.
+QString ofVoidedBills() {
+    return QStringLiteral(
+               " AND EXISTS (SELECT 1 FROM [结帐单] WHERE [结帐单].[帐单号]=[结帐清单].[帐单号] "
+               "AND [结帐单].[结帐状态]=%1)")
+        .arg(literal(code::voided));
 }
 
 // The item name cut before a suffix, when it holds one.
@@ -67,6 +77,37 @@ QString goodsDetailSql(bool named, const QString& extra) {
            countedLines(named) + extra + QStringLiteral(" ORDER BY [入帐时间], [_seq]");
 }
 
+QString voidedGoodsSql(bool named, const QString& extra) {
+    return QStringLiteral(
+               "SELECT count(DISTINCT [帐单号]) AS [退单笔数], sum(round([消费数量]*100))/100.0 "
+               "AS [消费数量], sum(round([应收金额]*100))/100.0 AS [应收金额] FROM [结帐清单]") +
+           countedLines(named) + ofVoidedBills() + extra;
+}
+
+QStringList VoidedGoods::notes(const QString& quantityField, const QString& amountField) const {
+    if (bills == 0) return {};
+    return {QStringLiteral("其中退单 %1 笔：%2 %3，%4 %5（退单的商品已出库，计入合计）。")
+                .arg(bills)
+                .arg(quantityField, QString::number(quantity, 'g', QLocale::FloatingPointShortest),
+                     amountField, formatMoney(amount))};
+}
+
+namespace {
+VoidedGoods readVoided(Connection& db, const QueryPeriod& period, const QString& name,
+                       const QString& extra, const QVariantMap& params) {
+    Query q(db, voidedGoodsSql(!name.isEmpty(), extra));
+    bindRange([&](const QString& k, const QVariant& v) { q.bind(k, v); }, period, name);
+    for (auto it = params.cbegin(); it != params.cend(); ++it) q.bind(it.key(), it.value());
+    q.exec();
+    VoidedGoods v;
+    if (!q.next()) return v;
+    v.bills = int(q.integer(QStringLiteral("退单笔数")));
+    v.quantity = roundCents(q.decimal(QStringLiteral("消费数量")));
+    v.amount = roundCents(q.decimal(QStringLiteral("应收金额")));
+    return v;
+}
+}  // namespace
+
 TspxftjLogic::TspxftjLogic(const Context& ctx) : m_ctx(ctx) {}
 
 bool TspxftjLogic::summarize(const QueryPeriod& period, const QString& name) {
@@ -92,6 +133,7 @@ bool TspxftjLogic::summarize(const QueryPeriod& period, const QString& name) {
                 .bind(QStringLiteral("xsje"), a);
             insert.exec();
         }
+        m_summaryVoided = readVoided(m_ctx.db(), period, n, QString(), {});
         list.open();
         return true;
     });
@@ -112,7 +154,10 @@ bool TspxftjLogic::detail(const QueryPeriod& period, const QString& name) {
     list.clearParams();
     bindRange([&](const QString& k, const QVariant& v) { list.setParam(k, v); }, period, n);
     list.setParam(QStringLiteral("lastseq"), params.value(QStringLiteral("lastseq")));
+    ReadTransaction read(m_ctx.db());
     list.open();
+    m_detailVoided = readVoided(m_ctx.db(), period, n, soFar, params);
+    read.done();
     return true;
 }
 

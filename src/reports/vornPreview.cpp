@@ -5,6 +5,7 @@
 #include "reports/ReportPainter.h"
 #include "reports/ReportPreview.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -157,10 +158,45 @@ void TVornPreview::layOutNextPart() {
     m_page->update();
 }
 
-void TVornPreview::finishLayout() {
-    if (m_report.finished()) return;
-    m_report.finish();
+namespace {
+// The progress of a long wait in the preview: shown after half a second, with "取消".
+class Waiting {
+public:
+    Waiting(QWidget* parent, const QString& text)
+        : m_dialog(text, QStringLiteral("取消"), 0, 0, parent) {
+        m_dialog.setWindowTitle(QStringLiteral("打印预览"));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoReset(false);
+        m_dialog.setAutoClose(false);
+        m_dialog.setValue(0);
+    }
+    // Says how far it is; false once the operator cancelled.
+    bool step(const QString& text, int done, int total) {
+        m_dialog.setLabelText(text);
+        m_dialog.setMaximum(total);
+        m_dialog.setValue(std::min(done, total));
+        QCoreApplication::processEvents();
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+}  // namespace
+
+bool TVornPreview::finishLayout() {
+    if (m_report.finished()) return true;
+    Waiting waiting(this, QStringLiteral("正在排版……"));
+    while (m_report.layOutMore(300)) {
+        m_state.setPageCount(m_report.pageCount());
+        showState();
+        // The rows left are not known before they are read: the bar runs without an end.
+        if (!waiting.step(QStringLiteral("正在排版，已排 %1 页……").arg(m_report.pageCount()), 0, 0))
+            return false;
+    }
     layOutNextPart();
+    return true;
 }
 
 QToolButton* TVornPreview::addButton(const char* name, const QString& hint,
@@ -178,8 +214,12 @@ void TVornPreview::showState() {
         const QSignalBlocker quiet(TrackBar1);
         TrackBar1->setValue(m_state.sliderPosition());
     }
-    m_pageLabel->setText(
-        QStringLiteral("第 %1 页 / 共 %2 页").arg(m_state.page()).arg(m_state.pageCount()));
+    // While the rest is laid out the count still grows: it is not given yet.
+    m_pageLabel->setText(m_report.finished() ? QStringLiteral("第 %1 页 / 共 %2 页")
+                                                   .arg(m_state.page())
+                                                   .arg(m_state.pageCount())
+                                             : QStringLiteral("第 %1 页 / 共 … 页 (排版中)")
+                                                   .arg(m_state.page()));
     m_page->updateSize();
 }
 
@@ -222,7 +262,7 @@ void TVornPreview::ToolButton7Click() {
 }
 
 void TVornPreview::ToolButton8Click() {
-    finishLayout();
+    if (!finishLayout()) return;
     m_state.lastPage();
     showState();
 }
@@ -244,7 +284,7 @@ void TVornPreview::configure(QPrinter& printer) const {
 }
 
 void TVornPreview::ToolButton10Click() {
-    finishLayout();
+    if (!finishLayout()) return;
     QPrinter printer(QPrinter::HighResolution);
     configure(printer);
     QPrintDialog dialog(&printer, this);
@@ -265,7 +305,7 @@ void TVornPreview::ToolButton10Click() {
 }
 
 void TVornPreview::ToolButton11Click() {
-    finishLayout();
+    if (!finishLayout()) return;
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         MessagePrompter(this).warning(QStringLiteral("没有可用的打印机，请先安装打印机！"));
         return;
@@ -275,20 +315,29 @@ void TVornPreview::ToolButton11Click() {
     const int n = m_report.pageCount();
     const int from = m_settings.allPages ? 1 : m_settings.fromPage;
     const int to = m_settings.allPages ? n : m_settings.toPage;
-    if (!printPages(m_report, printer, from, to))
+    Waiting waiting(this, QStringLiteral("正在打印……"));
+    const bool started = printPages(m_report, printer, from, to, [&](int done, int total) {
+        return waiting.step(QStringLiteral("正在打印第 %1 页，共 %2 页……").arg(done).arg(total), done,
+                            total);
+    });
+    if (!started)
         MessagePrompter(this).error(QStringLiteral("打印机无法开始打印：") + printer.printerName());
 }
 
 void TVornPreview::ToolButton12Click() {
-    finishLayout();
+    if (!finishLayout()) return;
     QString path = m_files->saveFile(this, QStringLiteral("保存为PDF文件"),
                                      m_report.caption + QStringLiteral(".pdf"),
                                      QStringLiteral("PDF 文件 (*.pdf)"));
     activateWindow();  // the keyboard back from the file dialog (Escape closes the preview)
     if (path.isEmpty()) return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-    if (!writePdf(m_report, path))
-        MessagePrompter(this).error(QStringLiteral("无法写入文件：") + path);
+    Waiting waiting(this, QStringLiteral("正在保存……"));
+    const bool written = writePdf(m_report, path, [&](int done, int total) {
+        return waiting.step(QStringLiteral("正在保存第 %1 页，共 %2 页……").arg(done).arg(total), done,
+                            total);
+    });
+    if (!written) MessagePrompter(this).error(QStringLiteral("无法写入文件：") + path);
 }
 
 void TVornPreview::BitBtn1Click() {

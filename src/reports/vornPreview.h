@@ -64,9 +64,10 @@ private:
     void showState();
     void configure(QPrinter& printer) const;
     // A report laid out in parts: the next part, in the background while the first pages
-    // show; finishLayout lays out what is left at once (before printing or the last page).
+    // show; finishLayout lays out what is left (before printing, saving or the last page),
+    // with its progress after half a second; false when the operator stopped the wait.
     void layOutNextPart();
-    void finishLayout();
+    bool finishLayout();
 
     PreparedReport m_report;
     PreviewState m_state;

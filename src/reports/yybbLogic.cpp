@@ -9,17 +9,15 @@ namespace lanxi {
 
 namespace {
 
-// The states whose bills are consumption, and the state code of each choice. The codes are
-// the system's own constants, written into the statements as literals.
+// The state codes are the system's own constants, written into the statements as literals.
 QString literal(const QString& codeValue) {
     return QLatin1Char('\'') + codeValue + QLatin1Char('\'');
 }
-const QString consumptionStates =
-    QStringLiteral("[结帐状态] IN (%1, %2, %3)")
-        .arg(literal(code::settled), literal(code::hung), literal(code::freeOfCharge));
-const QString notVoided = QStringLiteral("[结帐状态]<>") + literal(code::voided);
 const QString isRecharge = QStringLiteral("[结帐状态]=") + literal(code::recharge);
 const QString isVoided = QStringLiteral("[结帐状态]=") + literal(code::voided);
+// The hidden columns of the parts kept apart: recharge receipts and voided bills.
+const QString rechargePart = QStringLiteral("_充值");
+const QString voidPart = QStringLiteral("_退单");
 
 QString choiceCode(BillChoice c) {
     switch (c) {
@@ -35,22 +33,52 @@ QString choiceCode(BillChoice c) {
     return {};
 }
 
-// A sum in cents of one column over the rows meeting a condition, back in yuan.
-QString centsSum(const QString& column, const QString& condition, const QString& as = {}) {
+// A sum in cents of one column (over the rows meeting a condition, when given), back in yuan.
+QString centsSum(const QString& column, const QString& condition, const QString& as) {
+    if (condition.isEmpty())
+        return QStringLiteral("sum(round([%1]*100))/100.0 AS [%2]").arg(column, as);
     return QStringLiteral("sum(CASE WHEN %1 THEN round([%2]*100) ELSE 0 END)/100.0 AS [%3]")
-        .arg(condition, column, as.isEmpty() ? column : as);
+        .arg(condition, column, as);
+}
+QString countOf(const QString& condition, const QString& as) {
+    return QStringLiteral("sum(CASE WHEN %1 THEN 1 ELSE 0 END) AS [%2]").arg(condition, as);
 }
 
+// The eight figures over every row, then each part's eight figures and count.
 QString takingsColumns() {
     QStringList cols;
-    for (const char* c : {"消费金额", "优惠金额"})
-        cols << centsSum(QString::fromUtf8(c), consumptionStates);
-    cols << centsSum(QStringLiteral("实收金额"), notVoided);
-    cols << centsSum(QStringLiteral("签单/抹零"), consumptionStates);
-    for (const char* c : {"现金", "储值卡", "代金券", "信用卡"})
-        cols << centsSum(QString::fromUtf8(c), notVoided);
+    for (const QString& f : takingsFields()) cols << centsSum(f, QString(), f);
+    for (const auto& [prefix, condition] :
+         {std::pair{rechargePart, isRecharge}, std::pair{voidPart, isVoided}}) {
+        for (const QString& f : takingsFields()) cols << centsSum(f, condition, prefix + f);
+        cols << countOf(condition, prefix + QStringLiteral("笔数"));
+    }
+    // The recharges' money as the grids and the month report show it.
     cols << centsSum(QStringLiteral("实收金额"), isRecharge, QStringLiteral("充值金额"));
     return cols.join(QStringLiteral(", "));
+}
+
+// Reads the figures of one row of those columns, by a reader of a field's value.
+template <class Value>
+Takings takingsOf(Value value) {
+    const auto amounts = [&value](const QString& prefix) {
+        TakingsAmounts a;
+        double* figures[] = {&a.consumed, &a.discount, &a.received, &a.signedOff,
+                             &a.cash,     &a.card,     &a.voucher,  &a.credit};
+        const QStringList fields = takingsFields();
+        for (int i = 0; i < fields.size(); ++i)
+            *figures[i] = roundCents(value(prefix + fields[i]).toDouble());
+        return a;
+    };
+    Takings t;
+    static_cast<TakingsAmounts&>(t) = amounts(QString());
+    t.ofRecharges = amounts(rechargePart);
+    t.ofVoids = amounts(voidPart);
+    t.recharges = int(value(rechargePart + QStringLiteral("笔数")).toLongLong());
+    t.voids = int(value(voidPart + QStringLiteral("笔数")).toLongLong());
+    t.recharged = t.ofRecharges.received;
+    t.voidedAmount = t.ofVoids.consumed;
+    return t;
 }
 
 QString stateWhere(BillChoice c) {
@@ -99,43 +127,17 @@ Takings readTakings(Connection& db, const QueryPeriod& period, const QString& wh
     q.bind(QStringLiteral("begintime"), period.from).bind(QStringLiteral("endtime"), period.until);
     for (auto it = params.cbegin(); it != params.cend(); ++it) q.bind(it.key(), it.value());
     q.exec();
-    Takings t;
-    if (!q.next()) return t;
-    const auto cents = [&q](const char* column) {
-        return roundCents(q.decimal(QString::fromUtf8(column)));
-    };
-    t.consumed = cents("消费金额");
-    t.discount = cents("优惠金额");
-    t.received = cents("实收金额");
-    t.signedOff = cents("签单/抹零");
-    t.cash = cents("现金");
-    t.card = cents("储值卡");
-    t.voucher = cents("代金券");
-    t.credit = cents("信用卡");
-    t.recharged = cents("充值金额");
-    t.recharges = int(q.integer(QStringLiteral("充值笔数")));
-    t.voidedAmount = cents("退单金额");
-    t.voids = int(q.integer(QStringLiteral("退单笔数")));
-    return t;
-}
-
-QString countColumns(const QString& prefix) {
-    return QStringLiteral("sum(CASE WHEN %1 THEN 1 ELSE 0 END) AS [%2充值笔数], ")
-               .arg(isRecharge, prefix) +
-           centsSum(QStringLiteral("消费金额"), isVoided, prefix + QStringLiteral("退单金额")) +
-           QStringLiteral(", sum(CASE WHEN %1 THEN 1 ELSE 0 END) AS [%2退单笔数]")
-               .arg(isVoided, prefix);
+    if (!q.next()) return {};
+    return takingsOf([&q](const QString& field) { return q.value(field); });
 }
 
 QString takingsSql(bool narrowed) {
-    return QStringLiteral("SELECT ") + takingsColumns() + QStringLiteral(", ") +
-           countColumns(QString()) + QStringLiteral(" FROM [结帐单]") + periodWhere(narrowed);
+    return QStringLiteral("SELECT ") + takingsColumns() + QStringLiteral(" FROM [结帐单]") +
+           periodWhere(narrowed);
 }
 
-// The counts and the voided consumption of a group, hidden columns of the per-day rows.
 QString monthSql(bool narrowed) {
     return QStringLiteral("SELECT substr([收款时间],1,10) AS [结算日期], ") + takingsColumns() +
-           QStringLiteral(", ") + countColumns(QStringLiteral("_")) +
            QStringLiteral(" FROM [结帐单]") + periodWhere(narrowed) +
            QStringLiteral(" GROUP BY substr([收款时间],1,10) ORDER BY substr([收款时间],1,10)");
 }
@@ -177,23 +179,12 @@ bool TyybbLogic::queryMonth(const QDate& first, const QDate& last, BillChoice ch
     list.setSql(monthSql(choice != BillChoice::All));
     bindTakings(list, period, choice);
     list.open();
-    // The totals add up the days' sums (each already in cents): one statement for both.
+    // The totals add up the days' sums (each already in cents).
     m_monthTotals = Takings();
-    Takings& t = m_monthTotals;
-    const std::pair<const char*, double*> sums[] = {
-        {"消费金额", &t.consumed},     {"优惠金额", &t.discount}, {"实收金额", &t.received},
-        {"签单/抹零", &t.signedOff},   {"现金", &t.cash},         {"储值卡", &t.card},
-        {"代金券", &t.voucher},        {"信用卡", &t.credit},     {"充值金额", &t.recharged},
-        {"_退单金额", &t.voidedAmount}};
-    for (const auto& [field, total] : sums) {
-        Cents sum;
-        for (int r = 0; r < list.recordCount(); ++r)
-            sum += Cents(list.valueAt(r, QString::fromUtf8(field)).toDouble());
-        *total = sum.yuan();
-    }
     for (int r = 0; r < list.recordCount(); ++r) {
-        t.recharges += int(list.valueAt(r, QStringLiteral("_充值笔数")).toLongLong());
-        t.voids += int(list.valueAt(r, QStringLiteral("_退单笔数")).toLongLong());
+        const Takings day =
+            takingsOf([&list, r](const QString& field) { return list.valueAt(r, field); });
+        addTakings(m_monthTotals, day);
     }
     m_monthFirst = first;
     m_monthLast = last;
@@ -217,20 +208,49 @@ QVector<DayBar> TyybbLogic::monthBars() const {
     return bars;
 }
 
+namespace {
+// "消费金额 1100.00，优惠金额 100.00，…": the figures of a part that are not nothing.
+QString partFigures(const TakingsAmounts& a) {
+    const double figures[] = {a.consumed, a.discount, a.received, a.signedOff,
+                              a.cash,     a.card,     a.voucher,  a.credit};
+    const QStringList fields = takingsFields();
+    QStringList shown;
+    for (int i = 0; i < fields.size(); ++i)
+        if (!Cents(figures[i]).isZero()) shown << fields[i] + QLatin1Char(' ') + formatMoney(figures[i]);
+    return shown.join(QStringLiteral("，"));
+}
+}  // namespace
+
 QStringList TyybbLogic::totalsNotes(const Takings& t) {
     QStringList notes;
-    notes << QStringLiteral(
-        "注：消费金额、优惠金额、签单/抹零只计已结帐、挂帐、免费单；"
-        "实收金额与各收款方式不计退单。");
-    if (t.recharges > 0)
-        notes << QStringLiteral("其中充值卡充值 %1 笔，实收 %2 元（已计入实收金额和现金）。")
-                     .arg(t.recharges)
-                     .arg(formatMoney(t.recharged));
-    if (t.voids > 0)
-        notes << QStringLiteral("退单 %1 笔，消费金额 %2 元（不计入合计）。")
-                     .arg(t.voids)
-                     .arg(formatMoney(t.voidedAmount));
+    const auto note = [&notes](const QString& what, int count, const TakingsAmounts& part) {
+        if (count == 0) return;
+        QString line = QStringLiteral("其中%1 %2 笔").arg(what).arg(count);
+        const QString figures = partFigures(part);
+        line += figures.isEmpty() ? QStringLiteral("，金额均为 0。")
+                                  : QStringLiteral("：") + figures + QStringLiteral("。");
+        notes << line;
+    };
+    note(code::recharge, t.recharges, t.ofRecharges);
+    note(code::voided, t.voids, t.ofVoids);
     return notes;
+}
+
+void addTakings(Takings& sum, const Takings& more) {
+    const auto add = [](TakingsAmounts& s, const TakingsAmounts& m) {
+        for (auto [to, from] : {std::pair{&s.consumed, m.consumed}, {&s.discount, m.discount},
+                                {&s.received, m.received}, {&s.signedOff, m.signedOff},
+                                {&s.cash, m.cash}, {&s.card, m.card}, {&s.voucher, m.voucher},
+                                {&s.credit, m.credit}})
+            *to = (Cents(*to) + Cents(from)).yuan();
+    };
+    add(sum, more);
+    add(sum.ofRecharges, more.ofRecharges);
+    add(sum.ofVoids, more.ofVoids);
+    sum.recharges += more.recharges;
+    sum.voids += more.voids;
+    sum.recharged = sum.ofRecharges.received;
+    sum.voidedAmount = sum.ofVoids.consumed;
 }
 
 }  // namespace lanxi

@@ -12,34 +12,33 @@ namespace lanxi {
 enum class BillChoice { All, Settled, Hung, Free };
 QStringList billChoiceCaptions();
 
-// What the takings of a period add up to: the receipts whose payment time (收款时间) lies in
-// the period, every amount summed in cents.
-//  - consumed, discount, signedOff: the consumption, discount and signed-off part of the
-//    settled, hung and free bills; voided bills and recharge receipts never count as
-//    consumption. A hung bill counts when it was hung until it is settled, then on the day
-//    it is settled (its receipt takes the settlement's time).
-//  - received (实收金额): the cash taken, as the checkout writes it (deposits included; a card,
-//    voucher or credit-card payment adds nothing to it), over every receipt but voided ones,
-//    so a recharge's money counts once, when it is paid in (received and cash).
-//  - cash, card, voucher, credit: each payment way over every receipt but voided ones; the
-//    stored value spent later counts under card only, never again as received or cash.
-//  - recharged / recharges: the recharge receipts' received amount (already within received
-//    and cash) and their count; voidedAmount / voids: the consumption of voided bills (in no
-//    other total) and their count.
-// The state choice narrows every figure to the bills of that state.
-struct Takings {
-    double consumed = 0;
-    double discount = 0;
-    double received = 0;
-    double signedOff = 0;
+// The eight takings figures of a set of receipts, each summed in cents.
+struct TakingsAmounts {
+    double consumed = 0;   // 消费金额
+    double discount = 0;   // 优惠金额
+    double received = 0;   // 实收金额: the cash taken, as the checkout writes it
+    double signedOff = 0;  // 签单/抹零
     double cash = 0;
     double card = 0;
     double voucher = 0;
     double credit = 0;
-    double recharged = 0;
+};
+
+// What the takings of a period add up to: the receipts whose payment time (收款时间) lies in
+// the period, narrowed by the state choice (or the cashier and payment way). The eight figures
+// sum every receipt listed, so a total is always the sum of the lines shown, printed and
+// exported; what of them comes from recharge receipts and from voided bills is kept apart for
+// the notes under the totals. A hung bill counts when it was hung until it is settled, then on
+// the day it is settled (its receipt takes the settlement's time). A recharge's money counts
+// once, when it is paid in (received and cash); stored value spent later counts under card
+// only. A voided bill holds its consumption and discount and no money (the checkout writes 0).
+struct Takings : TakingsAmounts {
+    double recharged = 0;  // the recharge receipts' received amount (within received and cash)
     int recharges = 0;
-    double voidedAmount = 0;
+    double voidedAmount = 0;  // the voided bills' consumption (within consumed)
     int voids = 0;
+    TakingsAmounts ofRecharges;
+    TakingsAmounts ofVoids;
 };
 
 // The takings columns of the bill lists in their order: what was consumed, the discount, what
@@ -73,7 +72,8 @@ public:
     // without bills), for the chart.
     QVector<DayBar> monthBars() const;
 
-    // The footer lines that say what the totals hold (recharges, voided bills).
+    // The footer lines that say how much of each total comes from recharge receipts and from
+    // voided bills ("其中充值卡充值 1 笔：消费金额 1100.00，…").
     static QStringList totalsNotes(const Takings& t);
 
 private:
@@ -82,6 +82,9 @@ private:
     Takings m_monthTotals;
     QDate m_monthFirst, m_monthLast;
 };
+
+// Adds one set of takings to another, in cents.
+void addTakings(Takings& sum, const Takings& more);
 
 // The statements, for the benchmarks and the tests: the day list, the totals of a period and
 // the per-day sums, each with :begintime, :endtime and, when `narrowed`, :jzzt; `extra`

@@ -62,7 +62,7 @@ std::optional<qint64> readWhole(const QString& text, qint64 fallback) {
 }
 
 QString notANumber(const QString& text) {
-    return QStringLiteral("“%1”不是有效的数值！").arg(text.trimmed());
+    return notANumberMessage(text);
 }
 
 QStringList columnValues(Connection& db, const QString& sql, const QString& column) {

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 namespace lanxi::settings {
 
@@ -19,8 +18,7 @@ TfjlxForm::TfjlxForm(const Context& ctx, QWidget* parent)
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
     ComboBox1->addItems({code::natureTag, code::natureRoom});
     Edit2 = named(new QLineEdit(this), "Edit2");
-    Edit2->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), Edit2));
+    acceptNumberTyping(Edit2, 6);
     CurrencyEdit1 = named(new CurrencyEdit(this), "CurrencyEdit1");
     CurrencyEdit2 = named(new CurrencyEdit(this), "CurrencyEdit2");
     CurrencyEdit3 = named(new CurrencyEdit(this), "CurrencyEdit3");
@@ -87,6 +85,8 @@ bool TfjlxForm::prepareEdit(qint64 id) {
 }
 
 bool TfjlxForm::BitBtn1Click() {
+    if (!amountsReadable(m_ctx.prompter, {CurrencyEdit1, CurrencyEdit2, CurrencyEdit3}))
+        return false;
     const RoomType t{m_id,
                      Edit1->text(),
                      ComboBox1->currentText(),

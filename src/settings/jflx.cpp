@@ -116,6 +116,9 @@ bool TjflxForm::prepareEdit(const QString& name) {
 }
 
 bool TjflxForm::BitBtn1Click() {
+    if (!amountsReadable(m_ctx.prompter,
+                         {CurrencyEdit1, CurrencyEdit2, CurrencyEdit3, CurrencyEdit4}))
+        return false;
     Tariff t;
     t.name = Edit3->text();
     t.minutes1 = Edit1->text();

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include "app/kit/Edits.h"
 
 namespace lanxi::settings {
 
@@ -58,8 +58,7 @@ TplspfjForm::TplspfjForm(const Context& ctx, QWidget* parent)
     : EditorWindow("plspfjForm", QStringLiteral("批量增加手牌、房间"), parent), m_ctx(ctx) {
     auto digits = [this](const char* name) {
         auto* e = named(new QLineEdit(this), name);
-        e->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), e));
+        acceptNumberTyping(e, 9);
         return e;
     };
     Edit1 = digits("Edit1");

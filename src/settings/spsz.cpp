@@ -12,15 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
 namespace lanxi::settings {
-
-namespace {
-void limit(QLineEdit* e, const char* pattern) {
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QLatin1String(pattern)), e));
-}
-}  // namespace
 
 TsplbForm::TsplbForm(const Context& ctx, QWidget* parent)
     : EditorWindow("splbForm", QStringLiteral("商品类别设置"), parent), m_ctx(ctx) {
@@ -67,12 +60,12 @@ TspszForm::TspszForm(const Context& ctx, QWidget* parent)
     CurrencyEdit2 = named(new CurrencyEdit(this), "CurrencyEdit2");
     ComboBox2 = named(new QComboBox(this), "ComboBox2");
     Edit4 = named(new QLineEdit(this), "Edit4");
-    limit(Edit4, "\\d{0,9}(\\.\\d{0,4})?");
+    acceptNumberTyping(Edit4);
     CheckBox1 =
         named(new QCheckBox(QStringLiteral("允许进货(消费时自动减库存)"), this), "CheckBox1");
     CheckBox2 = named(new QCheckBox(QStringLiteral("允许兑换"), this), "CheckBox2");
     Edit5 = named(new QLineEdit(this), "Edit5");
-    limit(Edit5, "\\d{0,7}");
+    acceptNumberTyping(Edit5, 7);
     addRow(QStringLiteral("编码："), Edit1);
     addRow(QStringLiteral("名称："), Edit2);
     addRow(QStringLiteral("单位："), Edit3);
@@ -140,6 +133,7 @@ bool TspszForm::prepareEdit(const QString& itemCode) {
 }
 
 bool TspszForm::BitBtn1Click() {
+    if (!amountsReadable(m_ctx.prompter, {CurrencyEdit1, CurrencyEdit2})) return false;
     GoodsItem g;
     g.code = Edit1->text();
     g.category = ComboBox2->currentText();
@@ -181,7 +175,7 @@ TspjthForm::TspjthForm(const Context& ctx, QWidget* parent)
     addRow(QString(), info);
     Label1 = named(new QLabel(QStringLiteral("进货数量："), this), "Label1");
     Edit1 = named(new QLineEdit(this), "Edit1");
-    limit(Edit1, "\\d{0,9}(\\.\\d{0,4})?");
+    acceptNumberTyping(Edit1);
     Edit2 = named(new QLineEdit(this), "Edit2");
     m_grid->addWidget(Label1, m_rows, 0, Qt::AlignRight);
     m_grid->addWidget(Edit1, m_rows++, 1);

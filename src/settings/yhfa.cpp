@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -32,8 +31,7 @@ TyhfaForm::TyhfaForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     DBGrid1->setMoneyColumns({QStringLiteral("单价")});
     DBGrid1->setMinimumSize(320, 300);
     Edit3 = named(new QLineEdit(goods), "Edit3");
-    Edit3->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,3}(\\.\\d{0,4})?")), Edit3));
+    acceptNumberTyping(Edit3, 8);
     BitBtn1 = named(new QPushButton(QStringLiteral("添加到优惠项目"), goods), "BitBtn1");
     auto* gl = new QGridLayout(goods);
     gl->addWidget(new QLabel(QStringLiteral("编码/名称："), goods), 0, 0);
@@ -134,6 +132,7 @@ bool TyhfaForm::BitBtn1Click() {
 }
 
 bool TyhfaForm::BitBtn2Click() {
+    if (!amountsReadable(m_ctx.prompter, {CurrencyEdit1})) return false;
     m_draft.name = Edit2->text();
     m_draft.amount = CurrencyEdit1->value();
     m_draft.members = CheckBox1->isChecked();

@@ -59,13 +59,17 @@ CommissionPeriod thisMonth(const QDate& today) {
 }
 
 const QString& commissionTotalsStatement() {
-    // Entries of the same technician and the same figures earn the same cents: the statement
-    // counts them, so each entry is still rounded once.
+    // Entries of the same technician that earn the same unrounded commission (worked out in
+    // doubles in the order CommissionOfEntry multiplies) earn the same cents: the statement
+    // counts them by that one figure, so each entry is still rounded once, and the engine
+    // groups by two columns instead of six.
     static const QString sql = QStringLiteral(
-        "SELECT [技师编号], max([技师姓名]) AS [技师姓名], [提成类别], [消费金额], [数量], "
-        "[打折比例], [提成比例], count(*) AS [条数] FROM [员工提成] WHERE [服务时间]>=:begintime "
-        "AND [服务时间]<:endtime GROUP BY [技师编号], [提成类别], [消费金额], [数量], [打折比例], "
-        "[提成比例] ORDER BY [技师编号]");
+        "SELECT [技师编号], max([技师姓名]) AS [技师姓名], %1 AS [提成], count(*) AS [条数] "
+        "FROM [员工提成] WHERE [服务时间]>=:begintime AND [服务时间]<:endtime GROUP BY "
+        "[技师编号], %1 ORDER BY [技师编号]")
+                                   .arg(QStringLiteral(
+                                       "CASE WHEN [提成类别]=1 THEN [数量]*[提成比例] ELSE "
+                                       "[消费金额]*[数量]*[打折比例]*[提成比例] END"));
     return sql;
 }
 
@@ -77,7 +81,7 @@ QVector<CommissionTotal> commissionTotals(Connection& db, const CommissionPeriod
         const QString number = q.text(QStringLiteral("技师编号"));
         if (out.isEmpty() || out.last().number != number)
             out.push_back({number, q.text(QStringLiteral("技师姓名")), Cents()});
-        out.last().cents += Cents::fromCount(commissionCents(entryOf(q)).count() *
+        out.last().cents += Cents::fromCount(Cents(q.decimal(QStringLiteral("提成"))).count() *
                                              q.integer(QStringLiteral("条数")));
     }
     return out;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <cmath>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -262,6 +263,26 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"12.5", 12.5, "12.50"},
                       TypedCase{"10000000", 10000000.0, "10000000.00"}));
 
+// Typed as it is, never rearranged: "1.2.3" stays for the saving to refuse.
+TEST(Edits, NumbersStayAsTyped) {
+    CurrencyEdit amount;
+    QLineEdit quantity;
+    acceptNumberTyping(&quantity);
+    for (QLineEdit* e : {static_cast<QLineEdit*>(&amount), &quantity}) {
+        e->clear();
+        QTest::keyClicks(e, "1.2.3");
+        EXPECT_EQ(e->text(), "1.2.3");
+    }
+    QTest::keyClicks(&quantity, "x");  // not a number's character
+    EXPECT_EQ(quantity.text(), "1.2.3");
+    EXPECT_FALSE(amount.readable());
+    ScriptedPrompter prompter;
+    EXPECT_FALSE(amountsReadable(prompter, {&amount}));
+    EXPECT_EQ(prompter.last(), "“1.2.3”不是有效的数值！");
+    amount.clear();
+    EXPECT_TRUE(amountsReadable(prompter, {&amount}));
+}
+
 TEST(Edits, PasswordIsMaskedAndClockShowsTheClocksTime) {
     PasswordEdit p;
     EXPECT_EQ(p.echoMode(), QLineEdit::Password);
@@ -307,6 +328,24 @@ TEST_F(GridTest, FollowsTheDatasetAndFormatsMoney) {
     EXPECT_TRUE(grid.isColumnHidden(grid.datasetModel()->columnOf("当前库存")));
     goods.close();
     EXPECT_EQ(grid.model()->rowCount(), 0);
+}
+
+// Every title shows whole, the long ones of the goods categories and the hourly tariffs too.
+TEST_F(GridTest, TitlesShowWhole) {
+    for (Dataset* ds : {&dm().ADODS_splb, &dm().ADODS_zdjf}) {
+        ds->open();
+        DbGrid grid;
+        grid.setDataset(ds);
+        grid.show();
+        for (int c = 0; c < grid.model()->columnCount(); ++c) {
+            if (grid.isColumnHidden(c)) continue;
+            const QString title = grid.model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(grid.columnWidth(c),
+                      grid.horizontalHeader()->fontMetrics().horizontalAdvance(title))
+                << title.toStdString();
+        }
+        ds->close();
+    }
 }
 
 TEST_F(GridTest, ShowsYesNoAsCheckBoxesAndRepaintsPostedRows) {

@@ -255,7 +255,8 @@ TEST_F(MaintenanceTest, RestoreRefusesWhatIsNoBackupAndLeavesTheDatabase) {
     };
     QList<Case> cases = {
         {"", "还原文件名称不能为空！"},
-        {folder.path(), "还原文件不存在："},
+        {folder.path(), "“" + folder.path() + "”是文件夹，请选择要还原的备份文件！"},
+        {folder.filePath("none.qvb"), "还原文件不存在："},
         {text, sqlite() ? "所选文件不是本系统的数据库文件：" : "所选文件不是本系统的备份文件："},
     };
     // A backup written by a newer program.

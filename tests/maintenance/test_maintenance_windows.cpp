@@ -7,6 +7,8 @@
 #include "app/kit/FilePicker.h"
 #include "db/Codes.h"
 #include "maintenance/databackup.h"
+#include "maintenance/databackupLogic.h"
+#include "maintenance/datarestoreLogic.h"
 #include "maintenance/datarestore.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
@@ -91,6 +93,68 @@ TEST_F(MaintenanceWindows, CompactAndCleanUpByTheButtons) {
     progress.showText("压缩数据", "正在压缩，请稍候......");
     shoot(&progress, "ysgc");
     progress.hide();
+}
+
+// The working panel shows while a restore or clean-up works, never behind a refusal or the
+// outcome of a clean-up; the messages of success are information, not warnings; a restore
+// opens on the newest backup, and a folder is refused as a folder.
+TEST_F(MaintenanceWindows, TheWorkingPanelShowsOnlyWhileTheWorkRuns) {
+    TysgcForm panel;
+    struct Watch final : Prompter {
+        TysgcForm& panel;
+        QStringList seen;
+        explicit Watch(TysgcForm& p) : panel(p) {}
+        void note(const char* kind, const QString& t) {
+            seen << QString(kind) + ":" + t + (panel.isVisible() ? " [panel]" : "");
+        }
+        void error(const QString& t) override { note("error", t); }
+        void warning(const QString& t) override { note("warning", t); }
+        void information(const QString& t) override { note("information", t); }
+        bool question(const QString& t) override {
+            note("question", t);
+            return true;
+        }
+    } watch(panel);
+    const Context c{dm(), watch, clock, session, board};
+
+    TbackupForm backup(c, programDir.path());
+    backup.Edit1->setText(QDir(programDir.path()).filePath("backup"));
+    click(backup.BitBtn1);
+    const QString file = QDir(programDir.path()).filePath("backup/zy.qvb");
+    ASSERT_TRUE(QFileInfo(file).isFile());
+    EXPECT_EQ(newestBackup(QDir(programDir.path()).filePath("backup")), file);
+    EXPECT_EQ(newestBackup(QDir(programDir.path()).filePath("none")), QString());
+
+    TrestoreForm restore(c, picker, programDir.path());
+    restore.progress = &panel;
+    bool panelWhileRestoring = false;
+    restore.reopen = {[&] {
+                          panelWhileRestoring = panel.isVisible();
+                          dm().closeAll();
+                      },
+                      [] {}};
+    restore.Edit1->setText(QDir(programDir.path()).filePath("backup"));
+    click(restore.BitBtn1);
+    restore.Edit1->setText(file);
+    click(restore.BitBtn1);
+    EXPECT_TRUE(panelWhileRestoring);
+    EXPECT_FALSE(panel.isVisible());
+
+    TsjqlForm clean(c, panel, programDir.path());
+    click(clean.BitBtn1);
+    exec("INSERT INTO [顾客开单] ([帐单号],[手牌号],[结帐标志]) VALUES ('KD202612200001','101',0)");
+    clean.Edit1->setText("清理");
+    click(clean.BitBtn1);
+    exec("DELETE FROM [顾客开单]");
+    click(clean.BitBtn1);
+    const QString folder = QDir(programDir.path()).filePath("backup");
+    EXPECT_EQ(watch.seen,
+              QStringList({"information:恭喜，您已经备份数据成功！",
+                           "error:“" + folder + "”是文件夹，请选择要还原的备份文件！",
+                           "information:恭喜，您已经恢复数据成功！ [panel]",
+                           "error:请在确认栏中输入“清理”后再开始清理。",
+                           "error:还有宾客未结帐，请先结帐后再清理数据！",
+                           "information:数据清理完毕！"}));
 }
 
 }  // namespace

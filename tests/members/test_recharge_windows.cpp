@@ -191,6 +191,9 @@ TEST_F(RechargeWindow, MemberWindowTransfersExchangesAndAddsALevel) {
     whenModal(
         [&](QWidget* d) {
             EXPECT_EQ(d->windowTitle(), s("会员等级设置"));
+            // A new level shows what empty boxes would store: no points, no discount.
+            for (const auto& [box, shown] : {std::pair{"Edit2", "0"}, {"Edit3", "1"}, {"Edit4", "1"}})
+                EXPECT_EQ(d->findChild<QLineEdit*>(box)->text(), s(shown)) << box;
             d->findChild<QLineEdit*>("Edit1")->setText(s("银卡会员"));
             d->findChild<QLineEdit*>("Edit3")->setText(s("8"));
             click(d->findChild<QPushButton*>("BitBtn1"));

@@ -86,6 +86,11 @@ TEST_F(FrontDeskWalk, BackUpSellRestoreTheNextDayCompactAndSeeTheScheduledBackup
         EXPECT_TRUE(*compacted);
         EXPECT_TRUE(said.contains(QStringLiteral("恭喜，您已经压缩数据成功！")))
             << said.join('|').toStdString();
+        // The board's items grid keeps its titles.
+        auto* items = main->findChild<QTableView*>("DBGrid1");
+        ASSERT_TRUE(items);
+        ASSERT_GT(items->model()->columnCount(), 0);
+        EXPECT_EQ(items->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("消费项目"));
 
         // 5. Yesterday's scheduled backup in the backup window's list, checked.
         QStringList rows;

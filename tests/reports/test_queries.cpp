@@ -13,6 +13,7 @@
 #include "db/Money.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "reports/MonthChart.h"
 #include "reports/PreparedReport.h"
 #include "reports/QueryReports.h"
 #include "reports/ReportPainter.h"
@@ -36,13 +37,16 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace lanxi;
@@ -178,15 +182,20 @@ TEST_F(Queries, MonthCountsTheLastDayAndLeavesMidnightToTheNextMonth) {
     EXPECT_EQ(column(days, "结算日期"),
               QStringList({"2026-11-01", "2026-11-15", "2026-11-20", "2026-11-30"}));
     days.locate("结算日期", "2026-11-15");
-    // The hung bill's consumption; the recharge only as money received.
-    EXPECT_DOUBLE_EQ(days.decimal("消费金额"), 200);
+    // Every receipt of the day: the hung bill's consumption and the recharge receipt's.
+    EXPECT_DOUBLE_EQ(days.decimal("消费金额"), 1300);
     EXPECT_DOUBLE_EQ(days.decimal("实收金额"), 1000);
     EXPECT_DOUBLE_EQ(days.decimal("充值金额"), 1000);
-    days.locate("结算日期", "2026-11-20");  // the voided bill counts for nothing
-    EXPECT_DOUBLE_EQ(days.decimal("消费金额"), 0);
+    days.locate("结算日期", "2026-11-20");  // the voided bill with its consumption, no money
+    EXPECT_DOUBLE_EQ(days.decimal("消费金额"), 80);
+    EXPECT_DOUBLE_EQ(days.decimal("实收金额"), 0);
     const Takings& t = logic.monthTotals();
-    EXPECT_DOUBLE_EQ(t.consumed, 650.1);  // 100 + 200 + 300.1 + 50
-    EXPECT_DOUBLE_EQ(t.discount, 60.1);
+    EXPECT_DOUBLE_EQ(t.consumed, 1830.1);  // 100 + 200 + 1100 + 80 + 300.1 + 50
+    EXPECT_DOUBLE_EQ(t.discount, 160.1);
+    EXPECT_DOUBLE_EQ(t.ofRecharges.consumed, 1100);
+    EXPECT_DOUBLE_EQ(t.ofRecharges.discount, 100);
+    EXPECT_DOUBLE_EQ(t.ofVoids.consumed, 80);
+    EXPECT_DOUBLE_EQ(t.ofVoids.received, 0);
     // 90 in cash and the recharge's 1000; the card's 150 is stored value recharged before,
     // never taken in a second time.
     EXPECT_DOUBLE_EQ(t.received, 1090);
@@ -203,7 +212,7 @@ TEST_F(Queries, MonthCountsTheLastDayAndLeavesMidnightToTheNextMonth) {
     // Twice gives the same rows, not doubled amounts.
     ASSERT_TRUE(logic.queryMonth(nov1, nov30, BillChoice::All));
     EXPECT_EQ(days.recordCount(), 4);
-    EXPECT_DOUBLE_EQ(logic.monthTotals().consumed, 650.1);
+    EXPECT_DOUBLE_EQ(logic.monthTotals().consumed, 1830.1);
 }
 
 struct ChoiceCase {
@@ -249,12 +258,12 @@ TEST_F(Queries, GoodsSummaryInCentsUnderThePlainName) {
     TspxftjLogic logic(ctx());
     ASSERT_TRUE(logic.summarize(QueryPeriod::ofDays(nov1, nov30), QString()));
     Dataset& s = dm().ADODS_spxfhz;
-    // 茶水 0.1 + 0.2 − 0.3 is exactly nothing and is not shown; 最低消费 and the voided bill's
-    // beer never count.
+    // 茶水 0.1 + 0.2 − 0.3 is exactly nothing and is not shown; 最低消费 never counts; the
+    // voided bill's five beers left the stock and count.
     EXPECT_EQ(column(s, "消费项目"), QStringList({"啤酒", "果盘", "矿泉水", "足疗"}));
     ASSERT_TRUE(s.locate("消费项目", "啤酒"));
-    EXPECT_DOUBLE_EQ(s.decimal("销售数量"), 1);
-    EXPECT_DOUBLE_EQ(s.decimal("销售金额"), 10);
+    EXPECT_DOUBLE_EQ(s.decimal("销售数量"), 6);
+    EXPECT_DOUBLE_EQ(s.decimal("销售金额"), 60);
     EXPECT_DOUBLE_EQ(s.decimal("销售单价"), 10);
     ASSERT_TRUE(s.locate("消费项目", "足疗"));
     EXPECT_DOUBLE_EQ(s.decimal("销售单价"), 3.33);
@@ -267,7 +276,7 @@ TEST_F(Queries, GoodsSummaryInCentsUnderThePlainName) {
     ASSERT_TRUE(logic.summarize(QueryPeriod::ofDays(nov1, nov30), " 啤 "));
     EXPECT_EQ(column(s, "消费项目"), QStringList({"啤酒"}));
     ASSERT_TRUE(logic.detail(QueryPeriod::ofDays(nov1, nov30), "啤酒"));
-    EXPECT_EQ(column(dm().ADOQ_spxfmx, "消费项目"), QStringList({"啤酒", "啤酒(退)"}));
+    EXPECT_EQ(column(dm().ADOQ_spxfmx, "消费项目"), QStringList({"啤酒", "啤酒", "啤酒(退)"}));
 }
 
 TEST_F(Queries, MovementsIncludeTheEndDate) {
@@ -368,12 +377,16 @@ ReportForm emptyMonth(Queries&, const Context& ctx, TkavoDMForm& dm) {
     return yyybbreportForm(dm.ADODS_yyybb, "2026-10-01", "2026-10-31", logic.monthTotals());
 }
 ReportForm goodsSummary(Queries&, const Context& ctx, TkavoDMForm& dm) {
-    TspxftjLogic(ctx).summarize(QueryPeriod::ofDays(nov1, nov30), QString());
-    return spxfhzreportForm(dm.ADODS_spxfhz, "2026-11-01 00:00:00", "2026-11-30 23:59:59");
+    TspxftjLogic logic(ctx);
+    logic.summarize(QueryPeriod::ofDays(nov1, nov30), QString());
+    return spxfhzreportForm(dm.ADODS_spxfhz, "2026-11-01 00:00:00", "2026-11-30 23:59:59",
+                            logic.summaryVoided());
 }
 ReportForm goodsDetail(Queries&, const Context& ctx, TkavoDMForm& dm) {
-    TspxftjLogic(ctx).detail(QueryPeriod::ofDays(nov1, nov30), QString());
-    return spxfmxreportForm(dm.ADOQ_spxfmx, "2026-11-01 00:00:00", "2026-11-30 23:59:59");
+    TspxftjLogic logic(ctx);
+    logic.detail(QueryPeriod::ofDays(nov1, nov30), QString());
+    return spxfmxreportForm(dm.ADOQ_spxfmx, "2026-11-01 00:00:00", "2026-11-30 23:59:59",
+                            logic.detailVoided());
 }
 ReportForm stock(Queries&, const Context& ctx, TkavoDMForm& dm) {
     TkcsptjLogic(ctx).queryStock(allCategories, QString());
@@ -411,6 +424,66 @@ INSTANTIATE_TEST_SUITE_P(Forms, QueryForms,
                                            FormCase{"bkxfmxreportForm", leftGuests}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every "合计：" of the bill and goods reports is the sum of the lines above it, with what of
+// it comes from voided bills (and recharges) in the notes under it: on the page, in the
+// export.
+struct SumCase {
+    const char* name;
+    std::function<ReportForm(Queries&, const Context&, TkavoDMForm&)> build;
+    QStringList notes;
+};
+class SummedLines : public Queries, public ::testing::WithParamInterface<SumCase> {
+public:
+    Context context() { return ctx(); }
+};
+QStringList fieldsOf(const QString& line) {
+    return line.section(": ", 1).split(" | ");
+}
+TEST_P(SummedLines, TotalIsTheSumOfThePrintedLines) {
+    const ReportForm form = GetParam().build(*this, context(), dm());
+    const QStringList text = prepareReport(form).toText().split('\n');
+    QStringList summary;
+    QVector<Cents> sums(form.columns.size());
+    int lines = 0;
+    for (const QString& l : text) {
+        if (l.startsWith("summary: ")) summary = fieldsOf(l);
+        if (!l.startsWith("detail: ")) continue;
+        ++lines;
+        const QStringList f = fieldsOf(l);
+        for (int c = 0; c < form.columns.size(); ++c)
+            if (form.columns[c].sum) sums[c] += Cents(f[c].toDouble());
+    }
+    ASSERT_EQ(summary.size(), form.columns.size());
+    EXPECT_GT(lines, 2);
+    int summed = 0;
+    for (int c = 0; c < form.columns.size(); ++c) {
+        if (!form.columns[c].sum) continue;
+        ++summed;
+        EXPECT_EQ(Cents(summary[c].toDouble()), sums[c]) << form.columns[c].heading.toStdString();
+        EXPECT_EQ(Cents(columnTotal(form, c)), sums[c]) << form.columns[c].heading.toStdString();
+    }
+    EXPECT_GE(summed, 1);
+    QStringList footer;
+    for (const QString& l : text)
+        if (l.startsWith("footer: ")) footer << l.mid(8);
+    EXPECT_EQ(footer, GetParam().notes);
+}
+const QString rechargeNote = "其中充值卡充值 1 笔：消费金额 1100.00，优惠金额 100.00，实收金额 1000.00，现金 1000.00。";
+const QString voidNote = "其中退单 1 笔：消费金额 80.00。";
+INSTANTIATE_TEST_SUITE_P(
+    Forms, SummedLines,
+    ::testing::Values(
+        SumCase{.name = "day", .build = dayReport, .notes = {rechargeNote, voidNote}},
+        SumCase{.name = "month", .build = monthReport, .notes = {rechargeNote, voidNote}},
+        SumCase{.name = "cashier", .build = cashierTakings, .notes = {rechargeNote, voidNote}},
+        SumCase{.name = "goodsSummary",
+                .build = goodsSummary,
+                .notes = {"其中退单 1 笔：销售数量 5，销售金额 50.00（退单的商品已出库，计入合计）。"}},
+        SumCase{.name = "goodsDetail",
+                .build = goodsDetail,
+                .notes = {"其中退单 1 笔：消费数量 5，应收金额 50.00（退单的商品已出库，计入合计）。"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The sheet of an exported workbook, as XML.
 QString sheetXml(const QString& path) {
     QProcess unzip;
@@ -429,11 +502,28 @@ TEST_F(Queries, ExportedMonthHoldsTheReportTotals) {
     ASSERT_FALSE(xml.isEmpty());
     // Row 5 holds the column headings, rows 6–9 the four days, row 10 the totals.
     for (const char* cell :
-         {"<c r=\"B10\" s=\"3\"><v>650.1</v>", "<c r=\"D10\" s=\"3\"><v>1090</v>",
+         {"<c r=\"B10\" s=\"3\"><v>1830.1</v>", "<c r=\"D10\" s=\"3\"><v>1090</v>",
           "<c r=\"J10\" s=\"3\"><v>1000</v>"})
         EXPECT_TRUE(xml.contains(cell)) << cell << "\n" << xml.toStdString();
     const PreparedReport printed = prepareReport(form);
-    EXPECT_TRUE(printed.toText().contains("合计： | 650.10 | 60.10 | 1090.00"));
+    EXPECT_TRUE(printed.toText().contains("合计： | 1830.10 | 160.10 | 1090.00"));
+}
+
+// Amounts go to the sheet as the exact cents the page shows, never with a double's noise.
+TEST_F(Queries, ExportWritesExactCents) {
+    addBill({.number = "ZD202611250001", .state = "已结帐", .paid = at(11, 25, 12),
+             .consumed = 8522.45, .discount = 0.1 + 0.2, .received = 8522.15,
+             .signedOff = 0, .cash = 8522.15, .card = 0});
+    const ReportForm form = dayReport(*this, ctx(), dm());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("day.xlsx");
+    ASSERT_TRUE(writeXlsx(form, path));
+    const QString xml = sheetXml(path);
+    for (const char* value : {"<v>8522.45</v>", "<v>0.3</v>", "<v>8522.15</v>",
+                              "<v>10352.55</v>", "<v>160.4</v>", "<v>9612.15</v>"})
+        EXPECT_TRUE(xml.contains(value)) << value;
+    EXPECT_FALSE(xml.contains("0000000")) << xml.toStdString();
+    EXPECT_FALSE(xml.contains("9999999"));
 }
 
 TEST_F(Queries, ExportAsksForAFileAndCancelWritesNothing) {
@@ -604,6 +694,10 @@ TEST_F(Queries, ALongListPreviewsItsFirstPagesAtOnce) {
         EXPECT_EQ(detailLines(p->report()), queryPageRows);
         EXPECT_FALSE(p->report().toText().contains("page-number"));
         EXPECT_EQ(dm().ADODS_jzd.recordCount(), queryPageRows);
+        // The count is not given while it still grows.
+        QLabel* count = p->findChild<QLabel*>("Label1");
+        ASSERT_TRUE(count);
+        EXPECT_EQ(count->text(), "第 1 页 / 共 … 页 (排版中)");
         if (const QString shots = test::shotsFolder(); !shots.isEmpty() && lastPageButton)
             test::grabToPng(p, shots + "/preview-long-list-first-pages.png");
         if (lastPageButton) {
@@ -615,15 +709,91 @@ TEST_F(Queries, ALongListPreviewsItsFirstPagesAtOnce) {
         ASSERT_TRUE(p->report().finished());
         const PreparedReport& r = p->report();
         EXPECT_EQ(detailLines(r), 456);
-        EXPECT_TRUE(r.toText().contains("summary: 合计： | 5195.10 | 60.10 | 5635.00"));
+        EXPECT_TRUE(r.toText().contains("summary: 合计： | 6375.10 | 160.10 | 5635.00"));
         const QString last = QString("page-number: 第 %1 页，共 %1 页").arg(r.pageCount());
         EXPECT_TRUE(r.toText().contains(last)) << r.pageCount();
         EXPECT_EQ(p->state().pageCount(), r.pageCount());
         if (lastPageButton) {
             EXPECT_EQ(p->state().page(), r.pageCount());
         }
+        EXPECT_EQ(count->text(), QString("第 %1 页 / 共 %2 页")
+                                     .arg(p->state().page())
+                                     .arg(r.pageCount()));
         EXPECT_EQ(dm().ADODS_jzd.recordCount(), queryPageRows);
         delete p;
+    }
+}
+
+// Waiting for the rest of a long list (the last page, a print, a PDF) shows its progress and
+// stops at "取消": the preview stays where it was, nothing is written.
+TEST_F(Queries, WaitingForALongListCanBeCancelled) {
+    addManyBills(1500);
+    TsymxcxLogic logic(ctx());
+    ASSERT_TRUE(logic.query(QueryPeriod::ofDays(nov1, nov30), allCashiers, allPaymentWays));
+    ScriptedFilePicker files;
+    QTemporaryDir dir;
+    QPointer<TVornPreview> p =
+        showPreview(skmxreportForm(dm().ADODS_jzd, "a", "b", logic.totals()), nullptr, &files);
+    ASSERT_TRUE(p);
+    QStringList seen;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        if (auto* d = p->findChild<QProgressDialog*>(); d && !d->wasCanceled()) {
+            seen << d->labelText();
+            d->cancel();
+        }
+    });
+    cancel.start(0);
+    const int before = p->report().pageCount();
+    test::click(p->findChild<QToolButton*>("ToolButton8"));
+    EXPECT_FALSE(p->report().finished());
+    EXPECT_EQ(p->state().page(), 1);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith("正在排版")) << seen[0].toStdString();
+    EXPECT_GE(p->report().pageCount(), before);
+
+    files.answer(dir.filePath("收款"));
+    test::click(p->findChild<QToolButton*>("ToolButton12"));  // stops at the layout again
+    EXPECT_FALSE(QFile::exists(dir.filePath("收款.pdf")));
+    cancel.stop();
+    for (int i = 0; i < 10000 && !p->report().finished(); ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(p->report().finished());
+    seen.clear();
+    cancel.start(0);
+    files.answer(dir.filePath("收款"));
+    test::click(p->findChild<QToolButton*>("ToolButton12"));  // the pages, stopped while saved
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith("正在保存第 1 页，共 ")) << seen[0].toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("收款.pdf")));
+    delete p;
+}
+
+// The month chart's labels fit: the highest amount whole on the left, the day labels never
+// running together (a year's 365 days get one label every few days, dated "M/d").
+TEST(MonthChartLabels, FitTheirRoom) {
+    struct Case {
+        QDate first;
+        int days;
+        int width;
+        bool everyDay;
+    };
+    for (const Case& c : {Case{.first = QDate(2026, 11, 1), .days = 30, .width = 1000, .everyDay = true},
+                          Case{.first = QDate(2025, 12, 1), .days = 365, .width = 1000, .everyDay = false},
+                          Case{.first = QDate(2026, 11, 1), .days = 30, .width = 300, .everyDay = false}}) {
+        MonthChart chart;
+        chart.resize(c.width, 200);
+        QVector<DayBar> bars;
+        for (int d = 0; d < c.days; ++d) bars.push_back({c.first.addDays(d), d == 3 ? 79383.1 : 10.0});
+        chart.setBars(bars);
+        const MonthChart::Layout l = chart.layout();
+        const QFontMetricsF fm(chart.font());
+        EXPECT_EQ(l.topLabel, "79383.10");
+        EXPECT_LE(fm.horizontalAdvance(l.topLabel), l.area.left() - 4);
+        double widest = 0;
+        for (const QString& label : l.labels) widest = std::max(widest, fm.horizontalAdvance(label));
+        EXPECT_GE(l.labelStep * l.slot, widest * 1.2) << c.days << " " << c.width;
+        EXPECT_EQ(l.labelStep == 1, c.everyDay) << l.labelStep;
+        EXPECT_EQ(l.labels.value(c.days - 1), c.days > 31 ? "11/30" : "30");
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 using namespace lanxi;
@@ -173,6 +174,59 @@ TEST_F(SettingsWindows, GoodsAndStockFromTheGoodsPage) {
     EXPECT_TRUE(w.Panel21->isVisible());
     EXPECT_LE(w.minimumSizeHint().height(), 768);  // with its scheme panel, on a small screen
     shot(&w, "checkout");
+}
+
+// A number typed with a second point is kept as typed and refused at the saving, in every
+// number field, never read as another number (once "1.2.3" became a stock rise of 1.23).
+TEST_F(SettingsWindows, NumberFieldsRefuseWhatIsNotANumber) {
+    TspszForm goods(*liveCtx);
+    goods.prepareNew();
+    goods.Edit1->setText(u("301"));
+    goods.Edit2->setText(u("苏打水"));
+    goods.ComboBox2->setCurrentText(u("酒水饮料"));
+    goods.CurrencyEdit2->setValue(8);
+    goods.Edit4->setText(u("20"));
+    goods.CheckBox1->setChecked(true);
+    goods.CheckBox2->setChecked(true);
+    TspjthForm stock(*liveCtx);
+    TfjlxForm room(*liveCtx);
+    room.prepareNew();
+    room.Edit1->setText(u("豪华"));
+    TjflxForm tariff(*liveCtx);
+    tariff.prepareNew();
+    tariff.Edit3->setText(u("计费九"));
+    struct Field {
+        const char* name;
+        QLineEdit* edit;
+        std::function<bool()> save;
+    };
+    const Field fields[] = {
+        {"当前库存", goods.Edit4, [&] { return goods.BitBtn1Click(); }},
+        {"兑换积分", goods.Edit5, [&] { return goods.BitBtn1Click(); }},
+        {"单位成本", goods.CurrencyEdit1, [&] { return goods.BitBtn1Click(); }},
+        {"预设单价", goods.CurrencyEdit2, [&] { return goods.BitBtn1Click(); }},
+        {"进货数量", stock.Edit1, [&] { return stock.BitBtn1Click(); }},
+        {"容纳人数", room.Edit2, [&] { return room.BitBtn1Click(); }},
+        {"房间单价", room.CurrencyEdit1, [&] { return room.BitBtn1Click(); }},
+        {"计费金额", tariff.CurrencyEdit1, [&] { return tariff.BitBtn1Click(); }},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.name);
+        if (f.edit == stock.Edit1) {
+            ASSERT_TRUE(goods.BitBtn1Click()) << prompter.texts().join(u("/")).toStdString();
+            ASSERT_TRUE(stock.prepare(u("301")));
+        }
+        const QString before = f.edit->text();
+        f.edit->setEnabled(true);
+        f.edit->clear();
+        QTest::keyClicks(f.edit, u("1.2.3"));
+        EXPECT_EQ(f.edit->text(), u("1.2.3"));
+        EXPECT_FALSE(f.save());
+        EXPECT_EQ(prompter.last(), u("“1.2.3”不是有效的数值！"));
+        f.edit->setText(before);
+    }
+    EXPECT_EQ(money(u("SELECT [当前库存] FROM [商品信息] WHERE [项目编码]='301'")), 20);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [商品进退单] WHERE [项目编码]='301'")), 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 // The engine is chosen as for the tests: LANXI_TEST_ENGINE=sqlite|postgresql (PGHOST,
 // LANXI_TEST_PGPORT, PGUSER for the server). Exit status 0 only when every check held.
 
+#include "Books.h"
 #include "ServerCheck.h"
 #include "TestDb.h"
 
@@ -337,6 +338,7 @@ QStringList checkInvariants(Connection& db, const Start& start) {
             v << u("库存不符: ") + it.key() + u(" ") + QString::number(now) + u(" / ") +
                      QString::number(it.value() - sold.value(it.key()));
     }
+    v << test::receiptFaults(db);
     if (db.engine() == Engine::SQLite) {
         const QString integrity = Query::scalar(db, u("PRAGMA integrity_check")).toString();
         if (integrity != u("ok")) v << u("integrity_check: ") + integrity;

@@ -124,6 +124,13 @@ void DbGrid::applyLayout() {
         if (w != m_widths.constEnd()) setColumnWidth(c, w.value());
         if (!isColumnHidden(c) && columnWidth(c) < stamp && showsDateTime(c))
             setColumnWidth(c, stamp);
+        // A title shows whole: a column without a width of its own is never narrower.
+        const int title =
+            horizontalHeader()->fontMetrics().horizontalAdvance(
+                m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
+            16;
+        if (!isColumnHidden(c) && w == m_widths.constEnd() && columnWidth(c) < title)
+            setColumnWidth(c, title);
     }
     Dataset* ds = m_model->dataset();
     if (ds && ds->recNo() >= 0) followDataset(ds->recNo());

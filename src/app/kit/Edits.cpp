@@ -1,6 +1,7 @@
 #include "app/kit/Edits.h"
 
 #include "app/Clock.h"
+#include "app/Prompter.h"
 #include "db/Formats.h"
 #include "db/Money.h"
 
@@ -13,6 +14,23 @@
 #include <limits>
 
 namespace lanxi {
+
+void acceptNumberTyping(QLineEdit* edit, int maxLength) {
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[-+0-9.\\s]*")), edit));
+    edit->setMaxLength(maxLength);
+}
+
+bool amountsReadable(Prompter& prompter, std::initializer_list<CurrencyEdit*> edits) {
+    for (CurrencyEdit* e : edits) {
+        if (e->readable()) continue;
+        prompter.error(notANumberMessage(e->text()));
+        e->setFocus();
+        e->selectAll();
+        return false;
+    }
+    return true;
+}
 
 CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent) {
     // No keystroke is dropped or changed: the field shows exactly what was typed, and what
@@ -32,6 +50,10 @@ bool CurrencyEdit::hasValue() const {
 
 void CurrencyEdit::setValue(double yuan) {
     setText(formatMoney(yuan));
+}
+
+bool CurrencyEdit::readable() const {
+    return text().trimmed().isEmpty() || hasValue();
 }
 
 void CurrencyEdit::focusOutEvent(QFocusEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +11,12 @@ class QTimer;
 
 namespace lanxi {
 class Clock;
+class Prompter;
+
+// A number field: typing is limited to the characters of a number (digits, ".", a sign,
+// blanks) and to `maxLength` of them, but never rearranged: "1.2.3" stays as typed, so that
+// the saving refuses it ("“1.2.3”不是有效的数值！") instead of storing another number.
+void acceptNumberTyping(QLineEdit* edit, int maxLength = 16);
 
 // An amount field: shows and reads "0.00". It shows exactly what was typed; leaving the
 // field writes an amount back in the "0.00" form (empty = 0.00) and leaves any other text
@@ -23,10 +31,16 @@ public:
     void setValue(double yuan);
     // Whether the text is a readable amount (an empty field is not).
     bool hasValue() const;
+    // Whether the text is readable or empty (what a saving accepts).
+    bool readable() const;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
+
+// Before a saving: the first of the fields whose text is not a number is refused with
+// "“…”不是有效的数值！" (and focused); true when every one is readable.
+bool amountsReadable(Prompter& prompter, std::initializer_list<CurrencyEdit*> edits);
 
 // A date field "yyyy-MM-dd" with a calendar drop-down.
 // The focus arrives on the year, however it arrives: "20260115" typed gives that date. A
