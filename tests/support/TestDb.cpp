@@ -12,6 +12,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace lanxi::test {
 
@@ -29,9 +33,9 @@ ConnectionSettings pgAdmin() {
 }
 
 // Runs a statement on the maintenance database (CREATE/DROP DATABASE cannot run in a
-// transaction, so this goes straight through QSqlQuery).
-void adminRun(const QString& sql) {
-    const QString name = QStringLiteral("lanxi-test-admin");
+// transaction, so this goes straight through QSqlQuery), on the named connection of the
+// calling thread.
+void adminRun(const QString& sql, const QString& name = QStringLiteral("lanxi-test-admin")) {
     {
         QSqlDatabase db = QSqlDatabase::contains(name)
                               ? QSqlDatabase::database(name, false)
@@ -46,6 +50,133 @@ void adminRun(const QString& sql) {
         if (!q.exec(sql)) throw DbError(q.lastError().text());
     }
 }
+
+void dropDatabase(const QString& database, const QString& connection) {
+    try {
+        adminRun(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database),
+                 connection);
+    } catch (const DbError&) {
+    }
+}
+
+QString nextPgName(const char* kind) {
+    return QStringLiteral("lanxi_%1_%2_%3")
+        .arg(QLatin1String(kind))
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter.fetchAndAddRelaxed(1));
+}
+
+// The databases a test process makes on the PostgreSQL server. Building the schema and
+// starter rows costs far more there than copying a database, so each kind (seeded or empty)
+// is built once, as a template closed to every connection, and each case gets a copy of it.
+// Dropping a copy waits for a checkpoint, about a tenth of a second that no case needs to
+// wait for: during a GoogleTest run the used copies are dropped on a thread of their own, and
+// at the end of the run the drops are waited for and the templates go. (Making the next copy
+// ahead on that thread as well made the parallel run several times slower.)
+class ServerDatabases : public ::testing::Environment {
+public:
+    // A copy of the kind's template for one case; empty outside a GoogleTest run (a program
+    // of its own builds its one database itself).
+    QString take(bool withStarterRows) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_running) return {};
+        }
+        const QString copy = nextPgName("t");
+        adminRun(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
+                     .arg(copy, templateOf(withStarterRows)));
+        return copy;
+    }
+
+    void drop(const QString& name) {
+        bool later = false;
+        {
+            std::lock_guard lock(m_mutex);
+            later = m_running;
+            if (later) {
+                m_unused.push_back(name);
+                if (!m_worker.joinable()) m_worker = std::thread([this] { work(); });
+            }
+        }
+        if (later)
+            m_wake.notify_one();
+        else
+            dropDatabase(name, QStringLiteral("lanxi-test-admin"));
+    }
+
+    void SetUp() override {
+        std::lock_guard lock(m_mutex);
+        m_running = true;
+    }
+
+    void TearDown() override {
+        {
+            std::lock_guard lock(m_mutex);
+            m_running = false;
+        }
+        m_wake.notify_one();
+        if (m_worker.joinable()) m_worker.join();
+        for (QString& name : m_templates) {
+            if (!name.isEmpty()) dropDatabase(name, QStringLiteral("lanxi-test-admin"));
+            name.clear();
+        }
+    }
+
+private:
+    QString templateOf(bool withStarterRows) {
+        std::lock_guard building(m_building);
+        QString& name = m_templates[withStarterRows ? 1 : 0];
+        if (name.isEmpty()) {
+            const QString made = nextPgName("tpl");
+            adminRun(
+                QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(made));
+            try {
+                ConnectionSettings s = pgAdmin();
+                s.database = made;
+                Connection c(s);
+                c.open();
+                if (withStarterRows)
+                    schema::createDatabase(c, storedSuperPassword(), QDate(2026, 12, 20));
+                else
+                    schema::createTables(c);
+            } catch (...) {
+                dropDatabase(made, QStringLiteral("lanxi-test-admin"));
+                throw;
+            }
+            name = made;
+        }
+        return name;
+    }
+
+    // The thread: drops the used copies until the run is over and none is left.
+    void work() {
+        const QString connection = QStringLiteral("lanxi-test-worker");
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return !m_running || !m_unused.empty(); });
+            if (m_unused.empty()) break;
+            const QString name = m_unused.front();
+            m_unused.pop_front();
+            lock.unlock();
+            dropDatabase(name, connection);
+            lock.lock();
+        }
+        lock.unlock();
+        QSqlDatabase::removeDatabase(connection);
+    }
+
+    std::mutex m_building;  // guards m_templates
+    QString m_templates[2];
+    std::mutex m_mutex;  // guards what follows, shared with the thread
+    std::condition_variable m_wake;
+    bool m_running = false;
+    std::deque<QString> m_unused;
+    std::thread m_worker;
+};
+
+// Registered before main, as GoogleTest asks; it owns the object.
+ServerDatabases* const serverDatabases =
+    static_cast<ServerDatabases*>(::testing::AddGlobalTestEnvironment(new ServerDatabases));
 }  // namespace
 
 Engine testEngine() {
@@ -72,9 +203,14 @@ TestDatabase::TestDatabase(bool withStarterRows) {
         f.close();
     } else {
         m_settings = pgAdmin();
-        m_pgName = QStringLiteral("lanxi_t_%1_%2")
-                       .arg(QCoreApplication::applicationPid())
-                       .arg(counter.fetchAndAddRelaxed(1));
+        m_pgName = serverDatabases->take(withStarterRows);
+        if (!m_pgName.isEmpty()) {
+            m_settings.database = m_pgName;
+            m_connection = std::make_unique<Connection>(m_settings);
+            m_connection->open();
+            return;
+        }
+        m_pgName = nextPgName("t");
         adminRun(
             QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_pgName));
         m_settings.database = m_pgName;
@@ -89,12 +225,7 @@ TestDatabase::TestDatabase(bool withStarterRows) {
 
 TestDatabase::~TestDatabase() {
     m_connection.reset();
-    if (!m_pgName.isEmpty()) {
-        try {
-            adminRun(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName));
-        } catch (const DbError&) {
-        }
-    }
+    if (!m_pgName.isEmpty()) serverDatabases->drop(m_pgName);
 }
 
 ConnectionSettings TestDatabase::serverSettings() {
