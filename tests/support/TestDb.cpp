@@ -74,16 +74,16 @@ QString nextPgName(const char* kind) {
 // database of the case before, put back as the template left it (its rows deleted, the
 // template's rows inserted and its sequences set, in one statement), or a copy of the
 // template when that one is in use or no longer has the template's tables, columns,
-// functions and triggers, or another session is still on it. Dropping a database makes
-// every session of the server close its files, which slows every parallel test process, so
-// a database is dropped only when it cannot be put back; during a GoogleTest run that
+// functions and triggers, or another session is still on it. Dropping a database waits until
+// every session of the server has closed its files, which slows every parallel test process,
+// so a database is dropped only when it cannot be put back; during a GoogleTest run that
 // happens on a thread of its own, and at the end of the run the drops are waited for and the
 // kept databases and the templates go.
 class ServerDatabases : public ::testing::Environment {
 public:
-    // A copy of the kind's template for one case; empty outside a GoogleTest run (a program
-    // of its own builds its one database itself).
-    // `kept` tells whether it is the database of an earlier case, to be put back first.
+    // The database for one case: the kind's kept one (`*kept` is then true: it is to be put
+    // back first) or a new copy of its template; empty outside a GoogleTest run (a program of
+    // its own builds its one database itself).
     QString take(bool withStarterRows, bool* kept) {
         *kept = false;
         if (!running()) return {};
