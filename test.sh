@@ -3,7 +3,7 @@
 # PostgreSQL server started here on loopback and stopped at the end.
 #   ./test.sh [--sanitize] [--no-install] [ctest arguments...]
 #   --sanitize    builds build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer
-#                 and runs the logic tests there
+#                 (and clang-tidy's checks over src/) and runs the logic and widget tests there
 #   --no-install  installs nothing (says what is missing)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -17,11 +17,12 @@ while [ $# -gt 0 ]; do
 done
 source scripts/deps.sh
 source scripts/pg.sh
-lanxi_ensure_packages test
+lanxi_ensure_packages test ${sanitize:+sanitize}
 dir=build-test labels=()
 if [ -n "$sanitize" ]; then
-  dir=build-sanitize labels=(-L logic)
-  lanxi_build "$dir" -DLANXI_TESTS=ON -DLANXI_BENCH=OFF -DLANXI_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  dir=build-sanitize labels=(-L 'logic|widgets')
+  lanxi_build "$dir" -DLANXI_TESTS=ON -DLANXI_BENCH=OFF -DLANXI_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+    -DLANXI_CLANG_TIDY=ON
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
 else
   lanxi_build "$dir" -DLANXI_TESTS=ON -DLANXI_BENCH=ON

@@ -1,14 +1,24 @@
-# Installs the Debian packages the program (and, with "test", its tests) needs, skipping the
-# step when all of them are present (LANXI_NO_INSTALL=1 skips it). Sourced by run.sh and test.sh.
+# Installs the Debian packages the program needs and those of the sets named (test: its tests
+# and package; package: its package; sanitize: the sanitize build's clang-tidy), skipping the
+# step when all of them are present (LANXI_NO_INSTALL=1 skips it). Sourced by run.sh, test.sh
+# and package.sh.
 lanxi_packages_run=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   libqt6sql6-psql qt6-translations-l10n libsodium-dev libsqlite3-dev postgresql-client libgl-dev fonts-noto-cjk
   libxlsxwriter-dev libminizip-dev)
 lanxi_packages_test=(libgtest-dev libgmock-dev libbenchmark-dev postgresql poppler-utils unzip
-  libx11-dev xvfb xdotool x11-utils)
+  libx11-dev xvfb xdotool x11-utils python3 lintian file binutils dpkg-dev)
+lanxi_packages_package=(lintian file binutils dpkg-dev)
+lanxi_packages_sanitize=(clang-tidy)
 
 lanxi_ensure_packages() {
-  local wanted=("${lanxi_packages_run[@]}")
-  [ "${1:-}" = test ] && wanted+=("${lanxi_packages_test[@]}")
+  local wanted=("${lanxi_packages_run[@]}") set
+  for set in "$@"; do
+    case $set in
+      test) wanted+=("${lanxi_packages_test[@]}") ;;
+      package) wanted+=("${lanxi_packages_package[@]}") ;;
+      sanitize) wanted+=("${lanxi_packages_sanitize[@]}") ;;
+    esac
+  done
   local missing=()
   for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
