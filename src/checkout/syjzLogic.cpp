@@ -154,25 +154,11 @@ std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest&
                                        "[帐单号]=:zdh AND [结帐标志]=0"),
                         s.billNumber, scopeTag));
         QVector<WorkRow> rows = readWorkList(db);
-        double q = 0;
-        if (settings.wholeHouse) {
-            shownRatio = settings.wholeHouseRatio;
-            applyRatio(rows, shownRatio);
-        } else if (settings.amountDiscount) {
-            if (ruleApplies(settings.amountDiscountMembers, settings.amountDiscountOthers,
-                            Guest::Ordinary) &&
-                amount >= Cents(settings.amountDiscountFrom)) {
-                shownRatio = settings.amountDiscountRatio;
-                applyRatio(rows, shownRatio);
-            }
-        } else if (settings.reduction) {
-            if (ruleApplies(settings.reductionMembers, settings.reductionOthers, Guest::Ordinary) &&
-                amount >= Cents(settings.reductionFrom))
-                q = settings.reductionAmount;
-        } else if (settings.schemes) {
-            applyScheme(db, rows, amount.yuan(), Guest::Ordinary);
-        }
-        priced = finishPricing(rows, settings, minimum.yuan(), amount.yuan(), deposit, q);
+        const RulePricing rules =
+            priceWorkRows(rows, settings, Guest::Ordinary, amount, {}, pricingSource(db));
+        shownRatio = rules.shownRatio;
+        priced = finishPricing(rows, settings, minimum.yuan(), amount.yuan(), deposit,
+                               rules.reduction);
         writeWorkList(db, rows);
         return true;
     });
@@ -302,40 +288,22 @@ MemberOutcome applyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
         return MemberOutcome::Applied;
     }
 
+    // The level's ratios, which a stored-value card takes only when it is set to.
+    LevelRatios levelRatios;
+    if (levelFound) levelRatios = {.goods = goodsRatio, .room = roomRatio};
+    if (s.memberCardKind != code::cardDiscount && !s.storedValueDiscount) levelRatios = {};
     double shownRatio = 1;
     Priced priced{0, 0};
     const bool ok = runAction(db, ctx.prompter, [&] {
         QVector<WorkRow> rows = readWorkList(db);
-        // Preparation priced an unidentified guest: a ratio it gave by a rule the venue
-        // flagged for ordinary guests never stays on a member's bill. The member's rule
-        // starts from the bill's own prices.
-        if (settings.amountDiscount || settings.schemes) restoreBillPricing(db, rows);
-        double q = s.signOffAmount;
-        if (settings.amountDiscount) {
-            if (ruleApplies(settings.amountDiscountMembers, settings.amountDiscountOthers,
-                            Guest::Member) &&
-                Cents(s.amount) >= Cents(settings.amountDiscountFrom)) {
-                shownRatio = settings.amountDiscountRatio;
-                applyRatio(rows, shownRatio);
-            }
-        } else if (settings.reduction) {
-            if (ruleApplies(settings.reductionMembers, settings.reductionOthers, Guest::Member) &&
-                Cents(s.amount) >= Cents(settings.reductionFrom))
-                q = s.signOffAmount + settings.reductionAmount;
-        } else if (settings.schemes) {
-            applyScheme(db, rows, s.amount, Guest::Member);
-        } else {
-            s.goodsDiscountRatio = levelFound ? goodsRatio : 1;
-            s.roomDiscountRatio = levelFound ? roomRatio : 1;
-            if (s.memberCardKind != code::cardDiscount && !s.storedValueDiscount)
-                s.goodsDiscountRatio = s.roomDiscountRatio = 1;
-            shownRatio = s.goodsDiscountRatio;
-            for (WorkRow& r : rows) {
-                if (r.isReserved()) continue;
-                r.ratio = roundCents(r.isRoomFee() ? s.roomDiscountRatio : s.goodsDiscountRatio);
-                r.amount = roundCents(r.price * r.quantity * r.ratio);
-            }
+        const RulePricing rules = priceWorkRows(rows, settings, Guest::Member, Cents(s.amount),
+                                                levelRatios, pricingSource(db));
+        if (rules.byLevel) {
+            s.goodsDiscountRatio = levelRatios.goods;
+            s.roomDiscountRatio = levelRatios.room;
         }
+        shownRatio = rules.shownRatio;
+        const double q = s.signOffAmount + rules.reduction;
         priced = finishPricing(rows, settings, s.minimum, s.amount, s.deposit, q);
         writeWorkList(db, rows);
         return true;
@@ -399,8 +367,7 @@ bool applyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString&
     // The row is priced at the ratio it keeps, to the cent, and the totals move by exactly
     // what the row moved: otherwise the list and the amounts part by a cent.
     const double before = row->amount;
-    row->ratio = roundCents(*ratio);
-    row->amount = roundCents(row->quantity * row->price * row->ratio);
+    row->reprice(roundCents(*ratio));
     const double after = row->amount;
     const bool ok = runAction(ctx.db(), ctx.prompter, [&] {
         writeWorkList(ctx.db(), {*row});
