@@ -3,6 +3,7 @@
 #include "app/Action.h"
 #include "app/Context.h"
 #include "app/LogAction.h"
+#include "app/Place.h"
 #include "auth/Rights.h"
 #include "checkout/CheckoutNumber.h"
 #include "checkout/CheckoutRules.h"
@@ -83,29 +84,12 @@ std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest&
         ctx.prompter.error(syjzText::roomPage);
         return std::nullopt;
     }
-    const QString caption = request.selectedCaption;
-    if (caption.trimmed().isEmpty()) {
-        ctx.prompter.error(syjzText::noTag);
-        return std::nullopt;
-    }
-    const qsizetype blank = caption.indexOf(QLatin1Char(' '));
-    if (blank < 0) return std::nullopt;
-    const QString kind = caption.left(blank);
-    const QString tag = caption.mid(blank + 1);
+    const std::optional<Place> place = occupiedPlace(
+        ctx, code::natureTag, request.selectedCaption, syjzText::noTag, &Prompter::error);
+    if (!place) return std::nullopt;
+    const QString tag = place->number;
 
     Connection& db = ctx.db();
-    const QVariant tagState = Query::scalar(
-        db,
-        QStringLiteral(
-            "SELECT [状态] FROM [手牌房间] WHERE [性质]=:xz AND [名称]=:mc AND [编号]=:bh"),
-        {{QStringLiteral("xz"), code::natureTag},
-         {QStringLiteral("mc"), kind},
-         {QStringLiteral("bh"), tag}});
-    if (!tagState.isValid()) return std::nullopt;
-    if (tagState.toString() != code::stateOccupied) {
-        ctx.prompter.error(syjzText::notOccupied);
-        return std::nullopt;
-    }
 
     CheckoutState s;
     {

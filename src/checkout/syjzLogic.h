@@ -79,7 +79,6 @@ namespace syjzText {
 inline const QString noTag = QStringLiteral("请选择要结帐的宾客！");
 inline const QString roomPage =
     QStringLiteral("不能在包间直接结帐，请找到\r结帐宾客的手牌后进行结帐！");
-inline const QString notOccupied = QStringLiteral("不能对处于非占用状态的手牌进行此项操作！");
 inline const QString unknownMember = QStringLiteral("没有此会员，请查看会员输入是否有误！");
 inline const QString stoppedCard = QStringLiteral("此会员卡已经停用！");
 inline const QString expiredCard = QStringLiteral("此会员卡已经过期！");
