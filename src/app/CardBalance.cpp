@@ -20,6 +20,17 @@ std::optional<HeldCard> holdCard(Connection& db, const QString& number) {
     return card;
 }
 
+double rechargeRatio(Connection& db) {
+    Query q(db, QStringLiteral("SELECT [启用比例], [折对比例] FROM [会员设置] ORDER BY [_seq]"));
+    q.exec();
+    double ratio = 1;
+    if (q.next() && q.yesNo(QStringLiteral("启用比例")))
+        ratio = q.decimal(QStringLiteral("折对比例"));
+    while (q.next()) {
+    }
+    return ratio;
+}
+
 bool setCardBalance(Connection& db, const QString& number, double stored, Cents to) {
     Query q(db, QStringLiteral("UPDATE [会员信息] SET [储值卡余额]=:ye WHERE [会员编号]=:hybh "
                                "AND coalesce([储值卡余额],0)=:old"));

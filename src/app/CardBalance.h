@@ -27,4 +27,7 @@ std::optional<HeldCard> holdCard(Connection& db, const QString& number);
 // doubles cannot build up. False (nothing written) when the row changed or is gone.
 bool setCardBalance(Connection& db, const QString& number, double stored, Cents to);
 
+// The recharge ratio r: 会员设置.折对比例 when 启用比例 is set, otherwise 1.
+double rechargeRatio(Connection& db);
+
 }  // namespace lanxi

@@ -1,4 +1,5 @@
 #include "checkout/syjz.h"
+#include "app/Amounts.h"
 #include "app/kit/Layouts.h"
 
 #include "app/kit/DataEntry.h"

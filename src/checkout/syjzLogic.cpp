@@ -1,6 +1,8 @@
 #include "checkout/syjzLogic.h"
 
 #include "app/Action.h"
+#include "app/Amounts.h"
+#include "app/CardBalance.h"
 #include "app/Context.h"
 #include "app/LogAction.h"
 #include "app/Place.h"
@@ -65,13 +67,6 @@ void setPaymentForMode(CheckoutState& s) {
 QString syjzText::dailyLimit(qint64 limit, qint64 used) {
     return QStringLiteral("此卡每天限制使用") + QString::number(limit) +
            QStringLiteral("次，今天已使用") + QString::number(used) + QStringLiteral("次！");
-}
-
-std::optional<QString> amountProblem(double value, bool negativeAllowed) {
-    if (!std::isfinite(value)) return syjzText::badAmount;
-    if (!negativeAllowed && value < 0) return syjzText::negativeAmount;
-    if (std::fabs(value) > maxAmount) return syjzText::hugeAmount;
-    return std::nullopt;
 }
 
 namespace {
@@ -336,8 +331,8 @@ bool applyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString&
         return true;
     }
     const std::optional<double> ratio = parseMoney(text);
-    if (!ratio || *ratio < 0 || *ratio > 1) {
-        ctx.prompter.error(syjzText::badRatio);
+    if (const std::optional<QString> problem = ratioProblem(ratio)) {
+        ctx.prompter.error(*problem);
         return false;
     }
     QVector<WorkRow> rows = readWorkList(ctx.db());
@@ -394,17 +389,6 @@ void SetEnding(CheckoutState& s, Ending ending, bool ticked) {
 
 void AmountsChanged(CheckoutState& s) {
     s.change = roundCents(s.payment - s.collect);
-}
-
-double rechargeRatio(Connection& db) {
-    Query q(db, QStringLiteral("SELECT [启用比例], [折对比例] FROM [会员设置] ORDER BY [_seq]"));
-    q.exec();
-    double ratio = 1;
-    if (q.next() && q.yesNo(QStringLiteral("启用比例")))
-        ratio = q.decimal(QStringLiteral("折对比例"));
-    while (q.next()) {
-    }
-    return ratio;
 }
 
 RechargeRequest rechargeRequestFor(Context& ctx, const CheckoutState& s) {

@@ -146,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Typed, TopUps,
                          ::testing::Values(TopUpCase{"-5", "续交押金不能为负数，请重新输入！"},
                                            TopUpCase{"abc", "续交押金不是有效的金额，请重新输入！"},
                                            TopUpCase{"1e12", "续交押金过大，请重新输入！"},
+                                           // the one ceiling of a typed amount
+                                           TopUpCase{"10000000.01", "续交押金过大，请重新输入！"},
                                            TopUpCase{"0.005", "续交押金不是有效的金额，请重新输入！"}));
 
 TEST_F(Corrections, RegistrationNeedsAnOccupiedTagOnTheTagPage) {
