@@ -83,7 +83,7 @@ void writeBackup(Connection& connection, const QString& file) {
 }
 
 bool Backup(Connection& connection, Prompter& prompter, const QString& folder,
-            const Signer* by) {
+            const Signer& by) {
     const QString dir = folder.trimmed();
     if (dir.isEmpty()) {
         prompter.error(QStringLiteral("备份路径不能为空！"));
@@ -96,7 +96,7 @@ bool Backup(Connection& connection, Prompter& prompter, const QString& folder,
         prompter.error(QStringLiteral("备份失败，原有备份保持不变：%1").arg(e.message()));
         return false;
     }
-    if (by) logRun(connection, prompter, *by, {.action = actionlog::act::backup, .detail = file});
+    logRun(connection, prompter, by, {.action = actionlog::act::backup, .detail = file});
     prompter.warning(QStringLiteral("恭喜，您已经备份数据成功！"));
     return true;
 }

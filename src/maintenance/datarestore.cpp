@@ -51,7 +51,7 @@ bool TrestoreForm::RestoreClick() {
     const bool ok = guarded(m_ctx.prompter, false, [&] {
         const QStringList others = otherStations ? otherStations() : QStringList();
         const Signer by = signerOf(m_ctx);
-        return Restore(m_ctx.db(), m_ctx.prompter, Edit1->text(), others, reopen, &by);
+        return Restore(m_ctx.db(), m_ctx.prompter, Edit1->text(), others, reopen, by);
     });
     BitBtn1->setEnabled(true);
     if (ok) {

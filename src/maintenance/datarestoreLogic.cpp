@@ -148,7 +148,7 @@ QString keptCopyOf(const QString& databaseFile) {
 }
 
 bool Restore(Connection& c, Prompter& prompter, const QString& file,
-             const QStringList& otherStations, const ReopenSteps& steps, const Signer* by) {
+             const QStringList& otherStations, const ReopenSteps& steps, const Signer& by) {
     const QString name = file.trimmed();
     if (name.isEmpty()) {
         prompter.error(QStringLiteral("还原文件名称不能为空！"));
@@ -176,10 +176,9 @@ bool Restore(Connection& c, Prompter& prompter, const QString& file,
     if (ok) {
         runAction(c, prompter, [&] {
             const int kept = actionlog::carryOver(c, log);
-            if (by)
-                logAction(c, *by,
-                          {.action = actionlog::act::restore,
-                           .detail = QStringLiteral("%1，保留恢复前的日志 %2 条").arg(name).arg(kept)});
+            logAction(c, by,
+                      {.action = actionlog::act::restore,
+                       .detail = QStringLiteral("%1，保留恢复前的日志 %2 条").arg(name).arg(kept)});
             return true;
         });
     }

@@ -33,10 +33,10 @@ void reachedStep(const ReopenSteps& steps, const char* step);
 // reopened database must answer before success is reported. On any failure the current
 // database is left (or put back) as it was. The log of sensitive actions outlives the
 // restore: the rows written since the backup are put back onto the restored log, followed by
-// the restore's own row, signed by `by` (none: not recorded).
+// the restore's own row, signed by `by`.
 bool Restore(Connection& connection, Prompter& prompter, const QString& file,
              const QStringList& otherStations, const ReopenSteps& steps,
-             const Signer* by = nullptr);
+             const Signer& by);
 
 // The kept copy of the database a restore replaced.
 QString keptCopyOf(const QString& databaseFile);

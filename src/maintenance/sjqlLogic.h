@@ -20,8 +20,8 @@ const QStringList& cleanUpTables();
 // backupFolder first (zy-清理前-<time>.qvb), then deletes everything in one transaction.
 // Out-of-service tags and rooms and off-duty technicians stay as they are; the register of
 // bill numbers is kept, and so is the log of sensitive actions, which records the clean-up
-// in its transaction, signed by `by` (none: not recorded).
+// in its transaction, signed by `by`.
 bool CleanUp(Connection& connection, Prompter& prompter, const QString& typedWord,
-             const QString& backupFolder, const QDateTime& now, const Signer* by = nullptr);
+             const QString& backupFolder, const QDateTime& now, const Signer& by);
 
 }  // namespace lanxi::maintenance

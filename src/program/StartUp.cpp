@@ -381,7 +381,7 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
             try {
                 const Signer by = signerOf(ctx);
                 const QString done =
-                    maintenance::runScheduledBackup(*connection, schedule, deskClock.now(), &by);
+                    maintenance::runScheduledBackup(*connection, schedule, deskClock.now(), by);
                 if (!done.isEmpty()) mainForm.statusBar()->showMessage(done, 10000);
             } catch (const DbError& e) {
                 if (*failedOn == deskClock.today()) return;
