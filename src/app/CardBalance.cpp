@@ -6,15 +6,17 @@ namespace lanxi {
 
 std::optional<HeldCard> holdCard(Connection& db, const QString& number) {
     Q_ASSERT(db.transactionDepth() > 0);
-    Query q(db, QStringLiteral("SELECT [会员姓名], [会员卡类型], [当前状态], [储值卡余额] "
-                               "FROM [会员信息] WHERE [会员编号]=:hybh") +
+    Query q(db, QStringLiteral("SELECT [会员姓名], [会员卡类型], [当前状态], [储值卡余额], "
+                               "[累计消费金额], [消费积分] FROM [会员信息] WHERE [会员编号]=:hybh") +
                     db.dialect().forUpdate());
     q.bind(QStringLiteral("hybh"), number);
     q.exec();
     if (!q.next()) return std::nullopt;
     HeldCard card{q.text(QStringLiteral("会员姓名")).trimmed(),
                   q.text(QStringLiteral("会员卡类型")), q.text(QStringLiteral("当前状态")),
-                  q.decimal(QStringLiteral("储值卡余额"))};
+                  q.decimal(QStringLiteral("储值卡余额")),
+                  q.decimal(QStringLiteral("累计消费金额")),
+                  q.integer(QStringLiteral("消费积分")) != 0};
     while (q.next()) {
     }
     return card;

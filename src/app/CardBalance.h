@@ -16,6 +16,8 @@ struct HeldCard {
     QString kind;       // 会员卡类型
     QString state;      // 当前状态
     double stored = 0;  // 储值卡余额 exactly as stored (0 when empty)
+    double spent = 0;   // 累计消费金额 as stored
+    bool earnsPoints = false;  // 消费积分: the card earns points
     Cents balance() const { return Cents(stored); }
 };
 
