@@ -4,7 +4,6 @@
 #include "app/Amounts.h"
 #include "app/CardBalance.h"
 #include "app/LogAction.h"
-#include "checkout/CheckoutState.h"
 #include "db/Codes.h"
 #include "db/Money.h"
 #include "db/Query.h"

@@ -1,4 +1,4 @@
-#include "checkout/CheckoutNumber.h"
+#include "app/ReceiptNumber.h"
 
 #include "db/Codes.h"
 #include "db/Connection.h"
