@@ -16,6 +16,8 @@ struct HeldCard {
     QString kind;       // 会员卡类型
     QString state;      // 当前状态
     double stored = 0;  // 储值卡余额 exactly as stored (0 when empty)
+    double spent = 0;   // 累计消费金额 as stored
+    bool earnsPoints = false;  // 消费积分: the card earns points
     Cents balance() const { return Cents(stored); }
 };
 
@@ -26,5 +28,8 @@ std::optional<HeldCard> holdCard(Connection& db, const QString& number);
 // holds `stored` as read. The database never rounds or adds money itself, so unrounded
 // doubles cannot build up. False (nothing written) when the row changed or is gone.
 bool setCardBalance(Connection& db, const QString& number, double stored, Cents to);
+
+// The recharge ratio r: 会员设置.折对比例 when 启用比例 is set, otherwise 1.
+double rechargeRatio(Connection& db);
 
 }  // namespace lanxi

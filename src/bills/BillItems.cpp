@@ -91,10 +91,4 @@ QString openBillOf(Connection& db, const QString& tag) {
         .toString();
 }
 
-PlaceRef splitCaption(const QString& caption) {
-    const qsizetype blank = caption.indexOf(QLatin1Char(' '));
-    if (blank < 0) return {caption, QString()};
-    return {caption.left(blank), caption.mid(blank + 1)};
-}
-
 }  // namespace lanxi::bills

@@ -54,16 +54,8 @@ private:
 // 帐单号 of the tag's open bill; empty when the tag has none.
 QString openBillOf(Connection& db, const QString& tag);
 
-// A board caption ("普通手牌 101") split at its first blank into kind and number.
-struct PlaceRef {
-    QString kind;
-    QString number;
-};
-PlaceRef splitCaption(const QString& caption);
-
-// Largest quantity and amount the front desk accepts as typed; anything above is a typing
-// mistake, not a sale.
+// Largest quantity the front desk accepts as typed; anything above is a typing mistake, not
+// a sale (amounts: maxAmount).
 inline constexpr double maxQuantity = 99999;
-inline constexpr double maxAmount = 99999999;
 
 }  // namespace lanxi::bills

@@ -1,5 +1,6 @@
 #include "bills/BillNumber.h"
 
+#include "app/NumberSeries.h"
 #include "db/Codes.h"
 #include "db/Formats.h"
 #include "db/Query.h"
@@ -7,12 +8,6 @@
 namespace lanxi::bills {
 
 namespace {
-
-constexpr int lastSequence = 9999;
-
-QString numberOf(const QString& prefix, int sequence) {
-    return prefix + QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0'));
-}
 
 // The sequence after the newest bill opened today: characters 11 to 14 of the first
 // number in descending text order, so a day whose rows all carry an older (merged) number
@@ -31,12 +26,12 @@ int sequenceFromOpenedToday(Connection& db, const QDate& today) {
 
 // The sequence after the highest number of today ever handed out (including numbers whose
 // rows were later merged away).
-int sequenceAfterReserved(Connection& db, const QString& prefix) {
+int sequenceAfterReserved(Connection& db, const NumberSeries& series) {
     const QString last = Query::scalar(db,
                                        QStringLiteral("SELECT max([帐单号]) FROM [_开单号] WHERE "
                                                       "[帐单号]>=:lo AND [帐单号]<=:hi"),
-                                       {{QStringLiteral("lo"), numberOf(prefix, 0)},
-                                        {QStringLiteral("hi"), numberOf(prefix, lastSequence)}})
+                                       {{QStringLiteral("lo"), series.number(0)},
+                                        {QStringLiteral("hi"), series.number(NumberSeries::last)}})
                              .toString();
     return last.isEmpty() ? 1 : last.mid(10, 4).toInt() + 1;
 }
@@ -58,15 +53,13 @@ QString billNumbersExhaustedMessage() {
 std::optional<QString> NextBillNumber(const Context& ctx) {
     Connection& db = ctx.db();
     const QDate today = ctx.clock.today();
-    const QString prefix = code::billPrefix + formatCompactDate(today);
-    int sequence = sequenceFromOpenedToday(db, today);
-    while (sequence <= lastSequence) {
-        const QString number = numberOf(prefix, sequence);
-        if (reserve(db, number)) return number;
+    const NumberSeries series{code::billPrefix + formatCompactDate(today)};
+    const QString number = series.claim(
+        sequenceFromOpenedToday(db, today), [&](const QString& n) { return reserve(db, n); },
         // Taken (by a station that opened meanwhile, or by a bill merged away): go past
         // every number of today handed out so far.
-        sequence = std::max(sequence + 1, sequenceAfterReserved(db, prefix));
-    }
+        [&](int sequence) { return std::max(sequence + 1, sequenceAfterReserved(db, series)); });
+    if (!number.isEmpty()) return number;
     ctx.prompter.error(billNumbersExhaustedMessage());
     return std::nullopt;
 }

@@ -5,18 +5,6 @@
 
 namespace lanxi::bills {
 
-std::optional<QString> placeState(Connection& db, const QString& nature, const QString& kind,
-                                  const QString& number) {
-    Query q(db, QStringLiteral("SELECT [状态] FROM [手牌房间] WHERE [性质]=:xz AND [名称]=:mc AND "
-                               "[编号]=:bh ORDER BY [ID]"));
-    q.bind(QStringLiteral("xz"), nature);
-    q.bind(QStringLiteral("mc"), kind);
-    q.bind(QStringLiteral("bh"), number);
-    q.exec();
-    if (!q.next()) return std::nullopt;
-    return q.text(QStringLiteral("状态"));
-}
-
 bool changePlaceState(Connection& db, const QString& nature, const QString& kind,
                       const QString& number, const QString& from, const QString& to) {
     Query q(db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt WHERE [性质]=:xz AND [名称]=:mc "

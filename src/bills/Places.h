@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Place.h"
 #include "db/Connection.h"
 
 #include <QDateTime>
@@ -7,10 +8,6 @@
 #include <optional>
 
 namespace lanxi::bills {
-
-// 状态 of a tag or room; nothing when there is no such row.
-std::optional<QString> placeState(Connection& db, const QString& nature, const QString& kind,
-                                  const QString& number);
 
 // Sets the state only if it is still `from`; false when another station changed it first.
 bool changePlaceState(Connection& db, const QString& nature, const QString& kind,

@@ -3,7 +3,6 @@
 #include "app/Action.h"
 #include "app/OpenBill.h"
 #include "bills/BillItems.h"
-#include "bills/SelectedTag.h"
 #include "db/Query.h"
 
 namespace lanxi::bills {

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int maxMinutes = 99999;
 
-const QString notOccupiedMessage = QStringLiteral("不能对处于非占用状态的手牌进行此项操作！");
-
 QStringList billingChoices(Connection& db) {
     QStringList out{code::billNone};
     Query q(db, QStringLiteral("SELECT [包厢计费类型] FROM [钟点计费] ORDER BY [_seq]"));
@@ -94,7 +92,7 @@ std::optional<RoomOpening> prepareRoomOpening(const Context& ctx, const QString&
         ctx.prompter.warning(QStringLiteral("请选择手牌后开房间！"));
         return std::nullopt;
     }
-    const PlaceRef ref = splitCaption(caption);
+    const Place ref = Place::fromCaption(caption);
     Connection& db = ctx.db();
     const std::optional<RoomRow> row = roomRow(db, ref.kind, ref.number);
     if (!row || row->state == code::stateDisabled) {
@@ -290,18 +288,11 @@ bool OpenRoom(const Context& ctx, const RoomOpening& room, const RoomTags& tags,
 }
 
 bool CloseRoom(const Context& ctx, const QString& caption, const TimeCharges& charges) {
-    if (caption.trimmed().isEmpty()) {
-        ctx.prompter.warning(QStringLiteral("请选择手牌后退房间！"));
-        return false;
-    }
-    const PlaceRef ref = splitCaption(caption);
+    const std::optional<Place> place =
+        occupiedPlace(ctx, code::natureRoom, caption, QStringLiteral("请选择手牌后退房间！"));
+    if (!place) return false;
+    const Place& ref = *place;
     Connection& db = ctx.db();
-    const std::optional<QString> state = placeState(db, code::natureRoom, ref.kind, ref.number);
-    if (!state) return false;
-    if (*state != code::stateOccupied) {
-        ctx.prompter.warning(notOccupiedMessage);
-        return false;
-    }
     if (!ctx.prompter.question(QStringLiteral("真的要停止此项目的消费吗？"))) return false;
     BoardChanges board;
     const bool done = runAction(db, ctx.prompter, [&] {
@@ -341,26 +332,17 @@ std::optional<SwapSource> prepareSwap(const Context& ctx, bool roomPageShown,
         ctx.prompter.error(refusalMessage(right));
         return std::nullopt;
     }
-    if (caption.trimmed().isEmpty()) {
-        ctx.prompter.warning(QStringLiteral("请选择手牌后进行调整！"));
-        return std::nullopt;
-    }
     const QString mode = roomPageShown ? code::natureRoom : code::natureTag;
-    const PlaceRef ref = splitCaption(caption);
-    const std::optional<QString> state = placeState(ctx.db(), mode, ref.kind, ref.number);
-    if (!state) return std::nullopt;
-    if (*state != code::stateOccupied) {
-        ctx.prompter.warning(notOccupiedMessage);
+    if (!occupiedPlace(ctx, mode, caption, QStringLiteral("请选择手牌后进行调整！")))
         return std::nullopt;
-    }
     SwapSource out{mode, caption, {}};
     Query q(ctx.db(), QStringLiteral("SELECT [名称], [编号] FROM [手牌房间] WHERE [性质]=:xz AND "
                                      "[状态]='可供' ORDER BY [编号]"));
     q.bind(QStringLiteral("xz"), mode);
     q.exec();
     while (q.next())
-        out.choices << q.text(QStringLiteral("名称")) + QLatin1Char(' ') +
-                           q.text(QStringLiteral("编号"));
+        out.choices << Place{q.text(QStringLiteral("名称")), q.text(QStringLiteral("编号"))}
+                           .caption();
     return out;
 }
 
@@ -374,8 +356,8 @@ bool SwapTagOrRoom(const Context& ctx, const QString& mode, const QString& oldEn
         ctx.prompter.warning(QStringLiteral("调整手牌不能和原来手牌相同！"));
         return false;
     }
-    const PlaceRef from = splitCaption(oldEntry);
-    const PlaceRef to = splitCaption(newEntry);
+    const Place from = Place::fromCaption(oldEntry);
+    const Place to = Place::fromCaption(newEntry);
     Connection& db = ctx.db();
     BoardChanges board;
     const bool done = runAction(db, ctx.prompter, [&] {
@@ -449,18 +431,11 @@ bool SwapTagOrRoom(const Context& ctx, const QString& mode, const QString& oldEn
 }
 
 std::optional<RoomGuests> ListRoomGuests(const Context& ctx, const QString& caption) {
-    if (caption.trimmed().isEmpty()) {
-        ctx.prompter.warning(QStringLiteral("请选择手牌后查看消费明细！"));
-        return std::nullopt;
-    }
-    const PlaceRef ref = splitCaption(caption);
+    const std::optional<Place> place =
+        occupiedPlace(ctx, code::natureRoom, caption, QStringLiteral("请选择手牌后查看消费明细！"));
+    if (!place) return std::nullopt;
+    const Place& ref = *place;
     Connection& db = ctx.db();
-    const std::optional<QString> state = placeState(db, code::natureRoom, ref.kind, ref.number);
-    if (!state) return std::nullopt;
-    if (*state != code::stateOccupied) {
-        ctx.prompter.warning(notOccupiedMessage);
-        return std::nullopt;
-    }
     RoomGuests out;
     out.selectedRoom = ref.number;
     QStringList rooms;

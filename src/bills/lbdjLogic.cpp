@@ -83,7 +83,7 @@ std::optional<TagChoice> prepareBoardCheckIn(const Context& ctx, const QString& 
         ctx.prompter.warning(QStringLiteral("请选择手牌后开单！"));
         return std::nullopt;
     }
-    const PlaceRef ref = splitCaption(caption);
+    const Place ref = Place::fromCaption(caption);
     const std::optional<QString> state =
         placeState(ctx.db(), code::natureTag, ref.kind, ref.number);
     if (!state || *state == code::stateOccupied || *state == code::stateDisabled) {

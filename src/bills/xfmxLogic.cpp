@@ -1,7 +1,7 @@
 #include "bills/xfmxLogic.h"
 
+#include "app/Place.h"
 #include "bills/BillItems.h"
-#include "bills/SelectedTag.h"
 #include "bills/kfjLogic.h"
 #include "db/Codes.h"
 #include "db/Money.h"
@@ -16,7 +16,8 @@ QString countHeading(int n) {
 }  // namespace
 
 std::optional<DetailTree> prepareTagDetail(const Context& ctx, const QString& caption) {
-    const std::optional<PlaceRef> ref = occupiedTag(ctx, caption, noTagForDetail);
+    const std::optional<Place> ref =
+        occupiedPlace(ctx, code::natureTag, caption, noTagForDetail);
     if (!ref) return std::nullopt;
     Connection& db = ctx.db();
     DetailTree tree;

@@ -1,8 +1,8 @@
 #include "bills/xgdjLogic.h"
 
 #include "app/Action.h"
+#include "app/Place.h"
 #include "bills/BillItems.h"
-#include "bills/SelectedTag.h"
 #include "db/Codes.h"
 #include "db/Money.h"
 #include "db/Query.h"
@@ -17,7 +17,8 @@ std::optional<Registration> prepareRegistration(const Context& ctx, bool roomPag
         ctx.prompter.warning(xgdjText::roomPage);
         return std::nullopt;
     }
-    const std::optional<PlaceRef> ref = occupiedTag(ctx, caption, xgdjText::noTag);
+    const std::optional<Place> ref =
+        occupiedPlace(ctx, code::natureTag, caption, xgdjText::noTag);
     if (!ref) return std::nullopt;
     Query q(ctx.db(), QStringLiteral("SELECT [帐单号], [押金金额], [备注] FROM [顾客开单] WHERE "
                                      "[手牌号]=:sph AND [结帐标志]=0"));
@@ -59,14 +60,26 @@ bool ModifyRegistration(const Context& ctx, const Registration& registration,
     }
     Connection& db = ctx.db();
     const bool written = runAction(db, ctx.prompter, [&] {
-        Query q(db, QStringLiteral("UPDATE [顾客开单] SET [押金金额]=coalesce([押金金额],0)+:xjyj, "
-                                   "[备注]=:bz WHERE [帐单号]=:zdh AND [手牌号]=:sph AND "
-                                   "[结帐标志]=0"));
-        q.bind(QStringLiteral("xjyj"), topUp)
+        // The deposit is added in cents from the row held here, and written only while the
+        // row still holds what was read: the database never adds money itself.
+        Query held(db, QStringLiteral("SELECT coalesce([押金金额],0) FROM [顾客开单] WHERE "
+                                      "[帐单号]=:zdh AND [手牌号]=:sph AND [结帐标志]=0") +
+                           db.dialect().forUpdate());
+        held.bind(QStringLiteral("zdh"), registration.bill)
+            .bind(QStringLiteral("sph"), registration.tag);
+        held.exec();
+        const std::optional<double> stored =
+            held.next() ? std::optional<double>(held.value(0).toDouble()) : std::nullopt;
+        held.raw().finish();
+        Query q(db, QStringLiteral("UPDATE [顾客开单] SET [押金金额]=:yj, [备注]=:bz WHERE "
+                                   "[帐单号]=:zdh AND [手牌号]=:sph AND [结帐标志]=0 AND "
+                                   "coalesce([押金金额],0)=:old"));
+        q.bind(QStringLiteral("yj"), (Cents(stored.value_or(0)) + Cents(topUp)).yuan())
             .bind(QStringLiteral("bz"), remark.trimmed())
             .bind(QStringLiteral("zdh"), registration.bill)
-            .bind(QStringLiteral("sph"), registration.tag);
-        if (q.exec() == 0) {
+            .bind(QStringLiteral("sph"), registration.tag)
+            .bind(QStringLiteral("old"), stored.value_or(0));
+        if (!stored || q.exec() == 0) {
             ctx.prompter.warning(xgdjText::settled);
             return false;
         }

@@ -250,22 +250,14 @@ bool AssignTechnician(const Context& ctx, const ServiceContext& service,
 }
 
 std::optional<ServiceContext> prepareChangeMode(const Context& ctx, const QString& caption) {
-    if (caption.trimmed().isEmpty()) {
-        ctx.prompter.warning(QStringLiteral("请选择手牌后换服务生！"));
-        return std::nullopt;
-    }
-    const PlaceRef ref = splitCaption(caption);
+    const std::optional<Place> ref =
+        occupiedPlace(ctx, code::natureRoom, caption, QStringLiteral("请选择手牌后换服务生！"));
+    if (!ref) return std::nullopt;
     Connection& db = ctx.db();
-    const std::optional<QString> state = placeState(db, code::natureRoom, ref.kind, ref.number);
-    if (!state) return std::nullopt;
-    if (*state != code::stateOccupied) {
-        ctx.prompter.warning(QStringLiteral("不能对处于非占用状态的手牌进行此项操作！"));
-        return std::nullopt;
-    }
     ServiceContext s;
-    s.category = ref.kind;
-    s.itemCode = ref.number;
-    s.itemName = ref.number + code::itemRoomSuffix;
+    s.category = ref->kind;
+    s.itemCode = ref->number;
+    s.itemName = ref->number + code::itemRoomSuffix;
     s.changeMode = true;
     s.quantity = 0;
     Query q(db, QStringLiteral(

@@ -65,26 +65,18 @@ std::optional<ConsumptionTarget> prepareConsumption(const Context& ctx, bool roo
             QStringLiteral("不能向包间直接添加消费，请找到\n此宾客的手牌后添加消费！"));
         return std::nullopt;
     }
-    if (caption.trimmed().isEmpty()) {
-        ctx.prompter.warning(QStringLiteral("请选择手牌后增加消费！"));
-        return std::nullopt;
-    }
-    const PlaceRef ref = splitCaption(caption);
+    const std::optional<Place> ref =
+        occupiedPlace(ctx, code::natureTag, caption, QStringLiteral("请选择手牌后增加消费！"));
+    if (!ref) return std::nullopt;
     Connection& db = ctx.db();
-    const std::optional<QString> state = placeState(db, code::natureTag, ref.kind, ref.number);
-    if (!state) return std::nullopt;
-    if (*state != code::stateOccupied) {
-        ctx.prompter.warning(QStringLiteral("不能对处于非占用状态的手牌进行此项操作！"));
-        return std::nullopt;
-    }
-    const QString bill = openBillOf(db, ref.number);
+    const QString bill = openBillOf(db, ref->number);
     if (bill.isEmpty()) {
-        ctx.prompter.warning(QStringLiteral("手牌“") + ref.number +
+        ctx.prompter.warning(QStringLiteral("手牌“") + ref->number +
                              QStringLiteral("”没有未结的帐单，不能增加消费！"));
         return std::nullopt;
     }
     db.run(QStringLiteral("DELETE FROM [新增消费]"));
-    return ConsumptionTarget{ref.number, bill};
+    return ConsumptionTarget{ref->number, bill};
 }
 
 QString leafLabel(const QString& code, const QString& name, double price) {

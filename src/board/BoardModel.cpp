@@ -1,5 +1,6 @@
 #include "board/BoardModel.h"
 
+#include "app/Place.h"
 #include "board/ChangeFeed.h"
 #include "db/Codes.h"
 #include "db/Connection.h"
@@ -16,13 +17,12 @@ int PictureOfState(const QString& state) {
 }
 
 QString EntryCaption(const QString& kind, const QString& number) {
-    return kind + QLatin1Char(' ') + number;
+    return Place{kind, number}.caption();
 }
 
 QPair<QString, QString> SplitCaption(const QString& caption) {
-    const qsizetype blank = caption.indexOf(QLatin1Char(' '));
-    if (blank < 0) return {caption, QString()};
-    return {caption.left(blank), caption.mid(blank + 1)};
+    const Place place = Place::fromCaption(caption);
+    return {place.kind, place.number};
 }
 
 int BoardPage::rowCount(const QModelIndex& parent) const {

@@ -17,7 +17,7 @@ class Connection;
 // value (no picture, counted nowhere).
 int PictureOfState(const QString& state);
 
-// "kind number" and back: a caption splits at its first blank.
+// The board's names for Place::caption and Place::fromCaption.
 QString EntryCaption(const QString& kind, const QString& number);
 QPair<QString, QString> SplitCaption(const QString& caption);
 

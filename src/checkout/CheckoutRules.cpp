@@ -50,6 +50,11 @@ bool WorkRow::isRoomFee() const {
     return item.contains(code::itemRoomSuffix);
 }
 
+void WorkRow::reprice(double newRatio) {
+    ratio = newRatio;
+    amount = roundCents(price * quantity * ratio);
+}
+
 QVector<WorkRow> readWorkList(Connection& db) {
     QVector<WorkRow> rows;
     Query q(db, QStringLiteral("SELECT * FROM [临时结帐单] ORDER BY [_seq]"));
@@ -172,9 +177,7 @@ QVector<PricedItem> fillWorkList(Connection& db, const QString& billNumber, cons
 
 void applyRatio(QVector<WorkRow>& rows, double ratio) {
     for (WorkRow& r : rows) {
-        if (r.isReserved()) continue;
-        r.ratio = roundCents(ratio);
-        r.amount = roundCents(r.price * r.quantity * r.ratio);
+        if (!r.isReserved()) r.reprice(roundCents(ratio));
     }
 }
 
@@ -215,7 +218,7 @@ QString goodsName(const QString& item) {
     return name;
 }
 
-bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest guest) {
+std::optional<SchemeRatios> schemeFor(Connection& db, double amount, Guest guest) {
     // A small tolerance so that a sum of two-decimal amounts reaches a threshold it equals.
     Query schemes(db, QStringLiteral("SELECT [方案名称], [会员方案], [非会员方案] FROM [优惠方案] "
                                      "WHERE [消费金额]<=:xfje ORDER BY [消费金额] DESC, [_seq]"));
@@ -227,8 +230,8 @@ bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest gu
                                            schemes.yesNo(QStringLiteral("非会员方案")), guest))
             chosen = schemes.text(QStringLiteral("方案名称"));
     }
-    if (chosen.isNull()) return false;
-    QHash<QString, double> ratios;
+    if (chosen.isNull()) return std::nullopt;
+    SchemeRatios ratios;
     Query items(db, QStringLiteral("SELECT [项目名称], [打折比例] FROM [优惠明细] WHERE "
                                    "[方案名称]=:famc ORDER BY [_seq]"));
     items.bind(QStringLiteral("famc"), chosen);
@@ -237,14 +240,60 @@ bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest gu
         const QString name = items.text(QStringLiteral("项目名称"));
         if (!ratios.contains(name)) ratios.insert(name, items.decimal(QStringLiteral("打折比例")));
     }
+    return ratios;
+}
+
+void applySchemeRatios(QVector<WorkRow>& rows, const SchemeRatios& ratios) {
     for (WorkRow& r : rows) {
         // A returned or given row takes the ratio of its sale, so a return refunds no more
         // than the discounted sale cost.
         const auto found = ratios.constFind(goodsName(r.item));
-        r.ratio = found == ratios.constEnd() ? r.ratio : schemeRatio(*found);
-        r.amount = roundCents(r.price * r.quantity * r.ratio);
+        r.reprice(found == ratios.constEnd() ? r.ratio : schemeRatio(*found));
     }
-    return true;
+}
+
+bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest guest) {
+    const std::optional<SchemeRatios> ratios = schemeFor(db, amount, guest);
+    if (ratios) applySchemeRatios(rows, *ratios);
+    return ratios.has_value();
+}
+
+PricingSource pricingSource(Connection& db) {
+    return {.restoreBilled = [&db](QVector<WorkRow>& rows) { restoreBillPricing(db, rows); },
+            .scheme = [&db](double amount, Guest guest) { return schemeFor(db, amount, guest); }};
+}
+
+RulePricing priceWorkRows(QVector<WorkRow>& rows, const ConsumptionSettings& settings,
+                          Guest guest, Cents amount, const LevelRatios& level,
+                          const PricingSource& source) {
+    RulePricing out;
+    if (settings.wholeHouse) {
+        out.shownRatio = settings.wholeHouseRatio;
+        applyRatio(rows, out.shownRatio);
+        return out;
+    }
+    if (guest == Guest::Member && (settings.amountDiscount || settings.schemes))
+        source.restoreBilled(rows);
+    if (settings.amountDiscount) {
+        if (ruleApplies(settings.amountDiscountMembers, settings.amountDiscountOthers, guest) &&
+            amount >= Cents(settings.amountDiscountFrom)) {
+            out.shownRatio = settings.amountDiscountRatio;
+            applyRatio(rows, out.shownRatio);
+        }
+    } else if (settings.reduction) {
+        if (ruleApplies(settings.reductionMembers, settings.reductionOthers, guest) &&
+            amount >= Cents(settings.reductionFrom))
+            out.reduction = settings.reductionAmount;
+    } else if (settings.schemes) {
+        if (const std::optional<SchemeRatios> ratios = source.scheme(amount.yuan(), guest))
+            applySchemeRatios(rows, *ratios);
+    } else if (guest == Guest::Member) {
+        out.byLevel = true;
+        out.shownRatio = level.goods;
+        for (WorkRow& r : rows)
+            if (!r.isReserved()) r.reprice(roundCents(r.isRoomFee() ? level.room : level.goods));
+    }
+    return out;
 }
 
 void applyMinimumCharge(QVector<WorkRow>& rows, double minimum) {

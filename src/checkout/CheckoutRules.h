@@ -3,8 +3,12 @@
 #include "db/Money.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVector>
+
+#include <functional>
+#include <optional>
 
 namespace lanxi {
 class Connection;
@@ -46,6 +50,8 @@ struct WorkRow {
 
     bool isReserved() const;  // "最低消费" or "最低消费补差"
     bool isRoomFee() const;   // the name contains "包间"
+    // Gives the row this ratio and prices it at it, to the cent.
+    void reprice(double newRatio);
 };
 
 // A bill item as preparation priced it: what the settlement checks is still there.
@@ -81,10 +87,40 @@ double schemeRatio(double stored);
 void applyRatio(QVector<WorkRow>& rows, double ratio);
 // The goods name of a bill item: the name without its "(退)" / "(赠)" suffix.
 QString goodsName(const QString& item);
-// Rule 4: the scheme with the highest amount not above A that applies to the guest gives its
-// listed items their ratios (every row, the reserved items included; a returned or given
-// row matches by its goods name). False when none.
+// A scheme's listed goods and their stored ratios.
+using SchemeRatios = QHash<QString, double>;
+// Rule 4's choice: the scheme with the highest amount not above A that applies to the guest.
+std::optional<SchemeRatios> schemeFor(Connection& db, double amount, Guest guest);
+// Gives the listed rows their scheme ratio and reprices every row, the reserved items
+// included; a returned or given row matches by its goods name.
+void applySchemeRatios(QVector<WorkRow>& rows, const SchemeRatios& ratios);
+// Rule 4 read and applied. False when no scheme applies.
 bool applyScheme(Connection& db, QVector<WorkRow>& rows, double amount, Guest guest);
+
+// The ratios a member's level gives, as they apply to the member's card.
+struct LevelRatios {
+    double goods = 1;
+    double room = 1;  // rows whose name contains "包间"
+};
+// What the pricing reads from the database: the rows' own bill pricing, and the scheme.
+struct PricingSource {
+    std::function<void(QVector<WorkRow>&)> restoreBilled;
+    std::function<std::optional<SchemeRatios>(double amount, Guest guest)> scheme;
+};
+PricingSource pricingSource(Connection& db);
+// What the rules gave besides the rows' ratios.
+struct RulePricing {
+    double shownRatio = 1;  // the ratio the checkout shows
+    double reduction = 0;   // money off the bill
+    bool byLevel = false;   // the member's level priced the rows
+};
+// The checkout's pricing of the work rows of a bill of this amount: the whole-house ratio,
+// else the amount discount, else the money-off, else the scheme; a member for whom none of
+// them is switched on gets the level's ratios. A member's rows start from the bill's own
+// pricing, so a rule flagged for ordinary guests that priced them before never stays.
+RulePricing priceWorkRows(QVector<WorkRow>& rows, const ConsumptionSettings& settings,
+                          Guest guest, Cents amount, const LevelRatios& level,
+                          const PricingSource& source);
 // The minimum-charge step: reserved rows at zero, the shortfall of the other rows against M
 // on the first top-up row (or on the first "最低消费" row, renamed to the top-up).
 void applyMinimumCharge(QVector<WorkRow>& rows, double minimum);

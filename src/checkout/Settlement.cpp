@@ -5,8 +5,8 @@
 #include "app/Context.h"
 #include "app/LogAction.h"
 #include "app/OpenBill.h"
+#include "app/ReceiptNumber.h"
 #include "auth/hbdlLogic.h"
-#include "checkout/CheckoutNumber.h"
 #include "checkout/CheckoutRules.h"
 #include "db/Codes.h"
 #include "db/Money.h"
@@ -118,44 +118,22 @@ void closeBillHeads(Connection& db, const CheckoutState& state, const QStringLis
     }
 }
 
-// The member's row, held for the rest of the settlement: second in the one lock order,
-// after the bill heads and before the receipt number.
-struct MemberRow {
-    bool found = false;
-    double balance = 0;
-    double spent = 0;
-    bool earns = false;
-};
-MemberRow holdMember(Connection& db, const QString& number) {
-    Query q(db, QStringLiteral("SELECT [储值卡余额], [累计消费金额], [消费积分] FROM [会员信息] "
-                               "WHERE [会员编号]=:hybh") +
-                    db.dialect().forUpdate());
-    q.bind(QStringLiteral("hybh"), number);
-    q.exec();
-    MemberRow m;
-    if (q.next()) {
-        m = {true, q.decimal(QStringLiteral("储值卡余额")), q.decimal(QStringLiteral("累计消费金额")),
-             q.integer(QStringLiteral("消费积分")) != 0};
-        while (q.next()) {
-        }
-    }
-    return m;
-}
-
 // Takes the charge from the held member row, in whole cents, while the balance read is still
 // there and covers it.
-bool chargeCard(Context& ctx, CheckoutState& state, const MemberRow& member, double amount) {
-    const Cents balance(member.balance);
-    if (member.found && balance >= Cents(amount) &&
-        setCardBalance(ctx.db(), state.memberNumber, member.balance, balance - Cents(amount)))
+bool chargeCard(Context& ctx, CheckoutState& state, const std::optional<HeldCard>& member,
+                double amount) {
+    const Cents balance = member ? member->balance() : Cents();
+    if (member && balance >= Cents(amount) &&
+        setCardBalance(ctx.db(), state.memberNumber, member->stored, balance - Cents(amount)))
         return true;
     state.cardBalance = balance.yuan();
     state.pointsOrBalance = balance.text();
-    ctx.prompter.error(settle::cardChangedMessage(member.balance));
+    ctx.prompter.error(settle::cardChangedMessage(member ? member->stored : 0.0));
     return false;
 }
 
-void addMemberTotals(Context& ctx, const CheckoutState& state, const MemberRow& member) {
+void addMemberTotals(Context& ctx, const CheckoutState& state,
+                     const std::optional<HeldCard>& member) {
     Query settings(ctx.db(),
                    QStringLiteral("SELECT [启用积分], [消费积分] FROM [会员设置] ORDER BY [_seq]"));
     settings.exec();
@@ -167,10 +145,11 @@ void addMemberTotals(Context& ctx, const CheckoutState& state, const MemberRow& 
         while (settings.next()) {
         }
     }
-    const qint64 points = pointsOn && member.earns ? pointsFor(state.due, yuanPerPoint) : 0;
+    const qint64 points =
+        pointsOn && member && member->earnsPoints ? pointsFor(state.due, yuanPerPoint) : 0;
     Query add(ctx.db(), QStringLiteral("UPDATE [会员信息] SET [累计消费金额]=:t, "
                                        "[当前积分]=coalesce([当前积分],0)+:jf WHERE [会员编号]=:hybh"));
-    add.bind(QStringLiteral("t"), (Cents(member.spent) + Cents(state.due)).yuan())
+    add.bind(QStringLiteral("t"), (Cents(member ? member->spent : 0.0) + Cents(state.due)).yuan())
         .bind(QStringLiteral("jf"), points)
         .bind(QStringLiteral("hybh"), state.memberNumber);
     add.exec();
@@ -409,8 +388,8 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
         holdShiftCut(ctx.db());
         now = ctx.clock.now();
         if (state.hungBillMode) {
-            const MemberRow member =
-                touchesMember ? holdMember(ctx.db(), state.memberNumber) : MemberRow{};
+            const std::optional<HeldCard> member =
+                touchesMember ? holdCard(ctx.db(), state.memberNumber) : std::nullopt;
             if (figures.cardCharge > 0 && !chargeCard(ctx, state, member, figures.cardCharge))
                 return false;
             if (!updateHungReceipt(ctx, state, figures, now)) return false;
@@ -425,8 +404,10 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
             return false;
         }
         closeBillHeads(ctx.db(), state, tags);
-        const MemberRow member =
-            touchesMember ? holdMember(ctx.db(), state.memberNumber) : MemberRow{};
+        // The member's row, held for the rest of the settlement: second in the one lock
+        // order, after the bill heads and before the receipt number.
+        const std::optional<HeldCard> member =
+            touchesMember ? holdCard(ctx.db(), state.memberNumber) : std::nullopt;
         if (figures.cardCharge > 0 && !chargeCard(ctx, state, member, figures.cardCharge))
             return false;
         written = ClaimCheckoutNumber(ctx.db(), now.date(), [&](const QString& number) {

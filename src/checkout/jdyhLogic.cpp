@@ -1,6 +1,7 @@
 #include "checkout/jdyhLogic.h"
 
 #include "app/Action.h"
+#include "app/Amounts.h"
 #include "app/Context.h"
 #include "auth/Password.h"
 #include "checkout/syjzLogic.h"
@@ -78,7 +79,7 @@ SignOffOutcome applySignOff(Context& ctx, CheckoutState& state, SignOff& s) {
     const std::optional<double> typed =
         text.isEmpty() ? std::optional<double>(0.0) : parseMoney(text);
     if (!typed || *typed < 0 || *typed > maxAmount) {
-        ctx.prompter.error(s.mode == SignOff::ByRatio ? syjzText::badRatio : syjzText::badAmount);
+        ctx.prompter.error(s.mode == SignOff::ByRatio ? amountText::ratioAboveOne : amountText::bad);
         return SignOffOutcome::FocusEntry;
     }
     const double v = *typed;
@@ -86,9 +87,11 @@ SignOffOutcome applySignOff(Context& ctx, CheckoutState& state, SignOff& s) {
         ctx.prompter.error(jdyhText::tooMuch(s.current));
         return SignOffOutcome::FocusEntry;
     }
-    if (s.mode == SignOff::ByRatio && v > 1) {
-        ctx.prompter.error(syjzText::badRatio);
-        return SignOffOutcome::FocusEntry;
+    if (s.mode == SignOff::ByRatio) {
+        if (const std::optional<QString> problem = ratioProblem(v)) {
+            ctx.prompter.error(*problem);
+            return SignOffOutcome::FocusEntry;
+        }
     }
     if (s.mode == SignOff::FinalAmount && Cents(v) > Cents(s.current) &&
         !ctx.prompter.question(jdyhText::negative))

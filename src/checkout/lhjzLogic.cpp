@@ -1,5 +1,6 @@
 #include "checkout/lhjzLogic.h"
 
+#include "app/Amounts.h"
 #include "app/Action.h"
 #include "app/Context.h"
 #include "checkout/Settlement.h"

@@ -1,5 +1,6 @@
 #include "checkout/syjz.h"
 #include "app/Action.h"
+#include "app/Amounts.h"
 #include "app/kit/Layouts.h"
 
 #include "app/kit/DataEntry.h"

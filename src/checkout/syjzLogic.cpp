@@ -1,10 +1,13 @@
 #include "checkout/syjzLogic.h"
 
 #include "app/Action.h"
+#include "app/Amounts.h"
+#include "app/CardBalance.h"
 #include "app/Context.h"
 #include "app/LogAction.h"
+#include "app/Place.h"
+#include "app/ReceiptNumber.h"
 #include "auth/Rights.h"
-#include "checkout/CheckoutNumber.h"
 #include "checkout/CheckoutRules.h"
 #include "checkout/Settlement.h"
 #include "db/Codes.h"
@@ -66,13 +69,6 @@ QString syjzText::dailyLimit(qint64 limit, qint64 used) {
            QStringLiteral("次，今天已使用") + QString::number(used) + QStringLiteral("次！");
 }
 
-std::optional<QString> amountProblem(double value, bool negativeAllowed) {
-    if (!std::isfinite(value)) return syjzText::badAmount;
-    if (!negativeAllowed && value < 0) return syjzText::negativeAmount;
-    if (std::fabs(value) > maxAmount) return syjzText::hugeAmount;
-    return std::nullopt;
-}
-
 namespace {
 std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest& request) {
     if (!CheckRight(ctx.dm, ctx.session.currentOperator, checkoutRight)) {
@@ -83,29 +79,12 @@ std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest&
         ctx.prompter.error(syjzText::roomPage);
         return std::nullopt;
     }
-    const QString caption = request.selectedCaption;
-    if (caption.trimmed().isEmpty()) {
-        ctx.prompter.error(syjzText::noTag);
-        return std::nullopt;
-    }
-    const qsizetype blank = caption.indexOf(QLatin1Char(' '));
-    if (blank < 0) return std::nullopt;
-    const QString kind = caption.left(blank);
-    const QString tag = caption.mid(blank + 1);
+    const std::optional<Place> place = occupiedPlace(
+        ctx, code::natureTag, request.selectedCaption, syjzText::noTag, &Prompter::error);
+    if (!place) return std::nullopt;
+    const QString tag = place->number;
 
     Connection& db = ctx.db();
-    const QVariant tagState = Query::scalar(
-        db,
-        QStringLiteral(
-            "SELECT [状态] FROM [手牌房间] WHERE [性质]=:xz AND [名称]=:mc AND [编号]=:bh"),
-        {{QStringLiteral("xz"), code::natureTag},
-         {QStringLiteral("mc"), kind},
-         {QStringLiteral("bh"), tag}});
-    if (!tagState.isValid()) return std::nullopt;
-    if (tagState.toString() != code::stateOccupied) {
-        ctx.prompter.error(syjzText::notOccupied);
-        return std::nullopt;
-    }
 
     CheckoutState s;
     {
@@ -154,25 +133,11 @@ std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest&
                                        "[帐单号]=:zdh AND [结帐标志]=0"),
                         s.billNumber, scopeTag));
         QVector<WorkRow> rows = readWorkList(db);
-        double q = 0;
-        if (settings.wholeHouse) {
-            shownRatio = settings.wholeHouseRatio;
-            applyRatio(rows, shownRatio);
-        } else if (settings.amountDiscount) {
-            if (ruleApplies(settings.amountDiscountMembers, settings.amountDiscountOthers,
-                            Guest::Ordinary) &&
-                amount >= Cents(settings.amountDiscountFrom)) {
-                shownRatio = settings.amountDiscountRatio;
-                applyRatio(rows, shownRatio);
-            }
-        } else if (settings.reduction) {
-            if (ruleApplies(settings.reductionMembers, settings.reductionOthers, Guest::Ordinary) &&
-                amount >= Cents(settings.reductionFrom))
-                q = settings.reductionAmount;
-        } else if (settings.schemes) {
-            applyScheme(db, rows, amount.yuan(), Guest::Ordinary);
-        }
-        priced = finishPricing(rows, settings, minimum.yuan(), amount.yuan(), deposit, q);
+        const RulePricing rules =
+            priceWorkRows(rows, settings, Guest::Ordinary, amount, {}, pricingSource(db));
+        shownRatio = rules.shownRatio;
+        priced = finishPricing(rows, settings, minimum.yuan(), amount.yuan(), deposit,
+                               rules.reduction);
         writeWorkList(db, rows);
         return true;
     });
@@ -302,40 +267,22 @@ MemberOutcome applyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
         return MemberOutcome::Applied;
     }
 
+    // The level's ratios, which a stored-value card takes only when it is set to.
+    LevelRatios levelRatios;
+    if (levelFound) levelRatios = {.goods = goodsRatio, .room = roomRatio};
+    if (s.memberCardKind != code::cardDiscount && !s.storedValueDiscount) levelRatios = {};
     double shownRatio = 1;
     Priced priced{0, 0};
     const bool ok = runAction(db, ctx.prompter, [&] {
         QVector<WorkRow> rows = readWorkList(db);
-        // Preparation priced an unidentified guest: a ratio it gave by a rule the venue
-        // flagged for ordinary guests never stays on a member's bill. The member's rule
-        // starts from the bill's own prices.
-        if (settings.amountDiscount || settings.schemes) restoreBillPricing(db, rows);
-        double q = s.signOffAmount;
-        if (settings.amountDiscount) {
-            if (ruleApplies(settings.amountDiscountMembers, settings.amountDiscountOthers,
-                            Guest::Member) &&
-                Cents(s.amount) >= Cents(settings.amountDiscountFrom)) {
-                shownRatio = settings.amountDiscountRatio;
-                applyRatio(rows, shownRatio);
-            }
-        } else if (settings.reduction) {
-            if (ruleApplies(settings.reductionMembers, settings.reductionOthers, Guest::Member) &&
-                Cents(s.amount) >= Cents(settings.reductionFrom))
-                q = s.signOffAmount + settings.reductionAmount;
-        } else if (settings.schemes) {
-            applyScheme(db, rows, s.amount, Guest::Member);
-        } else {
-            s.goodsDiscountRatio = levelFound ? goodsRatio : 1;
-            s.roomDiscountRatio = levelFound ? roomRatio : 1;
-            if (s.memberCardKind != code::cardDiscount && !s.storedValueDiscount)
-                s.goodsDiscountRatio = s.roomDiscountRatio = 1;
-            shownRatio = s.goodsDiscountRatio;
-            for (WorkRow& r : rows) {
-                if (r.isReserved()) continue;
-                r.ratio = roundCents(r.isRoomFee() ? s.roomDiscountRatio : s.goodsDiscountRatio);
-                r.amount = roundCents(r.price * r.quantity * r.ratio);
-            }
+        const RulePricing rules = priceWorkRows(rows, settings, Guest::Member, Cents(s.amount),
+                                                levelRatios, pricingSource(db));
+        if (rules.byLevel) {
+            s.goodsDiscountRatio = levelRatios.goods;
+            s.roomDiscountRatio = levelRatios.room;
         }
+        shownRatio = rules.shownRatio;
+        const double q = s.signOffAmount + rules.reduction;
         priced = finishPricing(rows, settings, s.minimum, s.amount, s.deposit, q);
         writeWorkList(db, rows);
         return true;
@@ -384,8 +331,8 @@ bool applyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString&
         return true;
     }
     const std::optional<double> ratio = parseMoney(text);
-    if (!ratio || *ratio < 0 || *ratio > 1) {
-        ctx.prompter.error(syjzText::badRatio);
+    if (const std::optional<QString> problem = ratioProblem(ratio)) {
+        ctx.prompter.error(*problem);
         return false;
     }
     QVector<WorkRow> rows = readWorkList(ctx.db());
@@ -399,8 +346,7 @@ bool applyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString&
     // The row is priced at the ratio it keeps, to the cent, and the totals move by exactly
     // what the row moved: otherwise the list and the amounts part by a cent.
     const double before = row->amount;
-    row->ratio = roundCents(*ratio);
-    row->amount = roundCents(row->quantity * row->price * row->ratio);
+    row->reprice(roundCents(*ratio));
     const double after = row->amount;
     const bool ok = runAction(ctx.db(), ctx.prompter, [&] {
         writeWorkList(ctx.db(), {*row});
@@ -443,17 +389,6 @@ void SetEnding(CheckoutState& s, Ending ending, bool ticked) {
 
 void AmountsChanged(CheckoutState& s) {
     s.change = roundCents(s.payment - s.collect);
-}
-
-double rechargeRatio(Connection& db) {
-    Query q(db, QStringLiteral("SELECT [启用比例], [折对比例] FROM [会员设置] ORDER BY [_seq]"));
-    q.exec();
-    double ratio = 1;
-    if (q.next() && q.yesNo(QStringLiteral("启用比例")))
-        ratio = q.decimal(QStringLiteral("折对比例"));
-    while (q.next()) {
-    }
-    return ratio;
 }
 
 RechargeRequest rechargeRequestFor(Context& ctx, const CheckoutState& s) {

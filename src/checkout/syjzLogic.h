@@ -59,8 +59,6 @@ struct RechargeRequest {
 // cashier window then shows the new balance and the cashier settles again.
 using OpenRechargeFn = std::function<std::optional<double>(const RechargeRequest&)>;
 RechargeRequest rechargeRequestFor(Context& ctx, const CheckoutState& state);
-// The recharge ratio r: 会员设置.折对比例 when 启用比例 is set, otherwise 1.
-double rechargeRatio(Connection& db);
 // Offers the recharge of a short card ("储值卡余额不足，不能结帐，要充值吗？"); after one, the
 // state shows the card's new balance.
 void offerRecharge(Context& ctx, CheckoutState& state, const OpenRechargeFn& openRecharge);
@@ -71,21 +69,14 @@ enum class SettleOutcome { NotConfirmed, Refused, FocusMember, FocusPayment, Set
 SettleOutcome SettleCheckout(Context& ctx, CheckoutState& state, const OpenRechargeFn& openRecharge,
                              QString* written = nullptr);
 
-// Checks of a typed amount (payment, amount to collect): nothing when it is fine, otherwise
-// the message shown.
-std::optional<QString> amountProblem(double value, bool negativeAllowed);
-
 namespace syjzText {
 inline const QString noTag = QStringLiteral("请选择要结帐的宾客！");
 inline const QString roomPage =
     QStringLiteral("不能在包间直接结帐，请找到\r结帐宾客的手牌后进行结帐！");
-inline const QString notOccupied = QStringLiteral("不能对处于非占用状态的手牌进行此项操作！");
 inline const QString unknownMember = QStringLiteral("没有此会员，请查看会员输入是否有误！");
 inline const QString stoppedCard = QStringLiteral("此会员卡已经停用！");
 inline const QString expiredCard = QStringLiteral("此会员卡已经过期！");
 inline const QString noFreeRatio = QStringLiteral("您没有此打折权限！");
-inline const QString badRatio =
-    QStringLiteral("不是有效的打折比例，如：0.8为\r八折，打折比例不能大于1！");
 inline const QString confirm = QStringLiteral("确定要结帐吗？");
 inline const QString hangNeedsMember = QStringLiteral("请输入要挂帐的会员编号后再选择挂帐！");
 inline const QString paymentShort = QStringLiteral("付款金额不足，不能结帐！");
@@ -93,9 +84,6 @@ inline const QString changeDue = QStringLiteral("结帐成功，请找零：");
 inline const QString depositBack = QStringLiteral("此帐单未收款，请退还顾客押金：");
 inline const QString hungDepositBack = QStringLiteral("此帐单已挂帐，请退还顾客押金：");
 inline const QString cardShort = QStringLiteral("储值卡余额不足，不能结帐，要充值吗？");
-inline const QString badAmount = QStringLiteral("请输入正确的金额！");
-inline const QString negativeAmount = QStringLiteral("金额不能为负数，请重新输入！");
-inline const QString hugeAmount = QStringLiteral("金额过大，请重新输入！");
 QString dailyLimit(qint64 limit, qint64 used);
 }  // namespace syjzText
 

@@ -105,7 +105,7 @@ void backUpOnSchedule(Desk& desk) {
         const Context& ctx = desk.ctx;
         try {
             const Signer by = signerOf(ctx);
-            const QString done = runScheduledBackup(ctx.db(), schedule, ctx.clock.now(), &by);
+            const QString done = runScheduledBackup(ctx.db(), schedule, ctx.clock.now(), by);
             if (!done.isEmpty()) desk.frame.statusMessage(done, 10000);
         } catch (const DbError& e) {
             if (*failedOn == ctx.clock.today()) return;

@@ -32,7 +32,7 @@ bool scheduledBackupDue(const BackupSchedule& s, const QDateTime& now) {
 }
 
 QString runScheduledBackup(Connection& c, const BackupSchedule& s, const QDateTime& now,
-                           const Signer* by) {
+                           const Signer& by) {
     if (!scheduledBackupDue(s, now)) return {};
     const QString file = QDir(s.folder).filePath(scheduledFileName(now.date()));
     writeBackup(c, file);  // checked before it replaces today's earlier one
@@ -41,9 +41,9 @@ QString runScheduledBackup(Connection& c, const BackupSchedule& s, const QDateTi
         QFile f(file);
         if (f.open(QIODevice::ReadWrite)) f.setFileTime(now, QFileDevice::FileModificationTime);
     }
-    if (by) {
+    {
         Transaction t(c);
-        logAction(c, *by,
+        logAction(c, by,
                   {.action = actionlog::act::backup, .detail = QStringLiteral("自动备份 ") + file});
         t.commit();
     }

@@ -27,9 +27,9 @@ bool scheduledBackupDue(const BackupSchedule& schedule, const QDateTime& now);
 // Makes the backup that is due (if any) and removes the old ones; returns what it did, for
 // the status line ("" when nothing was due). Throws DbError when the backup failed (the
 // earlier backups stay). A backup made is recorded in the log of sensitive actions, signed
-// by `by` (none: not recorded).
+// by `by`.
 QString runScheduledBackup(Connection& connection, const BackupSchedule& schedule,
-                           const QDateTime& now, const Signer* by = nullptr);
+                           const QDateTime& now, const Signer& by);
 
 struct BackupInfo {
     QString file;

@@ -85,7 +85,7 @@ bool TbackupForm::BackupClick() {
     BitBtn1->setEnabled(false);
     const Signer by = signerOf(m_ctx);
     const bool ok = guarded(m_ctx.prompter, false,
-                            [&] { return Backup(m_ctx.db(), m_ctx.prompter, Edit1->text(), &by); });
+                            [&] { return Backup(m_ctx.db(), m_ctx.prompter, Edit1->text(), by); });
     BitBtn1->setEnabled(true);
     if (ok) accept();
     return ok;

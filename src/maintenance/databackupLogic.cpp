@@ -150,7 +150,7 @@ void writeBackup(Connection& connection, const QString& file, int waitMs) {
 }
 
 bool Backup(Connection& connection, Prompter& prompter, const QString& folder,
-            const Signer* by) {
+            const Signer& by) {
     const QString dir = folder.trimmed();
     if (dir.isEmpty()) {
         prompter.error(QStringLiteral("备份路径不能为空！"));
@@ -163,7 +163,7 @@ bool Backup(Connection& connection, Prompter& prompter, const QString& folder,
         prompter.error(QStringLiteral("备份失败，原有备份保持不变：%1").arg(e.message()));
         return false;
     }
-    if (by) logRun(connection, prompter, *by, {.action = actionlog::act::backup, .detail = file});
+    logRun(connection, prompter, by, {.action = actionlog::act::backup, .detail = file});
     prompter.information(QStringLiteral("恭喜，您已经备份数据成功！"));
     return true;
 }

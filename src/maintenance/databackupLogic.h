@@ -53,8 +53,8 @@ int removeUnfinishedBackups(const QString& folder);
 QString checkFileOf(const QString& backup);
 
 // "备份": a backup into folder/zy.qvb; tells the operator the outcome. A backup made is
-// recorded in the log of sensitive actions, signed by `by` (none: not recorded).
+// recorded in the log of sensitive actions, signed by `by`.
 bool Backup(Connection& connection, Prompter& prompter, const QString& folder,
-            const Signer* by = nullptr);
+            const Signer& by);
 
 }  // namespace lanxi::maintenance

@@ -58,7 +58,7 @@ bool TrestoreForm::RestoreClick() {
         if (progress && others.isEmpty())
             shown.emplace(*progress, QStringLiteral("数据恢复"),
                           QStringLiteral("正在恢复，请稍候......"));
-        return Restore(m_ctx.db(), m_ctx.prompter, Edit1->text(), others, reopen, &by);
+        return Restore(m_ctx.db(), m_ctx.prompter, Edit1->text(), others, reopen, by);
     });
     BitBtn1->setEnabled(true);
     if (ok) {

@@ -72,17 +72,16 @@ QString restoreDetail(const QString& file, int kept) {
 // The log since the backup and the restore's own row go into the copy before it replaces the
 // live file, so a stop right after the replacement finds them there.
 void carryLogInto(const ConnectionSettings& live, const QString& copyFile,
-                  const QVector<actionlog::Row>& log, const QString& file, const Signer* by) {
+                  const QVector<actionlog::Row>& log, const QString& file, const Signer& by) {
     ConnectionSettings s = live;
     s.sqlitePath = copyFile;
     {
         Connection copy(s);
         copy.open();
         schema::upgrade(copy);
-        const int kept = actionlog::carryOver(copy, log, by ? by->key : QByteArray());
-        if (by)
-            logAction(copy, *by,
-                      {.action = actionlog::act::restore, .detail = restoreDetail(file, kept)});
+        const int kept = actionlog::carryOver(copy, log, by.key);
+        logAction(copy, by,
+                  {.action = actionlog::act::restore, .detail = restoreDetail(file, kept)});
         copy.run(QStringLiteral("PRAGMA journal_mode=DELETE"));
     }
     removeJournalFiles(copyFile);
@@ -90,7 +89,7 @@ void carryLogInto(const ConnectionSettings& live, const QString& copyFile,
 
 bool restoreSqlite(Connection& c, Prompter& prompter, const QString& file,
                    const ReopenSteps& steps, const QVector<actionlog::Row>& log,
-                   const Signer* by) {
+                   const Signer& by) {
     const QString live = c.settings().sqlitePath;
     if (QFileInfo(file).canonicalFilePath() == QFileInfo(live).canonicalFilePath() ||
         sameFile(file, live)) {
@@ -259,7 +258,7 @@ QString newestBackup(const QString& folder) {
 }
 
 bool Restore(Connection& c, Prompter& prompter, const QString& file,
-             const QStringList& otherStations, const ReopenSteps& steps, const Signer* by) {
+             const QStringList& otherStations, const ReopenSteps& steps, const Signer& by) {
     const QString name = file.trimmed();
     if (!restorableFile(prompter, name)) return false;
     if (!otherStations.isEmpty()) {
@@ -282,10 +281,9 @@ bool Restore(Connection& c, Prompter& prompter, const QString& file,
     if (sqlite) QFile::remove(noteOf(c.settings().sqlitePath));
     if (ok && !sqlite) {
         runAction(c, prompter, [&] {
-            const int kept = actionlog::carryOver(c, log, by ? by->key : QByteArray());
-            if (by)
-                logAction(c, *by,
-                          {.action = actionlog::act::restore, .detail = restoreDetail(name, kept)});
+            const int kept = actionlog::carryOver(c, log, by.key);
+            logAction(c, by,
+                      {.action = actionlog::act::restore, .detail = restoreDetail(name, kept)});
             return true;
         });
     }

@@ -33,11 +33,11 @@ void reachedStep(const ReopenSteps& steps, const char* step);
 // reopened database must answer before success is reported. On any failure the current
 // database is left (or put back) as it was. The log of sensitive actions outlives the
 // restore: the rows written since the backup are put back onto the restored log, followed by
-// the restore's own row, signed by `by` (none: not recorded); for SQLite both go into the copy
-// before it replaces the live file.
+// the restore's own row, signed by `by`; for SQLite both go into the copy before it replaces
+// the live file.
 bool Restore(Connection& connection, Prompter& prompter, const QString& file,
              const QStringList& otherStations, const ReopenSteps& steps,
-             const Signer* by = nullptr);
+             const Signer& by);
 
 // What a start says of a restore that was stopped before its end (empty when none was): that
 // the database was restored (its row is the log's last) or is as it was before.

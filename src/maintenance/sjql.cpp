@@ -67,7 +67,7 @@ bool TsjqlForm::CleanUpClick() {
         const Signer by = signerOf(m_ctx);
         ok = guarded(m_ctx.prompter, false, [&] {
             return CleanUp(m_ctx.db(), m_ctx.prompter, Edit1->text(),
-                           defaultBackupFolder(m_programDir), m_ctx.clock.now(), &by, busy);
+                           defaultBackupFolder(m_programDir), m_ctx.clock.now(), by, busy);
         });
     }
     BitBtn1->setEnabled(true);

@@ -20,7 +20,7 @@ const QStringList& cleanUpTables() {
 }
 
 bool CleanUp(Connection& c, Prompter& prompter, const QString& typedWord,
-             const QString& backupFolder, const QDateTime& now, const Signer* by,
+             const QString& backupFolder, const QDateTime& now, const Signer& by,
              const std::function<void(bool)>& busy) {
     const auto setBusy = [&busy](bool on) {
         if (busy) busy(on);
@@ -66,7 +66,7 @@ bool CleanUp(Connection& c, Prompter& prompter, const QString& typedWord,
             QStringLiteral("UPDATE [技师] SET [当前状态] = '闲', [当前服务对象] = '' "
                            "WHERE [当前状态] <> '停工'"));
         c.run(QStringLiteral("DELETE FROM [即时提醒]"));
-        if (by) logAction(c, *by, {.action = actionlog::act::cleanUp, .detail = backup});
+        logAction(c, by, {.action = actionlog::act::cleanUp, .detail = backup});
         return true;
     });
     setBusy(false);

@@ -22,11 +22,11 @@ const QStringList& cleanUpTables();
 // backupFolder first (zy-清理前-<time>.qvb), then deletes everything in one transaction.
 // Out-of-service tags and rooms and off-duty technicians stay as they are; the register of
 // bill numbers is kept, and so is the log of sensitive actions, which records the clean-up
-// in its transaction, signed by `by` (none: not recorded).
+// in its transaction, signed by `by`.
 // `busy`, when given, is told true once the checks passed (the long part begins) and false
 // before the outcome is told.
 bool CleanUp(Connection& connection, Prompter& prompter, const QString& typedWord,
-             const QString& backupFolder, const QDateTime& now, const Signer* by = nullptr,
+             const QString& backupFolder, const QDateTime& now, const Signer& by,
              const std::function<void(bool)>& busy = {});
 
 }  // namespace lanxi::maintenance

@@ -41,7 +41,7 @@ bool TsjysForm::CompactClick() {
         ProgressShown shown(m_progress, QStringLiteral("压缩数据"),
                             QStringLiteral("正在压缩，请稍候......"));
         ok = guarded(m_ctx.prompter, false,
-                     [&] { return Compact(m_ctx.db(), m_ctx.prompter, reopen, &by); });
+                     [&] { return Compact(m_ctx.db(), m_ctx.prompter, reopen, by); });
     }
     BitBtn1->setEnabled(true);
     if (ok) accept();

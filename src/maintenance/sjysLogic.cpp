@@ -5,7 +5,7 @@
 
 namespace lanxi::maintenance {
 
-bool Compact(Connection& c, Prompter& prompter, const ReopenSteps& steps, const Signer* by) {
+bool Compact(Connection& c, Prompter& prompter, const ReopenSteps& steps, const Signer& by) {
     // No statement of this connection may be open while the engine rewrites the file.
     if (steps.beforeClose) steps.beforeClose();
     bool ok = true;
@@ -27,7 +27,14 @@ bool Compact(Connection& c, Prompter& prompter, const ReopenSteps& steps, const 
             QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。"));
         return false;
     }
-    if (by) logRun(c, prompter, *by, {.action = actionlog::act::compact});
+    logRun(c, prompter, by, {.action = actionlog::act::compact});
+    // The record goes into the rewritten file as well, not into a journal left beside it.
+    if (c.engine() == Engine::SQLite) {
+        try {
+            c.run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        } catch (const DbError&) {
+        }
+    }
     prompter.information(QStringLiteral("恭喜，您已经压缩数据成功！"));
     return true;
 }

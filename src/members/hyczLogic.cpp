@@ -1,12 +1,11 @@
 #include "members/hyczLogic.h"
 
 #include "app/Action.h"
+#include "app/Amounts.h"
 #include "app/CardBalance.h"
 #include "app/LogAction.h"
+#include "app/ReceiptNumber.h"
 #include "auth/hbdlLogic.h"
-#include "checkout/CheckoutNumber.h"
-#include "checkout/CheckoutState.h"
-#include "checkout/syjzLogic.h"
 #include "db/Codes.h"
 #include "db/Money.h"
 #include "db/Query.h"
@@ -112,7 +111,7 @@ ThyczLogic::Outcome ThyczLogic::recharge(const RechargeCard& card, const QString
     const std::optional<double> typed = parseMoney(paidText);
     if (!typed) {
         m_ctx.prompter.error(paidText.trimmed().isEmpty() ? hyczText::noAmount
-                                                          : syjzText::badAmount);
+                                                          : amountText::bad);
         return Outcome::FocusAmount;
     }
     const double p = roundCents(*typed);

@@ -1,10 +1,9 @@
 #include "members/hyzzLogic.h"
 
 #include "app/Action.h"
+#include "app/Amounts.h"
 #include "app/CardBalance.h"
 #include "app/LogAction.h"
-#include "checkout/CheckoutState.h"
-#include "checkout/syjzLogic.h"
 #include "db/Codes.h"
 #include "db/Money.h"
 #include "db/Query.h"
@@ -75,7 +74,7 @@ ThyzzLogic::Outcome ThyzzLogic::transfer(const TransferSource& source, const Tra
 
     const std::optional<double> typed = parseMoney(in.amount);
     if (!typed && !in.amount.trimmed().isEmpty()) {
-        m_ctx.prompter.error(syjzText::badAmount);
+        m_ctx.prompter.error(amountText::bad);
         return Outcome::FocusAmount;
     }
     const double t = typed ? roundCents(*typed) : 0;

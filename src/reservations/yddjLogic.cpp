@@ -87,7 +87,7 @@ std::optional<ReservationForm> TyddjLogic::startFromBoard(const QString& nature,
         return std::nullopt;
     }
     const auto [type, number] = SplitCaption(caption);
-    const std::optional<QString> state = bills::placeState(m_ctx.db(), nature, type, number);
+    const std::optional<QString> state = placeState(m_ctx.db(), nature, type, number);
     if (!state) return std::nullopt;
     if (*state != code::stateFree) {
         m_ctx.prompter.warning(QStringLiteral("不能对处于非可供状态的手牌进行此项操作！"));

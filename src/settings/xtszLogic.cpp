@@ -1,6 +1,7 @@
 #include "settings/xtszLogic.h"
 
 #include "app/Action.h"
+#include "app/Amounts.h"
 #include "db/Codes.h"
 #include "db/Query.h"
 #include "settings/CatalogRules.h"
@@ -56,7 +57,7 @@ SaveResult write(const Context& ctx, const SettingsRow& read, const QVariantMap&
 
 // A rate of a discount rule: 0 < r ≤ 1.
 std::optional<QString> badRate(double r) {
-    if (r > 1) return QStringLiteral("不是有效的打折比例，如：0.8为\n八折，打折比例不能大于1！");
+    if (r > 1) return amountText::ratioAboveOne;
     if (r <= 0) return QStringLiteral("不是有效的打折比例，打折比例必须大于0！");
     return std::nullopt;
 }

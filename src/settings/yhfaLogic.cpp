@@ -1,6 +1,7 @@
 #include "settings/yhfaLogic.h"
 
 #include "app/Action.h"
+#include "app/Amounts.h"
 #include "db/Query.h"
 #include "settings/CatalogRules.h"
 
@@ -27,9 +28,8 @@ bool addSchemeItem(const Context& ctx, SchemeDraft& draft, const QString& itemCo
         ctx.prompter.warning(QStringLiteral("打折比例最多四位小数，请重新输入！"));
         return false;
     }
-    if (*ratio > 1 || *ratio < 0) {
-        ctx.prompter.warning(
-            QStringLiteral("不是有效的打折比例，如：0.8为\r八折，打折比例不能大于1！"));
+    if (const std::optional<QString> problem = ratioProblem(ratio)) {
+        ctx.prompter.warning(*problem);
         return false;
     }
     for (const SchemeItem& i : draft.items)

@@ -1,5 +1,6 @@
 #include "technicians/tcszLogic.h"
 
+#include "app/Amounts.h"
 #include "app/Action.h"
 #include "db/Money.h"
 #include "db/Query.h"
@@ -46,7 +47,7 @@ RuleField AddRule(const Context& ctx, const QString& typeText, const QString& ro
             return fields[i];
         }
         if (share && *v > 1) {
-            ctx.prompter.warning(shareAboveOneMessage);
+            ctx.prompter.warning(amountText::ratioAboveOne);
             return fields[i];
         }
         rates[i] = *v;

@@ -30,8 +30,6 @@ void DeleteRule(const Context& ctx, qint64 seq);
 // with the list, in one action. An empty list asks first. True when saved.
 bool SaveRules(const Context& ctx, const RuleItem& item, bool wholeCategory);
 
-inline const QString shareAboveOneMessage =
-    QStringLiteral("不是有效的打折比例，如：0.8为\n八折，打折比例不能大于1！");
 inline const QString emptyRulesQuestion =
     QStringLiteral("提成设置列表为空，确定要删除此项目的全部提成设置吗？");
 

@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                  SignOffOutcome::FocusEntry, "签单金额最多不能超过125.00！", 125},
         SignCase{"RatioAboveOne", SignOff::ByRatio, "1.5", "店长", "1234", true,
                  SignOffOutcome::FocusEntry,
-                 "不是有效的打折比例，如：0.8为\r八折，打折比例不能大于1！", 125},
+                 "不是有效的打折比例，如：0.8为\n八折，打折比例不能大于1！", 125},
         SignCase{"NotANumber", SignOff::ByAmount, "1.2.3", "店长", "1234", true,
                  SignOffOutcome::FocusEntry, "请输入正确的金额！", 125},
         SignCase{"FinalAboveCurrentCancelled", SignOff::FinalAmount, "130", "店长", "1234", false,

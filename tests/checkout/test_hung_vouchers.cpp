@@ -1,6 +1,6 @@
 #include "CheckoutFixture.h"
 
-#include "checkout/CheckoutNumber.h"
+#include "app/ReceiptNumber.h"
 #include "checkout/Settlement.h"
 #include "checkout/djqglLogic.h"
 #include "checkout/gzdjzLogic.h"

@@ -326,7 +326,7 @@ TEST_F(ManualRatio, RepricesOneRowWhenAllowed) {
         prompter.clear();
         EXPECT_FALSE(ApplyManualRatio(c, *st, seq, s(bad))) << bad;
         EXPECT_EQ(prompter.texts(),
-                  QStringList{s("不是有效的打折比例，如：0.8为\r八折，打折比例不能大于1！")});
+                  QStringList{s("不是有效的打折比例，如：0.8为\n八折，打折比例不能大于1！")});
         EXPECT_TRUE(st->ratioPanelVisible);
     }
     ASSERT_TRUE(ApplyManualRatio(c, *st, seq, s("0.85")));

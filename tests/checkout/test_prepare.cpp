@@ -1,6 +1,6 @@
 #include "CheckoutFixture.h"
 
-#include "checkout/CheckoutNumber.h"
+#include "app/ReceiptNumber.h"
 #include "db/Money.h"
 #include "db/Transaction.h"
 

@@ -526,7 +526,7 @@ INSTANTIATE_TEST_SUITE_P(
                        QTemporaryDir folder;
                        const Signer by = t.signer();
                        return maintenance::CleanUp(t.db(), t.prompter, s("清理"), folder.path(),
-                                                   t.clock.now(), &by);
+                                                   t.clock.now(), by);
                    },
                    "数据清理",
                    "SELECT count(*) FROM [结帐单]",
@@ -569,12 +569,12 @@ TEST_F(ActionLogTest, ARestoreKeepsTheRowsWrittenSinceTheBackup) {
     QTemporaryDir folder;
     const Signer by = signer();
     append(act::billVoided, 78, 0);
-    ASSERT_TRUE(maintenance::Backup(db(), prompter, folder.path(), &by))
+    ASSERT_TRUE(maintenance::Backup(db(), prompter, folder.path(), by))
         << prompter.last().toStdString();
     append(act::billFree, 20, 0);  // after the backup: the restored file does not hold it
     const maintenance::ReopenSteps steps{[this] { dm().closeAll(); }, {}};
     ASSERT_TRUE(maintenance::Restore(
-        db(), prompter, QDir(folder.path()).filePath(maintenance::backupFileName), {}, steps, &by))
+        db(), prompter, QDir(folder.path()).filePath(maintenance::backupFileName), {}, steps, by))
         << prompter.last().toStdString();
     Query q(db(), s("SELECT [操作] FROM [_操作日志] ORDER BY [序号]"));
     q.exec();
@@ -590,10 +590,10 @@ TEST_F(ActionLogTest, ARestoreKeepsTheRowsWrittenSinceTheBackup) {
 TEST_F(ActionLogTest, BackupsAndCompactionsAreRecorded) {
     QTemporaryDir folder;
     const Signer by = signer();
-    ASSERT_TRUE(maintenance::Backup(db(), prompter, folder.path(), &by));
+    ASSERT_TRUE(maintenance::Backup(db(), prompter, folder.path(), by));
     const maintenance::BackupSchedule schedule{folder.path(), QTime(23, 0), 7};
-    EXPECT_FALSE(maintenance::runScheduledBackup(db(), schedule, clock.now(), &by).isEmpty());
-    ASSERT_TRUE(maintenance::Compact(db(), prompter, {}, &by));
+    EXPECT_FALSE(maintenance::runScheduledBackup(db(), schedule, clock.now(), by).isEmpty());
+    ASSERT_TRUE(maintenance::Compact(db(), prompter, {}, by));
     Query q(db(), s("SELECT [操作], [说明] FROM [_操作日志] ORDER BY [序号]"));
     q.exec();
     QStringList rows;

@@ -45,6 +45,7 @@ protected:
             {{"t", tag}});
         exec("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]=:t", {{"t", tag}});
     }
+    Signer by{clock, "前台:1", "管理员"};
     ReopenSteps steps() {
         return {[this] { dm().closeAll(); }, [] {}};
     }
@@ -53,7 +54,7 @@ protected:
 
 TEST_F(MaintenanceTest, BackupIsVerifiedAndReplacesTheEarlierOne) {
     addMember("A1");
-    ASSERT_TRUE(Backup(db(), prompter, folder.path())) << prompter.last().toStdString();
+    ASSERT_TRUE(Backup(db(), prompter, folder.path(), by)) << prompter.last().toStdString();
     EXPECT_EQ(prompter.last(), "恭喜，您已经备份数据成功！");
     ASSERT_TRUE(QFileInfo(backupFile()).isFile());
     EXPECT_FALSE(QFileInfo::exists(backupFile() + ".part"));
@@ -65,18 +66,18 @@ TEST_F(MaintenanceTest, BackupIsVerifiedAndReplacesTheEarlierOne) {
         EXPECT_TRUE(check.ok) << check.problem.toStdString();
     }
     addMember("A2");
-    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    ASSERT_TRUE(Backup(db(), prompter, folder.path(), by));
     // The second backup holds both members: it replaced the first without asking.
     prompter.clear();
     exec("DELETE FROM [会员信息]");
-    ASSERT_TRUE(Restore(db(), prompter, backupFile(), {}, steps()));
+    ASSERT_TRUE(Restore(db(), prompter, backupFile(), {}, steps(), by));
     EXPECT_EQ(count("会员信息"), 2);
 }
 
 TEST_F(MaintenanceTest, BackupRefusalsKeepThePreviousBackup) {
-    EXPECT_FALSE(Backup(db(), prompter, "  "));
+    EXPECT_FALSE(Backup(db(), prompter, "  ", by));
     EXPECT_EQ(prompter.last(), "备份路径不能为空！");
-    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    ASSERT_TRUE(Backup(db(), prompter, folder.path(), by));
     const QByteArray before = [&] {
         QFile f(backupFile());
         f.open(QIODevice::ReadOnly);
@@ -88,7 +89,7 @@ TEST_F(MaintenanceTest, BackupRefusalsKeepThePreviousBackup) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     prompter.clear();
-    EXPECT_FALSE(Backup(db(), prompter, blocked + "/sub"));
+    EXPECT_FALSE(Backup(db(), prompter, blocked + "/sub", by));
     EXPECT_EQ(prompter.lastKind(), "error");
     EXPECT_TRUE(prompter.last().startsWith("备份失败，原有备份保持不变："));
     QFile again(backupFile());
@@ -138,7 +139,7 @@ TEST_F(MaintenanceTest, BackupWhileAnotherStationSettlesIsConsistent) {
             EXPECT_EQ(Query::scalar(copy, "SELECT count(*) FROM [结帐单]").toInt(),
                       Query::scalar(copy, "SELECT count(*) FROM [结帐清单]").toInt());
         } else {
-            ASSERT_TRUE(Restore(db(), prompter, file, {}, steps())) << prompter.last().toStdString();
+            ASSERT_TRUE(Restore(db(), prompter, file, {}, steps(), by)) << prompter.last().toStdString();
             EXPECT_GE(count("结帐单"), 50);
             EXPECT_EQ(count("结帐单"), count("结帐清单"));
         }
@@ -147,7 +148,7 @@ TEST_F(MaintenanceTest, BackupWhileAnotherStationSettlesIsConsistent) {
 
 TEST_F(MaintenanceTest, ACopyOfADamagedDatabaseFailsItsCheck) {
     if (!sqlite()) GTEST_SKIP() << "the file check is the embedded database's";
-    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    ASSERT_TRUE(Backup(db(), prompter, folder.path(), by));
     // A table's page overwritten in a copy of the database.
     const QString damaged = QDir(folder.path()).filePath("damaged.qvd");
     ASSERT_TRUE(QFile::copy(backupFile(), damaged));
@@ -211,7 +212,7 @@ TEST_F(MaintenanceTest, ACopyHoldsEveryRowOfALargerDatabase) {
 // fails with the system's error (not as a copy that fails its check) and the earlier one stays.
 TEST_F(MaintenanceTest, ABackupThatRunsOutOfRoomFailsAndKeepsThePreviousOne) {
     if (!sqlite()) GTEST_SKIP() << "the file copy is the embedded database's";
-    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    ASSERT_TRUE(Backup(db(), prompter, folder.path(), by));
     QFile done(backupFile());
     ASSERT_TRUE(done.open(QIODevice::ReadOnly));
     const QByteArray before = done.readAll();
@@ -228,7 +229,7 @@ TEST_F(MaintenanceTest, ABackupThatRunsOutOfRoomFailsAndKeepsThePreviousOne) {
         rlimit small = saved;
         small.rlim_cur = static_cast<rlim_t>(room);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool ok = Backup(db(), prompter, folder.path());
+        const bool ok = Backup(db(), prompter, folder.path(), by);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
         EXPECT_FALSE(ok);
         EXPECT_TRUE(prompter.last().startsWith("备份失败，原有备份保持不变："))
@@ -261,7 +262,7 @@ TEST_F(MaintenanceTest, RestoreRefusesWhatIsNoBackupAndLeavesTheDatabase) {
     };
     // A backup written by a newer program.
     if (sqlite()) {
-        ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+        ASSERT_TRUE(Backup(db(), prompter, folder.path(), by));
         ConnectionSettings s;
         s.sqlitePath = backupFile();
         Connection newer(s);
@@ -269,7 +270,7 @@ TEST_F(MaintenanceTest, RestoreRefusesWhatIsNoBackupAndLeavesTheDatabase) {
         newer.run("INSERT INTO [_schema_version] ([version]) VALUES (999)");
     } else {
         exec("INSERT INTO [_schema_version] ([version]) VALUES (999)");
-        ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+        ASSERT_TRUE(Backup(db(), prompter, folder.path(), by));
         exec("DELETE FROM [_schema_version] WHERE [version] = 999");
     }
     cases.push_back({backupFile(), "所选文件来自较新版本的程序（数据库版本 999，"});
@@ -277,23 +278,23 @@ TEST_F(MaintenanceTest, RestoreRefusesWhatIsNoBackupAndLeavesTheDatabase) {
         cases.push_back({m_db->settings().sqlitePath, "不能用正在使用的数据库文件本身恢复！"});
     for (const Case& c : cases) {
         prompter.clear();
-        EXPECT_FALSE(Restore(db(), prompter, c.file, {}, steps())) << c.file.toStdString();
+        EXPECT_FALSE(Restore(db(), prompter, c.file, {}, steps(), by)) << c.file.toStdString();
         EXPECT_TRUE(prompter.last().startsWith(c.startsWith)) << prompter.last().toStdString();
         EXPECT_EQ(count("会员信息"), 1);
     }
 }
 
 TEST_F(MaintenanceTest, RestoreWaitsForTheOtherStations) {
-    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    ASSERT_TRUE(Backup(db(), prompter, folder.path(), by));
     addMember("A1");
-    EXPECT_FALSE(Restore(db(), prompter, backupFile(), {"收银台:4711（小王）"}, steps()));
+    EXPECT_FALSE(Restore(db(), prompter, backupFile(), {"收银台:4711（小王）"}, steps(), by));
     EXPECT_EQ(prompter.last(),
               "其他电脑正在使用数据库（收银台:4711（小王）），请先退出这些电脑上的程序再恢复！");
     EXPECT_EQ(count("会员信息"), 1);
 }
 
 TEST_F(MaintenanceTest, RestoreBringsBackTheEarlierStateAndKeepsTheCurrentOne) {
-    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    ASSERT_TRUE(Backup(db(), prompter, folder.path(), by));
     addMember("A1");
     int closed = 0, opened = 0;
     ReopenSteps s{[&] {
@@ -301,7 +302,7 @@ TEST_F(MaintenanceTest, RestoreBringsBackTheEarlierStateAndKeepsTheCurrentOne) {
                       dm().closeAll();
                   },
                   [&] { ++opened; }};
-    ASSERT_TRUE(Restore(db(), prompter, backupFile(), {}, s));
+    ASSERT_TRUE(Restore(db(), prompter, backupFile(), {}, s, by));
     EXPECT_EQ(prompter.last(), "恭喜，您已经恢复数据成功！");
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(opened, 1);
@@ -323,7 +324,7 @@ TEST_F(MaintenanceTest, RestoreBringsBackTheEarlierStateAndKeepsTheCurrentOne) {
 TEST_F(MaintenanceTest, CompactionRewritesInPlace) {
     for (int i = 0; i < 300; ++i) addMember(QStringLiteral("M%1").arg(i));
     exec("DELETE FROM [会员信息] WHERE [会员编号] <> 'M7'");
-    ASSERT_TRUE(Compact(db(), prompter, steps()));
+    ASSERT_TRUE(Compact(db(), prompter, steps(), by));
     EXPECT_EQ(prompter.last(), "恭喜，您已经压缩数据成功！");
     EXPECT_EQ(count("会员信息"), 1);
     if (sqlite()) {
@@ -349,7 +350,7 @@ struct Stopped {};
 TEST_P(Crash, BetweenTheStepsLeavesAWorkingDatabase) {
     const CrashPoint& p = GetParam();
     if (p.sqliteOnly && !sqlite()) GTEST_SKIP() << "the server restores in one transaction";
-    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    ASSERT_TRUE(Backup(db(), prompter, folder.path(), by));
     addMember("A1");
     bool stopped = false;
     ReopenSteps s = steps();
@@ -360,9 +361,9 @@ TEST_P(Crash, BetweenTheStepsLeavesAWorkingDatabase) {
     };
     try {
         if (qstrcmp(p.action, "restore") == 0)
-            Restore(db(), prompter, backupFile(), {}, s);
+            Restore(db(), prompter, backupFile(), {}, s, by);
         else
-            Compact(db(), prompter, s);
+            Compact(db(), prompter, s, by);
     } catch (const Stopped&) {
     }
     ASSERT_TRUE(stopped);
@@ -392,15 +393,15 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(MaintenanceTest, CleanUpAsksForTheWordAndRefusesOpenBills) {
-    EXPECT_FALSE(CleanUp(db(), prompter, "好", folder.path(), clock.now()));
+    EXPECT_FALSE(CleanUp(db(), prompter, "好", folder.path(), clock.now(), by));
     EXPECT_EQ(prompter.last(), "请在确认栏中输入“清理”后再开始清理。");
     openBill("101");
-    EXPECT_FALSE(CleanUp(db(), prompter, "清理", folder.path(), clock.now()));
+    EXPECT_FALSE(CleanUp(db(), prompter, "清理", folder.path(), clock.now(), by));
     EXPECT_EQ(prompter.last(), "还有宾客未结帐，请先结帐后再清理数据！");
     EXPECT_EQ(count("顾客开单"), 1);
     exec("UPDATE [顾客开单] SET [结帐标志]=1");
     exec("INSERT INTO [结帐单] ([帐单号],[结帐状态]) VALUES ('ZD202612200001','挂帐')");
-    EXPECT_FALSE(CleanUp(db(), prompter, "清理", folder.path(), clock.now()));
+    EXPECT_FALSE(CleanUp(db(), prompter, "清理", folder.path(), clock.now(), by));
     EXPECT_EQ(prompter.last(), "还有挂帐单未结帐，请先结帐后再清理数据！");
     EXPECT_EQ(count("结帐单"), 1);
 }
@@ -415,7 +416,7 @@ TEST_F(MaintenanceTest, CleanUpDeletesTheRecordsAfterABackupAndKeepsTheMasterDat
     const int technicians = count("技师");
     exec("UPDATE [技师] SET [当前状态]='停工' WHERE [编号] = (SELECT min([编号]) FROM [技师])");
     exec("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]='101' WHERE [当前状态] <> '停工'");
-    ASSERT_TRUE(CleanUp(db(), prompter, " 清理 ", folder.path(), clock.now()));
+    ASSERT_TRUE(CleanUp(db(), prompter, " 清理 ", folder.path(), clock.now(), by));
     EXPECT_EQ(prompter.last(), "数据清理完毕！");
     for (const QString& t : cleanUpTables()) EXPECT_EQ(count(t), 0) << t.toStdString();
     EXPECT_EQ(count("会员信息"), 1);
@@ -435,13 +436,13 @@ TEST_F(MaintenanceTest, ScheduledBackupsOneADayAfterTheTimeKeptForTheirDays) {
     const auto at = [](int day, int hour, int minute = 0) {
         return QDateTime(QDate(2026, 12, day), QTime(hour, minute));
     };
-    EXPECT_FALSE(runScheduledBackup(db(), schedule, at(20, 8)).isEmpty());  // first start
-    EXPECT_TRUE(runScheduledBackup(db(), schedule, at(20, 9)).isEmpty());
-    EXPECT_TRUE(runScheduledBackup(db(), schedule, at(20, 22, 59)).isEmpty());
-    EXPECT_FALSE(runScheduledBackup(db(), schedule, at(20, 23)).isEmpty());  // the daily time
-    EXPECT_TRUE(runScheduledBackup(db(), schedule, at(20, 23, 30)).isEmpty());
+    EXPECT_FALSE(runScheduledBackup(db(), schedule, at(20, 8), by).isEmpty());  // first start
+    EXPECT_TRUE(runScheduledBackup(db(), schedule, at(20, 9), by).isEmpty());
+    EXPECT_TRUE(runScheduledBackup(db(), schedule, at(20, 22, 59), by).isEmpty());
+    EXPECT_FALSE(runScheduledBackup(db(), schedule, at(20, 23), by).isEmpty());  // the daily time
+    EXPECT_TRUE(runScheduledBackup(db(), schedule, at(20, 23, 30), by).isEmpty());
     for (int day = 21; day <= 26; ++day)
-        EXPECT_FALSE(runScheduledBackup(db(), schedule, at(day, 10)).isEmpty());
+        EXPECT_FALSE(runScheduledBackup(db(), schedule, at(day, 10), by).isEmpty());
     const QVector<BackupInfo> kept = listBackups(folder.path());
     QStringList names;
     for (const BackupInfo& b : kept) {

@@ -299,7 +299,7 @@ TEST_F(Schemes, ItemsAreCheckedAsTheyAreAdded) {
     EXPECT_FALSE(addSchemeItem(*ctx, d, u("102"), u("可乐"), u(" ")));
     EXPECT_EQ(prompter.last(), u("打折比例不能为空！"));
     EXPECT_FALSE(addSchemeItem(*ctx, d, u("102"), u("可乐"), u("1.2")));
-    EXPECT_EQ(prompter.last(), u("不是有效的打折比例，如：0.8为\r八折，打折比例不能大于1！"));
+    EXPECT_EQ(prompter.last(), u("不是有效的打折比例，如：0.8为\n八折，打折比例不能大于1！"));
     EXPECT_TRUE(addSchemeItem(*ctx, d, u("102"), u("可乐"), u("0.5")));
     EXPECT_FALSE(addSchemeItem(*ctx, d, u("102"), u("可乐"), u("0.6")));
     EXPECT_EQ(prompter.last(), u("此商品项目已添加！"));

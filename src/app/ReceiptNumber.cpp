@@ -1,5 +1,6 @@
-#include "checkout/CheckoutNumber.h"
+#include "app/ReceiptNumber.h"
 
+#include "app/NumberSeries.h"
 #include "db/Codes.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -10,11 +11,8 @@
 namespace lanxi {
 
 namespace {
-constexpr int lastSequence = 9999;
-
-QString numberFor(const QDate& date, int sequence) {
-    return code::settlementPrefix + formatCompactDate(date) +
-           QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0'));
+NumberSeries seriesOf(const QDate& date) {
+    return {code::settlementPrefix + formatCompactDate(date)};
 }
 
 // The highest sequence among the receipts collected that day, a hung receipt settled that
@@ -38,7 +36,7 @@ bool numberTaken(Connection& db, const QString& number) {
 
 QString NextCheckoutNumber(Connection& db, const QDate& date) {
     const int next = highestSequence(db, date) + 1;
-    return next > lastSequence ? QString() : numberFor(date, next);
+    return next > NumberSeries::last ? QString() : seriesOf(date).number(next);
 }
 
 QString checkoutNumbersExhaustedMessage() {
@@ -47,20 +45,20 @@ QString checkoutNumbersExhaustedMessage() {
 
 QString ClaimCheckoutNumber(Connection& db, const QDate& date,
                             const std::function<void(const QString&)>& insert) {
-    int sequence = highestSequence(db, date) + 1;
-    for (; sequence <= lastSequence; ++sequence) {
-        const QString number = numberFor(date, sequence);
+    const auto claim = [&](const QString& number) {
         try {
             Transaction step(db);
             insert(number);
             step.commit();
-            return number;
+            return true;
         } catch (const DbError&) {
             // The savepoint is rolled back; only a number taken meanwhile is retried.
             if (!numberTaken(db, number)) throw;
+            return false;
         }
-    }
-    return QString();
+    };
+    return seriesOf(date).claim(highestSequence(db, date) + 1, claim,
+                                [](int sequence) { return sequence + 1; });
 }
 
 }  // namespace lanxi
