@@ -32,6 +32,7 @@ namespace {
 
 class RestoreChecks : public test::DbTest {
 protected:
+    const Signer by{clock, QStringLiteral("前台"), QStringLiteral("超级用户")};
     void SetUp() override {
         test::DbTest::SetUp();
         if (test::testEngine() != Engine::SQLite)
@@ -71,7 +72,7 @@ class RefusedFile : public RestoreChecks, public ::testing::WithParamInterface<M
 TEST_P(RefusedFile, IsRefusedByWhatItLacksOrAddsAndTheDatabaseStartsAsItWas) {
     const Made& m = GetParam();
     addMember("A1");
-    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    ASSERT_TRUE(Backup(db(), prompter, folder.path(), by));
     if (m.fromNothing) QFile::remove(backupFile());
     {
         QFile touch(backupFile());
@@ -88,7 +89,7 @@ TEST_P(RefusedFile, IsRefusedByWhatItLacksOrAddsAndTheDatabaseStartsAsItWas) {
         file.run(QStringLiteral("PRAGMA journal_mode=DELETE"));
     }
     prompter.clear();
-    EXPECT_FALSE(Restore(db(), prompter, backupFile(), {}, steps()));
+    EXPECT_FALSE(Restore(db(), prompter, backupFile(), {}, steps(), by));
     QString expected = m.problem;
     expected.replace(QStringLiteral("$latest"), QString::number(schema::latestVersion()));
     if (expected.endsWith(QStringLiteral("…")))
@@ -143,6 +144,7 @@ class RefusedDump : public test::DbTest, public ::testing::WithParamInterface<Ma
 TEST_P(RefusedDump, IsRefusedByWhatItLacksOrAddsAndTheDatabaseStaysAsItWas) {
     if (test::testEngine() != Engine::PostgreSQL) GTEST_SKIP() << "the server's archives";
     const Made& m = GetParam();
+    const Signer by{clock, QStringLiteral("前台"), QStringLiteral("超级用户")};
     exec("INSERT INTO [会员信息] ([会员编号],[会员姓名]) VALUES ('A1','王')");
     QTemporaryDir folder;
     const QString file = QDir(folder.path()).filePath(QStringLiteral("other.qvb"));
@@ -153,7 +155,7 @@ TEST_P(RefusedDump, IsRefusedByWhatItLacksOrAddsAndTheDatabaseStaysAsItWas) {
                 sql.replace(QStringLiteral("$latest"), QString::number(schema::latestVersion())));
         dumpDatabase(other.settings(), file);
     }
-    EXPECT_FALSE(Restore(db(), prompter, file, {}, {[this] { dm().closeAll(); }, [] {}}));
+    EXPECT_FALSE(Restore(db(), prompter, file, {}, {[this] { dm().closeAll(); }, [] {}}, by));
     QString expected = m.problem;
     expected.replace(QStringLiteral("$latest"), QString::number(schema::latestVersion()));
     if (expected.endsWith(QStringLiteral("…")))
@@ -197,7 +199,7 @@ TEST_F(RestoreChecks, ABackupThatCannotWriteNamesTheFile) {
     rlimit small = saved;
     small.rlim_cur = 8192;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = Backup(db(), prompter, folder.path());
+    const bool ok = Backup(db(), prompter, folder.path(), by);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
     std::signal(SIGXFSZ, oldSignal);
     EXPECT_FALSE(ok);
@@ -214,7 +216,7 @@ TEST_F(RestoreChecks, AHardLinkToTheLiveFileIsRefusedAndLeavesNothingBeside) {
     addMember("A1");
     const QString link = QDir(folder.path()).filePath("link.qvb");
     ASSERT_EQ(::link(QFile::encodeName(live()).constData(), QFile::encodeName(link).constData()), 0);
-    EXPECT_FALSE(Restore(db(), prompter, link, {}, steps()));
+    EXPECT_FALSE(Restore(db(), prompter, link, {}, steps(), by));
     EXPECT_EQ(prompter.last(), "不能用正在使用的数据库文件本身恢复！");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"link.qvb"});
     EXPECT_EQ(members(), 1);
@@ -223,7 +225,7 @@ TEST_F(RestoreChecks, AHardLinkToTheLiveFileIsRefusedAndLeavesNothingBeside) {
 // The file of an older version is measured against that version's layout.
 TEST_F(RestoreChecks, AnOlderFileIsCheckedAgainstItsOwnVersion) {
     addMember("A1");
-    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    ASSERT_TRUE(Backup(db(), prompter, folder.path(), by));
     {
         ConnectionSettings s;
         s.sqlitePath = backupFile();
@@ -238,7 +240,7 @@ TEST_F(RestoreChecks, AnOlderFileIsCheckedAgainstItsOwnVersion) {
     }
     prompter.clear();
     // The stock index is made again by its step, the log and the tries tables by theirs.
-    ASSERT_TRUE(Restore(db(), prompter, backupFile(), {}, steps())) << prompter.last().toStdString();
+    ASSERT_TRUE(Restore(db(), prompter, backupFile(), {}, steps(), by)) << prompter.last().toStdString();
     EXPECT_EQ(members(), 1);
     EXPECT_TRUE(schema::missingParts(db()).isEmpty());
 }
@@ -250,9 +252,9 @@ TEST_F(RestoreChecks, EveryFileWrittenHasTheLiveFilesModeAndNothingForOthers) {
         SCOPED_TRACE(liveMode);
         ASSERT_EQ(::chmod(QFile::encodeName(live()).constData(), liveMode), 0);
         const mode_t old = ::umask(0);  // the program's own modes, not the caller's mask
-        ASSERT_TRUE(Backup(db(), prompter, folder.path())) << prompter.last().toStdString();
-        ASSERT_TRUE(CleanUp(db(), prompter, QStringLiteral("清理"), folder.path(), clock.now()));
-        ASSERT_TRUE(Restore(db(), prompter, backupFile(), {}, steps()))
+        ASSERT_TRUE(Backup(db(), prompter, folder.path(), by)) << prompter.last().toStdString();
+        ASSERT_TRUE(CleanUp(db(), prompter, QStringLiteral("清理"), folder.path(), clock.now(), by));
+        ASSERT_TRUE(Restore(db(), prompter, backupFile(), {}, steps(), by))
             << prompter.last().toStdString();
         ::umask(old);
         struct stat liveStat {};
@@ -286,7 +288,7 @@ TEST_F(RestoreChecks, LeftoversOfStoppedRunsGoAtTheNextStartAndTheNextBackup) {
     }
     EXPECT_EQ(membersAtNextStart(), 0);
     for (const QString& f : besideLive) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
-    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    ASSERT_TRUE(Backup(db(), prompter, folder.path(), by));
     for (const QString& f : inFolder) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
 }
 
@@ -294,7 +296,7 @@ TEST_F(RestoreChecks, LeftoversOfStoppedRunsGoAtTheNextStartAndTheNextBackup) {
 // a program killed while holding the folder holds it no more.
 TEST_F(RestoreChecks, BackupsIntoOneFolderTakeTurns) {
     addMember("A1");
-    ASSERT_TRUE(Backup(db(), prompter, folder.path()));
+    ASSERT_TRUE(Backup(db(), prompter, folder.path(), by));
     QFile done(backupFile());
     ASSERT_TRUE(done.open(QIODevice::ReadOnly));
     const QByteArray before = done.readAll();
@@ -330,7 +332,7 @@ TEST_F(RestoreChecks, BackupsIntoOneFolderTakeTurns) {
     EXPECT_FALSE(BackupFolderLock(folder.path(), 0).held());
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    EXPECT_TRUE(Backup(db(), prompter, folder.path())) << prompter.last().toStdString();
+    EXPECT_TRUE(Backup(db(), prompter, folder.path(), by)) << prompter.last().toStdString();
     ::close(ready[0]);
     ::close(ready[1]);
 }
@@ -349,8 +351,7 @@ struct Stopped {};
 
 TEST_P(StoppedRestore, LeavesAStartableDatabaseWithItsLogWhole) {
     const StopPoint& p = GetParam();
-    const Signer by{clock, QStringLiteral("前台"), QStringLiteral("超级用户")};
-    ASSERT_TRUE(Backup(db(), prompter, folder.path(), &by));
+    ASSERT_TRUE(Backup(db(), prompter, folder.path(), by));
     addMember("A1");
     ASSERT_TRUE(logRun(db(), prompter, by,
                        {.action = actionlog::act::memberRecharged, .member = QStringLiteral("A1")}));
@@ -358,7 +359,7 @@ TEST_P(StoppedRestore, LeavesAStartableDatabaseWithItsLogWhole) {
     s.reached = [&](const char* step) {
         if (qstrcmp(step, p.step) == 0) throw Stopped{};
     };
-    EXPECT_THROW(Restore(db(), prompter, backupFile(), {}, s, &by), Stopped);
+    EXPECT_THROW(Restore(db(), prompter, backupFile(), {}, s, by), Stopped);
     AppSettings next;
     next.database = m_db->settings();
     auto c = OpenDatabase(next, clock);
