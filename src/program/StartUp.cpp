@@ -30,6 +30,7 @@
 #include "reservations/ReservationsDesk.h"
 #include "settings/SettingsDesk.h"
 #include "technicians/TechniciansDesk.h"
+#include "web/WebDesk.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -151,7 +152,8 @@ void buildFrame(Run& run) {
     QObject::connect(f.boards->timer(), &QTimer::timeout, &f.main,
                      [&run] { run.clock->measure(*run.connection); });
     for (auto wire : {wireFrameWindows, wireAuth, wireTechnicians, wireMembers, wireBills,
-                      wireCheckout, wireSettings, wireReports, wireReservations, wireMaintenance})
+                      wireCheckout, wireSettings, wireReports, wireReservations, wireMaintenance,
+                      wireWeb})
         wire(f.desk);
     f.feed->start();
     f.boards->create();
