@@ -4,7 +4,7 @@ lanxi_packages_run=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools li
   libqt6sql6-psql qt6-translations-l10n libsodium-dev libsqlite3-dev postgresql-client libgl-dev fonts-noto-cjk
   libxlsxwriter-dev)
 lanxi_packages_test=(libgtest-dev libgmock-dev libbenchmark-dev postgresql poppler-utils unzip
-  libx11-dev xvfb xdotool x11-utils)
+  libx11-dev xvfb xdotool x11-utils chromium chromium-driver openssl)
 
 lanxi_ensure_packages() {
   local wanted=("${lanxi_packages_run[@]}")
