@@ -37,18 +37,30 @@ QHash<QString, QString> Request::formFields() const {
 
 QByteArray reasonPhrase(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 413: return "Content Too Large";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        case 503: return "Service Unavailable";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 408:
+            return "Request Timeout";
+        case 413:
+            return "Content Too Large";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
     }
 }
 
@@ -56,8 +68,9 @@ QByteArray Response::serialized() const {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     out += "Content-Type: " + contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    out += "Connection: close\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
-           "X-Frame-Options: DENY\r\nReferrer-Policy: no-referrer\r\n";
+    out +=
+        "Connection: close\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
+        "X-Frame-Options: DENY\r\nReferrer-Policy: no-referrer\r\n";
     for (const auto& [name, value] : headers) out += name + ": " + value + "\r\n";
     out += "\r\n";
     return out + body;
@@ -91,7 +104,8 @@ RequestReader::State RequestReader::parseHead(qsizetype headEnd) {
         const QByteArray line = lines[i].trimmed();
         const qsizetype colon = line.indexOf(':');
         if (colon <= 0) return State::Malformed;
-        m_request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        m_request.headers.insert(line.left(colon).trimmed().toLower(),
+                                 line.mid(colon + 1).trimmed());
     }
     // Only a body of a stated length is taken (no chunked uploads).
     if (m_request.headers.contains("transfer-encoding")) return State::Malformed;
@@ -122,7 +136,8 @@ bool HttpLayer::listen(const QHostAddress& address, quint16 port,
     }
     m_server->setMaxPendingConnections(maxConnections);
     connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
-        while (m_server && m_server->hasPendingConnections()) take(m_server->nextPendingConnection());
+        while (m_server && m_server->hasPendingConnections())
+            take(m_server->nextPendingConnection());
     });
     if (!m_server->listen(address, port)) {
         m_error = m_server->errorString();

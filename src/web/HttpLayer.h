@@ -21,9 +21,9 @@ namespace lanxi::web {
 inline constexpr qsizetype requestLimit = 64 * 1024;
 
 struct Request {
-    QByteArray method;  // "GET", "POST", ...
-    QString path;       // decoded, without the query
-    QByteArray query;   // as sent, without "?"
+    QByteArray method;                      // "GET", "POST", ...
+    QString path;                           // decoded, without the query
+    QByteArray query;                       // as sent, without "?"
     QHash<QByteArray, QByteArray> headers;  // names in lower case
     QByteArray body;
     QString peer;  // the client's address

@@ -20,12 +20,14 @@ const QString dayFormat = QStringLiteral("yyyy-MM-dd");
 
 // How many bills of each state were paid in the period.
 QHash<QString, int> billCounts(Connection& db, const QueryPeriod& period) {
-    Query q(db, QStringLiteral("SELECT [结帐状态], count(*) AS [n] FROM [结帐单] WHERE "
-                               "[收款时间]>=:begintime AND [收款时间]<:endtime GROUP BY [结帐状态]"));
+    Query q(db,
+            QStringLiteral("SELECT [结帐状态], count(*) AS [n] FROM [结帐单] WHERE "
+                           "[收款时间]>=:begintime AND [收款时间]<:endtime GROUP BY [结帐状态]"));
     q.bind(QStringLiteral("begintime"), period.from).bind(QStringLiteral("endtime"), period.until);
     q.exec();
     QHash<QString, int> out;
-    while (q.next()) out.insert(q.text(QStringLiteral("结帐状态")), int(q.integer(QStringLiteral("n"))));
+    while (q.next())
+        out.insert(q.text(QStringLiteral("结帐状态")), int(q.integer(QStringLiteral("n"))));
     return out;
 }
 
@@ -34,7 +36,8 @@ QJsonObject takingsOf(Connection& db, const QDate& day) {
     const Takings t = readTakings(db, period);
     QJsonArray ways;
     for (const WayAmount& w : takingsByWay(t))
-        ways.append(QJsonObject{{QStringLiteral("way"), w.way}, {QStringLiteral("amount"), w.amount}});
+        ways.append(
+            QJsonObject{{QStringLiteral("way"), w.way}, {QStringLiteral("amount"), w.amount}});
     const QHash<QString, int> counts = billCounts(db, period);
     return {{QStringLiteral("day"), day.toString(dayFormat)},
             {QStringLiteral("ways"), ways},
@@ -67,21 +70,25 @@ QJsonObject placeFigures(Connection& db) {
     const QStringList names = {QStringLiteral("free"), QStringLiteral("occupied"),
                                QStringLiteral("reserved"), QStringLiteral("disabled")};
     int numbers[2][4] = {};
-    Query places(db, QStringLiteral("SELECT [性质], [状态], count(*) AS [n] FROM [手牌房间] GROUP BY "
-                                    "[性质], [状态]"));
+    Query places(db,
+                 QStringLiteral("SELECT [性质], [状态], count(*) AS [n] FROM [手牌房间] GROUP BY "
+                                "[性质], [状态]"));
     places.exec();
     while (places.next()) {
         const int picture = PictureOfState(places.text(QStringLiteral("状态")));
         if (picture < 0) continue;
         const int page =
-            BoardModel::pageOfNature(places.text(QStringLiteral("性质"))) == BoardPageKind::Tags ? 0 : 1;
+            BoardModel::pageOfNature(places.text(QStringLiteral("性质"))) == BoardPageKind::Tags
+                ? 0
+                : 1;
         numbers[page][picture] += int(places.integer(QStringLiteral("n")));
     }
     for (int page = 0; page < 2; ++page)
         for (int p = 0; p < 4; ++p) counts[page].insert(names[p], numbers[page][p]);
     QJsonArray bills;
-    Query open(db, QStringLiteral("SELECT [帐单号], [手牌号], [进店时间], [消费金额] FROM [顾客开单] "
-                                  "WHERE [结帐标志]=0 ORDER BY [进店时间], [手牌号]"));
+    Query open(db,
+               QStringLiteral("SELECT [帐单号], [手牌号], [进店时间], [消费金额] FROM [顾客开单] "
+                              "WHERE [结帐标志]=0 ORDER BY [进店时间], [手牌号]"));
     open.exec();
     while (open.next())
         bills.append(QJsonObject{
@@ -136,7 +143,8 @@ QJsonObject dayFigures(Connection& db, const QDate& today) {
     q.exec();
     QHash<QString, double> received;
     while (q.next())
-        received.insert(q.text(QStringLiteral("结算日期")), roundCents(q.decimal(QStringLiteral("实收金额"))));
+        received.insert(q.text(QStringLiteral("结算日期")),
+                        roundCents(q.decimal(QStringLiteral("实收金额"))));
     QJsonArray days;
     for (QDate d = first; d <= today; d = d.addDays(1)) {
         const QString key = d.toString(dayFormat);
@@ -171,8 +179,9 @@ QJsonObject itemFigures(Connection& db, const QDate& today) {
         items.push_back({q.text(QStringLiteral("消费项目")), q.decimal(QStringLiteral("销售数量")),
                          roundCents(q.decimal(QStringLiteral("销售金额")))});
     read.done();
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return Cents(a.amount) > Cents(b.amount); });
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return Cents(a.amount) > Cents(b.amount);
+    });
     QJsonArray top;
     for (qsizetype i = 0; i < std::min<qsizetype>(10, items.size()); ++i)
         top.append(QJsonObject{{QStringLiteral("name"), items[i].name},

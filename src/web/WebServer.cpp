@@ -50,8 +50,9 @@ ListenPlan planListening(const WebSettings& s) {
     const bool loopback = plan.address == QHostAddress(QHostAddress::LocalHost);
     if (s.certificate.isEmpty() && s.key.isEmpty()) {
         if (!loopback)
-            plan.error = QStringLiteral("除127.0.0.1外只能加密访问，请在设置文件[web]中设置"
-                                        "Certificate和Key。");
+            plan.error = QStringLiteral(
+                "除127.0.0.1外只能加密访问，请在设置文件[web]中设置"
+                "Certificate和Key。");
         return plan;
     }
     QFile certFile(s.certificate), keyFile(s.key);

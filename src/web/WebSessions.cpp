@@ -79,10 +79,10 @@ FormTokens::FormTokens() {
 QByteArray FormTokens::tokenFor(const QByteArray& cookie) const {
     QByteArray out(crypto_generichash_BYTES, Qt::Uninitialized);
     const QByteArray message = "login-form:" + cookie;
-    crypto_generichash(reinterpret_cast<unsigned char*>(out.data()), size_t(out.size()),
-                       reinterpret_cast<const unsigned char*>(message.constData()),
-                       size_t(message.size()), reinterpret_cast<const unsigned char*>(m_key.constData()),
-                       size_t(m_key.size()));
+    crypto_generichash(
+        reinterpret_cast<unsigned char*>(out.data()), size_t(out.size()),
+        reinterpret_cast<const unsigned char*>(message.constData()), size_t(message.size()),
+        reinterpret_cast<const unsigned char*>(m_key.constData()), size_t(m_key.size()));
     return out.toHex();
 }
 

@@ -53,8 +53,8 @@ WebSite::WebSite(Connection& db, const Clock& clock, QString station, bool secur
       m_guard(clock) {}
 
 QByteArray WebSite::cookie(const QByteArray& name, const QByteArray& value, qint64 maxAge) const {
-    QByteArray c = name + '=' + value + "; Path=/; HttpOnly; SameSite=Strict; Max-Age=" +
-                   QByteArray::number(maxAge);
+    QByteArray c = name + '=' + value +
+                   "; Path=/; HttpOnly; SameSite=Strict; Max-Age=" + QByteArray::number(maxAge);
     if (m_secure) c += "; Secure";
     return c;
 }
@@ -82,7 +82,8 @@ Response WebSite::handle(const Request& request) {
             if (!get) return methodNotAllowed("GET");
             QByteArray form = request.cookie(formCookie);
             if (form.size() != 64) form = randomToken();
-            Response r = json(200, {{QStringLiteral("token"), QString::fromLatin1(m_forms.tokenFor(form))}});
+            Response r =
+                json(200, {{QStringLiteral("token"), QString::fromLatin1(m_forms.tokenFor(form))}});
             r.headers.push_back({"Set-Cookie", cookie(formCookie, form, 24 * 3600)});
             return r;
         }
@@ -125,7 +126,8 @@ Response WebSite::figures(const QString& path) {
 
 Response WebSite::login(const Request& request) {
     const QHash<QString, QString> fields = request.formFields();
-    if (!m_forms.matches(request.cookie(formCookie), fields.value(QStringLiteral("token")).toLatin1()))
+    if (!m_forms.matches(request.cookie(formCookie),
+                         fields.value(QStringLiteral("token")).toLatin1()))
         return message(403, expiredFormMessage);
     const QString& address = request.peer;
     if (m_guard.refused(address)) return message(429, lockedOutMessage);
@@ -159,7 +161,8 @@ Response WebSite::logout(const Request& request) {
     const QByteArray token = request.cookie(sessionCookie);
     const auto session = m_sessions.find(token);
     if (!session) return message(401, QStringLiteral("请先登录"));
-    if (!sameSecret(session->formToken, request.formFields().value(QStringLiteral("token")).toLatin1()))
+    if (!sameSecret(session->formToken,
+                    request.formFields().value(QStringLiteral("token")).toLatin1()))
         return message(403, expiredFormMessage);
     m_sessions.close(token);
     Response r = json(200, {{QStringLiteral("operator"), session->operatorName}});

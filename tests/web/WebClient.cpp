@@ -37,7 +37,8 @@ WebClient::Answer WebClient::post(const QString& path, const QByteArray& form) {
 }
 
 WebClient::Answer WebClient::login(const QString& user, const QString& password) {
-    const QString token = get(QStringLiteral("/api/form")).json().value(QStringLiteral("token")).toString();
+    const QString token =
+        get(QStringLiteral("/api/form")).json().value(QStringLiteral("token")).toString();
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("user"), user);
     form.addQueryItem(QStringLiteral("password"), password);

@@ -20,9 +20,9 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSettings>
-#include <QTimer>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTimer>
 
 using namespace lanxi;
 using test::WebClient;
@@ -55,19 +55,29 @@ public:
     void addOperator(const QString& name, const QString& password, bool remote) {
         exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES (:n,:p)",
              {{"n", name}, {"p", StorePassword(password)}});
-        exec("INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
-             "VALUES (:n,'查询统计','远程查看',:r)",
-             {{"n", name}, {"r", remote}});
+        exec(
+            "INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
+            "VALUES (:n,'查询统计','远程查看',:r)",
+            {{"n", name}, {"r", remote}});
     }
     void addBill(const char* number, const char* state, const QDateTime& paid, double consumed,
                  double received, double cash, double card, double voucher, double credit) {
-        exec("INSERT INTO [结帐单] ([帐单号],[手牌号],[押金],[消费金额],[优惠金额],[实收金额],"
-             "[签单/抹零],[签单人],[收款方式],[现金],[储值卡],[代金券],[信用卡],[收款日期],"
-             "[收款时间],[进店时间],[收款人],[结帐状态],[信用卡号],[会员编号],[结帐备注]) VALUES "
-             "(:zdh,'101',0,:xf,0,:ss,0,'*','现金',:xj,:czk,:djq,:xyk,:rq,:sj,:sj,'超级用户',:zt,"
-             "'*','*','*')",
-             {{"zdh", number}, {"xf", consumed}, {"ss", received}, {"xj", cash}, {"czk", card},
-              {"djq", voucher}, {"xyk", credit}, {"rq", paid.date()}, {"sj", paid}, {"zt", state}});
+        exec(
+            "INSERT INTO [结帐单] ([帐单号],[手牌号],[押金],[消费金额],[优惠金额],[实收金额],"
+            "[签单/抹零],[签单人],[收款方式],[现金],[储值卡],[代金券],[信用卡],[收款日期],"
+            "[收款时间],[进店时间],[收款人],[结帐状态],[信用卡号],[会员编号],[结帐备注]) VALUES "
+            "(:zdh,'101',0,:xf,0,:ss,0,'*','现金',:xj,:czk,:djq,:xyk,:rq,:sj,:sj,'超级用户',:zt,"
+            "'*','*','*')",
+            {{"zdh", number},
+             {"xf", consumed},
+             {"ss", received},
+             {"xj", cash},
+             {"czk", card},
+             {"djq", voucher},
+             {"xyk", credit},
+             {"rq", paid.date()},
+             {"sj", paid},
+             {"zt", state}});
     }
     QString loggedActions() {
         QStringList rows;
@@ -95,7 +105,8 @@ TEST_F(Web, TodayEqualsTheDayReportToTheCent) {
 
     Context c{dm(), prompter, clock, session, board};
     TyybbLogic report(c);
-    for (const auto& [key, day] : {std::pair{"today", QDate(2026, 12, 20)}, {"yesterday", QDate(2026, 12, 19)}}) {
+    for (const auto& [key, day] :
+         {std::pair{"today", QDate(2026, 12, 20)}, {"yesterday", QDate(2026, 12, 19)}}) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(report.queryDays(QueryPeriod::day(day), BillChoice::All));
         const Takings t = report.dayTotals();
@@ -109,7 +120,8 @@ TEST_F(Web, TodayEqualsTheDayReportToTheCent) {
                                       "代金券 " + QString::number(t.voucher, 'f', 2),
                                       "信用卡 " + QString::number(t.credit, 'f', 2)};
         EXPECT_EQ(ways, expected);
-        EXPECT_EQ(QString::number(f.value("received").toDouble(), 'f', 2), QString::number(t.received, 'f', 2));
+        EXPECT_EQ(QString::number(f.value("received").toDouble(), 'f', 2),
+                  QString::number(t.received, 'f', 2));
         EXPECT_EQ(f.value("voided").toInt(), t.voids);
         ASSERT_TRUE(report.queryDays(QueryPeriod::day(day), BillChoice::Settled));
         EXPECT_EQ(f.value("settled").toInt(), dm().ADODS_ryybb.recordCount());
@@ -117,8 +129,10 @@ TEST_F(Web, TodayEqualsTheDayReportToTheCent) {
         EXPECT_EQ(f.value("hung").toInt(), dm().ADODS_ryybb.recordCount());
     }
     // The hand-worked figures of today, so both sides cannot be wrong alike.
-    EXPECT_EQ(QJsonDocument(figures.value("today").toObject().value("ways").toArray()).toJson(QJsonDocument::Compact),
-              R"([{"amount":590.07,"way":"现金"},{"amount":180.33,"way":"储值卡"},{"amount":10,"way":"代金券"},{"amount":119.67,"way":"信用卡"}])");
+    EXPECT_EQ(
+        QJsonDocument(figures.value("today").toObject().value("ways").toArray())
+            .toJson(QJsonDocument::Compact),
+        R"([{"amount":590.07,"way":"现金"},{"amount":180.33,"way":"储值卡"},{"amount":10,"way":"代金券"},{"amount":119.67,"way":"信用卡"}])");
     EXPECT_EQ(figures.value("today").toObject().value("settled").toInt(), 2);
 
     // The 30 days and the month: today's bar is today's received, the month so far the
@@ -136,25 +150,31 @@ TEST_F(Web, TodayEqualsTheDayReportToTheCent) {
 TEST_F(Web, PlacesTechniciansAndItems) {
     exec("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号] IN ('101','102')");
     exec("UPDATE [手牌房间] SET [状态]='停用' WHERE [编号]='103'");
-    exec("INSERT INTO [顾客开单] ([帐单号],[手牌号],[押金金额],[消费金额],[进店日期],[进店时间],"
-         "[备注],[结帐标志]) VALUES ('KD1','101',0,88.8,:d,:t,'<b>x</b>',0),"
-         "('KD2','102',0,12,:d,:t,'',0),('KD0','109',0,5,:d,:t,'',1)",
-         {{"d", QDate(2026, 12, 20)}, {"t", at(20, 13, 5)}});
+    exec(
+        "INSERT INTO [顾客开单] ([帐单号],[手牌号],[押金金额],[消费金额],[进店日期],[进店时间],"
+        "[备注],[结帐标志]) VALUES ('KD1','101',0,88.8,:d,:t,'<b>x</b>',0),"
+        "('KD2','102',0,12,:d,:t,'',0),('KD0','109',0,5,:d,:t,'',1)",
+        {{"d", QDate(2026, 12, 20)}, {"t", at(20, 13, 5)}});
     exec("DELETE FROM [技师]");
-    exec("INSERT INTO [技师] ([编号],[姓名],[当前状态],[当前服务对象],[终止时间]) VALUES "
-         "('01','<script>','忙','正在为101:足疗','15:00'),('02','李四','闲','',''),"
-         "('03','王五','停工','','')");
+    exec(
+        "INSERT INTO [技师] ([编号],[姓名],[当前状态],[当前服务对象],[终止时间]) VALUES "
+        "('01','<script>','忙','正在为101:足疗','15:00'),('02','李四','闲','',''),"
+        "('03','王五','停工','','')");
     for (int i = 0; i < 12; ++i)
-        exec("INSERT INTO [结帐清单] ([帐单号],[消费项目],[消费数量],[应收金额],[入帐时间]) "
-             "VALUES ('ZD1',:n,1,:a,:t)",
-             {{"n", QString("项目%1").arg(i, 2, 10, QChar('0'))}, {"a", 10.0 + i}, {"t", at(20, 9)}});
+        exec(
+            "INSERT INTO [结帐清单] ([帐单号],[消费项目],[消费数量],[应收金额],[入帐时间]) "
+            "VALUES ('ZD1',:n,1,:a,:t)",
+            {{"n", QString("项目%1").arg(i, 2, 10, QChar('0'))},
+             {"a", 10.0 + i},
+             {"t", at(20, 9)}});
     ASSERT_EQ(client->login("店长", "boss-1").status, 200);
 
     const QJsonObject places = client->get("/api/places").json();
     const QJsonObject tags = places.value("tags").toObject();
     EXPECT_EQ(tags.value("occupied").toInt(), 2);
     EXPECT_EQ(tags.value("disabled").toInt(), 1);
-    EXPECT_EQ(tags.value("free").toInt() + 3, scalar("SELECT count(*) FROM [手牌房间] WHERE [性质]='手牌'").toInt());
+    EXPECT_EQ(tags.value("free").toInt() + 3,
+              scalar("SELECT count(*) FROM [手牌房间] WHERE [性质]='手牌'").toInt());
     const QJsonArray open = places.value("openBills").toArray();
     ASSERT_EQ(open.size(), 2);
     EXPECT_EQ(open[0].toObject().value("tag").toString(), "101");
@@ -188,7 +208,8 @@ TEST_P(WebLogin, OnlyTheRightWithTheRightPassword) {
     EXPECT_EQ(client->login(c.user, c.password).status, c.status);
     EXPECT_EQ(client->get("/api/today").status, c.status == 200 ? 200 : 401);
     const QString log = loggedActions();
-    EXPECT_TRUE(log.contains(QString(c.user) + "|" + c.logged + "|远程查看，来自127.0.0.1")) << log.toStdString();
+    EXPECT_TRUE(log.contains(QString(c.user) + "|" + c.logged + "|远程查看，来自127.0.0.1"))
+        << log.toStdString();
     if (*c.password) {
         EXPECT_FALSE(log.contains(c.password));
     }
@@ -206,8 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Web, LoginWithoutTheFormTokenIsRefused) {
     EXPECT_EQ(client->post("/api/login", "user=%E5%BA%97%E9%95%BF&password=boss-1").status, 403);
     client->get("/api/form");  // the cookie, but a token of another form
-    EXPECT_EQ(client->post("/api/login", "user=%E5%BA%97%E9%95%BF&password=boss-1&token=" +
-                                             QByteArray(64, 'a')).status,
+    EXPECT_EQ(client
+                  ->post("/api/login",
+                         "user=%E5%BA%97%E9%95%BF&password=boss-1&token=" + QByteArray(64, 'a'))
+                  .status,
               403);
     EXPECT_EQ(client->get("/api/today").status, 401);
 }
@@ -249,7 +272,8 @@ TEST_F(Web, SessionEndsAfterTwelveHoursOrAtLogout) {
     EXPECT_EQ(client->get("/api/places").status, 401);
 
     ASSERT_EQ(client->login("店长", "boss-1").status, 200);
-    const QByteArray token = client->get("/api/session").json().value("token").toString().toLatin1();
+    const QByteArray token =
+        client->get("/api/session").json().value("token").toString().toLatin1();
     EXPECT_EQ(client->post("/api/logout", "token=wrong").status, 403);
     EXPECT_EQ(client->get("/api/places").status, 200);
     EXPECT_EQ(client->post("/api/logout", "token=" + token).status, 200);
@@ -279,7 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"deletePage", "DELETE / HTTP/1.1\r\n\r\n", 405},
         BadCase{"getLogin", "GET /api/login?user=a&password=b HTTP/1.1\r\n\r\n", 405},
         BadCase{"noSession", "GET /api/today HTTP/1.1\r\n\r\n", 401},
-        BadCase{"foreignSession", "GET /api/days HTTP/1.1\r\nCookie: lanxi_session=abc\r\n\r\n", 401},
+        BadCase{"foreignSession", "GET /api/days HTTP/1.1\r\nCookie: lanxi_session=abc\r\n\r\n",
+                401},
         BadCase{"statedTooLarge",
                 "POST /api/login HTTP/1.1\r\nContent-Length: 70000\r\n\r\npassword=boss-1", 413},
         BadCase{"sentTooLarge",
@@ -312,9 +337,10 @@ TEST_P(WebPlan, PlainOnlyOnLoopbackTlsElsewhere) {
     web::WebSettings s{.enabled = true, .address = c.address, .port = c.port};
     QTemporaryDir dir;
     if (c.certificate) {
-        if (QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
-                                          "-subj", "/CN=lanxi", "-keyout", dir.filePath("k.pem"),
-                                          "-out", dir.filePath("c.pem")}) != 0)
+        if (QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days",
+                                          "1", "-subj", "/CN=lanxi", "-keyout",
+                                          dir.filePath("k.pem"), "-out", dir.filePath("c.pem")}) !=
+            0)
             GTEST_SKIP() << "openssl is not installed";
         s.certificate = dir.filePath("c.pem");
         s.key = dir.filePath("k.pem");
@@ -333,7 +359,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "除127.0.0.1外只能加密访问，请在设置文件[web]中设置Certificate和Key。"},
         PlanCase{"lanTls", "192.168.1.5", 8443, true, ""},
         PlanCase{"noAddress", "", 8088, false, "设置文件[web]中没有Address。"},
-        PlanCase{"hostName", "localhost", 8088, false, "设置文件[web]中的Address不是IP地址：localhost"},
+        PlanCase{"hostName", "localhost", 8088, false,
+                 "设置文件[web]中的Address不是IP地址：localhost"},
         PlanCase{"badPort", "127.0.0.1", 70000, false, "设置文件[web]中的Port不对。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -360,18 +387,22 @@ TEST_F(Web, ASecondServerOnTheTakenPortSaysSoOnce) {
     QObject::connect(&second, &web::WebServer::failed, [&](const QString& m) { said << m; });
     EXPECT_FALSE(second.start());
     ASSERT_EQ(said.size(), 1);
-    EXPECT_TRUE(said[0].startsWith(QString("远程查看未启动，本机不提供远程查看：端口%1已被占用").arg(server->port())));
+    EXPECT_TRUE(said[0].startsWith(
+        QString("远程查看未启动，本机不提供远程查看：端口%1已被占用").arg(server->port())));
     EXPECT_EQ(client->get("/").status, 200);  // the first goes on
 }
 
 TEST_F(Web, ServesOverTlsWithItsPair) {
     QTemporaryDir dir;
     if (QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
-                                      "-subj", "/CN=lanxi", "-keyout", dir.filePath("k.pem"), "-out",
-                                      dir.filePath("c.pem")}) != 0)
+                                      "-subj", "/CN=lanxi", "-keyout", dir.filePath("k.pem"),
+                                      "-out", dir.filePath("c.pem")}) != 0)
         GTEST_SKIP() << "openssl is not installed";
-    web::WebSettings s{.enabled = true, .address = "127.0.0.1", .port = 0,
-                       .certificate = dir.filePath("c.pem"), .key = dir.filePath("k.pem")};
+    web::WebSettings s{.enabled = true,
+                       .address = "127.0.0.1",
+                       .port = 0,
+                       .certificate = dir.filePath("c.pem"),
+                       .key = dir.filePath("k.pem")};
     web::WebServer tls(m_db->settings(), web::planListening(s), "前台", clock);
     ASSERT_TRUE(tls.start()) << tls.errorString().toStdString();
     QSslSocket socket;
@@ -379,7 +410,8 @@ TEST_F(Web, ServesOverTlsWithItsPair) {
     socket.connectToHostEncrypted("127.0.0.1", tls.port());
     QEventLoop loop;
     QByteArray answer;
-    QObject::connect(&socket, &QSslSocket::encrypted, &loop, [&] { socket.write("GET /api/form HTTP/1.1\r\n\r\n"); });
+    QObject::connect(&socket, &QSslSocket::encrypted, &loop,
+                     [&] { socket.write("GET /api/form HTTP/1.1\r\n\r\n"); });
     QObject::connect(&socket, &QSslSocket::readyRead, &loop, [&] { answer += socket.readAll(); });
     QObject::connect(&socket, &QSslSocket::disconnected, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);

@@ -9,6 +9,7 @@
 #include "reports/yybbLogic.h"
 #include "web/WebServer.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -23,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-#include <unistd.h>
 
 using namespace lanxi;
 
@@ -48,18 +48,26 @@ public:
             why = "chromedriver does not start";
             return false;
         }
-        for (int i = 0; i < 100 && call("GET", "/status").value("value").toObject().value("ready") != true; ++i)
+        for (int i = 0;
+             i < 100 && call("GET", "/status").value("value").toObject().value("ready") != true;
+             ++i)
             QThread::msleep(100);
-        QJsonArray args = {"--headless", "--disable-gpu", "--no-first-run",
-                           "--disable-background-networking", "--disable-component-update",
-                           "--disable-sync", "--window-size=390,844",
+        QJsonArray args = {"--headless",
+                           "--disable-gpu",
+                           "--no-first-run",
+                           "--disable-background-networking",
+                           "--disable-component-update",
+                           "--disable-sync",
+                           "--window-size=390,844",
                            QString("--user-data-dir=" + m_profile.path())};
         if (geteuid() == 0) args.append("--no-sandbox");
-        const QJsonObject caps{{"capabilities",
-                                QJsonObject{{"alwaysMatch",
-                                             QJsonObject{{"goog:chromeOptions",
-                                                          QJsonObject{{"binary", chromium}, {"args", args}}}}}}}};
-        m_session = call("POST", "/session", caps).value("value").toObject().value("sessionId").toString();
+        const QJsonObject caps{
+            {"capabilities",
+             QJsonObject{{"alwaysMatch",
+                          QJsonObject{{"goog:chromeOptions",
+                                       QJsonObject{{"binary", chromium}, {"args", args}}}}}}}};
+        m_session =
+            call("POST", "/session", caps).value("value").toObject().value("sessionId").toString();
         if (m_session.isEmpty()) why = "no WebDriver session";
         return !m_session.isEmpty();
     }
@@ -73,7 +81,8 @@ public:
         QNetworkRequest request(QUrl(QString("http://127.0.0.1:%1%2").arg(m_port).arg(path)));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         QNetworkReply* reply = m_net.sendCustomRequest(
-            request, method, method == "GET" || method == "DELETE" ? QByteArray() : QJsonDocument(body).toJson());
+            request, method,
+            method == "GET" || method == "DELETE" ? QByteArray() : QJsonDocument(body).toJson());
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(30000, &loop, &QEventLoop::quit);
@@ -82,12 +91,15 @@ public:
         reply->deleteLater();
         return out;
     }
-    QJsonObject session(const QByteArray& method, const QString& path, const QJsonObject& body = {}) {
+    QJsonObject session(const QByteArray& method, const QString& path,
+                        const QJsonObject& body = {}) {
         return call(method, "/session/" + m_session + path, body);
     }
     QString element(const QString& css) {
         const QJsonObject e =
-            session("POST", "/element", {{"using", "css selector"}, {"value", css}}).value("value").toObject();
+            session("POST", "/element", {{"using", "css selector"}, {"value", css}})
+                .value("value")
+                .toObject();
         return e.isEmpty() ? QString() : e.constBegin().value().toString();
     }
     void type(const QString& css, const QString& text) {
@@ -98,7 +110,8 @@ public:
     void click(const QString& css) { session("POST", "/element/" + element(css) + "/click"); }
     QString text(const QString& css) {
         const QString e = element(css);
-        return e.isEmpty() ? QString() : session("GET", "/element/" + e + "/text").value("value").toString();
+        return e.isEmpty() ? QString()
+                           : session("GET", "/element/" + e + "/text").value("value").toString();
     }
     // The element's text once it holds `part`, or what it holds after 15 seconds.
     QString waitForText(const QString& css, const QString& part) {
@@ -113,7 +126,8 @@ public:
         return t;
     }
     QByteArray screenshot() {
-        return QByteArray::fromBase64(session("GET", "/screenshot").value("value").toString().toLatin1());
+        return QByteArray::fromBase64(
+            session("GET", "/screenshot").value("value").toString().toLatin1());
     }
 
 private:
@@ -130,14 +144,19 @@ TEST_F(Browser, LogsInAtPhoneWidthAndSeesTheDayReportsTakings) {
     clock.set(QDateTime(QDate(2026, 12, 20), QTime(14, 0)));
     exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('店长',:p),('收银员',:q)",
          {{"p", StorePassword("boss-1")}, {"q", StorePassword("cash-1")}});
-    exec("INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
-         "VALUES ('店长','查询统计','远程查看',1),('收银员','查询统计','远程查看',0)");
-    exec("INSERT INTO [结帐单] ([帐单号],[手牌号],[押金],[消费金额],[优惠金额],[实收金额],[签单/抹零],"
-         "[签单人],[收款方式],[现金],[储值卡],[代金券],[信用卡],[收款日期],[收款时间],[进店时间],"
-         "[收款人],[结帐状态],[信用卡号],[会员编号],[结帐备注]) VALUES "
-         "('ZD1','101',0,368.5,0,268.5,0,'*','联合',268.5,100,0,0,:d,:t,:t,'超级用户','已结帐','*','*','*'),"
-         "('ZD2','102',0,99.9,0,99.9,0,'*','现金',99.9,0,0,0,:d,:t,:t,'超级用户','已结帐','*','*','*')",
-         {{"d", QDate(2026, 12, 20)}, {"t", QDateTime(QDate(2026, 12, 20), QTime(11, 30))}});
+    exec(
+        "INSERT INTO [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
+        "VALUES ('店长','查询统计','远程查看',1),('收银员','查询统计','远程查看',0)");
+    exec(
+        "INSERT INTO [结帐单] "
+        "([帐单号],[手牌号],[押金],[消费金额],[优惠金额],[实收金额],[签单/抹零],"
+        "[签单人],[收款方式],[现金],[储值卡],[代金券],[信用卡],[收款日期],[收款时间],[进店时间],"
+        "[收款人],[结帐状态],[信用卡号],[会员编号],[结帐备注]) VALUES "
+        "('ZD1','101',0,368.5,0,268.5,0,'*','联合',268.5,100,0,0,:d,:t,:t,'超级用户','已结帐','*','"
+        "*','*'),"
+        "('ZD2','102',0,99.9,0,99.9,0,'*','现金',99.9,0,0,0,:d,:t,:t,'超级用户','已结帐','*','*','*"
+        "')",
+        {{"d", QDate(2026, 12, 20)}, {"t", QDateTime(QDate(2026, 12, 20), QTime(11, 30))}});
     Session session;
     NoBoard board;
     TyybbLogic report(Context{dm(), prompter, clock, session, board});
@@ -151,10 +170,12 @@ TEST_F(Browser, LogsInAtPhoneWidthAndSeesTheDayReportsTakings) {
     QString why;
     if (!browser.start(why)) GTEST_SKIP() << why.toStdString();
     // A phone's screen: 390 × 844 CSS pixels (the window alone keeps a desktop's frame).
-    browser.session("POST", "/goog/cdp/execute",
-                    {{"cmd", "Emulation.setDeviceMetricsOverride"},
-                     {"params", QJsonObject{{"width", 390}, {"height", 844}, {"deviceScaleFactor", 1},
-                                            {"mobile", true}}}});
+    browser.session(
+        "POST", "/goog/cdp/execute",
+        {{"cmd", "Emulation.setDeviceMetricsOverride"},
+         {"params",
+          QJsonObject{
+              {"width", 390}, {"height", 844}, {"deviceScaleFactor", 1}, {"mobile", true}}}});
     browser.session("POST", "/url", {{"url", QString("http://127.0.0.1:%1/").arg(server.port())}});
 
     // An operator without the right is refused with the rights window's words.
@@ -170,9 +191,10 @@ TEST_F(Browser, LogsInAtPhoneWidthAndSeesTheDayReportsTakings) {
     EXPECT_EQ(received, "实收 368.40");
     EXPECT_EQ(browser.text("#ways"), "现金 368.40\n储值卡 100.00\n代金券 0.00\n信用卡 0.00");
     EXPECT_EQ(browser.text("#who"), "店长");
-    const QJsonObject width = browser.session("POST", "/execute/sync",
-                                              {{"script", "return [window.innerWidth, document.documentElement.scrollWidth]"},
-                                               {"args", QJsonArray()}});
+    const QJsonObject width = browser.session(
+        "POST", "/execute/sync",
+        {{"script", "return [window.innerWidth, document.documentElement.scrollWidth]"},
+         {"args", QJsonArray()}});
     // The page fits the phone's width: nothing reaches past its right edge.
     const QJsonArray widths = width.value("value").toArray();
     EXPECT_EQ(widths.at(0).toInt(), 390);
