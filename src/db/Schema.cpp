@@ -184,8 +184,7 @@ void addReturnLinksAndVoucherKeys(Connection& c) {
     c.run(QStringLiteral("CREATE %1INDEX IF NOT EXISTS [ix_voucher_number] ON [代金券] "
                          "([代金券编号])")
               .arg(duplicates ? QString() : QStringLiteral("UNIQUE ")));
-    c.run(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_voucher_issued] ON [代金券] ([发放时间])"));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_voucher_issued] ON [代金券] ([发放时间])"));
 }
 
 // The reservation list and its filters look reservations up by their expected arrival, the
@@ -197,10 +196,8 @@ void addReservationIndexes(Connection& c) {
 
 // The member window's history pages read by time range.
 void addMemberHistoryIndexes(Connection& c) {
-    c.run(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_recharge_time] ON [会员充值] ([充值时间])"));
-    c.run(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_transfer_time] ON [会员转帐] ([转帐时间])"));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_recharge_time] ON [会员充值] ([充值时间])"));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_transfer_time] ON [会员转帐] ([转帐时间])"));
     c.run(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS [ix_exchange_time] ON [兑换商品记录] ([兑换时间])"));
 }
@@ -208,12 +205,10 @@ void addMemberHistoryIndexes(Connection& c) {
 // One commission rule per item and technician type: the first of any duplicates (the one
 // booking used) is kept.
 void addCommissionRuleKey(Connection& c) {
-    c.run(
-        QStringLiteral("DELETE FROM [提成设置] WHERE [_seq] NOT IN (SELECT min([_seq]) FROM "
-                       "[提成设置] GROUP BY [项目编码], [技师类型])"));
-    c.run(
-        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ix_提成设置_项目技师类型] ON "
-                       "[提成设置] ([项目编码],[技师类型])"));
+    c.run(QStringLiteral("DELETE FROM [提成设置] WHERE [_seq] NOT IN (SELECT min([_seq]) FROM "
+                         "[提成设置] GROUP BY [项目编码], [技师类型])"));
+    c.run(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ix_提成设置_项目技师类型] ON "
+                         "[提成设置] ([项目编码],[技师类型])"));
 }
 
 // The record of sensitive actions (db/ActionLog.h): a register of the program's own, like
@@ -225,9 +220,8 @@ void addActionLog(Connection& c) {
                          "[会员编号] %3, [操作前] %4, [操作后] %4, [说明] %3, [校验码] %3)")
               .arg(d.columnType(Kind::Integer), d.columnType(Kind::DateTime),
                    d.columnType(Kind::Text), d.columnType(Kind::Decimal)));
-    c.run(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_action_log_time] ON [_操作日志] "
-                       "([操作时间])"));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_action_log_time] ON [_操作日志] "
+                         "([操作时间])"));
 }
 
 // The stock movements are listed by date: the index came with the first step on new
@@ -244,12 +238,10 @@ void addStockMovementDateIndex(Connection& c) {
 // rights the rights window ticks; the super user holds it like every right. A new database
 // gets it with the starter rows, in its place among the queries.
 void addRemoteViewRight(Connection& c) {
-    if (Query::scalar(c, QStringLiteral("SELECT count(*) FROM [操作权限集合表]")).toInt() == 0)
-        return;
-    Query q(c,
-            QStringLiteral("INSERT INTO [操作权限集合表] ([系统功能类别], [系统功能名称]) SELECT "
-                           ":lb, :mc WHERE NOT EXISTS (SELECT 1 FROM [操作权限集合表] WHERE "
-                           "[系统功能名称]=:mc2)"));
+    if (Query::scalar(c, QStringLiteral("SELECT count(*) FROM [操作权限集合表]")).toInt() == 0) return;
+    Query q(c, QStringLiteral("INSERT INTO [操作权限集合表] ([系统功能类别], [系统功能名称]) SELECT "
+                              ":lb, :mc WHERE NOT EXISTS (SELECT 1 FROM [操作权限集合表] WHERE "
+                              "[系统功能名称]=:mc2)"));
     q.bind(QStringLiteral("lb"), QStringLiteral("查询统计"))
         .bind(QStringLiteral("mc"), QStringLiteral("远程查看"))
         .bind(QStringLiteral("mc2"), QStringLiteral("远程查看"));
