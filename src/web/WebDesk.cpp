@@ -1,10 +1,12 @@
 #include "web/WebDesk.h"
 
+#include "app/AppSettings.h"
 #include "app/kit/Desk.h"
 #include "web/WebServer.h"
 
 #include <QSysInfo>
 #include <QThread>
+#include <QWidget>
 
 namespace lanxi {
 
