@@ -66,7 +66,7 @@ void WebSite::record(const QString& action, const QString& operatorName, const Q
 
 Response WebSite::handle(const Request& request) {
     const QString& path = request.path;
-    const bool get = request.method == "GET" || request.method == "HEAD";
+    const bool get = request.method == "GET";
     const bool post = request.method == "POST";
     try {
         if (path == QLatin1String("/") || path == QLatin1String("/index.html")) {

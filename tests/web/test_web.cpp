@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 using namespace lanxi;
@@ -301,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknownApi", "GET /api/../api/today2 HTTP/1.1\r\n\r\n", 404},
         BadCase{"postToFigures", "POST /api/today HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 405},
         BadCase{"deletePage", "DELETE / HTTP/1.1\r\n\r\n", 405},
+        BadCase{"putFigures", "PUT /api/items HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}", 405},
         BadCase{"getLogin", "GET /api/login?user=a&password=b HTTP/1.1\r\n\r\n", 405},
         BadCase{"noSession", "GET /api/today HTTP/1.1\r\n\r\n", 401},
         BadCase{"foreignSession", "GET /api/days HTTP/1.1\r\nCookie: lanxi_session=abc\r\n\r\n",
@@ -314,6 +316,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "POST /api/login HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
         BadCase{"notHttp", "HELLO\r\n\r\n", 400}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A browser that stops half-way through its request holds nobody else up.
+TEST_F(Web, AHalfSentRequestHoldsNobodyUp) {
+    QTcpSocket slow;
+    slow.connectToHost("127.0.0.1", server->port());
+    ASSERT_TRUE(slow.waitForConnected(5000));
+    slow.write("POST /api/login HTTP/1.1\r\nContent-Length: 100\r\n\r\nuser=");
+    slow.flush();
+    EXPECT_EQ(client->get("/").status, 200);
+    EXPECT_EQ(client->login("店长", "boss-1").status, 200);
+}
 
 TEST_F(Web, ThePageIsServedWithItsGuards) {
     const auto page = client->get("/");
