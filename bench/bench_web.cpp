@@ -113,6 +113,12 @@ void endpoint(benchmark::State& state, const char* path) {
     state.counters["bytes"] = double(bytes);
 }
 
+// The floor of every endpoint: a signed-in request that reads nothing from the database (the
+// connection, the request read, the session looked up, the answer written, the thread hop).
+void BM_Web_HttpFloor(benchmark::State& state) {
+    endpoint(state, "/api/session");
+}
+
 const QString countsSql = QStringLiteral(
     "SELECT [结帐状态], count(*) FROM [结帐单] WHERE [收款时间]>=:begintime AND "
     "[收款时间]<:endtime GROUP BY [结帐状态]");
@@ -176,6 +182,7 @@ void BM_Web_Items_RawAggregates(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_Web_HttpFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Web_Today)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Web_Today_RawAggregates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Web_Places)->Unit(benchmark::kMillisecond);
