@@ -6,6 +6,7 @@
 #include "app/Context.h"
 #include "app/Session.h"
 #include "auth/Password.h"
+#include "auth/czyszLogic.h"
 #include "auth/loginLogic.h"
 #include "db/ActionLog.h"
 #include "reports/yybbLogic.h"
@@ -224,6 +225,25 @@ INSTANTIATE_TEST_SUITE_P(
                       LoginCase{"unknown", "无名氏", "x", 401, "登录失败"},
                       LoginCase{"emptyPassword", "店长", "", 401, "登录失败"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The right is ticked in the rights window like any other; it lets the operator in from then on.
+TEST_F(Web, TheRightTickedInTheRightsWindowLetsTheOperatorIn) {
+    Context c{dm(), prompter, clock, session, board};
+    RightsAdmin admin(c);
+    ASSERT_EQ(admin.addOperator("值班经理", "duty-1", "duty-1"), RightsAdmin::AddResult::Ok);
+    EXPECT_EQ(client->login("值班经理", "duty-1").status, 403);
+    EXPECT_EQ(client->login("值班经理", "duty-1").json().value("error").toString(),
+              "对不起，您无权进行远程查看操作！");
+    for (int row = 0; admin.currentOperator() != "值班经理"; ++row) {
+        ASSERT_LT(row, dm().ADODS_gzry.recordCount());
+        admin.selectOperator(row);
+    }
+    ASSERT_TRUE(dm().ADOQ_czqx.locate("系统功能名称", "远程查看"));
+    ASSERT_TRUE(admin.toggleRight());
+    admin.close();
+    EXPECT_EQ(client->login("值班经理", "duty-1").status, 200);
+    EXPECT_EQ(client->get("/api/session").json().value("operator").toString(), "值班经理");
+}
 
 TEST_F(Web, LoginWithoutTheFormTokenIsRefused) {
     EXPECT_EQ(client->post("/api/login", "user=%E5%BA%97%E9%95%BF&password=boss-1").status, 403);
