@@ -157,6 +157,18 @@ TEST_F(Browser, LogsInAtPhoneWidthAndSeesTheDayReportsTakings) {
         "('ZD2','102',0,99.9,0,99.9,0,'*','现金',99.9,0,0,0,:d,:t,:t,'超级用户','已结帐','*','*','*"
         "')",
         {{"d", QDate(2026, 12, 20)}, {"t", QDateTime(QDate(2026, 12, 20), QTime(11, 30))}});
+    // Earlier days for the bars (yesterday's figures are not today's).
+    for (int d = 1; d <= 12; ++d)
+        exec(
+            "INSERT INTO [结帐单] ([帐单号],[手牌号],[押金],[消费金额],[优惠金额],[实收金额],"
+            "[签单/"
+            "抹零],[签单人],[收款方式],[现金],[储值卡],[代金券],[信用卡],[收款日期],[收款时间],"
+            "[进店时间],[收款人],[结帐状态],[信用卡号],[会员编号],[结帐备注]) VALUES "
+            "(:n,'103',0,:a,0,:a,0,'*','现金',:a,0,0,0,:d,:t,:t,'超级用户','已结帐','*','*','*')",
+            {{"n", QString("ZD9%1").arg(d)},
+             {"a", 100.0 * (d % 5 + 1)},
+             {"d", QDate(2026, 12, 20).addDays(-2 * d)},
+             {"t", QDateTime(QDate(2026, 12, 20).addDays(-2 * d), QTime(16, 0))}});
     Session session;
     NoBoard board;
     TyybbLogic report(Context{dm(), prompter, clock, session, board});
@@ -204,6 +216,20 @@ TEST_F(Browser, LogsInAtPhoneWidthAndSeesTheDayReportsTakings) {
     EXPECT_TRUE(png.startsWith("\x89PNG"));
     QFile shot(QDir::current().filePath("web-390x844.png"));
     if (shot.open(QIODevice::WriteOnly)) shot.write(png);
+
+    // The lower half: the bars of the 30 days and the items.
+    browser.session(
+        "POST", "/execute/sync",
+        {{"script", "window.scrollTo(0, document.body.scrollHeight)"}, {"args", QJsonArray()}});
+    QFile lower(QDir::current().filePath("web-390x844-lower.png"));
+    if (lower.open(QIODevice::WriteOnly)) lower.write(browser.screenshot());
+    const QJsonObject bars =
+        browser.session("POST", "/execute/sync",
+                        {{"script", "return document.querySelectorAll('#bars div').length"},
+                         {"args", QJsonArray()}});
+    EXPECT_EQ(bars.value("value").toInt(), 30);
+    // November's three days (100, 200 and 300) are last month's, after the same day.
+    EXPECT_EQ(browser.text("#months"), "本月至今 3268.40\n上月同期 0.00\n上月全月 600.00");
 
     browser.click("#logout");
     EXPECT_NE(browser.waitForText("#login h2", "登录"), "");
