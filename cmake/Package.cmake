@@ -58,7 +58,7 @@ set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6widgets6, libqt6printsupport6, libqt6sql6, libqt6sql6-sqlite, libqt6sql6-psql, libsodium23, qt6-translations-l10n, fonts-noto-cjk, adduser")
+  "libqt6widgets6, libqt6printsupport6, libqt6network6, libqt6sql6, libqt6sql6-sqlite, libqt6sql6-psql, libsodium23, qt6-translations-l10n, fonts-noto-cjk, adduser")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/FixDbgsym.cmake)

@@ -283,6 +283,20 @@ void addPasswordTriesAndLogSeal(Connection& c) {
               .arg(d.columnType(Kind::Integer), d.columnType(Kind::Text)));
 }
 
+// The right to sign in to the owner's page from a browser ("远程查看"), in the list of
+// rights the rights window ticks; the super user holds it like every right. A new database
+// gets it with the starter rows, in its place among the queries.
+void addRemoteViewRight(Connection& c) {
+    if (Query::scalar(c, QStringLiteral("SELECT count(*) FROM [操作权限集合表]")).toInt() == 0) return;
+    Query q(c, QStringLiteral("INSERT INTO [操作权限集合表] ([系统功能类别], [系统功能名称]) SELECT "
+                              ":lb, :mc WHERE NOT EXISTS (SELECT 1 FROM [操作权限集合表] WHERE "
+                              "[系统功能名称]=:mc2)"));
+    q.bind(QStringLiteral("lb"), QStringLiteral("查询统计"))
+        .bind(QStringLiteral("mc"), QStringLiteral("远程查看"))
+        .bind(QStringLiteral("mc2"), QStringLiteral("远程查看"));
+    q.exec();
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -326,6 +340,7 @@ const QVector<Step>& steps() {
         {9, addStockMovementDateIndex},
         {10, addCashDrawerRight},
         {11, addPasswordTriesAndLogSeal},
+        {12, addRemoteViewRight},
     };
     return all;
 }

@@ -54,7 +54,7 @@ void seedStarterRows(Connection& c, const QString& superPassword, const QDate& t
     for (const char* f : {"系统设置", "操作权限", "数据备份", "数据恢复", "数据压缩", "数据清理"})
         functions.push_back({admin, s(f)});
     for (const char* f : {"收银明细查询", "宾客消费明细", "结帐单查询", "服务生提成查询",
-                          "商品消费统计", "商品库存查询", "营业报表"})
+                          "商品消费统计", "商品库存查询", "营业报表", "远程查看"})
         functions.push_back({query, s(f)});
     insertRows(c, s("操作权限集合表"), columnNames(s("操作权限集合表")), functions);
 

@@ -33,6 +33,7 @@
 #include "reservations/ReservationsDesk.h"
 #include "settings/SettingsDesk.h"
 #include "technicians/TechniciansDesk.h"
+#include "web/WebDesk.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -156,7 +157,7 @@ void buildFrame(Run& run) {
                      [&run] { run.clock->measure(*run.connection); });
     for (auto wire : {wireFrameWindows, wireReceipts, wireAuth, wireTechnicians, wireMembers,
                       wireBills, wireCheckout, wireSettings, wireReports, wireReservations,
-                      wireMaintenance})
+                      wireMaintenance, wireWeb})
         wire(f.desk);
     f.feed->start();
     f.boards->create();

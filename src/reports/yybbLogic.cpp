@@ -108,6 +108,13 @@ QStringList takingsFields() {
             code::payCredit};
 }
 
+QVector<WayAmount> takingsByWay(const Takings& t) {
+    return {{code::payCash, t.cash},
+            {code::payCard, t.card},
+            {code::payVoucher, t.voucher},
+            {code::payCredit, t.credit}};
+}
+
 QStringList billChoiceCaptions() {
     return {QStringLiteral("全部帐单"), QStringLiteral("已结帐单"), QStringLiteral("挂帐单"),
             QStringLiteral("免费单")};

@@ -41,6 +41,13 @@ struct Takings : TakingsAmounts {
     TakingsAmounts ofVoids;
 };
 
+// What came in each payment way the cashier window offers, in the window's order.
+struct WayAmount {
+    QString way;
+    double amount = 0;
+};
+QVector<WayAmount> takingsByWay(const Takings& t);
+
 // The takings columns of the bill lists in their order: what was consumed, the discount, what
 // was received and signed off (the first four), then what came in each way.
 QStringList takingsFields();

@@ -76,7 +76,7 @@ TEST_F(AuthTest, PlainPasswordIsReplacedByItsHashAfterALogin) {
 TEST_F(AuthTest, SuperUserHoldsEveryRightWithAnEmptyRightsTable) {
     exec("DELETE FROM [工作人员操作权限]");
     dm().ADODS_gzqx.open();
-    ASSERT_EQ(dm().ADODS_gzqx.recordCount(), 25);
+    ASSERT_EQ(dm().ADODS_gzqx.recordCount(), 26);
     for (dm().ADODS_gzqx.first(); !dm().ADODS_gzqx.eof(); dm().ADODS_gzqx.next())
         EXPECT_TRUE(CheckRight(dm(), "超级用户", dm().ADODS_gzqx.text("系统功能名称")));
 }
@@ -88,7 +88,7 @@ TEST_F(AuthTest, NewOperatorHoldsExactlyTheRightsTicked) {
     EXPECT_EQ(storedOf("张三").isEmpty(), false);
     EXPECT_TRUE(VerifyPassword(storedOf("张三"), "123"));
     EXPECT_FALSE(VerifyPassword(storedOf("张三"), " 123 "));
-    EXPECT_EQ(rightsRows("张三"), 25);
+    EXPECT_EQ(rightsRows("张三"), 26);
 
     dm().ADODS_gzqx.open();
     const QStringList all = [&] {
@@ -181,7 +181,7 @@ TEST_F(AuthTest, DeletingTheLastOrdinaryOperatorEmptiesTheWindow) {
     EXPECT_EQ(admin.deleteOperator(), RightsAdmin::DeleteResult::Cancelled);
     EXPECT_EQ(prompter.last(), "您确定删除本记录吗？");
     EXPECT_EQ(prompter.lastKind(), "question");
-    EXPECT_EQ(rightsRows("甲"), 25);
+    EXPECT_EQ(rightsRows("甲"), 26);
 
     EXPECT_EQ(admin.deleteOperator(), RightsAdmin::DeleteResult::Deleted);
     EXPECT_EQ(rightsRows("甲"), 0);

@@ -30,8 +30,8 @@ TEST_F(Schema, NewDatabaseHasItsStarterRows) {
     for (const char* single : {"全天计费", "消费设置", "会员设置", "技师状态", "用户信息"})
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(s(single))).toInt(), 1)
             << single;
-    EXPECT_EQ(scalar(s("SELECT count(*) FROM [操作权限集合表]")).toInt(), 25);
-    EXPECT_EQ(scalar(s("SELECT count(DISTINCT [系统功能名称]) FROM [操作权限集合表]")).toInt(), 25);
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [操作权限集合表]")).toInt(), 26);
+    EXPECT_EQ(scalar(s("SELECT count(DISTINCT [系统功能名称]) FROM [操作权限集合表]")).toInt(), 26);
     const QString stored =
         scalar(s("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]=:n"), {{"n", code::superUser}})
             .toString();
@@ -115,6 +115,23 @@ TEST_F(Schema, OlderDatabaseGetsTheCashDrawerRightUnset) {
                   s("张三"));
     }
     EXPECT_EQ(schema::storedVersion(db()), schema::latestVersion());
+}
+
+// The right to the owner's page: in a new database's list once, last of the queries; an older
+// database gets it on its next start, once.
+TEST_F(Schema, TheRemoteViewRightIsListedOnce) {
+    const QString last = s("SELECT [系统功能名称] FROM [操作权限集合表] ORDER BY [_seq] DESC");
+    const QString count = s("SELECT count(*) FROM [操作权限集合表] WHERE [系统功能名称]='远程查看'");
+    EXPECT_EQ(scalar(last).toString(), s("远程查看"));
+    EXPECT_EQ(scalar(count).toInt(), 1);
+    db().run(s("DELETE FROM [操作权限集合表] WHERE [系统功能名称]='远程查看'"));
+    db().run(s("DELETE FROM [_schema_version] WHERE [version]>=12"));
+    schema::upgrade(db());
+    schema::upgrade(db());
+    EXPECT_EQ(scalar(count).toInt(), 1);
+    EXPECT_EQ(scalar(s("SELECT [系统功能类别] FROM [操作权限集合表] WHERE [系统功能名称]='远程查看'"))
+                  .toString(),
+              s("查询统计"));
 }
 
 // A station whose login may read and write the tables but does not own them (it may not
