@@ -243,6 +243,8 @@ void addStockMovementDateIndex(Connection& c) {
 // "开钱箱": the cash drawer opened without a sale, a right of the front desk. Every operator
 // but the super user gets it unset; the rights window sets it for those who may.
 void addCashDrawerRight(Connection& c) {
+    // A new database has it from its starter rows.
+    if (Query::scalar(c, QStringLiteral("SELECT count(*) FROM [操作权限集合表]")).toInt() == 0) return;
     const QString right = QStringLiteral("开钱箱");
     const QString category = QStringLiteral("前台营业");
     if (Query::scalar(c,

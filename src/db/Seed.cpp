@@ -48,7 +48,7 @@ void seedStarterRows(Connection& c, const QString& superPassword, const QDate& t
                   query = s("查询统计");
     QVector<QVariantList> functions;
     for (const char* f : {"顾客开单", "预订管理", "宾客结帐", "更换房间", "修改登记", "手牌状态",
-                          "合并帐单", "已挂帐单结帐", "代金券管理"})
+                          "合并帐单", "已挂帐单结帐", "代金券管理", "开钱箱"})
         functions.push_back({front, s(f)});
     for (const char* f : {"会员管理", "技师管理"}) functions.push_back({people, s(f)});
     for (const char* f : {"系统设置", "操作权限", "数据备份", "数据恢复", "数据压缩", "数据清理"})
