@@ -9,8 +9,8 @@
 #include "bills/xzjs.h"
 #include "db/Formats.h"
 #include "db/Money.h"
-#include "reports/ReceiptFromForm.h"
-#include "reports/ReportPreview.h"
+#include "report/ReceiptFromForm.h"
+#include "report/ReportPreview.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "db/Money.h"
 #include "receipts/ReceiptDesk.h"
 #include "receipts/SettlementReceipt.h"
-#include "reports/ReceiptFromForm.h"
+#include "report/ReceiptFromForm.h"
 
 #include <QAction>
 #include <QCheckBox>

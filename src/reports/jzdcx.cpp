@@ -6,8 +6,8 @@
 #include "members/MemberReports.h"
 #include "receipts/SettlementReceipt.h"
 #include "reports/QueryReports.h"
-#include "reports/ReportPreview.h"
-#include "reports/XlsxExport.h"
+#include "report/ReportPreview.h"
+#include "report/XlsxExport.h"
 
 #include <QCursor>
 #include <QHBoxLayout>

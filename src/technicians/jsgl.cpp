@@ -4,7 +4,7 @@
 #include "app/kit/DbGrid.h"
 #include "bills/RowColours.h"
 #include "db/Codes.h"
-#include "reports/ReportPreview.h"
+#include "report/ReportPreview.h"
 #include "technicians/jspb.h"
 
 #include <QComboBox>
