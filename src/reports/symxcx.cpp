@@ -3,7 +3,6 @@
 #include "app/Action.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
-#include "members/MemberReports.h"
 #include "reports/QueryReports.h"
 #include "report/ReportPreview.h"
 #include "report/XlsxExport.h"
