@@ -126,7 +126,10 @@ TzjxfForm::TzjxfForm(const Context& ctx, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
+    connectControls();
+}
 
+void TzjxfForm::connectControls() {
     connect(Edit1, &QLineEdit::textChanged, this,
             [this] { shielded(m_ctx.prompter, [&] { Edit1Change(); }); });
     connect(DBGrid1, &DbGrid::cellClicked, this,
