@@ -80,7 +80,7 @@ def main():
         print("cycle among " + ", ".join(group) + ":", file=sys.stderr)
         for (a, b), files in sorted(edges.items()):
             if a in group and b in group:
-                print(f"  {a} -> {b}: " + ", ".join(files), file=sys.stderr)
+                print(f"  {a} -> {b}: " + ", ".join(sorted(set(files))), file=sys.stderr)
     return 1 if groups else 0
 
 
