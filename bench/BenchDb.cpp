@@ -1,7 +1,7 @@
 #include "BenchDb.h"
 
 #include "VenueGenerator.h"
-#include "auth/Password.h"
+#include "db/Password.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Schema.h"

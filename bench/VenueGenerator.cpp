@@ -1,5 +1,5 @@
 #include "VenueGenerator.h"
-#include "auth/Password.h"
+#include "db/Password.h"
 
 #include "db/Codes.h"
 #include "db/Formats.h"

@@ -7,7 +7,7 @@
 #include "db/Query.h"
 #include "receipts/Receipt.h"
 #include "receipts/SettlementReceipt.h"
-#include "reports/PreparedReport.h"
+#include "report/PreparedReport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "app/OpenDatabase.h"
 
-#include "auth/Password.h"
+#include "db/Password.h"
 #include "db/DbError.h"
 #include "db/PrivateFile.h"
 #include "db/Schema.h"

@@ -2,7 +2,7 @@
 
 #include "app/Action.h"
 #include "app/LogAction.h"
-#include "auth/Password.h"
+#include "db/Password.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "auth/hbdlLogic.h"
-#include "reports/ReportForm.h"
+#include "report/ReportForm.h"
 
 namespace lanxi {
 

@@ -3,7 +3,7 @@
 #include "app/Action.h"
 #include "app/LogAction.h"
 #include "app/PasswordTries.h"
-#include "auth/Password.h"
+#include "db/Password.h"
 #include "db/Query.h"
 
 namespace lanxi {

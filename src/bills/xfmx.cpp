@@ -6,7 +6,7 @@
 #include "app/kit/Layouts.h"
 #include "bills/TagTrees.h"
 #include "db/Formats.h"
-#include "reports/ReportPreview.h"
+#include "report/ReportPreview.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

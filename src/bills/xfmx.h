@@ -2,7 +2,7 @@
 
 #include "app/Context.h"
 #include "bills/xfmxLogic.h"
-#include "reports/ReportForm.h"
+#include "report/ReportForm.h"
 
 #include <QDialog>
 

@@ -5,8 +5,8 @@
 #include "app/kit/Layouts.h"
 #include "db/Formats.h"
 #include "db/Money.h"
-#include "reports/ReceiptFromForm.h"
-#include "reports/ReportPreview.h"
+#include "report/ReceiptFromForm.h"
+#include "report/ReportPreview.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -9,8 +9,8 @@
 #include "bills/xzjs.h"
 #include "db/Formats.h"
 #include "db/Money.h"
-#include "reports/ReceiptFromForm.h"
-#include "reports/ReportPreview.h"
+#include "report/ReceiptFromForm.h"
+#include "report/ReportPreview.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,7 +126,10 @@ TzjxfForm::TzjxfForm(const Context& ctx, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
+    connectControls();
+}
 
+void TzjxfForm::connectControls() {
     connect(Edit1, &QLineEdit::textChanged, this,
             [this] { shielded(m_ctx.prompter, [&] { Edit1Change(); }); });
     connect(DBGrid1, &DbGrid::cellClicked, this,

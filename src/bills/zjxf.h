@@ -72,6 +72,8 @@ protected:
     void done(int result) override;
 
 private:
+    // What each control does.
+    void connectControls();
     void buildTree();
     void pickShownItem();
     void reopenBill();

@@ -7,7 +7,7 @@
 #include "app/kit/Layouts.h"
 #include "checkout/gzdjzLogic.h"
 #include "db/Formats.h"
-#include "reports/ReportPreview.h"
+#include "report/ReportPreview.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "app/Action.h"
 #include "app/Amounts.h"
 #include "app/Context.h"
-#include "auth/Password.h"
+#include "db/Password.h"
 #include "checkout/syjzLogic.h"
 #include "db/Money.h"
 #include "db/Query.h"

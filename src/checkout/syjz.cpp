@@ -13,7 +13,7 @@
 #include "db/Money.h"
 #include "receipts/ReceiptDesk.h"
 #include "receipts/SettlementReceipt.h"
-#include "reports/ReceiptFromForm.h"
+#include "report/ReceiptFromForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,8 +35,15 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     setObjectName(QStringLiteral("syjzForm"));
     setWindowTitle(syjz::caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(buildItemList(), 3);
+    layout->addLayout(buildSettlePanel(), 2);
+    resize(980, 560);
+    connectControls();
+}
 
-    // The list of the bill's items.
+// The list of the bill's items, with its manual ratio panel.
+QLayout* TsyjzForm::buildItemList() {
     Panel9 = named(new QLabel(this), "Panel9");
     Panel9->setAlignment(Qt::AlignCenter);
     Panel9->setStyleSheet(
@@ -89,8 +96,11 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     left->addWidget(Panel9);
     left->addWidget(DBGrid1, 1);
     left->addWidget(Panel4);
+    return left;
+}
 
-    // The figures of the checkout.
+// The figures of the checkout.
+QLayout* TsyjzForm::buildFigures() {
     auto value = [this](const char* name) {
         auto* l = named(new QLabel(this), name);
         l->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
@@ -130,7 +140,12 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
         figures->addWidget(caption, i / 2, (i % 2) * 2, Qt::AlignRight);
         figures->addWidget(rows[i].second, i / 2, (i % 2) * 2 + 1);
     }
+    return figures;
+}
 
+// The figures, what the cashier enters, the ways to end and the buttons.
+QLayout* TsyjzForm::buildSettlePanel() {
+    QLayout* figures = buildFigures();
     Edit1 = named(new QLineEdit(this), "Edit1");
     Edit1->setPlaceholderText(QStringLiteral("请输入会员编号"));
     Edit1->setToolTip(QStringLiteral("请输入会员编号"));
@@ -177,12 +192,10 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     right->addLayout(endings);
     right->addStretch();
     right->addLayout(buttons);
+    return right;
+}
 
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 3);
-    layout->addLayout(right, 2);
-    resize(980, 560);
-
+void TsyjzForm::connectControls() {
     connect(CurrencyEdit1, &QLineEdit::textChanged, this, [this] {
         if (m_showing) return;
         m_state.collect = CurrencyEdit1->value();

@@ -9,6 +9,7 @@ class QAction;
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -87,6 +88,11 @@ protected:
     void done(int result) override;
 
 private:
+    // The parts of the window, then what each control does.
+    QLayout* buildItemList();
+    QLayout* buildFigures();
+    QLayout* buildSettlePanel();
+    void connectControls();
     void showState();
     // Whether the amount fields hold amounts the checkout can use; otherwise says why.
     bool amountsReadable();

@@ -2,7 +2,7 @@
 
 #include "app/Action.h"
 #include "app/kit/DbGrid.h"
-#include "reports/ReportForm.h"
+#include "report/ReportForm.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

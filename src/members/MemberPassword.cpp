@@ -2,7 +2,7 @@
 
 #include "app/Action.h"
 #include "app/PasswordTries.h"
-#include "auth/Password.h"
+#include "db/Password.h"
 #include "db/Query.h"
 
 namespace lanxi {

@@ -2,7 +2,7 @@
 
 #include "members/hyczLogic.h"
 #include "members/hyglLogic.h"
-#include "reports/ReportForm.h"
+#include "report/ReportForm.h"
 
 namespace lanxi {
 

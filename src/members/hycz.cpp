@@ -7,8 +7,8 @@
 #include "db/Money.h"
 #include "members/MemberForms.h"
 #include "members/MemberReports.h"
-#include "reports/ReceiptFromForm.h"
-#include "reports/ReportPreview.h"
+#include "report/ReceiptFromForm.h"
+#include "report/ReportPreview.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -11,7 +11,7 @@
 #include "members/hyzz.h"
 #include "members/xgmm.h"
 #include "members/xzdhsp.h"
-#include "reports/ReportPreview.h"
+#include "report/ReportPreview.h"
 
 #include <QComboBox>
 #include <QCursor>

@@ -1,7 +1,7 @@
 #include "reports/MonthChart.h"
 
 #include "db/Money.h"
-#include "reports/ReportPainter.h"
+#include "report/ReportPainter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportForm.h"
+#include "report/ReportForm.h"
 #include "reports/spxftjLogic.h"
 #include "reports/yybbLogic.h"
 

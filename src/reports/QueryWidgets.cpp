@@ -5,8 +5,8 @@
 #include "app/kit/Edits.h"
 #include "db/Formats.h"
 #include "members/MemberReports.h"
-#include "reports/ReportPreview.h"
-#include "reports/XlsxExport.h"
+#include "report/ReportPreview.h"
+#include "report/XlsxExport.h"
 #include "reports/jzdcxLogic.h"
 
 #include <QHBoxLayout>

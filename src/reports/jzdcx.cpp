@@ -3,11 +3,10 @@
 #include "app/Action.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
-#include "members/MemberReports.h"
 #include "receipts/SettlementReceipt.h"
 #include "reports/QueryReports.h"
-#include "reports/ReportPreview.h"
-#include "reports/XlsxExport.h"
+#include "report/ReportPreview.h"
+#include "report/XlsxExport.h"
 
 #include <QCursor>
 #include <QHBoxLayout>

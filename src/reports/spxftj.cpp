@@ -4,8 +4,8 @@
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "reports/QueryReports.h"
-#include "reports/ReportPreview.h"
-#include "reports/XlsxExport.h"
+#include "report/ReportPreview.h"
+#include "report/XlsxExport.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -6,8 +6,8 @@
 #include "db/Money.h"
 #include "reports/MonthChart.h"
 #include "reports/QueryReports.h"
-#include "reports/ReportPreview.h"
-#include "reports/XlsxExport.h"
+#include "report/ReportPreview.h"
+#include "report/XlsxExport.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

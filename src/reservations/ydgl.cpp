@@ -4,7 +4,7 @@
 #include "app/kit/DbGrid.h"
 #include "app/kit/Layouts.h"
 #include "bills/RowColours.h"
-#include "reports/ReportPreview.h"
+#include "report/ReportPreview.h"
 #include "reservations/ydbjcx.h"
 #include "reservations/ydbjreport.h"
 #include "reservations/yddj.h"

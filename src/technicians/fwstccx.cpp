@@ -7,7 +7,7 @@
 #include "app/kit/Layouts.h"
 #include "db/Filter.h"
 #include "db/Formats.h"
-#include "reports/ReportPreview.h"
+#include "report/ReportPreview.h"
 #include "technicians/CommissionReports.h"
 #include "technicians/fwbc.h"
 

@@ -4,7 +4,7 @@
 #include "app/kit/DbGrid.h"
 #include "bills/RowColours.h"
 #include "db/Codes.h"
-#include "reports/ReportPreview.h"
+#include "report/ReportPreview.h"
 #include "technicians/jspb.h"
 
 #include <QComboBox>
@@ -65,6 +65,14 @@ TjsglForm::TjsglForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     setModal(true);
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
+    PageControl1->addTab(buildBoardPage(), QStringLiteral("技师管理"));
+    PageControl1->addTab(buildStatesPage(), QStringLiteral("技师状态"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+    connectControls();
+}
+
+QWidget* TjsglForm::buildBoardPage() {
     auto* board = new QWidget(this);
     ComboBox1 = named(new QComboBox(board), "ComboBox1");
     ComboBox1->setMinimumWidth(110);
@@ -111,7 +119,10 @@ TjsglForm::TjsglForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     boardLayout->addWidget(new QLabel(QStringLiteral("服务生信息"), board));
     boardLayout->addWidget(DBGrid1);
     boardLayout->addLayout(stateButtons);
+    return board;
+}
 
+QWidget* TjsglForm::buildStatesPage() {
     auto* states = new QWidget(this);
     ListView1 = named(new QListWidget(states), "ListView1");
     ListView1->setViewMode(QListView::IconMode);
@@ -141,12 +152,15 @@ TjsglForm::TjsglForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     auto* statesLayout = new QVBoxLayout(states);
     statesLayout->addLayout(stateBar);
     statesLayout->addWidget(ListView1);
+    return states;
+}
 
-    PageControl1->addTab(board, QStringLiteral("技师管理"));
-    PageControl1->addTab(states, QStringLiteral("技师状态"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1);
-
+void TjsglForm::connectControls() {
+    const QList<QAction*> filters = PopupMenu1->actions();
+    QAction* n1 = filters.at(0);
+    QAction* n2 = filters.at(1);
+    QAction* n3 = filters.at(2);
+    QAction* n4 = filters.at(3);
     connect(SpeedButton4, &QToolButton::clicked, this,
             [this] { shielded(m_ctx.prompter, [&] { SpeedButton4Click(); }); });
     connect(SpeedButton5, &QToolButton::clicked, this,

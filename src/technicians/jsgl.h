@@ -69,6 +69,11 @@ protected:
     void done(int result) override;
 
 private:
+    // The two pages, then what each control does.
+    QWidget* buildBoardPage();
+    QWidget* buildStatesPage();
+    void connectControls();
+
     Context m_ctx;
     TjspbForm* m_schedule = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "web/WebSite.h"
 
 #include "app/LogAction.h"
-#include "auth/Password.h"
+#include "db/Password.h"
 #include "auth/Rights.h"
 #include "db/DbError.h"
 #include "db/Query.h"

@@ -1,5 +1,5 @@
 #include "app/AppSettings.h"
-#include "auth/Password.h"
+#include "db/Password.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "auth/hbdl.h"
 #include "auth/hbdlReports.h"
 #include "auth/relogin.h"
-#include "reports/PreparedReport.h"
-#include "reports/ReportPainter.h"
+#include "report/PreparedReport.h"
+#include "report/ReportPainter.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "TestDb.h"
 #include "app/BoardUpdates.h"
-#include "auth/Password.h"
+#include "db/Password.h"
 #include "auth/Rights.h"
 #include "auth/czyszLogic.h"
 #include "auth/loginLogic.h"

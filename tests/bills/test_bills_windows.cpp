@@ -8,7 +8,7 @@
 #include "bills/lbdjLogic.h"
 #include "bills/xzjs.h"
 #include "bills/zjxf.h"
-#include "reports/vornPreview.h"
+#include "report/vornPreview.h"
 #include "technicians/jsgl.h"
 
 #include <QApplication>

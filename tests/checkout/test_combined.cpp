@@ -1,6 +1,6 @@
 #include "CheckoutFixture.h"
 
-#include "auth/Password.h"
+#include "db/Password.h"
 #include "checkout/jdyhLogic.h"
 #include "checkout/lhjzLogic.h"
 

@@ -7,7 +7,7 @@
 #include "checkout/ffdjq.h"
 #include "checkout/gzdjz.h"
 #include "checkout/syjz.h"
-#include "reports/PreparedReport.h"
+#include "report/PreparedReport.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -13,7 +13,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "maintenance/czrz.h"
-#include "reports/PreparedReport.h"
+#include "report/PreparedReport.h"
 
 #include <QComboBox>
 #include <QDir>

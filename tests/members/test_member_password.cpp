@@ -1,6 +1,6 @@
 #include "MembersTest.h"
 
-#include "auth/Password.h"
+#include "db/Password.h"
 #include "members/hymmLogic.h"
 #include "members/xgmmLogic.h"
 

@@ -3,12 +3,12 @@
 
 #include "app/kit/DbGrid.h"
 #include "app/kit/FilePicker.h"
-#include "auth/Password.h"
+#include "db/Password.h"
 #include "members/hygl.h"
 #include "members/hymm.h"
 #include "members/hyxx.h"
 #include "members/xgmm.h"
-#include "reports/vornPreview.h"
+#include "report/vornPreview.h"
 
 #include <QApplication>
 #include <QCheckBox>

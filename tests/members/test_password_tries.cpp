@@ -2,7 +2,7 @@
 #include "MembersTest.h"
 
 #include "app/PasswordTries.h"
-#include "auth/Password.h"
+#include "db/Password.h"
 #include "auth/loginLogic.h"
 #include "db/ActionLog.h"
 #include "db/Transaction.h"

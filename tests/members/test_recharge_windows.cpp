@@ -9,7 +9,7 @@
 #include "checkout/syjz.h"
 #include "members/hycz.h"
 #include "members/hygl.h"
-#include "reports/vornPreview.h"
+#include "report/vornPreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>

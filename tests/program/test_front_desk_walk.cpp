@@ -1,6 +1,6 @@
 #include "ProgramWalk.h"
 #include "app/kit/Edits.h"
-#include "auth/Password.h"
+#include "db/Password.h"
 #include "bills/kfj.h"
 #include "bills/zjxf.h"
 #include "board/BoardWidget.h"

@@ -1,8 +1,8 @@
 #include "app/kit/FilePicker.h"
-#include "reports/PreviewState.h"
-#include "reports/ReportPainter.h"
-#include "reports/ReportPreview.h"
-#include "reports/vornPreview.h"
+#include "report/PreviewState.h"
+#include "report/ReportPainter.h"
+#include "report/ReportPreview.h"
+#include "report/vornPreview.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "db/Formats.h"
-#include "reports/PreparedReport.h"
+#include "report/PreparedReport.h"
 
 #include <gtest/gtest.h>
 

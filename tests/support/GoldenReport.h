@@ -6,9 +6,9 @@
 // Tests that include it link the report library.
 
 #include "WidgetTest.h"
-#include "reports/PreparedReport.h"
-#include "reports/ReportPainter.h"
-#include "reports/vornPreview.h"
+#include "report/PreparedReport.h"
+#include "report/ReportPainter.h"
+#include "report/vornPreview.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

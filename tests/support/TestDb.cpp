@@ -1,6 +1,6 @@
 #include "TestDb.h"
 
-#include "auth/Password.h"
+#include "db/Password.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Schema.h"

@@ -5,7 +5,7 @@
 #include "WebClient.h"
 #include "app/Context.h"
 #include "app/Session.h"
-#include "auth/Password.h"
+#include "db/Password.h"
 #include "auth/czyszLogic.h"
 #include "auth/loginLogic.h"
 #include "db/ActionLog.h"

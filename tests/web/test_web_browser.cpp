@@ -5,7 +5,7 @@
 #include "TestDb.h"
 #include "app/Context.h"
 #include "app/Session.h"
-#include "auth/Password.h"
+#include "db/Password.h"
 #include "reports/yybbLogic.h"
 #include "web/WebServer.h"
 

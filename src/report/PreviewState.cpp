@@ -1,4 +1,4 @@
-#include "reports/PreviewState.h"
+#include "report/PreviewState.h"
 
 #include <QtMath>
 #include <algorithm>

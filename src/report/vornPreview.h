@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/PreparedReport.h"
-#include "reports/PreviewState.h"
+#include "report/PreparedReport.h"
+#include "report/PreviewState.h"
 
 #include <QMainWindow>
 

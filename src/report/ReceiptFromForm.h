@@ -6,7 +6,7 @@
 //     printOrPreview(form, m_ctx.session.receipts, this);   // the preview when none is set
 
 #include "receipts/Receipt.h"
-#include "reports/ReportForm.h"
+#include "report/ReportForm.h"
 
 class QWidget;
 

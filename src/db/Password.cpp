@@ -1,4 +1,4 @@
-#include "auth/Password.h"
+#include "db/Password.h"
 
 #include <sodium.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportForm.h"
+#include "report/ReportForm.h"
 
 #include <QFont>
 #include <QRectF>

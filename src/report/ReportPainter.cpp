@@ -1,4 +1,4 @@
-#include "reports/ReportPainter.h"
+#include "report/ReportPainter.h"
 
 #include <QFile>
 

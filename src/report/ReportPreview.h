@@ -1,6 +1,6 @@
 #pragma once
 
-// Printing from a window: build a ReportForm (reports/ReportForm.h), then
+// Printing from a window: build a ReportForm (report/ReportForm.h), then
 //
 //     lanxi::showPreview(form, this);
 //
@@ -10,7 +10,7 @@
 // takes longer than half a second to prepare shows its progress and can be cancelled (no
 // preview then: null).
 
-#include "reports/ReportForm.h"
+#include "report/ReportForm.h"
 
 class QWidget;
 

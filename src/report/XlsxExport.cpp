@@ -1,9 +1,9 @@
-#include "reports/XlsxExport.h"
+#include "report/XlsxExport.h"
 
 #include "app/Prompter.h"
 #include "app/kit/FilePicker.h"
-#include "reports/PreparedReport.h"
-#include "reports/XlsxNumbers.h"
+#include "report/PreparedReport.h"
+#include "report/XlsxNumbers.h"
 #include "db/Money.h"
 
 #include <xlsxwriter.h>

@@ -7,7 +7,7 @@
 //
 //     exportToSpreadsheet(form, this, picker, prompter);   // asks for the file, tells failures
 
-#include "reports/ReportForm.h"
+#include "report/ReportForm.h"
 
 class QWidget;
 

@@ -1,8 +1,8 @@
-#include "reports/ReceiptFromForm.h"
+#include "report/ReceiptFromForm.h"
 
 #include "receipts/ReceiptDesk.h"
-#include "reports/PreparedReport.h"
-#include "reports/ReportPreview.h"
+#include "report/PreparedReport.h"
+#include "report/ReportPreview.h"
 
 namespace lanxi {
 

@@ -1,9 +1,9 @@
-#include "reports/vornPreview.h"
+#include "report/vornPreview.h"
 
 #include "app/kit/FilePicker.h"
 #include "app/kit/MessagePrompter.h"
-#include "reports/ReportPainter.h"
-#include "reports/ReportPreview.h"
+#include "report/ReportPainter.h"
+#include "report/ReportPreview.h"
 
 #include <QCoreApplication>
 #include <QLabel>

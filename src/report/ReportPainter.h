@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/PreparedReport.h"
+#include "report/PreparedReport.h"
 
 #include <QPageLayout>
 #include <QRectF>

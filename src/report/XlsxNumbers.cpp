@@ -1,4 +1,4 @@
-#include "reports/XlsxNumbers.h"
+#include "report/XlsxNumbers.h"
 
 #include <unzip.h>
 #include <zip.h>

@@ -1,4 +1,4 @@
-#include "reports/ReportForm.h"
+#include "report/ReportForm.h"
 
 #include <QHash>
 

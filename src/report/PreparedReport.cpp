@@ -1,4 +1,4 @@
-#include "reports/PreparedReport.h"
+#include "report/PreparedReport.h"
 
 #include "db/Formats.h"
 #include "db/Money.h"
