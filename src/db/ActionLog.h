@@ -54,6 +54,7 @@ inline const QString backup = QStringLiteral("数据备份");
 inline const QString restore = QStringLiteral("数据恢复");
 inline const QString compact = QStringLiteral("数据压缩");
 inline const QString cleanUp = QStringLiteral("数据清理");
+inline const QString dataImport = QStringLiteral("数据导入");
 }  // namespace act
 
 // One stored row, as the chain hashes it.

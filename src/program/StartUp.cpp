@@ -28,6 +28,7 @@
 #include "members/MembersDesk.h"
 #include "reports/ReportsDesk.h"
 #include "reservations/ReservationsDesk.h"
+#include "transfer/TransferDesk.h"
 #include "settings/SettingsDesk.h"
 #include "technicians/TechniciansDesk.h"
 
@@ -151,7 +152,8 @@ void buildFrame(Run& run) {
     QObject::connect(f.boards->timer(), &QTimer::timeout, &f.main,
                      [&run] { run.clock->measure(*run.connection); });
     for (auto wire : {wireFrameWindows, wireAuth, wireTechnicians, wireMembers, wireBills,
-                      wireCheckout, wireSettings, wireReports, wireReservations, wireMaintenance})
+                      wireCheckout, wireSettings, wireReports, wireReservations, wireMaintenance,
+                      wireTransfer})
         wire(f.desk);
     f.feed->start();
     f.boards->create();

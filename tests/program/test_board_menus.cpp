@@ -1,7 +1,7 @@
 // The boards' pop-up menus in the real program: a right click on an occupied tag, a free tag
 // and an occupied room, every entry chosen with the mouse, and what each one leads to.
 #include "ProgramWalk.h"
-#include "board/main.h"
+#include "frame/main.h"
 
 #include <QAbstractButton>
 #include <QApplication>
