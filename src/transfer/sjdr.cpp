@@ -186,9 +186,9 @@ void TsjdrForm::showPreview() {
     rememberMapping();
     const auto& fields = importFields(kind());
     const bool members = kind() == ImportKind::Members;
-    QStringList header{QStringLiteral("行号")};
+    // The reason beside the line number, so that it is read without scrolling sideways.
+    QStringList header{QStringLiteral("行号"), QStringLiteral("问题")};
     for (const ImportField& f : fields) header << f.caption;
-    header << QStringLiteral("问题");
     StringGrid2->clear();
     StringGrid2->setColumnCount(int(header.size()));
     StringGrid2->setHorizontalHeaderLabels(header);
@@ -207,13 +207,13 @@ void TsjdrForm::showPreview() {
             QString value = r.values[f];
             if (members && fields[f].caption == QStringLiteral("密码") && !value.isEmpty())
                 value = QStringLiteral("******");
-            StringGrid2->setItem(i, f + 1, new QTableWidgetItem(value));
+            StringGrid2->setItem(i, f + 2, new QTableWidgetItem(value));
         }
         QString problem = r.problem;
         if (problem.isEmpty() && r.existing) problem = QStringLiteral("（更新已有记录）");
         auto* item = new QTableWidgetItem(problem);
         if (!r.problem.isEmpty()) item->setForeground(Qt::red);
-        StringGrid2->setItem(i, int(header.size()) - 1, item);
+        StringGrid2->setItem(i, 1, item);
     }
     StringGrid2->resizeColumnsToContents();
     QString summary = QStringLiteral("共%1行：可导入%2行，有误%3行")

@@ -48,11 +48,11 @@ TEST_F(ImportWindow, PreviewsTheRefusalsAndImportsTheRestWithItsTotal) {
     EXPECT_EQ(form.findChild<QLabel*>("Label1")->text(),
               u("共3行：可导入2行，有误1行；新增会员余额合计：12.75"));
     auto* grid = form.findChild<QTableWidget*>("StringGrid2");
-    const int problemColumn = grid->columnCount() - 1;
     EXPECT_EQ(grid->item(0, 0)->text(), u("3"));
-    EXPECT_EQ(grid->item(0, problemColumn)->text(),
+    EXPECT_EQ(grid->item(0, 1)->text(),
               u("储值卡余额“abc”不是不小于0且最多两位小数的金额！"));
-    EXPECT_EQ(grid->item(2, 2)->text(), u("丙,丁"));
+    EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), u("会员姓名"));
+    EXPECT_EQ(grid->item(2, 3)->text(), u("丙,丁"));
     auto* importButton = form.findChild<QPushButton*>("BitBtn3");
     ASSERT_TRUE(importButton->isEnabled());
     click(importButton);
