@@ -96,6 +96,23 @@ TEST_F(Schema, OlderDatabaseGetsTheMovementDateIndex) {
     EXPECT_EQ(scalar(count).toInt(), 1);
 }
 
+// A database from before the import had a right of its own gets it, once, after its others;
+// the operators it had keep no right to it until it is given.
+TEST_F(Schema, OlderDatabaseGetsTheImportRight) {
+    const QString right = s("SELECT count(*) FROM [操作权限集合表] WHERE [系统功能名称]='数据导入'");
+    db().run(s("DELETE FROM [操作权限集合表] WHERE [系统功能名称]='数据导入'"));
+    db().run(s("DELETE FROM [_schema_version] WHERE [version]>=10"));
+    schema::upgrade(db());
+    schema::upgrade(db());
+    EXPECT_EQ(scalar(right).toInt(), 1);
+    EXPECT_EQ(scalar(s("SELECT [系统功能名称] FROM [操作权限集合表] ORDER BY [_seq] DESC LIMIT 1"))
+                  .toString(),
+              s("数据导入"));
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [工作人员操作权限] WHERE [系统功能名称]='数据导入'"))
+                  .toInt(),
+              0);
+}
+
 // A station whose login may read and write the tables but does not own them (it may not
 // replace the notifying triggers) still opens an up-to-date database.
 TEST_F(Schema, AStationThatDoesNotOwnTheTablesStillOpens) {
