@@ -223,10 +223,10 @@ TEST_F(ImportTest, ANumberTakenSinceThePreviewWritesNothing) {
 // A statement that fails half-way through the rows leaves none of them.
 TEST_F(ImportTest, AFailureInTheMiddleWritesNothing) {
     if (testEngine() == Engine::PostgreSQL) {
-        exec(u("CREATE FUNCTION refuse_m3() RETURNS trigger AS $$ BEGIN IF NEW.\"会员编号\"='A3' "
-               "THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
-        exec(u("CREATE TRIGGER refuse_m3 BEFORE INSERT ON \"会员信息\" FOR EACH ROW EXECUTE "
-               "FUNCTION refuse_m3()"));
+        db().run(u("CREATE FUNCTION refuse_m3() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN IF "
+                   "NEW.[会员编号]='A3' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $f$"));
+        db().run(u("CREATE TRIGGER [refuse_m3] BEFORE INSERT ON [会员信息] FOR EACH ROW EXECUTE "
+                   "FUNCTION refuse_m3()"));
     } else {
         exec(u("CREATE TRIGGER refuse_m3 BEFORE INSERT ON [会员信息] WHEN NEW.[会员编号]='A3' "
                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
