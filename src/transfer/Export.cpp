@@ -89,4 +89,24 @@ QVector<QStringList> exportRecords(Connection& db, ImportKind kind) {
     return out;
 }
 
+QString sheetSelect(ImportKind kind, QVector<SheetColumn>& columns) {
+    const Source& s = sourceOf(kind);
+    const auto& fields = importFields(kind);
+    QStringList parts;
+    columns.clear();
+    for (qsizetype i = 0; i < s.columns.size(); ++i) {
+        const auto& [column, form] = s.columns[i];
+        const QString field = QStringLiteral("c%1").arg(i), c = QLatin1Char('[') + column + QLatin1Char(']');
+        QString expression = c;
+        if (form == Form::Day) expression = QStringLiteral("substr(%1, 1, 10)").arg(c);
+        if (form == Form::YesNo)
+            expression = QStringLiteral("CASE WHEN %1<>0 THEN '是' ELSE '否' END").arg(c);
+        parts << expression + QStringLiteral(" AS [") + field + QLatin1Char(']');
+        columns << SheetColumn{fields[i].caption, field, form == Form::Money,
+                               form == Form::Whole || form == Form::Number};
+    }
+    return QStringLiteral("SELECT %1 FROM [%2] ORDER BY [%3]")
+        .arg(parts.join(QStringLiteral(", ")), s.table, s.order);
+}
+
 }  // namespace lanxi::transfer

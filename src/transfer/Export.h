@@ -13,4 +13,15 @@ namespace lanxi::transfer {
 // value in the form the import reads back unchanged.
 QVector<QStringList> exportRecords(Connection& db, ImportKind kind);
 
+// The same list for a spreadsheet: the select naming its columns c0, c1, ... (texts, dates
+// as "yyyy-mm-dd", yes/no as "是"/"否", amounts and counts as numbers) and each column's
+// heading and form.
+struct SheetColumn {
+    QString heading;
+    QString field;
+    bool money = false;
+    bool number = false;
+};
+QString sheetSelect(ImportKind kind, QVector<SheetColumn>& columns);
+
 }  // namespace lanxi::transfer

@@ -4,6 +4,11 @@
 #include "WidgetTest.h"
 
 #include "app/kit/FilePicker.h"
+#include "members/hygl.h"
+#include "settings/xtsz.h"
+#include "transfer/CsvText.h"
+#include "transfer/Export.h"
+#include "transfer/ExportList.h"
 #include "transfer/sjdr.h"
 
 #include <QComboBox>
@@ -15,6 +20,7 @@
 #include <QStringEncoder>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace lanxi;
 using namespace lanxi::test;
@@ -64,6 +70,38 @@ TEST_F(ImportWindow, PreviewsTheRefusalsAndImportsTheRestWithItsTotal) {
     // The mapping by header text is kept for the next file of the old system.
     EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value(u("import/会员")).toString(),
               u("会员编号=卡号;会员姓名=姓名;储值卡余额=余额;生日=出生日期"));
+}
+
+// "导出" on the member list and on the goods and technicians of the settings window asks
+// for the file; a CSV holds the list as the import reads it, an .xlsx is a spreadsheet.
+TEST_F(ImportWindow, TheListsExportToCsvAndSpreadsheet) {
+    exec(u("INSERT INTO [会员信息] ([会员编号], [会员姓名], [会员卡类型], [储值卡余额], [密码]) "
+           "VALUES ('K1', '甲', '储值卡', 12.5, 'secret')"));
+    QStringList asked;
+    ThyglForm members(*ctx, files);
+    members.exportList = [&] { asked << u("会员"); };
+    click(members.findChild<QToolButton*>("SpeedButton24"));
+    settings::TxtszForm settingsWindow(*ctx);
+    settingsWindow.exportList = [&](const QString& what) { asked << what; };
+    click(settingsWindow.findChild<QPushButton*>("BitBtn40"));
+    click(settingsWindow.findChild<QPushButton*>("BitBtn41"));
+    EXPECT_EQ(asked, (QStringList{u("会员"), u("商品"), u("技师")}));
+
+    const QString csv = dir.filePath(u("会员资料.csv")), sheet = dir.filePath(u("会员资料.xlsx"));
+    files.answer(csv);
+    files.answer(sheet);
+    ASSERT_TRUE(exportList(*ctx, files, ImportKind::Members, nullptr));
+    EXPECT_EQ(prompter.last(), u("已导出1条会员记录！"));
+    QFile written(csv);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_EQ(bytes, writeCsv(exportRecords(db(), ImportKind::Members)));
+    EXPECT_FALSE(bytes.contains("secret"));
+    EXPECT_TRUE(bytes.contains(u("K1,甲,,储值卡,,12.50").toUtf8()));
+    ASSERT_TRUE(exportList(*ctx, files, ImportKind::Members, nullptr));
+    QFile book(sheet);
+    ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(book.read(2) == "PK");  // an Office Open XML package
 }
 
 }  // namespace

@@ -142,6 +142,8 @@ struct Desk {
         // The technician window when it was made (the board's feed reads it while it shows).
         std::function<QWidget*()> technicianWindow;
         std::function<void()> requeryTechnicians;
+        // Transfer: a list ("会员", "商品", "技师") saved to a file the operator names.
+        std::function<void(const QString& what, QWidget* parent)> exportList;
     } offers;
 
     // Keeps a subsystem's windows for the run.
