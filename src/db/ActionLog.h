@@ -64,6 +64,7 @@ inline const QString drawerOpened = QStringLiteral("开钱箱");
 inline const QString cardPasswordWrong = QStringLiteral("会员卡密码错误");
 inline const QString passwordLocked = QStringLiteral("密码锁定");
 inline const QString passwordUnlocked = QStringLiteral("解除密码锁定");
+inline const QString dataImport = QStringLiteral("数据导入");
 }  // namespace act
 
 // One stored row, as the chain hashes it.

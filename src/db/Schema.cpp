@@ -299,6 +299,25 @@ void addRemoteViewRight(Connection& c) {
     q.exec();
 }
 
+// The import of another program's members, goods and technicians is a right of its own.
+// A new database gets it with the starter rights; an older one here, after its others.
+void addImportRight(Connection& c) {
+    const QVariantMap row{{QStringLiteral("lb"), QStringLiteral("系统维护")},
+                          {QStringLiteral("mc"), QStringLiteral("数据导入")}};
+    if (Query::scalar(c, QStringLiteral("SELECT count(*) FROM [操作权限集合表]")).toInt() == 0)
+        return;
+    if (Query::scalar(c, QStringLiteral("SELECT count(*) FROM [操作权限集合表] WHERE "
+                                        "[系统功能名称]=:mc"),
+                      {{QStringLiteral("mc"), row.value(QStringLiteral("mc"))}})
+            .toInt() > 0)
+        return;
+    Query q(c, QStringLiteral("INSERT INTO [操作权限集合表] ([系统功能类别], [系统功能名称]) "
+                              "VALUES (:lb, :mc)"));
+    q.bind(QStringLiteral("lb"), row.value(QStringLiteral("lb")));
+    q.bind(QStringLiteral("mc"), row.value(QStringLiteral("mc")));
+    q.exec();
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -343,6 +362,7 @@ const QVector<Step>& steps() {
         {10, addCashDrawerRight},
         {11, addPasswordTriesAndLogSeal},
         {12, addRemoteViewRight},
+        {13, addImportRight},
     };
     return all;
 }

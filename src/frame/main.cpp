@@ -156,6 +156,7 @@ void TmainForm::buildMenus() {
                                           {"menuSjhf", "数据恢复"},
                                           {"menuSjys", "数据压缩"},
                                           {"menuSjql", "数据清理"},
+                                          {"menuSjdr", "数据导入"},
                                           {"menuCzrz", "操作日志"}};
     for (const auto& item : upkeepItems) {
         const QString caption = QString::fromUtf8(item[1]);

@@ -13,7 +13,14 @@ namespace {
 
 struct MemberWindows {
     explicit MemberWindows(Desk& d)
-        : hygl(d.shelf, [&d] { return new ThyglForm(d.ctx, d.files, d.mainWindow); }),
+        : hygl(d.shelf,
+               [&d] {
+                   auto* f = new ThyglForm(d.ctx, d.files, d.mainWindow);
+                   f->exportList = [&d, f] {
+                       if (d.offers.exportList) d.offers.exportList(QStringLiteral("会员"), f);
+                   };
+                   return f;
+               }),
           hymm(d.shelf, [&d] { return new ThymmForm(d.ctx, d.mainWindow); }) {}
 
     Lazy<ThyglForm> hygl;  // with hyxx, xgmm, hycz, hyzz, hydj, xzdhsp

@@ -123,6 +123,7 @@ QWidget* ThyglForm::memberPage() {
     QToolButton* unlock = speedButton(0, "解除锁定");
     unlock->setObjectName(QStringLiteral("unlockCard"));
     QToolButton* print = speedButton(9, "打印");
+    QToolButton* exportButton = speedButton(24, "导出");
     // The levels, until the settings window opens them.
     QToolButton* addLevel = speedButton(22, "添加等级");
     QToolButton* changeLevel = speedButton(23, "修改等级");
@@ -130,7 +131,7 @@ QWidget* ThyglForm::memberPage() {
     auto* b = new QHBoxLayout(buttons);
     b->setContentsMargins(0, 0, 0, 0);
     for (QToolButton* t : {add, change, remove, recharge, transfer, exchange, password, unlock,
-                           print, addLevel, changeLevel})
+                           print, exportButton, addLevel, changeLevel})
         b->addWidget(t);
     b->addStretch();
 
@@ -143,6 +144,9 @@ QWidget* ThyglForm::memberPage() {
                               {QStringLiteral("登记日期"), 140},
                               {QStringLiteral("有效日期"), 140}});
 
+    connect(exportButton, &QToolButton::clicked, this, [this] {
+        if (exportList) shielded(m_ctx.prompter, exportList);
+    });
     connect(query, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton8Click));
     connect(add, &QToolButton::clicked, this,

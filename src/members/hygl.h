@@ -4,6 +4,7 @@
 #include "members/hyglLogic.h"
 
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QDateEdit;
@@ -33,6 +34,8 @@ public:
     // every page's fields preset, then the window shown modally. A history page is read
     // when its tab is first shown.
     void ToolButton5Click();
+    // "导出": the member list to a file (set by the wiring).
+    std::function<void()> exportList;
     // The same without showing the window; false when refused.
     bool prepare();
 

@@ -31,6 +31,7 @@
 #include "receipts/ReceiptsDesk.h"
 #include "reports/ReportsDesk.h"
 #include "reservations/ReservationsDesk.h"
+#include "transfer/TransferDesk.h"
 #include "settings/SettingsDesk.h"
 #include "technicians/TechniciansDesk.h"
 #include "web/WebDesk.h"
@@ -157,7 +158,7 @@ void buildFrame(Run& run) {
                      [&run] { run.clock->measure(*run.connection); });
     for (auto wire : {wireFrameWindows, wireReceipts, wireAuth, wireTechnicians, wireMembers,
                       wireBills, wireCheckout, wireSettings, wireReports, wireReservations,
-                      wireMaintenance, wireWeb})
+                      wireMaintenance, wireWeb, wireTransfer})
         wire(f.desk);
     f.feed->start();
     f.boards->create();

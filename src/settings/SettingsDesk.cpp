@@ -16,6 +16,9 @@ struct SettingsWindows {
               f->editTechnician = [&o](const QString& number) { return o.editTechnician(number); };
               f->editCommission = [&o](const QString& code) { return o.editCommission(code); };
               f->editMemberLevel = [&o](const QString& level) { return o.editMemberLevel(level); };
+              f->exportList = [&o, f](const QString& what) {
+                  if (o.exportList) o.exportList(what, f);
+              };
               f->enableEditors();
               for (const auto& page : o.settingsPages) f->addPage(page.make(f), page.caption);
               return f;

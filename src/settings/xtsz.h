@@ -40,6 +40,9 @@ public:
 
     // The tool button "系统设置" (after its rights check): loads every page and shows it.
     void ToolButton7Click();
+    // "导出" under the goods and under the technicians: that list to a file (set by the
+    // wiring; told "商品" or "技师").
+    std::function<void(const QString& what)> exportList;
     // Loads every page as opening does (without showing the window).
     void fill();
 

@@ -73,7 +73,11 @@ void TxtszForm::addTechniciansPage() {
     ppl->addLayout(
         buttonRow({addButton(people, 25, QStringLiteral("添加技师"), &TxtszForm::BitBtn25Click),
                    addButton(people, 26, QStringLiteral("修改技师"), &TxtszForm::BitBtn26Click),
-                   addButton(people, 27, QStringLiteral("删除技师"), &TxtszForm::BitBtn27Click)}));
+                   addButton(people, 27, QStringLiteral("删除技师"), &TxtszForm::BitBtn27Click),
+                   addButton(people, 41, QStringLiteral("导出"), nullptr)}));
+    connect(m_buttons.value(41), &QPushButton::clicked, this, [this] {
+        if (exportList) shielded(m_ctx.prompter, [this] { exportList(QStringLiteral("技师")); });
+    });
     auto* middle = new QHBoxLayout;
     middle->addWidget(shifts);
     middle->addWidget(ttypes);

@@ -76,7 +76,7 @@ TEST_F(AuthTest, PlainPasswordIsReplacedByItsHashAfterALogin) {
 TEST_F(AuthTest, SuperUserHoldsEveryRightWithAnEmptyRightsTable) {
     exec("DELETE FROM [工作人员操作权限]");
     dm().ADODS_gzqx.open();
-    ASSERT_EQ(dm().ADODS_gzqx.recordCount(), 26);
+    ASSERT_EQ(dm().ADODS_gzqx.recordCount(), 27);
     for (dm().ADODS_gzqx.first(); !dm().ADODS_gzqx.eof(); dm().ADODS_gzqx.next())
         EXPECT_TRUE(CheckRight(dm(), "超级用户", dm().ADODS_gzqx.text("系统功能名称")));
 }
@@ -88,7 +88,7 @@ TEST_F(AuthTest, NewOperatorHoldsExactlyTheRightsTicked) {
     EXPECT_EQ(storedOf("张三").isEmpty(), false);
     EXPECT_TRUE(VerifyPassword(storedOf("张三"), "123"));
     EXPECT_FALSE(VerifyPassword(storedOf("张三"), " 123 "));
-    EXPECT_EQ(rightsRows("张三"), 26);
+    EXPECT_EQ(rightsRows("张三"), 27);
 
     dm().ADODS_gzqx.open();
     const QStringList all = [&] {
@@ -181,7 +181,7 @@ TEST_F(AuthTest, DeletingTheLastOrdinaryOperatorEmptiesTheWindow) {
     EXPECT_EQ(admin.deleteOperator(), RightsAdmin::DeleteResult::Cancelled);
     EXPECT_EQ(prompter.last(), "您确定删除本记录吗？");
     EXPECT_EQ(prompter.lastKind(), "question");
-    EXPECT_EQ(rightsRows("甲"), 26);
+    EXPECT_EQ(rightsRows("甲"), 27);
 
     EXPECT_EQ(admin.deleteOperator(), RightsAdmin::DeleteResult::Deleted);
     EXPECT_EQ(rightsRows("甲"), 0);
@@ -255,6 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"数据恢复", "对不起，您无权进行数据恢复操作！"},
                       RefusalCase{"数据压缩", "对不起，您无权进行数据压缩操作！"},
                       RefusalCase{"数据清理", "对不起，您无权进行数据清理操作！"},
+                      RefusalCase{"数据导入", "对不起，您无权进行数据导入操作！"},
                       RefusalCase{"收银明细查询", "对不起，您无权进行收银明细查询操作！"},
                       RefusalCase{"宾客消费明细", "对不起，您无权进行宾客消费明细操作！"},
                       RefusalCase{"结帐单查询", "对不起，您无权进行结帐单查询操作！"},

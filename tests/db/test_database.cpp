@@ -209,7 +209,7 @@ TEST_F(Database, CachedChangesAreWrittenInOneBatch) {
     Dataset& ds = dm().ADOQ_czqx;
     ds.setParam(s("czry"), s("甲"));
     ds.open();
-    ASSERT_EQ(ds.recordCount(), 26);
+    ASSERT_EQ(ds.recordCount(), 27);
     ds.setRecNo(0);
     ds.setValue(s("操作权限"), true);
     ds.post();

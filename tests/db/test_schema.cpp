@@ -30,8 +30,8 @@ TEST_F(Schema, NewDatabaseHasItsStarterRows) {
     for (const char* single : {"全天计费", "消费设置", "会员设置", "技师状态", "用户信息"})
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(s(single))).toInt(), 1)
             << single;
-    EXPECT_EQ(scalar(s("SELECT count(*) FROM [操作权限集合表]")).toInt(), 26);
-    EXPECT_EQ(scalar(s("SELECT count(DISTINCT [系统功能名称]) FROM [操作权限集合表]")).toInt(), 26);
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [操作权限集合表]")).toInt(), 27);
+    EXPECT_EQ(scalar(s("SELECT count(DISTINCT [系统功能名称]) FROM [操作权限集合表]")).toInt(), 27);
     const QString stored =
         scalar(s("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]=:n"), {{"n", code::superUser}})
             .toString();
@@ -132,6 +132,23 @@ TEST_F(Schema, TheRemoteViewRightIsListedOnce) {
     EXPECT_EQ(scalar(s("SELECT [系统功能类别] FROM [操作权限集合表] WHERE [系统功能名称]='远程查看'"))
                   .toString(),
               s("查询统计"));
+}
+
+// A database from before the import had a right of its own gets it, once, after its others;
+// the operators it had keep no right to it until it is given.
+TEST_F(Schema, OlderDatabaseGetsTheImportRight) {
+    const QString right = s("SELECT count(*) FROM [操作权限集合表] WHERE [系统功能名称]='数据导入'");
+    db().run(s("DELETE FROM [操作权限集合表] WHERE [系统功能名称]='数据导入'"));
+    db().run(s("DELETE FROM [_schema_version] WHERE [version]>=13"));
+    schema::upgrade(db());
+    schema::upgrade(db());
+    EXPECT_EQ(scalar(right).toInt(), 1);
+    EXPECT_EQ(scalar(s("SELECT [系统功能名称] FROM [操作权限集合表] ORDER BY [_seq] DESC LIMIT 1"))
+                  .toString(),
+              s("数据导入"));
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [工作人员操作权限] WHERE [系统功能名称]='数据导入'"))
+                  .toInt(),
+              0);
 }
 
 // A station whose login may read and write the tables but does not own them (it may not

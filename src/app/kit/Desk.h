@@ -148,6 +148,8 @@ struct Desk {
             std::function<QWidget*(QWidget* window)> make;
         };
         std::vector<SettingsPage> settingsPages;
+        // Transfer: a list ("会员", "商品", "技师") saved to a file the operator names.
+        std::function<void(const QString& what, QWidget* parent)> exportList;
     } offers;
 
     // Keeps a subsystem's windows for the run.
