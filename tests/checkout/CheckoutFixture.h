@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestDb.h"
+#include "Text.h"
 
 #include "app/BoardUpdates.h"
 #include "app/Context.h"
@@ -11,10 +12,6 @@
 #include <QStringList>
 
 namespace lanxi::test {
-
-inline QString s(const char* t) {
-    return QString::fromUtf8(t);
-}
 
 class RecordingBoard final : public BoardUpdates {
 public:

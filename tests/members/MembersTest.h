@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestDb.h"
+#include "Text.h"
 
 #include "app/BoardUpdates.h"
 #include "app/Context.h"
@@ -10,10 +11,6 @@
 #include <functional>
 #include <ostream>
 #include <utility>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace lanxi::test {
 
