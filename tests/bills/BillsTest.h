@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordingBoard.h"
 #include "TestDb.h"
 #include "Text.h"
 
@@ -8,17 +9,6 @@
 #include "app/Session.h"
 
 namespace lanxi::test {
-
-// Remembers what the board was told.
-class RecordingBoard final : public BoardUpdates {
-public:
-    void stateChanged(const QString& nature, const QString& number, const QString& from,
-                      const QString& to) override {
-        changes << nature + u(" ") + number + u(" ") + from + u("→") + to;
-    }
-    void reload() override {}
-    QStringList changes;
-};
 
 // A seeded database with the front desk's context around it.
 class BillsTest : public DbTest {

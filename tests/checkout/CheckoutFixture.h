@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordingBoard.h"
 #include "TestDb.h"
 #include "Text.h"
 
@@ -13,22 +14,11 @@
 
 namespace lanxi::test {
 
-class RecordingBoard final : public BoardUpdates {
-public:
-    void stateChanged(const QString& nature, const QString& number, const QString& from,
-                      const QString& to) override {
-        changes << nature + QLatin1Char(' ') + number + QLatin1Char(' ') + from + QLatin1Char('>') +
-                       to;
-    }
-    void reload() override {}
-    QStringList changes;
-};
-
 // A fresh database with helpers to open bills on tags and book items directly.
 class CheckoutTest : public DbTest {
 public:
     Session session{s("超级用户"), s("岚汐足浴")};
-    RecordingBoard board;
+    RecordingBoard board{s(">")};
     Context ctx() { return Context{dm(), prompter, clock, session, board}; }
 
     // One bill head per tag, the tag occupied; the first tag carries the deposit.
