@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Rows.h"
 #include "TestDb.h"
 #include "app/Context.h"
 #include "app/Session.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordingBoard.h"
+#include "Rows.h"
 #include "TestDb.h"
 #include "Text.h"
 
@@ -60,17 +61,19 @@ public:
     }
     void addMember(const QString& number, const QString& kind, double balance,
                    const QString& level = s("普通会员"), bool levelOnCard = false) {
-        exec(s("INSERT INTO [会员信息] "
-               "([会员编号],[会员姓名],[会员卡类型],[储值卡余额],[储值卡打折],"
-               "[会员等级],[当前积分],[消费积分],[累计消费金额],[密码],[当前状态],[永久会员],["
-               "有效日期]) "
-               "VALUES (:bh,'王五',:kind,:ye,:dz,:dj,0,1,0,'','可用',0,:yx)"),
-             {{"bh", number},
-              {"kind", kind},
-              {"ye", balance},
-              {"dz", levelOnCard},
-              {"dj", level},
-              {"yx", QDate(2027, 12, 31)}});
+        lanxi::test::addMember(db(), {{"会员编号", number},
+                                      {"会员姓名", s("王五")},
+                                      {"会员卡类型", kind},
+                                      {"储值卡余额", balance},
+                                      {"储值卡打折", levelOnCard},
+                                      {"会员等级", level},
+                                      {"当前积分", 0},
+                                      {"消费积分", 1},
+                                      {"累计消费金额", 0},
+                                      {"密码", s("")},
+                                      {"当前状态", s("可用")},
+                                      {"永久会员", 0},
+                                      {"有效日期", QDate(2027, 12, 31)}});
     }
     std::optional<CheckoutState> prepare(const QString& tag, bool split = false) {
         Context c = ctx();
