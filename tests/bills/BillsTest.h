@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordingBoard.h"
+#include "Rows.h"
 #include "TestDb.h"
 #include "Text.h"
 

@@ -36,21 +36,14 @@ protected:
     qint64 addItem(const QString& bill, const QString& tag, const QString& item, double price,
                    const QDateTime& at, const QString& method, double amount = 0,
                    double quantity = 1) {
-        exec(
-            "INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], [项目单价], [打折比例], "
-            "[消费数量], "
-            "[消费金额], [消费时间], [服务生], [记帐人], [计费方式]) VALUES (:zdh, :sph, :xm, :dj, "
-            "1, :sl, "
-            ":je, :sj, '*', '超级用户', :jf)",
-            {{"zdh", bill},
-             {"sph", tag},
-             {"xm", item},
-             {"dj", price},
-             {"sl", quantity},
-             {"je", amount},
-             {"sj", at},
-             {"jf", method}});
-        return scalar("SELECT MAX([编号]) FROM [顾客消费]").toLongLong();
+        return test::addItem(db(), {.bill = bill,
+                                    .tag = tag,
+                                    .item = item,
+                                    .price = price,
+                                    .quantity = quantity,
+                                    .amount = amount,
+                                    .at = at,
+                                    .method = method});
     }
 
     double itemValue(qint64 id, const QString& column) {

@@ -41,20 +41,15 @@ public:
     }
     qint64 addItem(const QString& bill, const QString& tag, const QString& item, double price,
                    double quantity = 1, double amount = -1, const QString& attendant = s("*")) {
-        exec(s("INSERT INTO [顾客消费] "
-               "([帐单号],[手牌号],[消费项目],[项目单价],[打折比例],[消费数量],"
-               "[消费金额],[消费时间],[服务生],[记帐人],[计费方式]) VALUES "
-               "(:zdh,:sph,:xm,:dj,1,:sl,:je,"
-               ":sj,:fws,'超级用户','')"),
-             {{"zdh", bill},
-              {"sph", tag},
-              {"xm", item},
-              {"dj", price},
-              {"sl", quantity},
-              {"je", amount < 0 ? price * quantity : amount},
-              {"sj", clock.now().addSecs(-600)},
-              {"fws", attendant}});
-        return scalar(s("SELECT max([编号]) FROM [顾客消费]")).toLongLong();
+        return lanxi::test::addItem(db(), {.bill = bill,
+                                           .tag = tag,
+                                           .item = item,
+                                           .price = price,
+                                           .quantity = quantity,
+                                           .amount = amount < 0 ? price * quantity : amount,
+                                           .at = clock.now().addSecs(-600),
+                                           .method = s(""),
+                                           .attendant = attendant});
     }
     void setting(const QString& column, const QVariant& value) {
         exec(s("UPDATE [消费设置] SET [") + column + s("]=:v"), {{"v", value}});
