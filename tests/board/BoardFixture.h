@@ -25,12 +25,7 @@ protected:
 
     void openTag(const QString& bill, const QString& tag, const QDateTime& opened,
                  double deposit = 0) {
-        exec(
-            "INSERT INTO [顾客开单] ([帐单号], [手牌号], [押金金额], [消费金额], [进店日期], "
-            "[进店时间], "
-            "[备注], [结帐标志]) VALUES (:zdh, :sph, :yj, 0, :rq, :sj, '*', 0)",
-            {{"zdh", bill}, {"sph", tag}, {"yj", deposit}, {"rq", opened.date()}, {"sj", opened}});
-        exec("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]=:bh", {{"bh", tag}});
+        test::openTag(db(), {.bill = bill, .tag = tag, .opened = opened, .deposit = deposit});
     }
 
     qint64 addItem(const QString& bill, const QString& tag, const QString& item, double price,

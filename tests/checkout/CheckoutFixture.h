@@ -26,16 +26,11 @@ public:
     void openBill(const QString& bill, const QStringList& tags, double deposit = 0) {
         bool first = true;
         for (const QString& tag : tags) {
-            exec(s("INSERT INTO [顾客开单] "
-                   "([帐单号],[手牌号],[押金金额],[消费金额],[进店日期],[进店时间],"
-                   "[备注],[结帐标志]) VALUES (:zdh,:sph,:yj,0,:rq,:sj,'*',0)"),
-                 {{"zdh", bill},
-                  {"sph", tag},
-                  {"yj", first ? deposit : 0.0},
-                  {"rq", clock.today()},
-                  {"sj", clock.now().addSecs(-3600)}});
-            exec(s("UPDATE [手牌房间] SET [状态]='占用' WHERE [性质]='手牌' AND [编号]=:bh"),
-                 {{"bh", tag}});
+            lanxi::test::openTag(db(), {.bill = bill,
+                                        .tag = tag,
+                                        .opened = clock.now().addSecs(-3600),
+                                        .deposit = first ? deposit : 0.0,
+                                        .day = clock.today()});
             first = false;
         }
     }

@@ -41,11 +41,7 @@ protected:
                                {"当前积分", 30}});
     }
     void openBill(const QString& tag) {
-        exec(
-            "INSERT INTO [顾客开单] ([帐单号],[手牌号],[结帐标志],[押金金额]) "
-            "VALUES ('KD202612200001',:t,0,0)",
-            {{"t", tag}});
-        exec("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]=:t", {{"t", tag}});
+        test::openTag(db(), {.bill = QString("KD202612200001"), .tag = tag, .opened = clock.now()});
     }
     ReopenSteps steps() {
         return {[this] { dm().closeAll(); }, [] {}};
