@@ -1,5 +1,6 @@
 // Qt's own dialogs speak Chinese whatever the machine's language: this test runs under an
 // English LANG and LC_ALL and starts as the program does.
+#include "Text.h"
 #include "app/kit/FilePicker.h"
 #include "app/kit/LookAndFeel.h"
 
@@ -20,11 +21,9 @@
 #include <QTimer>
 #include <QTreeView>
 
-namespace {
+using lanxi::test::u;
 
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
+namespace {
 
 TEST(ChineseDialogs, TheMachineSpeaksEnglish) {
     EXPECT_TRUE(qEnvironmentVariable("LANG").startsWith(u("en")));

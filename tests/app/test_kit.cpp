@@ -51,13 +51,27 @@ TEST_P(MessageBoxTest, ShowsTitleIconAndChineseButtons) {
     EXPECT_EQ(result, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, MessageBoxTest,
-    ::testing::Values(
-        BoxCase{"error", QMessageBox::Critical, QMessageBox::Ok, true, {"确定"}},
-        BoxCase{"warning", QMessageBox::Warning, QMessageBox::Ok, true, {"确定"}},
-        BoxCase{"question", QMessageBox::Question, QMessageBox::Ok, true, {"确定", "取消"}},
-        BoxCase{"question", QMessageBox::Question, QMessageBox::Cancel, false, {"确定", "取消"}}));
+INSTANTIATE_TEST_SUITE_P(Kinds, MessageBoxTest,
+                         ::testing::Values(BoxCase{.kind = "error",
+                                                   .icon = QMessageBox::Critical,
+                                                   .answer = QMessageBox::Ok,
+                                                   .expected = true,
+                                                   .buttons = {"确定"}},
+                                           BoxCase{.kind = "warning",
+                                                   .icon = QMessageBox::Warning,
+                                                   .answer = QMessageBox::Ok,
+                                                   .expected = true,
+                                                   .buttons = {"确定"}},
+                                           BoxCase{.kind = "question",
+                                                   .icon = QMessageBox::Question,
+                                                   .answer = QMessageBox::Ok,
+                                                   .expected = true,
+                                                   .buttons = {"确定", "取消"}},
+                                           BoxCase{.kind = "question",
+                                                   .icon = QMessageBox::Question,
+                                                   .answer = QMessageBox::Cancel,
+                                                   .expected = false,
+                                                   .buttons = {"确定", "取消"}}));
 
 TEST(LookAndFeel, QtDialogsSpeakChinese) {
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "取消");

@@ -51,14 +51,29 @@ TEST_P(LoginTest, ChecksNameAndPasswordExactly) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoginTest,
     ::testing::Values(
-        LoginCase{"超级用户", "test-pass", LoginCheck::Ok, ""},
-        LoginCase{"超级用户", "test-pas", LoginCheck::WrongPassword,
-                  "您输入的密码不对，不能登录！"},
-        LoginCase{"超级用户", "", LoginCheck::WrongPassword, "您输入的密码不对，不能登录！"},
-        LoginCase{"赵六", "test-pass", LoginCheck::UnknownOperator, "查无此人！"},
-        LoginCase{"王五", " pw ", LoginCheck::Ok, ""},
-        LoginCase{"王五", "pw", LoginCheck::WrongPassword, "您输入的密码不对，不能登录！"},
-        LoginCase{"王五", "pw ", LoginCheck::WrongPassword, "您输入的密码不对，不能登录！"}));
+        LoginCase{
+            .name = "超级用户", .typed = "test-pass", .expected = LoginCheck::Ok, .message = ""},
+        LoginCase{.name = "超级用户",
+                  .typed = "test-pas",
+                  .expected = LoginCheck::WrongPassword,
+                  .message = "您输入的密码不对，不能登录！"},
+        LoginCase{.name = "超级用户",
+                  .typed = "",
+                  .expected = LoginCheck::WrongPassword,
+                  .message = "您输入的密码不对，不能登录！"},
+        LoginCase{.name = "赵六",
+                  .typed = "test-pass",
+                  .expected = LoginCheck::UnknownOperator,
+                  .message = "查无此人！"},
+        LoginCase{.name = "王五", .typed = " pw ", .expected = LoginCheck::Ok, .message = ""},
+        LoginCase{.name = "王五",
+                  .typed = "pw",
+                  .expected = LoginCheck::WrongPassword,
+                  .message = "您输入的密码不对，不能登录！"},
+        LoginCase{.name = "王五",
+                  .typed = "pw ",
+                  .expected = LoginCheck::WrongPassword,
+                  .message = "您输入的密码不对，不能登录！"}));
 
 TEST_F(AuthTest, PlainPasswordIsReplacedByItsHashAfterALogin) {
     addOperatorRow("张三", "Abc1");
@@ -164,12 +179,27 @@ TEST_P(AddOperatorTest, RefusesBadInputWithItsMessage) {
 }
 
 using R = RightsAdmin::AddResult;
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AddOperatorTest,
-    ::testing::Values(AddCase{"  ", "1", "1", R::EmptyName, "操作人员不能为空！"},
-                      AddCase{"张三", " ", " ", R::EmptyPassword, "操作密码不能为空！"},
-                      AddCase{" 超级用户 ", "1", "1", R::Duplicate, "请输入不同的操作人员！"},
-                      AddCase{"张三", "12", "13", R::Mismatch, "两次密码不同,请重新输入！"}));
+INSTANTIATE_TEST_SUITE_P(Cases, AddOperatorTest,
+                         ::testing::Values(AddCase{.name = "  ",
+                                                   .password = "1",
+                                                   .repeated = "1",
+                                                   .expected = R::EmptyName,
+                                                   .message = "操作人员不能为空！"},
+                                           AddCase{.name = "张三",
+                                                   .password = " ",
+                                                   .repeated = " ",
+                                                   .expected = R::EmptyPassword,
+                                                   .message = "操作密码不能为空！"},
+                                           AddCase{.name = " 超级用户 ",
+                                                   .password = "1",
+                                                   .repeated = "1",
+                                                   .expected = R::Duplicate,
+                                                   .message = "请输入不同的操作人员！"},
+                                           AddCase{.name = "张三",
+                                                   .password = "12",
+                                                   .repeated = "13",
+                                                   .expected = R::Mismatch,
+                                                   .message = "两次密码不同,请重新输入！"}));
 
 TEST_F(AuthTest, DeletingTheLastOrdinaryOperatorEmptiesTheWindow) {
     RightsAdmin admin(ctx());
@@ -218,13 +248,26 @@ TEST_P(ChangePasswordTest, ChecksTheOldAndStoresTheTrimmedNew) {
     EXPECT_TRUE(VerifyPassword(storedOf(c.owner), c.nowValid));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChangePasswordTest,
-    ::testing::Values(PasswordCase{"超级用户", "test-pass", " new ", PasswordChange::Ok, "", "new"},
-                      PasswordCase{"超级用户", "test-pass", "   ", PasswordChange::EmptyNew,
-                                   "操作密码不能为空！", "test-pass"},
-                      PasswordCase{"超级用户", "test-pass ", "new", PasswordChange::WrongOld,
-                                   "您输入的原密码不正确，无法更改！", "test-pass"}));
+INSTANTIATE_TEST_SUITE_P(Cases, ChangePasswordTest,
+                         ::testing::Values(PasswordCase{.owner = "超级用户",
+                                                        .oldTyped = "test-pass",
+                                                        .newTyped = " new ",
+                                                        .expected = PasswordChange::Ok,
+                                                        .message = "",
+                                                        .nowValid = "new"},
+                                           PasswordCase{.owner = "超级用户",
+                                                        .oldTyped = "test-pass",
+                                                        .newTyped = "   ",
+                                                        .expected = PasswordChange::EmptyNew,
+                                                        .message = "操作密码不能为空！",
+                                                        .nowValid = "test-pass"},
+                                           PasswordCase{
+                                               .owner = "超级用户",
+                                               .oldTyped = "test-pass ",
+                                               .newTyped = "new",
+                                               .expected = PasswordChange::WrongOld,
+                                               .message = "您输入的原密码不正确，无法更改！",
+                                               .nowValid = "test-pass"}));
 
 struct RefusalCase {
     const char* function;

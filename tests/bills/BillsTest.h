@@ -1,38 +1,15 @@
 #pragma once
 
+#include "RecordingBoard.h"
+#include "Rows.h"
 #include "TestDb.h"
+#include "Text.h"
 
 #include "app/BoardUpdates.h"
 #include "app/Context.h"
 #include "app/Session.h"
 
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << l.join(QStringLiteral(" | ")).toStdString();
-}
-QT_END_NAMESPACE
-
 namespace lanxi::test {
-
-inline QString u(const char* t) {
-    return QString::fromUtf8(t);
-}
-
-// Remembers what the board was told.
-class RecordingBoard final : public BoardUpdates {
-public:
-    void stateChanged(const QString& nature, const QString& number, const QString& from,
-                      const QString& to) override {
-        changes << nature + u(" ") + number + u(" ") + from + u("→") + to;
-    }
-    void reload() override {}
-    QStringList changes;
-};
 
 // A seeded database with the front desk's context around it.
 class BillsTest : public DbTest {

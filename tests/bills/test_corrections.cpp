@@ -54,19 +54,16 @@ protected:
     // A row at any price, written directly.
     qint64 row(const char* tag, const char* name, double price, double quantity,
                const QString& billing = QString()) {
-        exec(u("INSERT INTO [顾客消费] ([帐单号],[手牌号],[消费项目],[项目单价],[打折比例],"
-               "[消费数量],[消费金额],[消费时间],[服务生],[记帐人],[计费方式]) VALUES "
-               "(:zdh,:sph,:xm,:dj,1,:sl,:je,:sj,'*','超级用户',:jf)"),
-             {{"zdh", billOf(tag)},
-              {"sph", u(tag)},
-              {"xm", u(name)},
-              {"dj", price},
-              {"sl", quantity},
-              {"je", price * quantity},
-              {"sj", clock.now().addSecs(-600)},
-              {"jf", billing}});
+        const qint64 id = test::addItem(db(), {.bill = billOf(tag),
+                                               .tag = u(tag),
+                                               .item = u(name),
+                                               .price = price,
+                                               .quantity = quantity,
+                                               .amount = price * quantity,
+                                               .at = clock.now().addSecs(-600),
+                                               .method = billing});
         recomputeTagTotal(db(), billOf(tag), u(tag));
-        return scalar(u("SELECT max([编号]) FROM [顾客消费]")).toLongLong();
+        return id;
     }
     double total(const char* tag) {
         return money(u("SELECT [消费金额] FROM [顾客开单] WHERE [手牌号]=:t AND [结帐标志]=0"),

@@ -21,11 +21,9 @@ protected:
         return out;
     }
     void openTag(const char* tag, const char* bill) {
-        exec(u("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]=:t"), {{"t", u(tag)}});
-        exec(u("INSERT INTO [顾客开单] "
-               "([帐单号],[手牌号],[进店日期],[进店时间],[结帐标志],[消费金额]) "
-               "VALUES (:z,:t,'2026-12-19 00:00:00','2026-12-19 22:00:00',0,0)"),
-             {{"z", u(bill)}, {"t", u(tag)}});
+        test::openTag(db(), {.bill = u(bill),
+                             .tag = u(tag),
+                             .opened = QDateTime(QDate(2026, 12, 19), QTime(22, 0))});
     }
     QStringList itemNames(const char* tag) {
         QStringList out;

@@ -74,10 +74,19 @@ TEST_P(OpeningItems, FollowTheTagKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OpeningItems,
-    ::testing::Values(KindCase{"Nothing", "", 0, {}},
-                      KindCase{"MinimumOnly", "", 30, {u("最低消费 30x1=30 [] *")}},
-                      KindCase{"HourlyOnly", "按小时计费", 0, {u("包间费 30x0=0 [按小时计费] *")}},
-                      KindCase{"UnknownHourlyType", "旧计费", 0, {u("包间费 0x0=0 [旧计费] *")}}),
+    ::testing::Values(KindCase{.name = "Nothing", .billing = "", .minimum = 0, .expected = {}},
+                      KindCase{.name = "MinimumOnly",
+                               .billing = "",
+                               .minimum = 30,
+                               .expected = {u("最低消费 30x1=30 [] *")}},
+                      KindCase{.name = "HourlyOnly",
+                               .billing = "按小时计费",
+                               .minimum = 0,
+                               .expected = {u("包间费 30x0=0 [按小时计费] *")}},
+                      KindCase{.name = "UnknownHourlyType",
+                               .billing = "旧计费",
+                               .minimum = 0,
+                               .expected = {u("包间费 0x0=0 [旧计费] *")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CheckIn, OpeningAReservedTagEndsItsReservation) {
@@ -126,15 +135,33 @@ TEST_P(BoardEntry, ChecksTheSelectedTag) {
     EXPECT_EQ(prompter.last(), u(c.message));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, BoardEntry,
-    ::testing::Values(
-        BoardCase{"NothingSelected", "", nullptr, false, "请选择手牌后开单！"},
-        BoardCase{"Free", "普通手牌 101", nullptr, true, ""},
-        BoardCase{"Occupied", "普通手牌 101", "占用", false, "不能对该手牌进行此项操作！"},
-        BoardCase{"OutOfService", "普通手牌 101", "停用", false, "不能对该手牌进行此项操作！"},
-        BoardCase{"Unknown", "普通手牌 999", nullptr, false, "不能对该手牌进行此项操作！"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, BoardEntry,
+                         ::testing::Values(BoardCase{.name = "NothingSelected",
+                                                     .caption = "",
+                                                     .state = nullptr,
+                                                     .opens = false,
+                                                     .message = "请选择手牌后开单！"},
+                                           BoardCase{.name = "Free",
+                                                     .caption = "普通手牌 101",
+                                                     .state = nullptr,
+                                                     .opens = true,
+                                                     .message = ""},
+                                           BoardCase{.name = "Occupied",
+                                                     .caption = "普通手牌 101",
+                                                     .state = "占用",
+                                                     .opens = false,
+                                                     .message = "不能对该手牌进行此项操作！"},
+                                           BoardCase{.name = "OutOfService",
+                                                     .caption = "普通手牌 101",
+                                                     .state = "停用",
+                                                     .opens = false,
+                                                     .message = "不能对该手牌进行此项操作！"},
+                                           BoardCase{.name = "Unknown",
+                                                     .caption = "普通手牌 999",
+                                                     .state = nullptr,
+                                                     .opens = false,
+                                                     .message = "不能对该手牌进行此项操作！"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CheckIn, AReservedTagFromTheBoardAsksFirst) {
     exec(u("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]='101'"));

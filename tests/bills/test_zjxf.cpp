@@ -73,10 +73,14 @@ TEST_P(Quantities, AreRoundedToCentsOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, Quantities,
-    ::testing::Values(QuantityCase{"2.5", 18, true, 45}, QuantityCase{"3", 0.125, true, 0.38},
-                      QuantityCase{"", 18, false, 0}, QuantityCase{"abc", 18, false, 0},
-                      QuantityCase{"-1", 18, false, 0}, QuantityCase{"1e12", 18, false, 0},
-                      QuantityCase{"99999", 1e6, false, 0}, QuantityCase{"0.005", 18, false, 0}));
+    ::testing::Values(QuantityCase{.typed = "2.5", .price = 18, .booked = true, .amount = 45},
+                      QuantityCase{.typed = "3", .price = 0.125, .booked = true, .amount = 0.38},
+                      QuantityCase{.typed = "", .price = 18, .booked = false, .amount = 0},
+                      QuantityCase{.typed = "abc", .price = 18, .booked = false, .amount = 0},
+                      QuantityCase{.typed = "-1", .price = 18, .booked = false, .amount = 0},
+                      QuantityCase{.typed = "1e12", .price = 18, .booked = false, .amount = 0},
+                      QuantityCase{.typed = "99999", .price = 1e6, .booked = false, .amount = 0},
+                      QuantityCase{.typed = "0.005", .price = 18, .booked = false, .amount = 0}));
 
 TEST_F(Consumption, AnEmptiedQuantityIsRefusedNotBookedAtZero) {
     EXPECT_FALSE(add(goods("103"), " "));
@@ -247,14 +251,33 @@ TEST_P(BusyTechnician, IsTakenOnlyForTheSameGuestWithContinuousService) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, BusyTechnician,
-    ::testing::Values(BusyCase{"SameGuestContinuous", "忙", true, "101", true},
-                      BusyCase{"OtherGuestContinuous", "忙", true, "102", false},
-                      BusyCase{"SameGuestNoContinuous", "忙", false, "101", false},
-                      BusyCase{"OffWork", "停工", true, "101", false},
-                      BusyCase{"UnknownState", "请假", true, "101", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, BusyTechnician,
+                         ::testing::Values(BusyCase{.name = "SameGuestContinuous",
+                                                    .state = "忙",
+                                                    .continuous = true,
+                                                    .servingTag = "101",
+                                                    .accepted = true},
+                                           BusyCase{.name = "OtherGuestContinuous",
+                                                    .state = "忙",
+                                                    .continuous = true,
+                                                    .servingTag = "102",
+                                                    .accepted = false},
+                                           BusyCase{.name = "SameGuestNoContinuous",
+                                                    .state = "忙",
+                                                    .continuous = false,
+                                                    .servingTag = "101",
+                                                    .accepted = false},
+                                           BusyCase{.name = "OffWork",
+                                                    .state = "停工",
+                                                    .continuous = true,
+                                                    .servingTag = "101",
+                                                    .accepted = false},
+                                           BusyCase{.name = "UnknownState",
+                                                    .state = "请假",
+                                                    .continuous = true,
+                                                    .servingTag = "101",
+                                                    .accepted = false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Consumption, ATechnicianTakenByAnotherStationAfterTheCheckIsRefusedAtTheWrite) {
     choice = TechnicianChoice{u("01")};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Rows.h"
 #include "TestDb.h"
 #include "app/Context.h"
 #include "app/Session.h"
@@ -24,32 +25,20 @@ protected:
 
     void openTag(const QString& bill, const QString& tag, const QDateTime& opened,
                  double deposit = 0) {
-        exec(
-            "INSERT INTO [顾客开单] ([帐单号], [手牌号], [押金金额], [消费金额], [进店日期], "
-            "[进店时间], "
-            "[备注], [结帐标志]) VALUES (:zdh, :sph, :yj, 0, :rq, :sj, '*', 0)",
-            {{"zdh", bill}, {"sph", tag}, {"yj", deposit}, {"rq", opened.date()}, {"sj", opened}});
-        exec("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]=:bh", {{"bh", tag}});
+        test::openTag(db(), {.bill = bill, .tag = tag, .opened = opened, .deposit = deposit});
     }
 
     qint64 addItem(const QString& bill, const QString& tag, const QString& item, double price,
                    const QDateTime& at, const QString& method, double amount = 0,
                    double quantity = 1) {
-        exec(
-            "INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], [项目单价], [打折比例], "
-            "[消费数量], "
-            "[消费金额], [消费时间], [服务生], [记帐人], [计费方式]) VALUES (:zdh, :sph, :xm, :dj, "
-            "1, :sl, "
-            ":je, :sj, '*', '超级用户', :jf)",
-            {{"zdh", bill},
-             {"sph", tag},
-             {"xm", item},
-             {"dj", price},
-             {"sl", quantity},
-             {"je", amount},
-             {"sj", at},
-             {"jf", method}});
-        return scalar("SELECT MAX([编号]) FROM [顾客消费]").toLongLong();
+        return test::addItem(db(), {.bill = bill,
+                                    .tag = tag,
+                                    .item = item,
+                                    .price = price,
+                                    .quantity = quantity,
+                                    .amount = amount,
+                                    .at = at,
+                                    .method = method});
     }
 
     double itemValue(qint64 id, const QString& column) {

@@ -72,15 +72,31 @@ TEST_P(StatusRules, NothingChangesWhereTheStateDoesNotAllowIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatusRules,
-    ::testing::Values(Refusal{"占用", 0, StatusNext::Stay, "没有可寄托的主单，不能改变其状态！"},
-                      Refusal{"占用", 2, StatusNext::Stay, "没有可寄托的主单，不能改变其状态！"},
-                      Refusal{"占用", 3, StatusNext::Stay, "没有可寄托的主单，不能改变其状态！"},
-                      Refusal{"占用", 1, StatusNext::Close, ""},
-                      Refusal{"停用", 1, StatusNext::Stay, "没有可寄托的主单，不能改变其状态！"},
-                      Refusal{"停用", 2, StatusNext::Stay, "没有可寄托的主单，不能改变其状态！"},
-                      Refusal{"可供", 0, StatusNext::Close, ""},
-                      Refusal{"可供", 1, StatusNext::OpenCheckIn, ""},
-                      Refusal{"可供", 2, StatusNext::OpenReservation, ""}));
+    ::testing::Values(
+        Refusal{.state = "占用",
+                .button = 0,
+                .next = StatusNext::Stay,
+                .message = "没有可寄托的主单，不能改变其状态！"},
+        Refusal{.state = "占用",
+                .button = 2,
+                .next = StatusNext::Stay,
+                .message = "没有可寄托的主单，不能改变其状态！"},
+        Refusal{.state = "占用",
+                .button = 3,
+                .next = StatusNext::Stay,
+                .message = "没有可寄托的主单，不能改变其状态！"},
+        Refusal{.state = "占用", .button = 1, .next = StatusNext::Close, .message = ""},
+        Refusal{.state = "停用",
+                .button = 1,
+                .next = StatusNext::Stay,
+                .message = "没有可寄托的主单，不能改变其状态！"},
+        Refusal{.state = "停用",
+                .button = 2,
+                .next = StatusNext::Stay,
+                .message = "没有可寄托的主单，不能改变其状态！"},
+        Refusal{.state = "可供", .button = 0, .next = StatusNext::Close, .message = ""},
+        Refusal{.state = "可供", .button = 1, .next = StatusNext::OpenCheckIn, .message = ""},
+        Refusal{.state = "可供", .button = 2, .next = StatusNext::OpenReservation, .message = ""}));
 
 TEST_F(StatusWindow, RightsAreCheckedFirst) {
     session.currentOperator = "张三";

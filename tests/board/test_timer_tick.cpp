@@ -276,11 +276,12 @@ TEST_F(Tick, TheRepricingRunsOnItsOwnThreadAndReportsBack) {
 class Birthdays : public BoardTest {
 protected:
     void addMember(const QString& no, const QVariant& birthday) {
-        exec(
-            "INSERT INTO [会员信息] ([会员编号], [会员姓名], [会员卡类型], [生日], [电话], "
-            "[会员等级]) "
-            "VALUES (:no, :name, '折扣卡', :sr, '138', '普通会员')",
-            {{"no", no}, {"name", QString("会员" + no)}, {"sr", birthday}});
+        test::addMember(db(), {{"会员编号", no},
+                               {"会员姓名", QString("会员" + no)},
+                               {"会员卡类型", QString("折扣卡")},
+                               {"生日", birthday},
+                               {"电话", QString("138")},
+                               {"会员等级", QString("普通会员")}});
     }
     QStringList listed() {
         QStringList out;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "RecordingBoard.h"
+#include "Rows.h"
 #include "TestDb.h"
+#include "Text.h"
 
 #include "app/BoardUpdates.h"
 #include "app/Context.h"
@@ -12,78 +15,55 @@
 
 namespace lanxi::test {
 
-inline QString s(const char* t) {
-    return QString::fromUtf8(t);
-}
-
-class RecordingBoard final : public BoardUpdates {
-public:
-    void stateChanged(const QString& nature, const QString& number, const QString& from,
-                      const QString& to) override {
-        changes << nature + QLatin1Char(' ') + number + QLatin1Char(' ') + from + QLatin1Char('>') +
-                       to;
-    }
-    void reload() override {}
-    QStringList changes;
-};
-
 // A fresh database with helpers to open bills on tags and book items directly.
 class CheckoutTest : public DbTest {
 public:
     Session session{s("超级用户"), s("岚汐足浴")};
-    RecordingBoard board;
+    RecordingBoard board{s(">")};
     Context ctx() { return Context{dm(), prompter, clock, session, board}; }
 
     // One bill head per tag, the tag occupied; the first tag carries the deposit.
     void openBill(const QString& bill, const QStringList& tags, double deposit = 0) {
         bool first = true;
         for (const QString& tag : tags) {
-            exec(s("INSERT INTO [顾客开单] "
-                   "([帐单号],[手牌号],[押金金额],[消费金额],[进店日期],[进店时间],"
-                   "[备注],[结帐标志]) VALUES (:zdh,:sph,:yj,0,:rq,:sj,'*',0)"),
-                 {{"zdh", bill},
-                  {"sph", tag},
-                  {"yj", first ? deposit : 0.0},
-                  {"rq", clock.today()},
-                  {"sj", clock.now().addSecs(-3600)}});
-            exec(s("UPDATE [手牌房间] SET [状态]='占用' WHERE [性质]='手牌' AND [编号]=:bh"),
-                 {{"bh", tag}});
+            lanxi::test::openTag(db(), {.bill = bill,
+                                        .tag = tag,
+                                        .opened = clock.now().addSecs(-3600),
+                                        .deposit = first ? deposit : 0.0,
+                                        .day = clock.today()});
             first = false;
         }
     }
     qint64 addItem(const QString& bill, const QString& tag, const QString& item, double price,
                    double quantity = 1, double amount = -1, const QString& attendant = s("*")) {
-        exec(s("INSERT INTO [顾客消费] "
-               "([帐单号],[手牌号],[消费项目],[项目单价],[打折比例],[消费数量],"
-               "[消费金额],[消费时间],[服务生],[记帐人],[计费方式]) VALUES "
-               "(:zdh,:sph,:xm,:dj,1,:sl,:je,"
-               ":sj,:fws,'超级用户','')"),
-             {{"zdh", bill},
-              {"sph", tag},
-              {"xm", item},
-              {"dj", price},
-              {"sl", quantity},
-              {"je", amount < 0 ? price * quantity : amount},
-              {"sj", clock.now().addSecs(-600)},
-              {"fws", attendant}});
-        return scalar(s("SELECT max([编号]) FROM [顾客消费]")).toLongLong();
+        return lanxi::test::addItem(db(), {.bill = bill,
+                                           .tag = tag,
+                                           .item = item,
+                                           .price = price,
+                                           .quantity = quantity,
+                                           .amount = amount < 0 ? price * quantity : amount,
+                                           .at = clock.now().addSecs(-600),
+                                           .method = s(""),
+                                           .attendant = attendant});
     }
     void setting(const QString& column, const QVariant& value) {
         exec(s("UPDATE [消费设置] SET [") + column + s("]=:v"), {{"v", value}});
     }
     void addMember(const QString& number, const QString& kind, double balance,
                    const QString& level = s("普通会员"), bool levelOnCard = false) {
-        exec(s("INSERT INTO [会员信息] "
-               "([会员编号],[会员姓名],[会员卡类型],[储值卡余额],[储值卡打折],"
-               "[会员等级],[当前积分],[消费积分],[累计消费金额],[密码],[当前状态],[永久会员],["
-               "有效日期]) "
-               "VALUES (:bh,'王五',:kind,:ye,:dz,:dj,0,1,0,'','可用',0,:yx)"),
-             {{"bh", number},
-              {"kind", kind},
-              {"ye", balance},
-              {"dz", levelOnCard},
-              {"dj", level},
-              {"yx", QDate(2027, 12, 31)}});
+        lanxi::test::addMember(db(), {{"会员编号", number},
+                                      {"会员姓名", s("王五")},
+                                      {"会员卡类型", kind},
+                                      {"储值卡余额", balance},
+                                      {"储值卡打折", levelOnCard},
+                                      {"会员等级", level},
+                                      {"当前积分", 0},
+                                      {"消费积分", 1},
+                                      {"累计消费金额", 0},
+                                      {"密码", s("")},
+                                      {"当前状态", s("可用")},
+                                      {"永久会员", 0},
+                                      {"有效日期", QDate(2027, 12, 31)}});
     }
     std::optional<CheckoutState> prepare(const QString& tag, bool split = false) {
         Context c = ctx();

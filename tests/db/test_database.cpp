@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "Text.h"
 
 #include "app/Action.h"
 #include "db/Codes.h"
@@ -10,12 +11,6 @@
 
 using namespace lanxi;
 using namespace lanxi::test;
-
-namespace {
-QString s(const char* t) {
-    return QString::fromUtf8(t);
-}
-}  // namespace
 
 class Database : public DbTest {};
 

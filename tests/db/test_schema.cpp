@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "Text.h"
 
 #include "db/Password.h"
 #include "db/Codes.h"
@@ -8,12 +9,6 @@
 
 using namespace lanxi;
 using namespace lanxi::test;
-
-namespace {
-QString s(const char* t) {
-    return QString::fromUtf8(t);
-}
-}  // namespace
 
 class Schema : public DbTest {};
 

@@ -1,3 +1,4 @@
+#include "Rows.h"
 #include "TestDb.h"
 
 #include "app/OpenDatabase.h"
@@ -33,17 +34,14 @@ protected:
         return scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt();
     }
     void addMember(const QString& number) {
-        exec(
-            "INSERT INTO [会员信息] ([会员编号],[会员姓名],[会员卡类型],[储值卡余额],[当前积分]) "
-            "VALUES (:n,'王','储值卡',120.5,30)",
-            {{"n", number}});
+        test::addMember(db(), {{"会员编号", number},
+                               {"会员姓名", QString("王")},
+                               {"会员卡类型", QString("储值卡")},
+                               {"储值卡余额", 120.5},
+                               {"当前积分", 30}});
     }
     void openBill(const QString& tag) {
-        exec(
-            "INSERT INTO [顾客开单] ([帐单号],[手牌号],[结帐标志],[押金金额]) "
-            "VALUES ('KD202612200001',:t,0,0)",
-            {{"t", tag}});
-        exec("UPDATE [手牌房间] SET [状态]='占用' WHERE [编号]=:t", {{"t", tag}});
+        test::openTag(db(), {.bill = QString("KD202612200001"), .tag = tag, .opened = clock.now()});
     }
     Signer by{clock, "前台:1", "管理员"};
     ReopenSteps steps() {

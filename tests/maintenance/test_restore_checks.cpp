@@ -1,3 +1,4 @@
+#include "Rows.h"
 #include "TestDb.h"
 
 #include "app/LogAction.h"
@@ -42,9 +43,11 @@ protected:
     QString backupFile() const { return QDir(folder.path()).filePath(backupFileName); }
     int members() { return scalar(QStringLiteral("SELECT count(*) FROM [会员信息]")).toInt(); }
     void addMember(const QString& number) {
-        exec("INSERT INTO [会员信息] ([会员编号],[会员姓名],[会员卡类型],[储值卡余额],[当前积分]) "
-             "VALUES (:n,'王','储值卡',120.5,30)",
-             {{"n", number}});
+        test::addMember(db(), {{"会员编号", number},
+                               {"会员姓名", QString("王")},
+                               {"会员卡类型", QString("储值卡")},
+                               {"储值卡余额", 120.5},
+                               {"当前积分", 30}});
     }
     ReopenSteps steps() {
         return {[this] { dm().closeAll(); }, [] {}};

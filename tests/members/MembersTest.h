@@ -1,19 +1,18 @@
 #pragma once
 
+#include "Rows.h"
 #include "TestDb.h"
+#include "Text.h"
 
 #include "app/BoardUpdates.h"
 #include "app/Context.h"
 #include "app/Session.h"
 #include "db/Codes.h"
 
+#include <QMap>
 #include <functional>
 #include <ostream>
 #include <utility>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace lanxi::test {
 
@@ -45,24 +44,31 @@ protected:
 
     // A member row with the columns a test cares about; the rest as a new member has them.
     void addMember(const QString& number, const QString& name, const QVariantMap& more = {}) {
-        QVariantMap p{{"hybh", number},
-                      {"hyxm", name},
-                      {"hydj", QString("普通会员")},
-                      {"mm", QString("")},
-                      {"zp", QString("")},
-                      {"yjhy", true},
-                      {"yxrq", QDate(2027, 12, 20)},
-                      {"lx", code::cardDiscount}};
-        for (auto it = more.cbegin(); it != more.cend(); ++it) p.insert(it.key(), it.value());
-        exec(
-            "INSERT INTO [会员信息] "
-            "([会员编号],[会员姓名],[性别],[会员卡类型],[储值卡余额],[会员等级],"
-            "[当前积分],[密码],[生日],[电话],[登记日期],[当前状态],[永久会员],[有效日期],[备注],["
-            "照片]) "
-            "VALUES (:hybh,:hyxm,'男',:lx,0,:hydj,7,:mm,'1980-05-06 00:00:00','123','2026-01-01 "
-            "00:00:00',"
-            "'可用',:yjhy,:yxrq,'',:zp)",
-            p);
+        // more names its columns by these short names
+        static const QMap<QString, QString> column{{"hydj", "会员等级"}, {"mm", "密码"},
+                                                   {"zp", "照片"},       {"yjhy", "永久会员"},
+                                                   {"yxrq", "有效日期"}, {"lx", "会员卡类型"}};
+        QVariantMap c{{"会员编号", number},
+                      {"会员姓名", name},
+                      {"性别", QString("男")},
+                      {"会员卡类型", code::cardDiscount},
+                      {"储值卡余额", 0},
+                      {"会员等级", QString("普通会员")},
+                      {"当前积分", 7},
+                      {"密码", QString("")},
+                      {"生日", QDateTime(QDate(1980, 5, 6), QTime(0, 0))},
+                      {"电话", QString("123")},
+                      {"登记日期", QDateTime(QDate(2026, 1, 1), QTime(0, 0))},
+                      {"当前状态", QString("可用")},
+                      {"永久会员", true},
+                      {"有效日期", QDate(2027, 12, 20)},
+                      {"备注", QString("")},
+                      {"照片", QString("")}};
+        for (auto it = more.cbegin(); it != more.cend(); ++it) {
+            EXPECT_TRUE(column.contains(it.key())) << it.key().toStdString();
+            c.insert(column.value(it.key()), it.value());
+        }
+        lanxi::test::addMember(db(), c);
     }
     int members() { return scalar("SELECT count(*) FROM [会员信息]").toInt(); }
 

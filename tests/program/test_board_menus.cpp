@@ -1,6 +1,7 @@
 // The boards' pop-up menus in the real program: a right click on an occupied tag, a free tag
 // and an occupied room, every entry chosen with the mouse, and what each one leads to.
 #include "ProgramWalk.h"
+#include "Text.h"
 #include "frame/main.h"
 
 #include <QAbstractButton>
@@ -17,10 +18,6 @@ using namespace lanxi;
 using namespace lanxi::test;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 struct Entry {
     const char* caption;

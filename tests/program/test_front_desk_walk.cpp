@@ -1,4 +1,5 @@
 #include "ProgramWalk.h"
+#include "Text.h"
 #include "app/kit/Edits.h"
 #include "db/Password.h"
 #include "bills/kfj.h"
@@ -29,10 +30,6 @@ using namespace lanxi::test;
 // them a room, book a massage with its technician and drinks, print the ticket, take cash with
 // change, then settle a second guest from a stored-value card.
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 TEST_F(FrontDeskWalk, OneShiftFromLoginToTwoCheckouts) {
     EXPECT_TRUE(runShift([&](TmainForm* main) {

@@ -14,6 +14,7 @@
 //   quit            leaves the program
 // and answering each with one line "peer: ...".
 #include "ProgramWalk.h"
+#include "Text.h"
 #include "app/kit/Edits.h"
 #include "board/BoardModel.h"
 #include "checkout/syjz.h"
@@ -33,10 +34,6 @@ namespace {
 
 constexpr qint64 withinMs = 1000;
 const char* const peerDatabase = "LANXI_PEER_DATABASE";  // file (SQLite) or name (PostgreSQL)
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // The picture the board shows for a tag; -2 when the tag is not on the board.
 int pictureOf(TmainForm* main, const QString& tag) {

@@ -1,15 +1,8 @@
 #pragma once
 
 #include "../board/BoardFixture.h"
+#include "Text.h"
 #include "reservations/yddjLogic.h"
-
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace lanxi::test {
 

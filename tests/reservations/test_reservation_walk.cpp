@@ -3,6 +3,7 @@
 // cancelled, and the guest of one checked in on arrival by a double-click on the board.
 
 #include "ProgramWalk.h"
+#include "Text.h"
 #include "board/BoardModel.h"
 
 #include <QCheckBox>
@@ -16,10 +17,6 @@ using namespace lanxi;
 using namespace lanxi::test;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 int pictureOf(QListView* board, const QString& number) {
     auto* m = board->model();

@@ -15,6 +15,7 @@
 #include "Books.h"
 #include "ServerCheck.h"
 #include "TestDb.h"
+#include "Text.h"
 
 #include "app/Action.h"
 #include "app/Context.h"
@@ -44,12 +45,9 @@
 #include <cstdio>
 
 using namespace lanxi;
+using lanxi::test::u;
 
 namespace {
-
-QString u(const char* t) {
-    return QString::fromUtf8(t);
-}
 
 constexpr int kTags = 8;  // tags 101..108: few enough that stations collide all the time
 // The stored-value cards: the first pays at checkout; recharges and transfers move money

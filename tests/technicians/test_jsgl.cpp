@@ -54,11 +54,15 @@ TEST_P(StateButtons, SetTheStateAfterAsking) {
     EXPECT_EQ(buttonImage(GetParam().button), GetParam().image);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, StateButtons,
-                         ::testing::Values(StateCase{StateButton::OffWork, "停工", false, 2},
-                                           StateCase{StateButton::BackToWork, "闲", false, 0},
-                                           StateCase{StateButton::Free, "闲", false, 0},
-                                           StateCase{StateButton::Busy, "忙", true, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, StateButtons,
+    ::testing::Values(
+        StateCase{
+            .button = StateButton::OffWork, .state = "停工", .keepsServing = false, .image = 2},
+        StateCase{
+            .button = StateButton::BackToWork, .state = "闲", .keepsServing = false, .image = 0},
+        StateCase{.button = StateButton::Free, .state = "闲", .keepsServing = false, .image = 0},
+        StateCase{.button = StateButton::Busy, .state = "忙", .keepsServing = true, .image = 1}));
 
 TEST_F(TechnicianBoard, CancelChangesNothing) {
     prompter.answer(false);

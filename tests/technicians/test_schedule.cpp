@@ -191,14 +191,22 @@ TEST_P(ShiftTimes, AreRefusedWithAClearMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bad, ShiftTimes,
-    ::testing::Values(TimesCase{"25:70:00", "23:00:00", EntryField::Start,
-                                "服务时间不正确，请按“时:分:秒”输入，如08:30:00！"},
-                      TimesCase{"08:00:00", "  :  :  ", EntryField::End,
-                                "服务时间不正确，请按“时:分:秒”输入，如08:30:00！"},
-                      TimesCase{"", "16:00:00", EntryField::Start,
-                                "服务时间不正确，请按“时:分:秒”输入，如08:30:00！"},
-                      TimesCase{"08:00:00", "08:00:00", EntryField::End,
-                                "服务时间的开始和结束不能相同！"}));
+    ::testing::Values(TimesCase{.start = "25:70:00",
+                                .end = "23:00:00",
+                                .field = EntryField::Start,
+                                .message = "服务时间不正确，请按“时:分:秒”输入，如08:30:00！"},
+                      TimesCase{.start = "08:00:00",
+                                .end = "  :  :  ",
+                                .field = EntryField::End,
+                                .message = "服务时间不正确，请按“时:分:秒”输入，如08:30:00！"},
+                      TimesCase{.start = "",
+                                .end = "16:00:00",
+                                .field = EntryField::Start,
+                                .message = "服务时间不正确，请按“时:分:秒”输入，如08:30:00！"},
+                      TimesCase{.start = "08:00:00",
+                                .end = "08:00:00",
+                                .field = EntryField::End,
+                                .message = "服务时间的开始和结束不能相同！"}));
 
 TEST_F(Schedule, SavesANightShiftAndRefusesANameInUse) {
     ASSERT_EQ(SaveShift(*ctx, {.name = u(" 夜班 "), .start = u("22:00:00"), .end = u("06:00:00")}),
