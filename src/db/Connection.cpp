@@ -130,7 +130,28 @@ void Connection::recoverIfLost() {
     }
 }
 
+std::optional<QSqlQuery> Connection::takePrepared(const QString& sql) {
+    const auto it = m_prepared.find(sql);
+    if (it == m_prepared.end() || it->empty()) return std::nullopt;
+    std::optional<QSqlQuery> q(std::move(it->back()));
+    it->pop_back();
+    --m_preparedCount;
+    return q;
+}
+
+void Connection::keepPrepared(const QString& sql, QSqlQuery&& statement) {
+    // Texts made up on the fly (a filter, a list of values) are not kept without end: past
+    // the limit a statement is released as before.
+    constexpr qsizetype kMaxKept = 512, kMaxKeptOfOneText = 4;
+    std::vector<QSqlQuery>& idle = m_prepared[sql];
+    if (m_preparedCount >= kMaxKept || qsizetype(idle.size()) >= kMaxKeptOfOneText) return;
+    idle.push_back(std::move(statement));
+    ++m_preparedCount;
+}
+
 void Connection::close() {
+    m_prepared.clear();
+    m_preparedCount = 0;
     m_kept.clear();
     m_failed = false;
     if (QSqlDatabase::contains(m_name)) {
