@@ -111,8 +111,13 @@ private:
     bool answers();
     std::vector<QSqlQuery> m_kept;
     StatementObserver* m_observer = nullptr;
-    QHash<QString, std::vector<QSqlQuery>> m_prepared;
+    struct KeptStatements {
+        std::vector<QSqlQuery> idle;
+        quint64 used = 0;  // when last given or kept
+    };
+    QHash<QString, KeptStatements> m_prepared;
     qsizetype m_preparedCount = 0;
+    quint64 m_preparedUses = 0;
     void releaseKept();
 };
 

@@ -367,6 +367,19 @@ TEST_F(Database, AStatementRunAgainIsOneRoundTripAndAnswersAsNew) {
     db().setObserver(nullptr);
 }
 
+// Many texts run once each (pages, filters) do not keep a later statement from being kept.
+TEST_F(Database, AStatementAfterManyOneOffTextsIsStillKept) {
+    for (int i = 0; i < 600; ++i) scalar(QStringLiteral("SELECT %1 + 0").arg(i));
+    Sent sent;
+    db().setObserver(&sent);
+    for (const int expected : {db().engine() == Engine::PostgreSQL ? 2 : 1, 1, 1}) {
+        sent.count = 0;
+        EXPECT_EQ(scalar(s("SELECT count(*) FROM [操作人员]")).toInt(), 1);
+        EXPECT_EQ(sent.count, expected);
+    }
+    db().setObserver(nullptr);
+}
+
 namespace {
 
 TEST(LostConnection, IsShownThenOpenedAgainByTheNextAction) {
