@@ -130,7 +130,42 @@ void Connection::recoverIfLost() {
     }
 }
 
+std::optional<QSqlQuery> Connection::takePrepared(const QString& sql) {
+    const auto it = m_prepared.find(sql);
+    if (it == m_prepared.end() || it->idle.empty()) return std::nullopt;
+    std::optional<QSqlQuery> q(std::move(it->idle.back()));
+    it->idle.pop_back();
+    it->used = ++m_preparedUses;
+    --m_preparedCount;
+    return q;
+}
+
+void Connection::keepPrepared(const QString& sql, QSqlQuery&& statement) {
+    // Texts made up on the fly (a filter, a page of a list) are not kept without end: past
+    // the limit the statement used longest ago is released.
+    constexpr qsizetype kMaxKept = 256, kMaxKeptOfOneText = 4;
+    if (const auto it = m_prepared.constFind(sql);
+        it != m_prepared.cend() && qsizetype(it->idle.size()) >= kMaxKeptOfOneText)
+        return;
+    if (m_preparedCount >= kMaxKept) {
+        auto oldest = m_prepared.end();
+        for (auto it = m_prepared.begin(); it != m_prepared.end(); ++it)
+            if (!it->idle.empty() && (oldest == m_prepared.end() || it->used < oldest->used))
+                oldest = it;
+        if (oldest == m_prepared.end()) return;
+        oldest->idle.pop_back();
+        --m_preparedCount;
+        if (oldest->idle.empty() && oldest.key() != sql) m_prepared.erase(oldest);
+    }
+    KeptStatements& kept = m_prepared[sql];
+    kept.used = ++m_preparedUses;
+    kept.idle.push_back(std::move(statement));
+    ++m_preparedCount;
+}
+
 void Connection::close() {
+    m_prepared.clear();
+    m_preparedCount = 0;
     m_kept.clear();
     m_failed = false;
     if (QSqlDatabase::contains(m_name)) {

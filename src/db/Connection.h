@@ -4,7 +4,9 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QHash>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace lanxi {
@@ -87,6 +89,14 @@ public:
     bool isLost() const { return m_lost; }
     void keepUntilRollback(QSqlQuery&& statement);
 
+    // PostgreSQL: a statement prepared on the server is kept when its Query ends and given to
+    // the next Query of the same text, so a statement run again costs one round trip (its
+    // execution) instead of a prepare, an execution and a release. SQLite prepares in the
+    // program and keeps nothing.
+    std::optional<QSqlQuery> takePrepared(const QString& sql);
+    void keepPrepared(const QString& sql, QSqlQuery&& statement);
+    bool keepsPrepared() const { return engine() == Engine::PostgreSQL; }
+
     // Null for none (the program runs without one).
     void setObserver(StatementObserver* observer) { m_observer = observer; }
     StatementObserver* observer() const { return m_observer; }
@@ -101,6 +111,13 @@ private:
     bool answers();
     std::vector<QSqlQuery> m_kept;
     StatementObserver* m_observer = nullptr;
+    struct KeptStatements {
+        std::vector<QSqlQuery> idle;
+        quint64 used = 0;  // when last given or kept
+    };
+    QHash<QString, KeptStatements> m_prepared;
+    qsizetype m_preparedCount = 0;
+    quint64 m_preparedUses = 0;
     void releaseKept();
 };
 

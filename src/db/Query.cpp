@@ -19,12 +19,16 @@ QString errorText(const QSqlError& e) {
 }  // namespace
 
 Query::Query(Connection& connection)
-    : m_connection((connection.recoverIfLost(), connection)), m_query(connection.database()) {
+    : m_connection((connection.recoverIfLost(), connection)), m_query(fresh()) {}
+
+QSqlQuery Query::fresh() const {
+    QSqlQuery q(m_connection.database());
     // Forward-only results on PostgreSQL are streamed row by row and block every other
     // statement on the connection until read to the end; a whole result lets a caller run
     // statements while it walks the rows, as it can on SQLite.
-    m_query.setForwardOnly(connection.engine() == Engine::SQLite);
-    m_query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    q.setForwardOnly(m_connection.engine() == Engine::SQLite);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    return q;
 }
 
 Query::Query(Connection& connection, const QString& sql) : Query(connection) {
@@ -32,11 +36,24 @@ Query::Query(Connection& connection, const QString& sql) : Query(connection) {
 }
 
 Query::~Query() {
-    if (!m_moved && m_connection.keepsStatements())
+    if (m_moved) return;
+    if (m_connection.keepsStatements())
         m_connection.keepUntilRollback(std::move(m_query));
+    else
+        release();
+}
+
+// The prepared statement goes back to the connection for the next Query of the same text.
+void Query::release() {
+    if (!m_reusable) return;
+    m_reusable = false;
+    m_query.finish();
+    m_connection.keepPrepared(m_text, std::move(m_query));
+    m_query = fresh();
 }
 
 void Query::fail() {
+    m_reusable = false;
     const QSqlError e = m_query.lastError();
     m_connection.markFailed();
     m_connection.noticeFailure();
@@ -45,11 +62,26 @@ void Query::fail() {
 }
 
 Query& Query::prepare(const QString& sql) {
+    if (m_connection.keepsStatements()) {
+        m_connection.keepUntilRollback(std::move(m_query));
+        m_query = fresh();
+    } else {
+        release();
+    }
     m_sql = sql;
+    m_text = m_connection.dialect().translate(sql);
     m_query.finish();
+    if (m_connection.keepsPrepared()) {
+        if (std::optional<QSqlQuery> kept = m_connection.takePrepared(m_text)) {
+            m_query = std::move(*kept);
+            m_reusable = true;
+            return *this;
+        }
+    }
     if (m_connection.observer() && m_connection.engine() == Engine::PostgreSQL)
         m_connection.observer()->sent(sql);
-    if (!m_query.prepare(m_connection.dialect().translate(sql))) fail();
+    if (!m_query.prepare(m_text)) fail();
+    m_reusable = m_connection.keepsPrepared();
     return *this;
 }
 

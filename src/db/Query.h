@@ -19,7 +19,9 @@ public:
     Query(Query&& other) noexcept
         : m_connection(other.m_connection),
           m_query(std::move(other.m_query)),
-          m_sql(std::move(other.m_sql)) {
+          m_sql(std::move(other.m_sql)),
+          m_text(std::move(other.m_text)),
+          m_reusable(other.m_reusable) {
         other.m_moved = true;
     }
 
@@ -52,10 +54,14 @@ public:
 
 private:
     [[noreturn]] void fail();
+    QSqlQuery fresh() const;
+    void release();
 
     Connection& m_connection;
     QSqlQuery m_query;
     QString m_sql;
+    QString m_text;  // as sent, in the engine's dialect
+    bool m_reusable = false;  // prepared, and no failure since
     bool m_moved = false;
 };
 

@@ -138,10 +138,47 @@ void replaceChangeFeed(Connection& c) {
         "ELSE PERFORM pg_notify('lanxi_board', '技师'); END IF; "
         "RETURN NULL; "
         "END $f$"));
-    for (const char* table : {"手牌房间", "顾客开单", "顾客消费", "技师", "技师排班", "员工提成"})
+    for (const char* table : {"手牌房间", "技师", "技师排班", "员工提成"})
         c.run(QStringLiteral("CREATE OR REPLACE TRIGGER [lanxi_feed] AFTER INSERT OR UPDATE OR "
                              "DELETE ON [%1] FOR EACH ROW EXECUTE FUNCTION lanxi_board_feed()")
                   .arg(QString::fromUtf8(table)));
+    // Bills and their items: once per statement, whatever the number of rows (a repricing
+    // writes thousands). Each tag the statement touched is named, the old one of a moved row
+    // too; past a few dozen tags one reload says it all.
+    c.run(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION lanxi_board_feed_bills() RETURNS trigger LANGUAGE plpgsql "
+        "AS $f$ "
+        "DECLARE tags text ARRAY; "
+        "BEGIN "
+        "IF TG_OP = 'INSERT' THEN "
+        "  SELECT array_agg(DISTINCT coalesce(\"手牌号\", '')) INTO tags FROM lanxi_new; "
+        "ELSIF TG_OP = 'DELETE' THEN "
+        "  SELECT array_agg(DISTINCT coalesce(\"手牌号\", '')) INTO tags FROM lanxi_old; "
+        "ELSE "
+        "  SELECT array_agg(DISTINCT t) INTO tags FROM (SELECT coalesce(\"手牌号\", '') t "
+        "    FROM lanxi_new UNION SELECT coalesce(\"手牌号\", '') FROM lanxi_old) x; "
+        "END IF; "
+        "IF tags IS NULL THEN RETURN NULL; END IF; "
+        "IF cardinality(tags) > 48 THEN PERFORM pg_notify('lanxi_board', 'reload'); "
+        "ELSE PERFORM pg_notify('lanxi_board', 'bill' || chr(9) || t) FROM unnest(tags) t; "
+        "END IF; "
+        "RETURN NULL; "
+        "END $f$"));
+    for (const char* table : {"顾客开单", "顾客消费"}) {
+        const QString t = QString::fromUtf8(table);
+        c.run(QStringLiteral("CREATE OR REPLACE TRIGGER [lanxi_feed] AFTER INSERT ON [%1] "
+                             "REFERENCING NEW TABLE AS lanxi_new FOR EACH STATEMENT "
+                             "EXECUTE FUNCTION lanxi_board_feed_bills()")
+                  .arg(t));
+        c.run(QStringLiteral("CREATE OR REPLACE TRIGGER [lanxi_feed_update] AFTER UPDATE ON [%1] "
+                             "REFERENCING OLD TABLE AS lanxi_old NEW TABLE AS lanxi_new "
+                             "FOR EACH STATEMENT EXECUTE FUNCTION lanxi_board_feed_bills()")
+                  .arg(t));
+        c.run(QStringLiteral("CREATE OR REPLACE TRIGGER [lanxi_feed_delete] AFTER DELETE ON [%1] "
+                             "REFERENCING OLD TABLE AS lanxi_old FOR EACH STATEMENT "
+                             "EXECUTE FUNCTION lanxi_board_feed_bills()")
+                  .arg(t));
+    }
 }
 
 // PostgreSQL: every committed change of a tag or room, an open bill or a technician is
@@ -455,8 +492,9 @@ const Layout& layoutAt(int version) {
 }
 
 QStringList changeFeedObjects() {
-    return {QStringLiteral("lanxi_feed"), QStringLiteral("lanxi_board_feed"),
-            QStringLiteral("instr")};
+    return {QStringLiteral("lanxi_feed"), QStringLiteral("lanxi_feed_update"),
+            QStringLiteral("lanxi_feed_delete"), QStringLiteral("lanxi_board_feed"),
+            QStringLiteral("lanxi_board_feed_bills"), QStringLiteral("instr")};
 }
 
 QStringList missingParts(Connection& c) {

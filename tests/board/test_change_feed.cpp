@@ -6,6 +6,8 @@
 #include "db/Transaction.h"
 
 #include <QSignalSpy>
+#include <QSqlDriver>
+#include <QTest>
 
 namespace lanxi::test {
 namespace {
@@ -154,6 +156,45 @@ TEST_F(ChangeFeedTest, WithoutTheNotifyingTriggersTheStationPolls) {
     ASSERT_TRUE(reloaded.wait(withinMs));
     EXPECT_EQ(pictureOf("103"), 0);
     EXPECT_EQ(pictureOf("104"), 1);
+}
+
+// A statement writing bills or items is announced once, whatever its number of rows: each tag
+// it touched (a moved item's old tag too), or one reload past a few dozen tags.
+TEST_F(ChangeFeedTest, AStatementOnBillsIsAnnouncedOncePerTagItTouched) {
+    if (db().engine() != Engine::PostgreSQL) GTEST_SKIP() << "a SQLite station polls";
+    std::unique_ptr<Connection> listener = m_db->openAnother();
+    QSqlDriver* driver = listener->database().driver();
+    ASSERT_TRUE(driver->subscribeToNotification(QStringLiteral("lanxi_board")));
+    QSignalSpy heard(driver, &QSqlDriver::notification);
+    const struct {
+        const char* sql;
+        QStringList payloads;
+    } cases[] = {
+        {"INSERT INTO [顾客消费] ([手牌号], [消费项目]) VALUES ('X1', '茶'), ('X1', '可乐'), "
+         "('X2', '茶')",
+         {"bill\tX1", "bill\tX2"}},
+        {"UPDATE [顾客消费] SET [手牌号]='X3' WHERE [手牌号]='X1'", {"bill\tX1", "bill\tX3"}},
+        {"UPDATE [顾客消费] SET [手牌号]='X4' WHERE [手牌号]='none'", {}},
+        {"INSERT INTO [顾客开单] ([手牌号]) SELECT 'Y' || g FROM generate_series(1, 60) g",
+         {"reload"}},
+        {"DELETE FROM [顾客消费] WHERE instr([手牌号], 'X') = 1", {"bill\tX2", "bill\tX3"}},
+        {"DELETE FROM [顾客开单] WHERE instr([手牌号], 'Y') = 1", {"reload"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        heard.clear();
+        Transaction t(*other);
+        Query(*other, QString::fromUtf8(c.sql)).exec();
+        t.commit();
+        if (!c.payloads.isEmpty()) {
+            ASSERT_TRUE(heard.wait(withinMs));
+        }
+        QTest::qWait(200);  // anything more the server sends
+        QStringList payloads;
+        for (const QList<QVariant>& n : heard) payloads << n.at(2).toString();
+        payloads.sort();
+        EXPECT_EQ(payloads, c.payloads);
+    }
 }
 
 TEST(ChangeFeedPayload, NamesWhatChanged) {

@@ -295,6 +295,11 @@ TEST_F(TimeCharges, StatementsDoNotGrowWithTheItemsAndSQLiteWritesInShortTransac
         EXPECT_EQ(r.itemsChanged, 2 * expectedTags);
         return seen;
     };
+    // A server keeps the statements prepared once: both counts are of statements run again.
+    open(901, 901);
+    refresh(1);
+    exec("DELETE FROM [顾客消费] WHERE [手牌号]='Z901'");
+    exec("DELETE FROM [顾客开单] WHERE [手牌号]='Z901'");
     open(1, 20);
     const Counting few = refresh(20);
     clock.advanceMinutes(30);

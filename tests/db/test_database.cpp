@@ -313,6 +313,69 @@ TEST_F(Database, StatementsRunWhileAnotherResultIsBeingRead) {
 }
 
 namespace {
+class Sent final : public StatementObserver {
+public:
+    void sent(const QString&) override { ++count; }
+    int count = 0;
+};
+}  // namespace
+
+// A statement run again on the same connection is one round trip: on a server its prepared
+// form is kept for the next Query of the same text. A kept statement answers as a new one:
+// two of one text at once, after a failure and its rollback, after a reconnect.
+TEST_F(Database, AStatementRunAgainIsOneRoundTripAndAnswersAsNew) {
+    const int first = db().engine() == Engine::PostgreSQL ? 2 : 1;
+    Sent sent;
+    db().setObserver(&sent);
+    const QString find = s("SELECT [编号] FROM [手牌房间] WHERE [编号]=:bh");
+    const auto found = [&](const char* number) {
+        sent.count = 0;
+        const QString n = Query::scalar(db(), find, {{"bh", s(number)}}).toString();
+        return std::pair{n, sent.count};
+    };
+    EXPECT_EQ(found("101"), std::pair(s("101"), first));
+    EXPECT_EQ(found("102"), std::pair(s("102"), 1));
+    EXPECT_EQ(found("none"), std::pair(QString(), 1));
+    for (int twice = 0; twice < 2; ++twice) {
+        Query a(db(), find), b(db(), find);
+        a.bind("bh", s("103")).exec();
+        b.bind("bh", s("104")).exec();
+        ASSERT_TRUE(a.next() && b.next());
+        EXPECT_EQ(a.text(s("编号")), s("103"));
+        EXPECT_EQ(b.text(s("编号")), s("104"));
+        EXPECT_FALSE(a.next() || b.next());
+    }
+    const QString insert = s("INSERT INTO [结帐单] ([帐单号]) VALUES (:n)");
+    const QString held = s("SELECT count(*) FROM [结帐单] WHERE [帐单号]=:n");
+    {
+        Transaction t(db());
+        Query(db(), insert).bind("n", s("ZD1")).exec();
+        EXPECT_EQ(Query::scalar(db(), held, {{"n", s("ZD1")}}).toInt(), 1);
+        EXPECT_THROW(Query(db(), insert).bind("n", s("ZD1")).exec(), DbError);
+    }
+    EXPECT_EQ(Query::scalar(db(), held, {{"n", s("ZD1")}}).toInt(), 0);
+    EXPECT_EQ(Query(db(), insert).bind("n", s("ZD2")).exec(), 1);
+    EXPECT_EQ(Query::scalar(db(), held, {{"n", s("ZD2")}}).toInt(), 1);
+    db().reconnect();
+    EXPECT_EQ(found("101"), std::pair(s("101"), first));
+    EXPECT_EQ(found("101"), std::pair(s("101"), 1));
+    db().setObserver(nullptr);
+}
+
+// Many texts run once each (pages, filters) do not keep a later statement from being kept.
+TEST_F(Database, AStatementAfterManyOneOffTextsIsStillKept) {
+    for (int i = 0; i < 600; ++i) scalar(QStringLiteral("SELECT %1 + 0").arg(i));
+    Sent sent;
+    db().setObserver(&sent);
+    for (const int expected : {db().engine() == Engine::PostgreSQL ? 2 : 1, 1, 1}) {
+        sent.count = 0;
+        EXPECT_EQ(scalar(s("SELECT count(*) FROM [操作人员]")).toInt(), 1);
+        EXPECT_EQ(sent.count, expected);
+    }
+    db().setObserver(nullptr);
+}
+
+namespace {
 
 TEST(LostConnection, IsShownThenOpenedAgainByTheNextAction) {
     if (lanxi::test::testEngine() != lanxi::Engine::PostgreSQL)
