@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace lanxi {
@@ -91,6 +92,14 @@ public:
     void setObserver(StatementObserver* observer) { m_observer = observer; }
     StatementObserver* observer() const { return m_observer; }
 
+    // What statements ask while they run (see WatchedStatements); null for none.
+    void setKeepGoing(const std::function<bool()>* keepGoing) { m_keepGoing = keepGoing; }
+    const std::function<bool()>* keepGoing() const { return m_keepGoing; }
+    // While a watched statement runs, the thread that asks keepGoing runs its events: any
+    // other statement it would start on the connection meanwhile throws ConnectionBusy.
+    void setRunningWatched(bool running) { m_runningWatched = running; }
+    void refuseWhileWatched() const;
+
 private:
     ConnectionSettings m_settings;
     Dialect m_dialect;
@@ -101,6 +110,8 @@ private:
     bool answers();
     std::vector<QSqlQuery> m_kept;
     StatementObserver* m_observer = nullptr;
+    const std::function<bool()>* m_keepGoing = nullptr;
+    bool m_runningWatched = false;
     void releaseKept();
 };
 
