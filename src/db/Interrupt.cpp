@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <chrono>
 #include <future>
+#include <initializer_list>
 
 namespace lanxi {
 
@@ -12,11 +13,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto askEvery = std::chrono::milliseconds(10);
 
+// The driver's handle when it is of one of the type names (Qt names PGconn* by its struct).
 template <typename Handle>
-Handle handleOf(Connection& connection, const char* type) {
+Handle handleOf(Connection& connection, std::initializer_list<const char*> types) {
     const QVariant handle = connection.database().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), type) != 0) return nullptr;
-    return *static_cast<const Handle*>(handle.constData());
+    if (!handle.isValid()) return nullptr;
+    for (const char* type : types)
+        if (qstrcmp(handle.typeName(), type) == 0)
+            return *static_cast<const Handle*>(handle.constData());
+    return nullptr;
 }
 
 struct SqliteWatch {
@@ -57,10 +62,13 @@ void sendCancel(PGconn* conn) {
 // is used by one thread at a time (this one only waits meanwhile).
 bool execOnPostgres(PGconn* conn, QSqlQuery& query, const KeepGoing& keepGoing, bool& cancelled) {
     std::future<bool> done = std::async(std::launch::async, [&query] { return query.exec(); });
+    int waited = 0;
     while (done.wait_for(askEvery) != std::future_status::ready) {
         if (!cancelled && !keepGoing()) {
             cancelled = true;
             sendCancel(conn);
+        } else if (cancelled && ++waited % 20 == 0) {
+            sendCancel(conn);  // the first request came before the server began the statement
         }
     }
     return done.get();
@@ -84,11 +92,11 @@ bool execWatched(Connection& connection, QSqlQuery& query, const KeepGoing& keep
         explicit Running(Connection& connection) : c(connection) { c.setRunningWatched(true); }
         ~Running() { c.setRunningWatched(false); }
     };
-    if (auto* h = handleOf<sqlite3*>(connection, "sqlite3*")) {
+    if (auto* h = handleOf<sqlite3*>(connection, {"sqlite3*"})) {
         Running running(connection);
         return execOnSqlite(h, query, keepGoing, cancelled);
     }
-    if (auto* conn = handleOf<PGconn*>(connection, "PGconn*")) {
+    if (auto* conn = handleOf<PGconn*>(connection, {"PGconn*", "pg_conn*"})) {
         Running running(connection);
         return execOnPostgres(conn, query, keepGoing, cancelled);
     }
