@@ -93,9 +93,8 @@ void Dataset::fetch(bool rest) {
 }
 
 Dataset::Kept Dataset::keep() const {
-    return {m_sql,     m_baseTable, m_params,        m_open, m_more, m_eof,   m_bof,
-            m_pageRows, m_pos,      m_columns,       m_visibleFields, m_rows, m_view,
-            m_filter};
+    return {m_sql,      m_baseTable, m_params,  m_open,          m_more, m_eof,  m_bof,
+            m_pageRows, m_pos,       m_columns, m_visibleFields, m_rows, m_view, m_filter};
 }
 
 void Dataset::putBack(Kept kept) {

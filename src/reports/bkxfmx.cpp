@@ -79,14 +79,12 @@ TbkxfmxForm::TbkxfmxForm(const Context& ctx, FilePicker& files, QWidget* parent)
                      1);
         connect(query, &QToolButton::clicked, this, [this, inVenue] {
             shielded(m_ctx.prompter, [&] {
-                runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_zdxf, &m_ctx.dm.ADODS_ldxf},
-                             [&] {
-                                 if (inVenue)
-                                     m_logic.queryInVenue(ComboBox1->currentIndex(),
-                                                          Edit1->text());
-                                 else
-                                     queryLeft();
-                             });
+                runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_zdxf, &m_ctx.dm.ADODS_ldxf}, [&] {
+                    if (inVenue)
+                        m_logic.queryInVenue(ComboBox1->currentIndex(), Edit1->text());
+                    else
+                        queryLeft();
+                });
             });
         });
         connect(refresh, &QToolButton::clicked, this, [this, inVenue] {

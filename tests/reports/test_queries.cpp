@@ -8,8 +8,8 @@
 #include "app/Context.h"
 #include "app/Session.h"
 #include "app/kit/DatasetModel.h"
-#include "app/kit/LongQuery.h"
 #include "app/kit/FilePicker.h"
+#include "app/kit/LongQuery.h"
 #include "db/Codes.h"
 #include "db/Money.h"
 #include "db/Query.h"
@@ -790,8 +790,9 @@ TEST_F(Queries, ALongQueryShowsItsProgressAndCancelStopsIt) {
     cancel.start(20);
     const bool done = runLongQuery(&window, db(), {&list}, [&] {
         list.close();
-        list.setSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
-                    "i < 2000000000) SELECT count(*) AS c FROM n");
+        list.setSql(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+            "i < 2000000000) SELECT count(*) AS c FROM n");
         list.open();
     });
     EXPECT_FALSE(done);
