@@ -3,8 +3,8 @@
 # step when all of them are present (LANXI_NO_INSTALL=1 skips it). Sourced by run.sh, test.sh
 # and package.sh.
 lanxi_packages_run=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-  libqt6sql6-psql qt6-translations-l10n libsodium-dev libsqlite3-dev postgresql-client libgl-dev fonts-noto-cjk
-  libxlsxwriter-dev libminizip-dev libcsv-dev)
+  libqt6sql6-psql qt6-translations-l10n libsodium-dev libsqlite3-dev libpq-dev postgresql-client
+  libgl-dev fonts-noto-cjk libxlsxwriter-dev libminizip-dev libcsv-dev)
 lanxi_packages_test=(libgtest-dev libgmock-dev libbenchmark-dev postgresql poppler-utils unzip
   libx11-dev xvfb xdotool x11-utils python3 lintian file binutils dpkg-dev chromium chromium-driver
   openssl)

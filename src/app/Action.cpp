@@ -1,6 +1,7 @@
 #include "app/Action.h"
 
 #include "db/DbError.h"
+#include "db/Interrupt.h"
 #include "db/Transaction.h"
 
 namespace lanxi {
@@ -14,6 +15,10 @@ bool runAction(Connection& connection, Prompter& prompter, const std::function<b
             if (!body()) return false;
             t.commit();
             return true;
+        } catch (const StatementsCancelled&) {
+            throw;  // rolled back; the window that let it be stopped shows nothing
+        } catch (const ConnectionBusy&) {
+            return false;  // started from an event handled while a query runs: nothing ran
         } catch (const DbError& e) {
             if (e.isConflict() && outermost && onConflict == OnConflict::RetryOnce &&
                 attempt == 0)

@@ -3,6 +3,7 @@
 #include "app/Prompter.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Interrupt.h"
 
 #include <functional>
 
@@ -23,11 +24,16 @@ bool runAction(Connection& connection, Prompter& prompter, const std::function<b
 
 // Runs a window's handler. Writes already run inside an action; a database failure outside
 // one (a read on a lost connection, a locked file) is shown with the driver's text instead of
-// ending the program, and the handler ends with `failed`.
+// ending the program, and the handler ends with `failed`. A query the operator stopped, or a
+// handler run by an event while a query runs, ends with `failed` and no message.
 template <typename T, typename F>
 T guarded(Prompter& prompter, T failed, F&& body) {
     try {
         return body();
+    } catch (const StatementsCancelled&) {
+        return failed;
+    } catch (const ConnectionBusy&) {
+        return failed;
     } catch (const DbError& e) {
         prompter.error(e.message());
         return failed;

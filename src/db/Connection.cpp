@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/FailureText.h"
+#include "db/Interrupt.h"
 #include "db/Schema.h"
 
 #include <sqlite3.h>
@@ -180,7 +181,12 @@ void Connection::reconnect() {
     open();
 }
 
+void Connection::refuseWhileWatched() const {
+    if (m_runningWatched) throw ConnectionBusy();
+}
+
 void Connection::run(const QString& sql) {
+    refuseWhileWatched();
     if (m_observer) m_observer->sent(sql);
     QSqlQuery q(database());
     if (!q.exec(m_dialect.translate(sql))) {
@@ -194,6 +200,7 @@ void Connection::run(const QString& sql) {
 }
 
 void Connection::beginRead() {
+    refuseWhileWatched();
     if (m_depth > 0) {
         begin();
         return;
@@ -214,6 +221,7 @@ void Connection::beginRead() {
 }
 
 void Connection::begin() {
+    refuseWhileWatched();
     if (m_depth == 0) {
         recoverIfLost();
         if (m_observer) m_observer->transactionBegun();

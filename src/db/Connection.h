@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <optional>
+#include <functional>
 #include <vector>
 
 namespace lanxi {
@@ -101,6 +102,14 @@ public:
     void setObserver(StatementObserver* observer) { m_observer = observer; }
     StatementObserver* observer() const { return m_observer; }
 
+    // What statements ask while they run (see WatchedStatements); null for none.
+    void setKeepGoing(const std::function<bool()>* keepGoing) { m_keepGoing = keepGoing; }
+    const std::function<bool()>* keepGoing() const { return m_keepGoing; }
+    // While a watched statement runs, the thread that asks keepGoing runs its events: any
+    // other statement it would start on the connection meanwhile throws ConnectionBusy.
+    void setRunningWatched(bool running) { m_runningWatched = running; }
+    void refuseWhileWatched() const;
+
 private:
     ConnectionSettings m_settings;
     Dialect m_dialect;
@@ -118,6 +127,8 @@ private:
     QHash<QString, KeptStatements> m_prepared;
     qsizetype m_preparedCount = 0;
     quint64 m_preparedUses = 0;
+    const std::function<bool()>* m_keepGoing = nullptr;
+    bool m_runningWatched = false;
     void releaseKept();
 };
 

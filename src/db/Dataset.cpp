@@ -92,6 +92,32 @@ void Dataset::fetch(bool rest) {
     if (m_pos < 0 && !m_view.isEmpty()) first();
 }
 
+Dataset::Kept Dataset::keep() const {
+    return {m_sql,      m_baseTable, m_params,  m_open,          m_more, m_eof,  m_bof,
+            m_pageRows, m_pos,       m_columns, m_visibleFields, m_rows, m_view, m_filter};
+}
+
+void Dataset::putBack(Kept kept) {
+    m_sql = std::move(kept.sql);
+    m_baseTable = std::move(kept.baseTable);
+    m_params = std::move(kept.params);
+    m_open = kept.open;
+    m_more = kept.more;
+    m_eof = kept.eof;
+    m_bof = kept.bof;
+    m_pageRows = kept.pageRows;
+    m_pos = kept.pos;
+    m_columns = std::move(kept.columns);
+    m_visibleFields = std::move(kept.visibleFields);
+    m_rows = std::move(kept.rows);
+    m_view = std::move(kept.view);
+    m_filter = std::move(kept.filter);
+    m_edit.clear();
+    m_pending.clear();
+    emit reset();
+    emit currentChanged(m_pos);
+}
+
 void Dataset::close() {
     m_open = false;
     // Given back, not only emptied: a long list must not stay in memory once closed.

@@ -95,6 +95,22 @@ public:
     void applyUpdates();  // writes every cached change in one transaction
     void cancelUpdates();
 
+    // What a reader sees (statement, rows, position, filter), kept to be put back when a
+    // query that replaces it is stopped midway; putBack() signals reset().
+    struct Kept {
+        QString sql, baseTable;
+        QVariantMap params;
+        bool open = false, more = false, eof = true, bof = true;
+        int pageRows = 0, pos = -1;
+        QStringList columns;
+        QVector<int> visibleFields;
+        QVector<QVector<QVariant>> rows;
+        QVector<int> view;
+        Filter filter;
+    };
+    Kept keep() const;
+    void putBack(Kept kept);
+
 signals:
     void reset();              // rows, columns or filter changed
     void rowChanged(int row);  // one row's values changed

@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/FailureText.h"
 #include "db/Formats.h"
+#include "db/Interrupt.h"
 #include "db/Kind.h"
 
 #include <QSqlError>
@@ -62,6 +63,7 @@ void Query::fail() {
 }
 
 Query& Query::prepare(const QString& sql) {
+    m_connection.refuseWhileWatched();
     if (m_connection.keepsStatements()) {
         m_connection.keepUntilRollback(std::move(m_query));
         m_query = fresh();
@@ -92,8 +94,19 @@ Query& Query::bind(const QString& name, const QVariant& value) {
 }
 
 int Query::exec() {
+    m_connection.refuseWhileWatched();
     if (m_connection.observer()) m_connection.observer()->sent(m_sql);
-    if (!m_query.exec()) fail();
+    if (const KeepGoing* keepGoing = m_connection.keepGoing()) {
+        bool cancelled = false;
+        const bool ok = execWatched(m_connection, m_query, *keepGoing, cancelled);
+        if (cancelled) {
+            m_connection.markFailed();
+            throw StatementsCancelled();
+        }
+        if (!ok) fail();
+    } else if (!m_query.exec()) {
+        fail();
+    }
     return m_query.isSelect() ? -1 : m_query.numRowsAffected();
 }
 

@@ -3,6 +3,7 @@
 #include "app/Action.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
+#include "app/kit/LongQuery.h"
 #include "reports/QueryReports.h"
 #include "report/ReportPreview.h"
 #include "report/XlsxExport.h"
@@ -78,10 +79,12 @@ TbkxfmxForm::TbkxfmxForm(const Context& ctx, FilePicker& files, QWidget* parent)
                      1);
         connect(query, &QToolButton::clicked, this, [this, inVenue] {
             shielded(m_ctx.prompter, [&] {
-                if (inVenue)
-                    m_logic.queryInVenue(ComboBox1->currentIndex(), Edit1->text());
-                else
-                    queryLeft();
+                runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_zdxf, &m_ctx.dm.ADODS_ldxf}, [&] {
+                    if (inVenue)
+                        m_logic.queryInVenue(ComboBox1->currentIndex(), Edit1->text());
+                    else
+                        queryLeft();
+                });
             });
         });
         connect(refresh, &QToolButton::clicked, this, [this, inVenue] {

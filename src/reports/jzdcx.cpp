@@ -3,6 +3,7 @@
 #include "app/Action.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
+#include "app/kit/LongQuery.h"
 #include "receipts/SettlementReceipt.h"
 #include "reports/QueryReports.h"
 #include "report/ReportPreview.h"
@@ -57,7 +58,10 @@ TjzdcxForm::TjzdcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
                             QStringLiteral("实收金额")}),
                  1);
     connect(query, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter, [this] { m_logic.query(m_period.period(), Edit1->text()); });
+        shielded(m_ctx.prompter, [this] {
+            runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_jzdcx},
+                         [this] { m_logic.query(m_period.period(), Edit1->text()); });
+        });
     });
     connect(filter, &QToolButton::clicked, this, [this] { PopupMenu1->popup(QCursor::pos()); });
     connect(refresh, &QToolButton::clicked, this, [this] { m_logic.refresh(); });

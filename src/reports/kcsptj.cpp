@@ -3,6 +3,7 @@
 #include "app/Action.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
+#include "app/kit/LongQuery.h"
 #include "reports/QueryReports.h"
 #include "report/ReportPreview.h"
 #include "report/XlsxExport.h"
@@ -66,11 +67,14 @@ TkcsptjForm::TkcsptjForm(const Context& ctx, FilePicker& files, QWidget* parent)
                      1);
         connect(query, &QToolButton::clicked, this, [this, stock] {
             shielded(m_ctx.prompter, [&] {
-                if (stock)
-                    m_logic.queryStock(ComboBox1->currentText(), Edit1->text());
-                else
-                    m_logic.queryMovements(m_dates.firstDay(), m_dates.lastDay(),
-                                           ComboBox2->currentText(), Edit2->text());
+                runLongQuery(
+                    this, m_ctx.db(), {&m_ctx.dm.ADODS_kcsptj, &m_ctx.dm.ADODS_spjth}, [&] {
+                        if (stock)
+                            m_logic.queryStock(ComboBox1->currentText(), Edit1->text());
+                        else
+                            m_logic.queryMovements(m_dates.firstDay(), m_dates.lastDay(),
+                                                   ComboBox2->currentText(), Edit2->text());
+                    });
             });
         });
         connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files,

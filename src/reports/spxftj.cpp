@@ -3,6 +3,7 @@
 #include "app/Action.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
+#include "app/kit/LongQuery.h"
 #include "reports/QueryReports.h"
 #include "report/ReportPreview.h"
 #include "report/XlsxExport.h"
@@ -77,10 +78,13 @@ TspxftjForm::TspxftjForm(const Context& ctx, FilePicker& files, QWidget* parent)
         connect(run, &QToolButton::clicked, this, [this, summary, boxes, name] {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             shielded(m_ctx.prompter, [&] {
-                if (summary)
-                    m_logic.summarize(boxes->period(), name->text());
-                else
-                    m_logic.detail(boxes->period(), name->text());
+                runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_spxfhz, &m_ctx.dm.ADOQ_spxfmx},
+                             [&] {
+                                 if (summary)
+                                     m_logic.summarize(boxes->period(), name->text());
+                                 else
+                                     m_logic.detail(boxes->period(), name->text());
+                             });
             });
             QApplication::restoreOverrideCursor();
         });

@@ -3,6 +3,7 @@
 #include "app/Action.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
+#include "app/kit/LongQuery.h"
 #include "reports/QueryReports.h"
 #include "report/ReportPreview.h"
 #include "report/XlsxExport.h"
@@ -57,7 +58,9 @@ TsymxcxForm::TsymxcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
 
 void TsymxcxForm::query() {
     shielded(m_ctx.prompter, [this] {
-        m_logic.query(m_period.period(), ComboBox1->currentText(), ComboBox2->currentText());
+        runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_jzd}, [this] {
+            m_logic.query(m_period.period(), ComboBox1->currentText(), ComboBox2->currentText());
+        });
     });
 }
 

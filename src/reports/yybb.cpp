@@ -3,6 +3,7 @@
 #include "app/Action.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
+#include "app/kit/LongQuery.h"
 #include "db/Money.h"
 #include "reports/MonthChart.h"
 #include "reports/QueryReports.h"
@@ -110,14 +111,20 @@ BillChoice TyybbForm::choice(QRadioButton* const (&buttons)[4]) const {
 
 void TyybbForm::SpeedButton1Click() {
     shielded(m_ctx.prompter, [this] {
-        if (m_logic.queryDays(m_day.period(), choice(m_dayChoice)))
-            Label1->setText(totalsLine(m_logic.dayTotals()));
+        bool done = false;
+        runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_ryybb},
+                     [&] { done = m_logic.queryDays(m_day.period(), choice(m_dayChoice)); });
+        if (done) Label1->setText(totalsLine(m_logic.dayTotals()));
     });
 }
 
 void TyybbForm::SpeedButton4Click() {
     shielded(m_ctx.prompter, [this] {
-        if (m_logic.queryMonth(m_month.firstDay(), m_month.lastDay(), choice(m_monthChoice))) {
+        bool done = false;
+        runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_yyybb}, [&] {
+            done = m_logic.queryMonth(m_month.firstDay(), m_month.lastDay(), choice(m_monthChoice));
+        });
+        if (done) {
             m_chart->setBars(m_logic.monthBars());
             Label2->setText(totalsLine(m_logic.monthTotals()));
         }

@@ -5,6 +5,7 @@
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "app/kit/Layouts.h"
+#include "app/kit/LongQuery.h"
 #include "db/Filter.h"
 #include "db/Formats.h"
 #include "report/ReportPreview.h"
@@ -135,12 +136,15 @@ std::optional<CommissionPeriod> TfwstccxForm::period() {
 bool TfwstccxForm::query(bool byName) {
     const std::optional<CommissionPeriod> p = period();
     if (!p) return false;
-    m_period = *p;
     Dataset& totals = m_ctx.dm.ADODS_ygtchz;
-    totals.close();
-    totals.clearFilter();
-    BuildCommissionTotals(m_ctx, m_period);
-    totals.open();
+    const bool done = runLongQuery(this, m_ctx.db(), {&totals, &m_ctx.dm.ADODS_ygtcmx}, [&] {
+        totals.close();
+        totals.clearFilter();
+        BuildCommissionTotals(m_ctx, *p);
+        totals.open();
+    });
+    if (!done) return false;
+    m_period = *p;
     const QString name = Edit1->text().trimmed();
     if (byName && !name.isEmpty())
         totals.setFilter(Filter::contains(QStringLiteral("技师姓名"), name));
@@ -160,12 +164,14 @@ bool TfwstccxForm::SpeedButton2Click() {
 void TfwstccxForm::showDetailOfCurrent() {
     Dataset& totals = m_ctx.dm.ADODS_ygtchz;
     Dataset& detail = m_ctx.dm.ADODS_ygtcmx;
-    detail.close();
-    if (totals.isEmpty() || totals.recNo() < 0)
-        ClearCommissionDetail(m_ctx);
-    else
-        BuildCommissionDetail(m_ctx, totals.text(QStringLiteral("技师编号")), m_period);
-    detail.open();
+    runLongQuery(this, m_ctx.db(), {&detail}, [&] {
+        detail.close();
+        if (totals.isEmpty() || totals.recNo() < 0)
+            ClearCommissionDetail(m_ctx);
+        else
+            BuildCommissionDetail(m_ctx, totals.text(QStringLiteral("技师编号")), m_period);
+        detail.open();
+    });
 }
 
 void TfwstccxForm::DBGrid1CellClick() {

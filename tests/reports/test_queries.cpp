@@ -9,6 +9,7 @@
 #include "app/Session.h"
 #include "app/kit/DatasetModel.h"
 #include "app/kit/FilePicker.h"
+#include "app/kit/LongQuery.h"
 #include "db/Codes.h"
 #include "db/Money.h"
 #include "db/Query.h"
@@ -36,6 +37,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -766,6 +768,44 @@ TEST_F(Queries, WaitingForALongListCanBeCancelled) {
     EXPECT_TRUE(seen[0].startsWith("正在保存第 1 页，共 ")) << seen[0].toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("收款.pdf")));
     delete p;
+}
+
+// A query running longer than half a second shows its progress; "取消" there stops the
+// statement, and the list stays as it was with no message. A short query shows nothing.
+TEST_F(Queries, ALongQueryShowsItsProgressAndCancelStopsIt) {
+    TsymxcxLogic logic(ctx());
+    ASSERT_TRUE(logic.query(QueryPeriod::ofDays(nov1, nov30), allCashiers, allPaymentWays));
+    Dataset& list = dm().ADODS_jzd;
+    const QStringList before = column(list, "帐单号");
+    ASSERT_EQ(before.size(), 6);
+    QDialog window;
+    QStringList seen;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        auto* d = window.findChild<QProgressDialog*>("QueryProgress");
+        if (!d || !d->isVisible() || d->wasCanceled()) return;
+        seen << d->labelText();
+        test::click(d->findChild<QPushButton*>());
+    });
+    cancel.start(20);
+    const bool done = runLongQuery(&window, db(), {&list}, [&] {
+        list.close();
+        list.setSql(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+            "i < 2000000000) SELECT count(*) AS c FROM n");
+        list.open();
+    });
+    EXPECT_FALSE(done);
+    EXPECT_EQ(seen, QStringList{"正在查询，请稍候……"});
+    EXPECT_EQ(column(list, "帐单号"), before);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('|').toStdString();
+    EXPECT_EQ(window.findChild<QProgressDialog*>(), nullptr);
+
+    EXPECT_TRUE(runLongQuery(&window, db(), {&list}, [&] {
+        logic.query(QueryPeriod::ofDays(dec1, dec1), allCashiers, allPaymentWays);
+    }));
+    EXPECT_EQ(seen.size(), 1);
+    EXPECT_EQ(column(list, "帐单号"), QStringList{"ZD202612010001"});
 }
 
 // The month chart's labels fit: the highest amount whole on the left, the day labels never
