@@ -152,10 +152,6 @@ TsyjzForm::TsyjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     entries->addWidget(Label14, 3, 0, Qt::AlignRight);
     entries->addWidget(CurrencyEdit2, 3, 1, 1, 2);
     PayWayBox = named(new QComboBox(this), "PayWayBox");
-    PayWayBox->addItem(QStringLiteral("自动识别"));
-    shielded(m_ctx.prompter, [&] {
-        for (const PaymentWay& w : paymentWays(m_ctx.db(), true)) PayWayBox->addItem(w.name);
-    });
     PayCodeEdit = named(new QLineEdit(this), "PayCodeEdit");
     PayCodeEdit->setPlaceholderText(QStringLiteral("扫描付款码或输入券号、交易单号"));
     PayAmountEdit = named(new CurrencyEdit(this), "PayAmountEdit");
@@ -254,6 +250,7 @@ void TsyjzForm::reloadList() {
 bool TsyjzForm::showCheckout(const CheckoutState& state) {
     m_state = state;
     reloadList();
+    loadWays();
     showState();
     Edit1->setFocus();
     Edit1->selectAll();
@@ -359,6 +356,16 @@ void TsyjzForm::BitBtn1Click() {
     }
     printReceipt(written);
     accept();
+}
+
+// The ways as they stand when the window opens: the settings may have changed them since.
+void TsyjzForm::loadWays() {
+    PayWayBox->clear();
+    PayWayBox->addItem(QStringLiteral("自动识别"));
+    shielded(m_ctx.prompter, [&] {
+        for (const PaymentWay& w : paymentWays(m_ctx.db(), true)) PayWayBox->addItem(w.name);
+    });
+    PayCodeEdit->clear();
 }
 
 void TsyjzForm::PayCodeReturn() {

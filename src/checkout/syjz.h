@@ -95,6 +95,7 @@ protected:
 
 private:
     void showState();
+    void loadWays();
     // Whether the amount fields hold amounts the checkout can use; otherwise says why.
     bool amountsReadable();
     void readBack();

@@ -1,6 +1,7 @@
 #include "settings/SettingsDesk.h"
 
 #include "app/kit/Desk.h"
+#include "settings/PaymentWaysPage.h"
 #include "settings/xtsz.h"
 
 namespace lanxi {
@@ -17,6 +18,7 @@ struct SettingsWindows {
               f->editCommission = [&o](const QString& code) { return o.editCommission(code); };
               f->editMemberLevel = [&o](const QString& level) { return o.editMemberLevel(level); };
               f->enableEditors();
+              f->addPage(new TPaymentWaysPage(d.ctx, f), QStringLiteral("支付方式"));
               for (const auto& page : o.settingsPages) f->addPage(page.make(f), page.caption);
               return f;
           }) {}

@@ -2,10 +2,15 @@
 #include "WidgetTest.h"
 
 #include "app/kit/Edits.h"
+#include "checkout/PaymentWays.h"
 #include "checkout/syjz.h"
+#include "settings/PaymentWaysPage.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QTest>
 
@@ -83,6 +88,40 @@ TEST_F(PayWindow, AnUnknownCodeAsksForTheWayAndTheRestIsCash) {
     EXPECT_TRUE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
     EXPECT_EQ(prompter.last(), s("结帐成功，请找零：4.00元"));
     EXPECT_EQ(stored(), s("联合 126.00 | 支付宝 40.00 2027010312345"));
+}
+
+// The settings page: a way some receipt was paid with is refused deletion and deactivated;
+// a new way is added with its rate in per cent.
+TEST_F(PayWindow, TheSettingsPageDeactivatesAWayInUseAndAddsOne) {
+    exec(s("INSERT INTO [结帐收款] ([帐单号],[支付方式],[金额],[参考号],[手续费],[收款时间]) "
+           "VALUES ('JZ1','微信支付',10,'x',0,:sj)"),
+         {{"sj", clock.now()}});
+    TPaymentWaysPage page(ctx());
+    const auto rows = [&] {
+        QStringList out;
+        for (int r = 0; r < page.WaysGrid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 4; ++c) cells << page.WaysGrid->item(r, c)->text();
+            out << cells.join(s(" "));
+        }
+        return out;
+    };
+    EXPECT_EQ(rows(), (QStringList{s("微信支付 移动支付 0 启用"), s("支付宝 移动支付 0 启用"),
+                                   s("美团券 团购券 0 停用")}));
+    page.WaysGrid->selectRow(0);
+    EXPECT_EQ(page.NameEdit->text(), payway::wechat);
+    click(page.DeleteButton);
+    EXPECT_EQ(prompter.last(), s("此支付方式已有收款记录，不能删除或改名，只能停用！"));
+    page.WaysGrid->selectRow(0);
+    click(page.ActiveBox);
+    click(page.SaveButton);
+    click(page.NewButton);
+    page.NameEdit->setText(s("云闪付"));
+    page.RateEdit->setText(s("0.38"));
+    click(page.SaveButton);
+    EXPECT_EQ(rows(), (QStringList{s("微信支付 移动支付 0 停用"), s("支付宝 移动支付 0 启用"),
+                                   s("美团券 团购券 0 停用"), s("云闪付 移动支付 0.38 启用")}));
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [_操作日志] WHERE [操作]='支付方式变更'")).toInt(), 2);
 }
 
 }  // namespace
