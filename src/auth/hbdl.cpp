@@ -68,6 +68,7 @@ QWidget* ThbdlForm::currentPage() {
     grid->addLayout(entries, 5, 0);
     label(Label25, "Label25", 6, 0);
     label(Label26, "Label26", 6, 1);
+    label(WaysLabel, "WaysLabel", 7, 0, 2);  // a line per phone payment and coupon way
     QFont bold = Label25->font();
     bold.setBold(true);
     Label25->setFont(bold);
@@ -160,6 +161,11 @@ void ThbdlForm::showFigures() {
     money(Label23, "签单金额：", f.signOff);
     money(Label24, "帐面押金：", f.deposits);
     Label26->setText(QStringLiteral("交班员工：") + f.handingOver);
+    QStringList ways;
+    for (const auto& [way, amount] : f.ways)
+        ways << way + QStringLiteral("收入：") + formatMoney(amount);
+    WaysLabel->setText(ways.join(QLatin1Char('\n')));
+    WaysLabel->setVisible(!ways.isEmpty());
     showDrawerAmount();
 }
 

@@ -48,6 +48,7 @@ public:
     QLabel* Label20;
     QLabel* Label21;
     QLabel* Label22;
+    QLabel* WaysLabel;
     QLabel* Label23;
     QLabel* Label24;
     QLabel* Label25;

@@ -6,6 +6,7 @@
 #include "db/Transaction.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace lanxi {
@@ -49,6 +50,15 @@ ShiftFigures figuresSince(Connection& c, const Latest& latest, const QDateTime& 
         f.credit = roundCents(q.decimal(QStringLiteral("信用卡")));
         f.signOff = roundCents(q.decimal(QStringLiteral("签单")));
     }
+    Query ways(c, QStringLiteral("SELECT p.[名称] AS [名称], sum(s.[金额]) AS [金额] FROM "
+                                 "[结帐收款] s JOIN [支付方式] p ON p.[名称]=s.[支付方式] "
+                                 "WHERE s.[收款时间] > :sksj AND s.[收款时间] <= :jssj "
+                                 "GROUP BY p.[名称], p.[排列] ORDER BY p.[排列], p.[名称]"));
+    ways.bind(QStringLiteral("sksj"), f.start).bind(QStringLiteral("jssj"), end);
+    ways.exec();
+    while (ways.next())
+        f.ways.push_back({ways.text(QStringLiteral("名称")),
+                          roundCents(ways.decimal(QStringLiteral("金额")))});
     f.deposits = roundCents(
         Query::scalar(c,
                       QStringLiteral("SELECT sum([押金金额]) FROM [顾客开单] WHERE [结帐标志] = 0"))
@@ -84,11 +94,22 @@ bool sameFigures(const ShiftFigures& a, const ShiftFigures& b) {
            Cents(a.previous) == Cents(b.previous) && Cents(a.cash) == Cents(b.cash) &&
            Cents(a.card) == Cents(b.card) && Cents(a.voucher) == Cents(b.voucher) &&
            Cents(a.credit) == Cents(b.credit) && Cents(a.signOff) == Cents(b.signOff) &&
-           Cents(a.deposits) == Cents(b.deposits);
+           Cents(a.deposits) == Cents(b.deposits) &&
+           std::equal(a.ways.begin(), a.ways.end(), b.ways.begin(), b.ways.end(),
+                      [](const auto& x, const auto& y) {
+                          return x.first == y.first && Cents(x.second) == Cents(y.second);
+                      });
+}
+
+double ShiftFigures::byWays() const {
+    Cents sum;
+    for (const auto& w : ways) sum += Cents(w.second);
+    return sum.yuan();
 }
 
 double ShiftFigures::total() const {
-    return roundCents(previous + cash + voucher + credit);
+    return (Cents(previous) + Cents(cash) + Cents(voucher) + Cents(credit) + Cents(byWays()))
+        .yuan();
 }
 
 ShiftFigures currentShift(Connection& c, const QDateTime& now) {
@@ -98,12 +119,13 @@ ShiftFigures currentShift(Connection& c, const QDateTime& now) {
     return f;
 }
 
+// The phone payments and coupons never reach the drawer, so they are not handed over.
 double drawerAmount(const ShiftFigures& f, double paidIn, double floatDown) {
-    return roundCents(f.deposits + f.total() - paidIn + floatDown);
+    return roundCents(f.deposits + f.total() - f.byWays() - paidIn + floatDown);
 }
 
 double handedOverAmount(const ShiftFigures& f, double paidIn, double floatDown) {
-    return roundCents(f.total() - paidIn + floatDown);
+    return roundCents(f.total() - f.byWays() - paidIn + floatDown);
 }
 
 std::optional<double> checkPaidIn(const QString& text, const ShiftFigures& f, Prompter& prompter) {

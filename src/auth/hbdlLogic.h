@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVector>
 #include <functional>
 #include <optional>
 
@@ -20,10 +21,14 @@ struct ShiftFigures {
     double card = 0;  // stored-value card payments: shown, not money taken in
     double voucher = 0;
     double credit = 0;
+    // The other ways (phone payments, coupons), each on a line of its own, in their order:
+    // added to the total like the credit card, never in the drawer.
+    QVector<std::pair<QString, double>> ways;
     double signOff = 0;    // 签单金额
     double deposits = 0;   // 帐面押金: deposits of the open bills
     QString handingOver;   // 交班员工: who took over at the latest handover, or "超级用户"
-    double total() const;  // 营业款总额: previous + cash + voucher + credit
+    double total() const;  // 营业款总额: previous + cash + voucher + credit + the ways
+    double byWays() const;  // what the other ways took
 };
 // Whether two readings of a shift show the same figures (the moment read aside).
 bool sameFigures(const ShiftFigures& a, const ShiftFigures& b);

@@ -393,6 +393,7 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
             if (figures.cardCharge > 0 && !chargeCard(ctx, state, member, figures.cardCharge))
                 return false;
             if (!updateHungReceipt(ctx, state, figures, now)) return false;
+            if (!writeWayPayments(ctx, state.settlementNumber, figures.ways, now)) return false;
             if (totals) addMemberTotals(ctx, state, member);
             written = state.settlementNumber;
             logSettlement(ctx, state, written);
@@ -417,6 +418,7 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
             ctx.prompter.error(checkoutNumbersExhaustedMessage());
             return false;
         }
+        if (!writeWayPayments(ctx, written, figures.ways, now)) return false;
         // The lines are the work list that was priced, which holds exactly the items above.
         settleItems(ctx, rows, written, now, board);
         insertStatus(ctx, state, figures, written, now);

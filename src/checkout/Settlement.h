@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/CheckoutState.h"
+#include "checkout/PaymentWays.h"
 
 #include <QString>
 
@@ -27,6 +28,8 @@ struct SettlementFigures {
     bool memberTotals = false;   // add the spending and points to the member
     // For the hung receipt only (it stores the cash without the deposit).
     double hungCash = 0;
+    // What the ways beyond the four columns took (written beside the receipt).
+    QVector<WayPayment> ways;
 };
 
 // Writes the settlement as one transaction: the card charge, the receipt, the settled items,

@@ -3,8 +3,12 @@
 
 #include "app/kit/DataEntry.h"
 #include "app/kit/Edits.h"
+#include "app/Action.h"
+#include "checkout/PaymentWays.h"
+#include "db/Money.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,8 +52,19 @@ TlhjzForm::TlhjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     grid->addWidget(CheckBox4, 4, 0);
     grid->addWidget(CurrencyEdit5, 4, 1);
     grid->addWidget(new QLabel(QStringLiteral("元"), this), 4, 2);
-    grid->addWidget(new QLabel(QStringLiteral("结帐备注："), this), 5, 0);
-    grid->addWidget(Edit2, 5, 1, 1, 3);
+    PayWayBox = named(new QComboBox(this), "PayWayBox");
+    PayWayBox->addItem(QStringLiteral("自动识别"));
+    shielded(m_ctx.prompter, [&] {
+        for (const PaymentWay& w : paymentWays(m_ctx.db(), true)) PayWayBox->addItem(w.name);
+    });
+    PayAmountEdit = named(new CurrencyEdit(this), "PayAmountEdit");
+    PayCodeEdit = named(new QLineEdit(this), "PayCodeEdit");
+    grid->addWidget(PayWayBox, 5, 0);
+    grid->addWidget(PayAmountEdit, 5, 1);
+    grid->addWidget(new QLabel(QStringLiteral("元，付款码："), this), 5, 2);
+    grid->addWidget(PayCodeEdit, 5, 3);
+    grid->addWidget(new QLabel(QStringLiteral("结帐备注："), this), 6, 0);
+    grid->addWidget(Edit2, 6, 1, 1, 3);
 
     BitBtn3 = named(new QPushButton(QStringLiteral("确定"), this), "BitBtn3");
     BitBtn4 = named(new QPushButton(QStringLiteral("取消"), this), "BitBtn4");
@@ -86,6 +101,12 @@ void TlhjzForm::readBack() {
         m_payment.amounts[k] = m_payment.ticked[k] ? field(k)->value() : 0.0;
     m_payment.creditCardNumber = Edit1->text();
     m_payment.remark = Edit2->text();
+    m_payment.ways.clear();
+    if (!Cents(PayAmountEdit->value()).isZero())
+        m_payment.ways.push_back(
+            {PayWayBox->currentIndex() > 0 ? PayWayBox->currentText()
+                                           : providerOfCode(PayCodeEdit->text()),
+             PayAmountEdit->value(), PayCodeEdit->text().trimmed()});
 }
 
 void TlhjzForm::showPayment() {
@@ -115,7 +136,13 @@ void TlhjzForm::BitBtn3Click() {
     if (!m_state) return;
     if (!amountsReadable(m_ctx.prompter, {CurrencyEdit2, CurrencyEdit3, CurrencyEdit4, CurrencyEdit5}))
         return;
+    if (!amountsReadable(m_ctx.prompter, {PayAmountEdit})) return;
     readBack();
+    if (!m_payment.ways.isEmpty() && m_payment.ways.front().way.isEmpty()) {
+        m_ctx.prompter.warning(payway::chooseWay);
+        PayWayBox->setFocus();
+        return;
+    }
     m_written.clear();
     switch (SettleCombined(m_ctx, *m_state, m_payment, m_openRecharge, &m_written)) {
         case CombinedOutcome::FocusCardNumber:

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -35,6 +36,9 @@ public:
     QCheckBox* CheckBox4;
     CurrencyEdit* CurrencyEdit5;
     QLineEdit* Edit2;
+    QComboBox* PayWayBox;  // "自动识别" and the active ways
+    CurrencyEdit* PayAmountEdit;
+    QLineEdit* PayCodeEdit;
     QPushButton* BitBtn3;
     QPushButton* BitBtn4;
 

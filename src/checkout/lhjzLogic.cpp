@@ -47,6 +47,8 @@ QString combinedPaymentKind(const CombinedPayment& p) {
             ++count;
             last = k;
         }
+    if (!p.ways.isEmpty())
+        return count == 0 && p.ways.size() == 1 ? p.ways.front().way : code::payCombined;
     return count == 1 ? kinds[last] : code::payCombined;
 }
 
@@ -63,7 +65,15 @@ CombinedOutcome settleCombined(Context& ctx, CheckoutState& state, const Combine
     const double x = p.amounts[CombinedPayment::Cash], v = p.amounts[CombinedPayment::Voucher],
                  k = p.amounts[CombinedPayment::Credit],
                  sv = p.ticked[CombinedPayment::Card] ? p.amounts[CombinedPayment::Card] : 0.0;
-    if (Cents(x) + Cents(v) + Cents(k) + Cents(sv) != Cents(p.settlement)) {
+    Cents byWays;
+    for (const WayPayment& w : p.ways) {
+        if (const auto problem = amountProblem(w.amount, false)) {
+            ctx.prompter.error(*problem);
+            return CombinedOutcome::Refused;
+        }
+        byWays += Cents(w.amount);
+    }
+    if (Cents(x) + Cents(v) + Cents(k) + Cents(sv) + byWays != Cents(p.settlement)) {
         ctx.prompter.error(lhjzText::notEqual);
         return CombinedOutcome::Refused;
     }
@@ -90,6 +100,7 @@ CombinedOutcome settleCombined(Context& ctx, CheckoutState& state, const Combine
     f.remark = p.remark;
     f.cardCharge = sv;
     f.memberTotals = true;
+    f.ways = p.ways;
     state.hungBillMode = p.hungBillMode;
     const QString number = WriteSettlement(ctx, state, f);
     if (number.isEmpty()) return CombinedOutcome::Refused;

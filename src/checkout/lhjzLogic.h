@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/CheckoutState.h"
+#include "checkout/PaymentWays.h"
 #include "checkout/syjzLogic.h"
 
 #include <QString>
@@ -19,6 +20,7 @@ struct CombinedPayment {
     QString creditCardNumber;  // Edit1
     QString remark;            // Edit2
     bool hungBillMode = false;
+    QVector<WayPayment> ways;  // the phone payments and coupons beside the four boxes
 };
 
 // "联合结帐" of the cashier window: the checks, then the preset window; nothing when refused.
@@ -28,7 +30,7 @@ std::optional<CombinedPayment> OpenCombinedPayment(Context& ctx, const CheckoutS
 // unticking empties it.
 void TogglePayment(CombinedPayment& payment, CombinedPayment::Kind kind, bool ticked);
 
-// 收款方式 for the ticked boxes: the one kind, or "联合".
+// 收款方式 for the ticked boxes and the ways: the one kind, or "联合".
 QString combinedPaymentKind(const CombinedPayment& payment);
 
 enum class CombinedOutcome { NotConfirmed, Refused, FocusCardNumber, Settled };

@@ -7,6 +7,7 @@
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "checkout/CheckoutRules.h"
+#include "checkout/PaymentWays.h"
 #include "checkout/jdyh.h"
 #include "checkout/jzdreportLogic.h"
 #include "checkout/lhjz.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -165,6 +167,16 @@ QLayout* TsyjzForm::buildSettlePanel() {
     entries->addWidget(CurrencyEdit1, 2, 1, 1, 2);
     entries->addWidget(Label14, 3, 0, Qt::AlignRight);
     entries->addWidget(CurrencyEdit2, 3, 1, 1, 2);
+    PayWayBox = named(new QComboBox(this), "PayWayBox");
+    PayCodeEdit = named(new QLineEdit(this), "PayCodeEdit");
+    PayCodeEdit->setPlaceholderText(QStringLiteral("扫描付款码或输入券号、交易单号"));
+    PayAmountEdit = named(new CurrencyEdit(this), "PayAmountEdit");
+    entries->addWidget(new QLabel(QStringLiteral("支付方式："), this), 4, 0, Qt::AlignRight);
+    entries->addWidget(PayWayBox, 4, 1, 1, 2);
+    entries->addWidget(new QLabel(QStringLiteral("支付金额："), this), 5, 0, Qt::AlignRight);
+    entries->addWidget(PayAmountEdit, 5, 1, 1, 2);
+    entries->addWidget(new QLabel(QStringLiteral("付款码："), this), 6, 0, Qt::AlignRight);
+    entries->addWidget(PayCodeEdit, 6, 1, 1, 2);
 
     CheckBox2 = named(new QCheckBox(QStringLiteral("挂帐"), this), "CheckBox2");
     CheckBox3 = named(new QCheckBox(QStringLiteral("免费"), this), "CheckBox3");
@@ -223,6 +235,7 @@ void TsyjzForm::connectControls() {
     // the payment settles as "直接结帐" does.
     DataEntry::install(this)
         ->onEnter(CurrencyEdit2, [this] { BitBtn1->click(); })
+        ->onEnter(PayCodeEdit, [this] { PayCodeReturn(); })
         ->onEnter(Edit1, [this] {
             if (Edit1Exit() == MemberOutcome::Refused) return;
             m_applying = true;  // applied already: leaving the entry applies nothing again
@@ -251,6 +264,7 @@ void TsyjzForm::reloadList() {
 bool TsyjzForm::showCheckout(const CheckoutState& state) {
     m_state = state;
     reloadList();
+    loadWays();
     showState();
     Edit1->setFocus();
     Edit1->selectAll();
@@ -287,6 +301,7 @@ void TsyjzForm::showState() {
     CurrencyEdit2->setValue(s.payment);
     CurrencyEdit2->setEnabled(s.paymentEnabled);
     CurrencyEdit2->setReadOnly(s.storedValueMode());
+    PayAmountEdit->setValue(s.collect);
     Label14->setText(s.paymentCaption);
     CheckBox2->setChecked(s.ending == Ending::Hang);
     CheckBox3->setChecked(s.ending == Ending::Free);
@@ -351,6 +366,43 @@ void TsyjzForm::BitBtn1Click() {
             showState();
             return;
         case SettleOutcome::Settled:
+            break;
+    }
+    printReceipt(written);
+    accept();
+}
+
+// The ways as they stand when the window opens: the settings may have changed them since.
+void TsyjzForm::loadWays() {
+    PayWayBox->clear();
+    PayWayBox->addItem(QStringLiteral("自动识别"));
+    shielded(m_ctx.prompter, [&] {
+        for (const PaymentWay& w : paymentWays(m_ctx.db(), true)) PayWayBox->addItem(w.name);
+    });
+    PayCodeEdit->clear();
+}
+
+void TsyjzForm::PayCodeReturn() {
+    if (!amountsReadable()) return;
+    readBack();
+    WaySettlement pay;
+    pay.way = PayWayBox->currentIndex() > 0 ? PayWayBox->currentText() : QString();
+    pay.reference = PayCodeEdit->text();
+    pay.amount = PayAmountEdit->value();
+    // The rest of the amount to collect is paid in cash, as typed in the payment.
+    if (Cents(pay.amount) < Cents(m_state.collect)) pay.cashTendered = m_state.payment;
+    QString written;
+    switch (SettleWithWay(m_ctx, m_state, pay, &written)) {
+        case WayOutcome::ChooseWay:
+            PayWayBox->setFocus();
+            PayWayBox->showPopup();
+            return;
+        case WayOutcome::NotConfirmed:
+        case WayOutcome::Refused:
+            PayCodeEdit->selectAll();
+            PayCodeEdit->setFocus();
+            return;
+        case WayOutcome::Settled:
             break;
     }
     printReceipt(written);

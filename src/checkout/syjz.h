@@ -7,6 +7,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLayout;
@@ -47,6 +48,9 @@ public:
     void SpeedButton1Click();
     void N1Click();
     void BitBtn5Click();
+    // Return in the payment code (a scanner ends with it): settles by the way chosen or
+    // recognised from the code, the rest of the amount in cash as typed in the payment.
+    void PayCodeReturn();
 
     QLabel* Label8;
     QLabel* Label14;
@@ -82,6 +86,9 @@ public:
     QPushButton* BitBtn2;
     QPushButton* BitBtn3;
     QPushButton* BitBtn4;
+    QComboBox* PayWayBox;  // "自动识别" and the active ways
+    QLineEdit* PayCodeEdit;
+    CurrencyEdit* PayAmountEdit;  // what the way pays (a coupon: its face value)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +101,7 @@ private:
     QLayout* buildSettlePanel();
     void connectControls();
     void showState();
+    void loadWays();
     // Whether the amount fields hold amounts the checkout can use; otherwise says why.
     bool amountsReadable();
     void readBack();

@@ -355,6 +355,43 @@ void addImportRight(Connection& c) {
     q.exec();
 }
 
+// The ways of payment beyond cash, card, voucher and credit card (phone payments, group-buy
+// coupons), and what each settlement took by them, beside the receipt whose four payment
+// columns keep their meaning. Shipped: the two phone payments on, one coupon way off.
+void addPaymentWays(Connection& c) {
+    const Dialect& d = c.dialect();
+    const QString text = d.columnType(Kind::Text), money = d.columnType(Kind::Decimal);
+    c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [支付方式] ([名称] %1 PRIMARY KEY, "
+                         "[类别] %1 NOT NULL, [费率] %2, [启用] %3 NOT NULL, [排列] %3)")
+              .arg(text, money, d.columnType(Kind::Integer)));
+    c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [结帐收款] ([序号] %1, [帐单号] %2 NOT NULL, "
+                         "[支付方式] %2 NOT NULL, [金额] %3 NOT NULL, [参考号] %2, "
+                         "[手续费] %3, [收款时间] %4 NOT NULL)")
+              .arg(d.columnType(Kind::AutoNumber), text, money, d.columnType(Kind::DateTime)));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_jzsk_zdh] ON [结帐收款] ([帐单号])"));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_jzsk_ckh] ON [结帐收款] ([参考号])"));
+    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_jzsk_sksj] ON [结帐收款] ([收款时间])"));
+    if (Query::scalar(c, QStringLiteral("SELECT count(*) FROM [支付方式]")).toInt() > 0) return;
+    struct Shipped {
+        const char16_t* name;
+        const char16_t* kind;
+        bool active;
+    };
+    const Shipped shipped[] = {{u"微信支付", u"移动支付", true},
+                               {u"支付宝", u"移动支付", true},
+                               {u"美团券", u"团购券", false}};
+    Query add(c, QStringLiteral("INSERT INTO [支付方式] ([名称], [类别], [费率], [启用], [排列]) "
+                                "VALUES (:mc, :lb, 0, :qy, :pl)"));
+    int order = 0;
+    for (const Shipped& s : shipped) {
+        add.bind(QStringLiteral("mc"), QString::fromUtf16(s.name))
+            .bind(QStringLiteral("lb"), QString::fromUtf16(s.kind))
+            .bind(QStringLiteral("qy"), s.active)
+            .bind(QStringLiteral("pl"), ++order);
+        add.exec();
+    }
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -400,6 +437,7 @@ const QVector<Step>& steps() {
         {11, addPasswordTriesAndLogSeal},
         {12, addRemoteViewRight},
         {13, addImportRight},
+        {14, addPaymentWays},
     };
     return all;
 }

@@ -32,6 +32,23 @@ std::optional<StoredReceipt> settlementReceipt(Connection& db, const QString& nu
     const Cents paid = cash + Cents(head.decimal(QStringLiteral("储值卡"))) +
                        Cents(head.decimal(QStringLiteral("代金券"))) +
                        Cents(head.decimal(QStringLiteral("信用卡")));
+    // The phone payments and coupons, each with the last four characters of its code.
+    QVector<ReceiptLine> byWays;
+    Cents paidByWays;
+    {
+        Query ways(db, QStringLiteral("SELECT [支付方式], [金额], [参考号] FROM [结帐收款] WHERE "
+                                      "[帐单号]=:zdh ORDER BY [序号]"));
+        ways.bind(QStringLiteral("zdh"), number);
+        ways.exec();
+        while (ways.next()) {
+            const Cents v(ways.decimal(QStringLiteral("金额")));
+            paidByWays += v;
+            const QString ref = ways.text(QStringLiteral("参考号")).trimmed();
+            byWays.push_back({ways.text(QStringLiteral("支付方式")) + QStringLiteral(" 尾号") +
+                                  ref.right(4) + QLatin1Char(':'),
+                              money(v)});
+        }
+    }
     const QDateTime at = head.dateTime(QStringLiteral("收款时间"));
     const QString cashier = head.text(QStringLiteral("收款人"));
     const QString status = head.text(QStringLiteral("结帐状态"));
@@ -87,9 +104,10 @@ std::optional<StoredReceipt> settlementReceipt(Connection& db, const QString& nu
     const bool normal = status == code::settled;
     r.footer = {{QStringLiteral("合计:"), money(amount)},
                 {QStringLiteral("优惠:"), money(discount)},
-                {QStringLiteral("实收:"), money(normal ? paid - deposit : Cents())},
-                {QStringLiteral("卡内余额:"), money(balance)},
-                {QStringLiteral("押金:"), money(deposit)}};
+                {QStringLiteral("实收:"), money(normal ? paid + paidByWays - deposit : Cents())}};
+    if (normal) r.footer << byWays;
+    r.footer << QVector<ReceiptLine>{{QStringLiteral("卡内余额:"), money(balance)},
+                                     {QStringLiteral("押金:"), money(deposit)}};
     if (!phone.isEmpty()) r.footer.push_back(ReceiptLine::centredText(QStringLiteral("联系电话：") + phone));
     r.footer.push_back(ReceiptLine::centredText(QStringLiteral("谢谢惠顾")));
     const bool depositBack =

@@ -5,6 +5,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+#include <QHash>
+
 namespace lanxi {
 
 namespace {
@@ -109,10 +111,12 @@ QStringList takingsFields() {
 }
 
 QVector<WayAmount> takingsByWay(const Takings& t) {
-    return {{code::payCash, t.cash},
-            {code::payCard, t.card},
-            {code::payVoucher, t.voucher},
-            {code::payCredit, t.credit}};
+    QVector<WayAmount> out{{code::payCash, t.cash},
+                           {code::payCard, t.card},
+                           {code::payVoucher, t.voucher},
+                           {code::payCredit, t.credit}};
+    for (const auto& [way, amount] : t.ways) out.push_back({way, amount});
+    return out;
 }
 
 QStringList billChoiceCaptions() {
@@ -120,13 +124,54 @@ QStringList billChoiceCaptions() {
             QStringLiteral("免费单")};
 }
 
-QString dayListSql(bool narrowed, const QString& extra) {
+QString wayColumn(int i) {
+    return QStringLiteral("_支付方式%1").arg(i + 1);
+}
+
+QString dayListSql(bool narrowed, const QString& extra, int ways) {
+    QString byWays;
+    for (int i = 0; i < ways; ++i)
+        byWays += QStringLiteral(", (SELECT coalesce(sum(round(p.[金额]*100)),0)/100.0 FROM "
+                                 "[结帐收款] p WHERE p.[帐单号]=[结帐单].[帐单号] AND "
+                                 "p.[支付方式]=:way%1) AS [%2]")
+                      .arg(i)
+                      .arg(wayColumn(i));
     return QStringLiteral(
                "SELECT [帐单号], [手牌号], [进店时间], [消费金额], [优惠金额], [实收金额], "
                "[签单/抹零], [结帐状态], [现金], [储值卡], [代金券], [信用卡], [收款人], "
-               "[收款时间], [_seq] FROM [结帐单]") +
-           periodWhere(narrowed) + extra + QStringLiteral(" ORDER BY [_seq]");
+               "[收款时间], [_seq]") +
+           byWays + QStringLiteral(" FROM [结帐单]") + periodWhere(narrowed) + extra +
+           QStringLiteral(" ORDER BY [_seq]");
 }
+
+namespace {
+QStringList activeWays(Connection& db) {
+    Query q(db, QStringLiteral("SELECT [名称] FROM [支付方式] WHERE [启用]=:qy ORDER BY [排列], "
+                               "[名称]"));
+    q.bind(QStringLiteral("qy"), true);
+    q.exec();
+    QStringList out;
+    while (q.next()) out << q.text(QStringLiteral("名称"));
+    return out;
+}
+
+// What each way took of the receipts of the period meeting `where`, summed in cents.
+QVector<std::pair<QString, double>> wayTakings(Connection& db, const QStringList& ways,
+                                               const QueryPeriod& period, const QString& where,
+                                               const QVariantMap& params) {
+    Query q(db, QStringLiteral("SELECT [支付方式], sum(round([金额]*100))/100.0 AS [金额] FROM "
+                               "[结帐收款] WHERE [帐单号] IN (SELECT [帐单号] FROM [结帐单]") +
+                    periodWhere(false) + where + QStringLiteral(") GROUP BY [支付方式]"));
+    q.bind(QStringLiteral("begintime"), period.from).bind(QStringLiteral("endtime"), period.until);
+    for (auto it = params.cbegin(); it != params.cend(); ++it) q.bind(it.key(), it.value());
+    q.exec();
+    QHash<QString, double> took;
+    while (q.next()) took.insert(q.text(QStringLiteral("支付方式")), q.decimal(QStringLiteral("金额")));
+    QVector<std::pair<QString, double>> out;
+    for (const QString& w : ways) out.push_back({w, roundCents(took.value(w))});
+    return out;
+}
+}  // namespace
 
 Takings readTakings(Connection& db, const QueryPeriod& period, const QString& where,
                     const QVariantMap& params) {
@@ -167,12 +212,17 @@ bool TyybbLogic::queryDays(const QueryPeriod& period, BillChoice choice) {
     ReadTransaction read(m_ctx.db());
     QVariantMap params = stateParams(choice);
     const QString soFar = rowsSoFar(m_ctx.db(), QStringLiteral("结帐单"), params);
-    list.setSql(dayListSql(choice != BillChoice::All, soFar), QStringLiteral("结帐单"));
+    m_dayWays = activeWays(m_ctx.db());
+    list.setSql(dayListSql(choice != BillChoice::All, soFar, int(m_dayWays.size())),
+                QStringLiteral("结帐单"));
     list.setPageRows(queryPageRows);
     bindTakings(list, period, choice);
     list.setParam(QStringLiteral("lastseq"), params.value(QStringLiteral("lastseq")));
+    for (int i = 0; i < m_dayWays.size(); ++i)
+        list.setParam(QStringLiteral("way%1").arg(i), m_dayWays[i]);
     list.open();
     m_dayTotals = readTakings(m_ctx.db(), period, stateWhere(choice) + soFar, params);
+    m_dayTotals.ways = wayTakings(m_ctx.db(), m_dayWays, period, stateWhere(choice) + soFar, params);
     read.done();
     return true;
 }

@@ -39,6 +39,9 @@ struct Takings : TakingsAmounts {
     int voids = 0;
     TakingsAmounts ofRecharges;
     TakingsAmounts ofVoids;
+    // What each active payment way beyond the four took, in the ways' order (0 for a way
+    // that took nothing); the day list shows them in the columns of wayColumn(i).
+    QVector<std::pair<QString, double>> ways;
 };
 
 // What came in each payment way the cashier window offers, in the window's order.
@@ -47,6 +50,9 @@ struct WayAmount {
     double amount = 0;
 };
 QVector<WayAmount> takingsByWay(const Takings& t);
+
+// The day list's column of the i-th active way (the way's name is its caption).
+QString wayColumn(int i);
 
 // The takings columns of the bill lists in their order: what was consumed, the discount, what
 // was received and signed off (the first four), then what came in each way.
@@ -74,6 +80,8 @@ public:
     void close();
 
     const Takings& dayTotals() const { return m_dayTotals; }
+    // The active ways of the last day query, in the order of their columns.
+    const QStringList& dayWays() const { return m_dayWays; }
     const Takings& monthTotals() const { return m_monthTotals; }
     // Every day of the last monthly query's range with what was taken in (0 for a day
     // without bills), for the chart.
@@ -86,6 +94,7 @@ public:
 private:
     Context m_ctx;
     Takings m_dayTotals;
+    QStringList m_dayWays;
     Takings m_monthTotals;
     QDate m_monthFirst, m_monthLast;
 };
@@ -96,7 +105,8 @@ void addTakings(Takings& sum, const Takings& more);
 // The statements, for the benchmarks and the tests: the day list, the totals of a period and
 // the per-day sums, each with :begintime, :endtime and, when `narrowed`, :jzzt; `extra`
 // narrows the day list further (" AND ...").
-QString dayListSql(bool narrowed, const QString& extra = {});
+// `ways` adds a column per way, bound as :way0, :way1, ….
+QString dayListSql(bool narrowed, const QString& extra = {}, int ways = 0);
 QString takingsSql(bool narrowed);
 QString monthSql(bool narrowed);
 // Binds the parameters those statements take.

@@ -1,6 +1,7 @@
 #include "settings/SettingsDesk.h"
 
 #include "app/kit/Desk.h"
+#include "settings/PaymentWaysPage.h"
 #include "settings/xtsz.h"
 
 namespace lanxi {
@@ -20,6 +21,7 @@ struct SettingsWindows {
                   if (o.exportList) o.exportList(what, f);
               };
               f->enableEditors();
+              f->addPage(new TPaymentWaysPage(d.ctx, f), QStringLiteral("支付方式"));
               for (const auto& page : o.settingsPages) f->addPage(page.make(f), page.caption);
               return f;
           }) {}

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 using namespace lanxi;
@@ -90,6 +91,30 @@ TEST_P(CashReceipt, ReachesThePrinterWithOnePulseAndOneCut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paper, CashReceipt, ::testing::Values(58, 80));
+
+// Half by a scanned WeChat Pay code, the rest in cash: the receipt names the way with the
+// code's last four digits, and 实收 is all that was paid.
+TEST_F(ReceiptPrinting, APhonePaymentIsPrintedWithTheEndOfItsCode) {
+    tagBill(100);
+    TestPrinter printer;
+    ReceiptDesk desk(printer.settings(58), prompter);
+    TsyjzForm form(ctx());
+    session.receipts = &desk;
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            f->PayAmountEdit->setText(s("128"));
+            f->CurrencyEdit2->setText(s("200"));
+            f->PayCodeEdit->setText(s("134567890123456789"));
+            QTest::keyClick(f->PayCodeEdit, Qt::Key_Return);
+        },
+        "lanxi::TsyjzForm");
+    ASSERT_TRUE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
+    ASSERT_TRUE(printer.waitForJobs(1));
+    EXPECT_TRUE(desk.queue().waitForIdle(2000));
+    expectGolden(decodeEscPos(printer.jobs()[0]), s("settlement_wechat_58mm"));
+    EXPECT_EQ(prompter.last(), s("结帐成功，请找零：72.00元"));
+}
 
 TEST_F(ReceiptPrinting, CardSettlementOpensNoDrawer) {
     addMember(s("M001"), s("储值卡"), 500);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/Context.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace lanxi {
+
+// The "支付方式" page of the settings window: the venue's phone payments, coupons and other
+// ways, their commission rate (in per cent) and whether the counter offers them.
+class TPaymentWaysPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPaymentWaysPage(const Context& ctx, QWidget* parent = nullptr);
+
+    void reload();
+    void NewClick();
+    void SaveClick();
+    void DeleteClick();
+
+    QTableWidget* WaysGrid;
+    QLineEdit* NameEdit;
+    QComboBox* KindBox;
+    QLineEdit* RateEdit;
+    QCheckBox* ActiveBox;
+    QPushButton* NewButton;
+    QPushButton* SaveButton;
+    QPushButton* DeleteButton;
+
+private:
+    void rowChosen();
+
+    Context m_ctx;
+    QString m_original;  // the way being edited; empty for a new one
+};
+
+}  // namespace lanxi

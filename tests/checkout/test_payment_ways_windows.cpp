@@ -1,0 +1,127 @@
+#include "CheckoutFixture.h"
+#include "WidgetTest.h"
+
+#include "app/kit/Edits.h"
+#include "checkout/PaymentWays.h"
+#include "checkout/syjz.h"
+#include "settings/PaymentWaysPage.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace lanxi;
+using namespace lanxi::test;
+
+namespace {
+
+const QString bill = QStringLiteral("KD202612200001");
+
+class PayWindow : public CheckoutTest {
+public:
+    // A bill of 166.00 with 100.00 deposit: 66.00 to collect.
+    void bill166() {
+        openBill(bill, {s("101")}, 100);
+        addItem(bill, s("101"), s("足疗"), 68);
+        addItem(bill, s("101"), s("中式按摩"), 98);
+    }
+    QString stored() {
+        return scalar(s("SELECT [收款方式] FROM [结帐单]")).toString() + s(" ") +
+               Cents(dbl(s("SELECT [现金] FROM [结帐单]"))).text() + s(" | ") +
+               scalar(s("SELECT [支付方式] FROM [结帐收款]")).toString() + s(" ") +
+               Cents(dbl(s("SELECT [金额] FROM [结帐收款]"))).text() + s(" ") +
+               scalar(s("SELECT [参考号] FROM [结帐收款]")).toString();
+    }
+};
+
+// The scanner types the code and Return: the way is told by the code, the bill settled.
+TEST_F(PayWindow, AScannedCodeSettlesByItsProvider) {
+    bill166();
+    TsyjzForm form(ctx());
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            QStringList ways;
+            for (int i = 0; i < f->PayWayBox->count(); ++i) ways << f->PayWayBox->itemText(i);
+            EXPECT_EQ(ways, (QStringList{s("自动识别"), s("微信支付"), s("支付宝")}));
+            EXPECT_EQ(f->PayAmountEdit->text(), s("66.00"));
+            f->PayCodeEdit->setFocus();
+            QTest::keyClicks(f->PayCodeEdit, "134567890123456789");
+            QTest::keyClick(f->PayCodeEdit, Qt::Key_Return);
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_TRUE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
+    EXPECT_EQ(prompter.last(), s("确定要结帐吗？"));
+    EXPECT_EQ(stored(), s("微信支付 100.00 | 微信支付 66.00 134567890123456789"));
+    EXPECT_EQ(count(s("顾客消费")), 0);
+}
+
+// A transaction number of no provider: the cashier is asked for the way, chooses it, and
+// Return again settles; the rest of the bill in cash with its change.
+TEST_F(PayWindow, AnUnknownCodeAsksForTheWayAndTheRestIsCash) {
+    bill166();
+    TsyjzForm form(ctx());
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            f->PayAmountEdit->setFocus();
+            f->PayAmountEdit->selectAll();
+            QTest::keyClicks(f->PayAmountEdit, "40");
+            f->CurrencyEdit2->setFocus();
+            f->CurrencyEdit2->selectAll();
+            QTest::keyClicks(f->CurrencyEdit2, "30");
+            f->PayCodeEdit->setFocus();
+            QTest::keyClicks(f->PayCodeEdit, "2027010312345");
+            QTest::keyClick(f->PayCodeEdit, Qt::Key_Return);
+            EXPECT_EQ(prompter.last(), s("无法识别此付款码，请选择支付方式！"));
+            EXPECT_TRUE(f->PayWayBox->view()->isVisible());  // the list of ways is open
+            f->PayWayBox->hidePopup();
+            f->PayWayBox->setCurrentText(s("支付宝"));
+            f->PayCodeEdit->setFocus();
+            QTest::keyClick(f->PayCodeEdit, Qt::Key_Return);
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_TRUE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
+    EXPECT_EQ(prompter.last(), s("结帐成功，请找零：4.00元"));
+    EXPECT_EQ(stored(), s("联合 126.00 | 支付宝 40.00 2027010312345"));
+}
+
+// The settings page: a way some receipt was paid with is refused deletion and deactivated;
+// a new way is added with its rate in per cent.
+TEST_F(PayWindow, TheSettingsPageDeactivatesAWayInUseAndAddsOne) {
+    exec(s("INSERT INTO [结帐收款] ([帐单号],[支付方式],[金额],[参考号],[手续费],[收款时间]) "
+           "VALUES ('JZ1','微信支付',10,'x',0,:sj)"),
+         {{"sj", clock.now()}});
+    TPaymentWaysPage page(ctx());
+    const auto rows = [&] {
+        QStringList out;
+        for (int r = 0; r < page.WaysGrid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 4; ++c) cells << page.WaysGrid->item(r, c)->text();
+            out << cells.join(s(" "));
+        }
+        return out;
+    };
+    EXPECT_EQ(rows(), (QStringList{s("微信支付 移动支付 0 启用"), s("支付宝 移动支付 0 启用"),
+                                   s("美团券 团购券 0 停用")}));
+    page.WaysGrid->selectRow(0);
+    EXPECT_EQ(page.NameEdit->text(), payway::wechat);
+    click(page.DeleteButton);
+    EXPECT_EQ(prompter.last(), s("此支付方式已有收款记录，不能删除或改名，只能停用！"));
+    page.WaysGrid->selectRow(0);
+    click(page.ActiveBox);
+    click(page.SaveButton);
+    click(page.NewButton);
+    page.NameEdit->setText(s("云闪付"));
+    page.RateEdit->setText(s("0.38"));
+    click(page.SaveButton);
+    EXPECT_EQ(rows(), (QStringList{s("微信支付 移动支付 0 停用"), s("支付宝 移动支付 0 启用"),
+                                   s("美团券 团购券 0 停用"), s("云闪付 移动支付 0.38 启用")}));
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [_操作日志] WHERE [操作]='支付方式变更'")).toInt(), 2);
+}
+
+}  // namespace
