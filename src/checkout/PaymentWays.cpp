@@ -1,6 +1,7 @@
 #include "checkout/PaymentWays.h"
 
 #include "app/Action.h"
+#include "app/Amounts.h"
 #include "app/Context.h"
 #include "app/LogAction.h"
 #include "checkout/Settlement.h"
