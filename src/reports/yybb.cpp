@@ -114,7 +114,11 @@ void TyybbForm::SpeedButton1Click() {
         bool done = false;
         runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_ryybb},
                      [&] { done = m_logic.queryDays(m_day.period(), choice(m_dayChoice)); });
-        if (done) Label1->setText(totalsLine(m_logic.dayTotals()));
+        if (!done) return;
+        // Each payment way's column is captioned with the way's name.
+        for (int i = 0; i < m_logic.dayWays().size(); ++i)
+            DBGrid1->setTitle(wayColumn(i), m_logic.dayWays()[i]);
+        Label1->setText(totalsLine(m_logic.dayTotals()));
     });
 }
 

@@ -38,6 +38,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QTableView>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -570,6 +571,14 @@ TEST_F(Queries, ReportWindowOpensOnTheMonthSoFar) {
     form.prepare();
     EXPECT_EQ(dm().ADODS_ryybb.recordCount(), 6);
     EXPECT_EQ(dm().ADODS_yyybb.recordCount(), 4);
+    // The day list's payment-way columns are captioned with the ways' names.
+    QStringList titles;
+    const QAbstractItemModel* days = form.findChild<QTableView*>("DBGrid1")->model();
+    for (int c = 0; c < days->columnCount(); ++c)
+        titles << days->headerData(c, Qt::Horizontal).toString();
+    EXPECT_TRUE(titles.contains("微信支付")) << titles.join(',').toStdString();
+    EXPECT_TRUE(titles.contains("支付宝")) << titles.join(',').toStdString();
+    EXPECT_FALSE(titles.join(',').contains("_支付方式")) << titles.join(',').toStdString();
     auto* hung = form.findChild<QRadioButton*>("RadioButton7");
     ASSERT_TRUE(hung);
     test::click(hung);
