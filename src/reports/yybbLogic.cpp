@@ -125,7 +125,7 @@ QStringList billChoiceCaptions() {
 }
 
 QString wayColumn(int i) {
-    return QStringLiteral("_支付方式%1").arg(i + 1);
+    return QStringLiteral("支付方式%1").arg(i + 1);
 }
 
 QString dayListSql(bool narrowed, const QString& extra, int ways) {

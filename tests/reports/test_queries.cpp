@@ -578,7 +578,7 @@ TEST_F(Queries, ReportWindowOpensOnTheMonthSoFar) {
         titles << days->headerData(c, Qt::Horizontal).toString();
     EXPECT_TRUE(titles.contains("微信支付")) << titles.join(',').toStdString();
     EXPECT_TRUE(titles.contains("支付宝")) << titles.join(',').toStdString();
-    EXPECT_FALSE(titles.join(',').contains("_支付方式")) << titles.join(',').toStdString();
+    EXPECT_FALSE(titles.join(',').contains("支付方式1")) << titles.join(',').toStdString();
     auto* hung = form.findChild<QRadioButton*>("RadioButton7");
     ASSERT_TRUE(hung);
     test::click(hung);
