@@ -1,11 +1,13 @@
 #include "BenchDb.h"
 
 #include "VenueGenerator.h"
-#include "db/Password.h"
+#include "db/Codes.h"
 #include "db/DbError.h"
+#include "db/Password.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "db/Seed.h"
+#include "db/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +81,51 @@ std::unique_ptr<Connection> openBenchDatabase(int days) {
         if (days > 0) generateVenue(*c, days, kUntil);
     }
     return c;
+}
+
+void addOpenTags(Connection& c, const OpenTags& rows) {
+    Transaction t(c);
+    Query place(c, QStringLiteral("INSERT INTO [手牌房间] ([编号], [名称], [性质], [状态], "
+                                  "[所在区域], [来宾手牌], [人数]) "
+                                  "VALUES (:bh, :mc, :xz, :zt, :qy, '', 0)"));
+    Query bill(c, QStringLiteral("INSERT INTO [顾客开单] ([帐单号], [手牌号], [押金金额], "
+                                 "[消费金额], [进店日期], [进店时间], [备注], [结帐标志]) VALUES "
+                                 "(:zdh, :sph, 0, 0, :rq, :sj, :bz, 0)"));
+    Query item(c, QStringLiteral("INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], "
+                                 "[项目单价], [打折比例], [消费数量], [消费金额], [消费时间], "
+                                 "[服务生], [记帐人], [计费方式]) VALUES (:zdh, :sph, :xm, :dj, "
+                                 "1, 1, :je, :sj, :fws, :jzr, :jf)"));
+    for (int i = 1; i <= rows.count; ++i) {
+        const QString tag = rows.tag(i);
+        const QString zdh = rows.bill(i);
+        place.bind(QStringLiteral("bh"), tag)
+            .bind(QStringLiteral("mc"), rows.kind(i))
+            .bind(QStringLiteral("xz"), code::natureTag)
+            .bind(QStringLiteral("zt"), code::stateOccupied)
+            .bind(QStringLiteral("qy"), QStringLiteral("三楼"))
+            .exec();
+        bill.bind(QStringLiteral("zdh"), zdh)
+            .bind(QStringLiteral("sph"), tag)
+            .bind(QStringLiteral("rq"), rows.opened.date())
+            .bind(QStringLiteral("sj"), rows.opened)
+            .bind(QStringLiteral("bz"), code::none)
+            .exec();
+        const auto book = [&](const QString& name, double price, const QString& method) {
+            item.bind(QStringLiteral("zdh"), zdh)
+                .bind(QStringLiteral("sph"), tag)
+                .bind(QStringLiteral("xm"), name)
+                .bind(QStringLiteral("dj"), price)
+                .bind(QStringLiteral("je"), price)
+                .bind(QStringLiteral("sj"), rows.opened.addSecs(60LL * (i % 50)))
+                .bind(QStringLiteral("fws"), code::none)
+                .bind(QStringLiteral("jzr"), code::superUser)
+                .bind(QStringLiteral("jf"), method)
+                .exec();
+        };
+        book(code::itemTagCharge, 20, rows.method(i));
+        book(QStringLiteral("可乐"), 6, code::billPreset);
+    }
+    t.commit();
 }
 
 }  // namespace lanxi::bench

@@ -46,48 +46,19 @@ void removeRows(Connection& c) {
 // amounts that end on half a cent before rounding.
 void addRows(Connection& c, int n) {
     removeRows(c);
-    Transaction t(c);
-    Query place(c, QStringLiteral("INSERT INTO [手牌房间] ([编号], [名称], [性质], [状态], "
-                                  "[所在区域], [来宾手牌], [人数]) "
-                                  "VALUES (:bh, :mc, :xz, :zt, :qy, '', 0)"));
-    Query bill(c, QStringLiteral("INSERT INTO [顾客开单] ([帐单号], [手牌号], [押金金额], "
-                                 "[消费金额], [进店日期], [进店时间], [备注], [结帐标志]) VALUES "
-                                 "(:zdh, :sph, 0, 0, :rq, :sj, :bz, 0)"));
-    Query item(c, QStringLiteral("INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], "
-                                 "[项目单价], [打折比例], [消费数量], [消费金额], [消费时间], "
-                                 "[服务生], [记帐人], [计费方式]) VALUES (:zdh, :sph, :xm, :dj, "
-                                 "1, 1, :je, :sj, :fws, :jzr, :jf)"));
-    for (int i = 1; i <= n; ++i) {
-        const QString tag = kTagPrefix + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
-        const QString zdh = kBillPrefix + QStringLiteral("01%1").arg(i, 6, 10, QLatin1Char('0'));
-        place.bind(QStringLiteral("bh"), tag)
-            .bind(QStringLiteral("mc"), QStringLiteral("普通手牌"))
-            .bind(QStringLiteral("xz"), code::natureTag)
-            .bind(QStringLiteral("zt"), code::stateOccupied)
-            .bind(QStringLiteral("qy"), QStringLiteral("三楼"))
-            .exec();
-        bill.bind(QStringLiteral("zdh"), zdh)
-            .bind(QStringLiteral("sph"), tag)
-            .bind(QStringLiteral("rq"), kOpened.date())
-            .bind(QStringLiteral("sj"), kOpened)
-            .bind(QStringLiteral("bz"), code::none)
-            .exec();
-        const auto book = [&](const QString& name, double price, const QString& method) {
-            item.bind(QStringLiteral("zdh"), zdh)
-                .bind(QStringLiteral("sph"), tag)
-                .bind(QStringLiteral("xm"), name)
-                .bind(QStringLiteral("dj"), price)
-                .bind(QStringLiteral("je"), price)
-                .bind(QStringLiteral("sj"), kOpened.addSecs(60LL * (i % 50)))
-                .bind(QStringLiteral("fws"), code::none)
-                .bind(QStringLiteral("jzr"), code::superUser)
-                .bind(QStringLiteral("jf"), method)
-                .exec();
-        };
-        book(code::itemTagCharge, 20, i % 10 ? kMethod : QStringLiteral("一角计费"));
-        book(QStringLiteral("可乐"), 6, code::billPreset);
-    }
-    t.commit();
+    bench::addOpenTags(
+        c, {.count = n,
+            .opened = kOpened,
+            .tag =
+                [](int i) {
+                    return kTagPrefix + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+                },
+            .bill =
+                [](int i) {
+                    return kBillPrefix + QStringLiteral("01%1").arg(i, 6, 10, QLatin1Char('0'));
+                },
+            .kind = [](int) { return QStringLiteral("普通手牌"); },
+            .method = [](int i) { return i % 10 ? kMethod : QStringLiteral("一角计费"); }});
 }
 
 // A second hourly type whose unit price is a quarter: a third of a unit at 0.25 costs
