@@ -12,6 +12,8 @@ import os
 import re
 import sys
 
+from cppsource import strip_code
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SRC = os.path.join(ROOT, "src")
 LIMIT = 120
@@ -24,46 +26,11 @@ TO_SPLIT = {
     ("checkout/syjzLogic.cpp", "applyMember"): 144,
     ("bills/xzjsLogic.cpp", "assignTechnician"): 142,
     ("bills/zjxfLogic.cpp", "AddItem"): 136,
-    ("checkout/syjzLogic.cpp", "prepareCheckout"): 125,
 }
 SCOPE_RE = re.compile(r"\b(namespace|class|struct|union|enum)\b[^()]*$|\bextern\s+$")
 HEAD_RE = re.compile(r"([~\w:]+(?:<[^()]*>)?|operator\s*[^\s(]+)\s*\([^;]*\)[^()]*$", re.S)
 INIT_RE = re.compile(r"\)[\s\w]*:(?!:)")
 NOT_FUNCTIONS = {"if", "for", "while", "switch", "catch", "return", "sizeof", "decltype"}
-
-
-def strip_code(text):
-    """The text with comments, string and character literals blanked (lines kept)."""
-    out, i, n = [], 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            i = n if j < 0 else j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append("\n" * text.count("\n", i, j))
-            i = j
-        elif text.startswith('R"', i):
-            m = re.match(r'R"([^(]*)\(', text[i:])
-            end = text.find(")" + m.group(1) + '"', i) if m else -1
-            j = n if end < 0 else end + len(m.group(1)) + 2
-            out.append('""' + "\n" * text.count("\n", i, j))
-            i = j
-        elif c in "\"'":
-            j = i + 1
-            while j < n and text[j] != c and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            out.append(c + c)
-            i = j + 1
-        elif c == "#" and (i == 0 or text[i - 1] == "\n"):
-            j = text.find("\n", i)
-            i = n if j < 0 else j
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
 
 
 def functions(path):

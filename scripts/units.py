@@ -14,6 +14,8 @@ import os
 import re
 import sys
 
+from cppsource import strip_code
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SRC = os.path.join(ROOT, "src")
 TESTS = os.path.join(ROOT, "tests")
@@ -27,29 +29,6 @@ CLASS_RE = re.compile(r"^class\s+(T\w+Form)\b[^;]*$"
 def read(path):
     with open(path, encoding="utf-8") as f:
         return f.read()
-
-
-def strip_code(text):
-    """The text without comments and with string and character literals emptied."""
-    out, i, n = [], 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            i = n if j < 0 else j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            i = n if j < 0 else j + 2
-        elif c in "\"'":
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == "\\" else 1
-            out.append(c + c)
-            i = j + 1
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
 
 
 ACCESS_RE = re.compile(r"\b(public|private|protected|signals|Q_SIGNALS)\s*(?:slots\s*)?:(?!:)")
