@@ -91,17 +91,7 @@ TEST_F(BoardMenus, EveryEntryOfBothPopupsLeadsWhereItSays) {
         auto* tagTab = main->findChild<QAbstractButton*>("Panel5");
         ASSERT_TRUE(tags && rooms && roomTab && tagTab);
         // 101 and 102 on one bill, 101 in room T001.
-        auto checkedIn = whenModal(
-            [&](QWidget* w) {
-                auto* search = w->findChild<QLineEdit*>("Edit1");
-                for (const char* tag : {"101", "102"}) {
-                    search->setText(u(tag));
-                    QTest::keyClick(search, Qt::Key_Return);
-                }
-                w->findChild<QAbstractButton*>("BitBtn1")->click();
-            },
-            "lanxi::bills::TlbdjForm");
-        main->trigger("ToolButton1");
+        auto checkedIn = checkInTags(main, {"101", "102"});
         ASSERT_TRUE(*checkedIn);
         roomTab->click();
         EXPECT_TRUE(selectOnBoard(rooms, u("T001")));

@@ -348,17 +348,7 @@ TEST_F(FrontDeskWalk, ARoomIsClosedAndTwoTagsOfOneBillAreSettledApart) {
         auto* roomTab = main->findChild<QAbstractButton*>("Panel6");
         auto label = [main](const char* name) { return main->findChild<QLabel*>(name)->text(); };
 
-        auto checkedIn = whenModal(
-            [&](QWidget* w) {
-                auto* search = w->findChild<QLineEdit*>("Edit1");
-                for (const char* tag : {"101", "102"}) {
-                    search->setText(u(tag));
-                    QTest::keyClick(search, Qt::Key_Return);
-                }
-                w->findChild<QPushButton*>("BitBtn1")->click();
-            },
-            "lanxi::bills::TlbdjForm");
-        main->trigger("ToolButton1");
+        auto checkedIn = checkInTags(main, {"101", "102"});
         EXPECT_TRUE(*checkedIn);
         roomTab->click();
         EXPECT_TRUE(selectOnBoard(rooms, u("T001")));

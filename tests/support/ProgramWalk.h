@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 
 namespace lanxi::test {
 
@@ -93,6 +95,23 @@ inline bool doubleClickOnBoard(QListView* board, const QString& number) {
     QTest::mouseDClick(board->viewport(), Qt::LeftButton, {},
                        board->visualRect(board->currentIndex()).center());
     return true;
+}
+
+// "顾客开单" from the main window: the tags typed into the check-in window's search one by one
+// with Enter, then confirmed; true once the check-in window was answered.
+inline std::shared_ptr<bool> checkInTags(TmainForm* main, std::initializer_list<const char*> tags) {
+    auto checkedIn = whenModal(
+        [tags](QWidget* w) {
+            auto* search = w->findChild<QLineEdit*>("Edit1");
+            for (const char* tag : tags) {
+                search->setText(QString::fromUtf8(tag));
+                QTest::keyClick(search, Qt::Key_Return);
+            }
+            w->findChild<QAbstractButton*>("BitBtn1")->click();
+        },
+        "lanxi::bills::TlbdjForm");
+    main->trigger("ToolButton1");
+    return checkedIn;
 }
 
 // Logs in on the login window as the super user with the password; the main window shown,
