@@ -10,6 +10,7 @@
 #include "auth/relogin.h"
 #include "db/Formats.h"
 #include "db/Money.h"
+#include "receipts/Reprint.h"
 #include "report/ReceiptFromForm.h"
 #include "report/ReportPreview.h"
 
@@ -96,6 +97,7 @@ QWidget* ThbdlForm::historyPage() {
     DateEdit1 = named(new DateEdit(page), "DateEdit1");
     BitBtn5 = named(new QPushButton(QStringLiteral("查询"), page), "BitBtn5");
     BitBtn7 = named(new QPushButton(QStringLiteral("打印"), page), "BitBtn7");
+    reprintButton = named(new QPushButton(QStringLiteral("重打小票"), page), "reprintButton");
     auto* filter = new QHBoxLayout;
     filter->addWidget(new QLabel(QStringLiteral("交班人："), page));
     filter->addWidget(ComboBox1);
@@ -103,6 +105,7 @@ QWidget* ThbdlForm::historyPage() {
     filter->addWidget(DateEdit1);
     filter->addWidget(BitBtn5);
     filter->addWidget(BitBtn7);
+    filter->addWidget(reprintButton);
     filter->addStretch();
     DBGrid1 = named(new DbGrid(page), "DBGrid1");
     DBGrid1->setDataset(&m_history);
@@ -118,6 +121,8 @@ QWidget* ThbdlForm::historyPage() {
     column->addLayout(buttonRow({BitBtn4, BitBtn6}));
     connect(BitBtn5, &QPushButton::clicked, this, [this] { FilterHandovers(); });
     connect(BitBtn7, &QPushButton::clicked, this, [this] { PrintSummary(); });
+    connect(reprintButton, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThbdlForm::ReprintHandover));
     connect(BitBtn4, &QPushButton::clicked, this, [this] { ConfirmHandover(); });
     connect(BitBtn6, &QPushButton::clicked, this, &QDialog::reject);
     return page;
@@ -251,6 +256,26 @@ void ThbdlForm::FilterHandovers() {
 
 void ThbdlForm::PrintSummary() {
     shielded(m_ctx.prompter, [&] { showPreview(handoverSummary(m_history), this); });
+}
+
+void ThbdlForm::ReprintHandover() {
+    if (!m_history.isOpen() || m_history.isEmpty() || m_history.recNo() < 0) {
+        m_ctx.prompter.error(handover::chooseHandover);
+        return;
+    }
+    const qint64 seq = m_history.integer(QStringLiteral("_seq"));
+    printReprint(m_ctx, [&]() -> std::optional<Receipt> {
+        const std::optional<PastHandover> past = pastHandover(m_ctx.db(), seq);
+        if (!past) {
+            m_ctx.prompter.error(handover::handoverGone);
+            return std::nullopt;
+        }
+        m_noRows.open();
+        const QString when = past->at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return markReprint(m_ctx, receiptFromForm(pastHandoverReceipt(m_noRows, *past)), when,
+                           QStringLiteral("交班信息 ") + when + QLatin1Char(' ') +
+                               past->figures.handingOver);
+    });
 }
 
 }  // namespace lanxi

@@ -37,6 +37,8 @@ public:
     void PrintSummary();
     // "查询".
     void FilterHandovers();
+    // The history's "重打小票": the chosen handover's receipt on the receipt printer.
+    void ReprintHandover();
 
     const ShiftFigures& figures() const { return m_figures; }
 
@@ -64,6 +66,7 @@ public:
     QPushButton* BitBtn5;
     QPushButton* BitBtn6;
     QPushButton* BitBtn7;
+    QPushButton* reprintButton;
     DbGrid* DBGrid1;
 
 private:

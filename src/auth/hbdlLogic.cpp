@@ -21,13 +21,26 @@ struct Latest {
     QString takenOverBy;
 };
 
-Latest latestHandover(Connection& c) {
-    Query q(c, QStringLiteral("SELECT [交班时间], [交接金额], [接班员工] FROM [交班信息] "
-                              "ORDER BY [交班时间] DESC, [_seq] DESC LIMIT 1"));
+Latest latestOf(Query& q) {
     q.exec();
     if (!q.next()) return {firstShiftStart, 0, handover::firstOperator};
     return {q.dateTime(QStringLiteral("交班时间")), q.decimal(QStringLiteral("交接金额")),
             q.text(QStringLiteral("接班员工"))};
+}
+
+Latest latestHandover(Connection& c) {
+    Query q(c, QStringLiteral("SELECT [交班时间], [交接金额], [接班员工] FROM [交班信息] "
+                              "ORDER BY [交班时间] DESC, [_seq] DESC LIMIT 1"));
+    return latestOf(q);
+}
+
+// The handover before the one at `time` with row `seq`: where that one's shift began.
+Latest handoverBefore(Connection& c, const QDateTime& time, qint64 seq) {
+    Query q(c, QStringLiteral("SELECT [交班时间], [交接金额], [接班员工] FROM [交班信息] "
+                              "WHERE [交班时间] < :jbsj OR ([交班时间] = :jbsj AND [_seq] < :seq) "
+                              "ORDER BY [交班时间] DESC, [_seq] DESC LIMIT 1"));
+    q.bind(QStringLiteral("jbsj"), time).bind(QStringLiteral("seq"), seq);
+    return latestOf(q);
 }
 
 // The figures of (start, end]; the caller holds the transaction.
@@ -157,7 +170,7 @@ void openHandoverHistory(Dataset& list, const QDate& day, const QString& handing
     list.close();
     list.setSql(
         QStringLiteral("SELECT [交班时间], [交班员工], [接班员工], [交接金额], [本班收款金额], "
-                       "[上交营业款], [下放营业款], [签单金额] FROM [交班信息] "
+                       "[上交营业款], [下放营业款], [签单金额], [_seq] FROM [交班信息] "
                        "WHERE [交班时间] >= :from AND [交班时间] < :to") +
         (everyone ? QString() : QStringLiteral(" AND [交班员工] = :jbyg")) +
         QStringLiteral(" ORDER BY [交班时间] DESC, [_seq] DESC"));
@@ -195,8 +208,9 @@ std::optional<ShiftFigures> writeHandover(Connection& c, Prompter& prompter,
             }
             Query q(c, QStringLiteral(
                            "INSERT INTO [交班信息] ([交班时间], [交班员工], [接班员工], "
-                           "[交接金额], [本班收款金额], [上交营业款], [下放营业款], [签单金额]) "
-                           "VALUES (:jbsj, :jaobyg, :jiebyg, :jjje, :skje, :sjyyk, :xfyyk, :jdje)"));
+                           "[交接金额], [本班收款金额], [上交营业款], [下放营业款], [签单金额], "
+                           "[账面押金]) VALUES (:jbsj, :jaobyg, :jiebyg, :jjje, :skje, :sjyyk, "
+                           ":xfyyk, :jdje, :zmyj)"));
             q.bind(QStringLiteral("jbsj"), now)
                 .bind(QStringLiteral("jaobyg"), h.handingOver)
                 .bind(QStringLiteral("jiebyg"), h.takingOver)
@@ -204,7 +218,8 @@ std::optional<ShiftFigures> writeHandover(Connection& c, Prompter& prompter,
                 .bind(QStringLiteral("skje"), f.total())
                 .bind(QStringLiteral("sjyyk"), h.paidIn)
                 .bind(QStringLiteral("xfyyk"), h.floatDown)
-                .bind(QStringLiteral("jdje"), f.signOff);
+                .bind(QStringLiteral("jdje"), f.signOff)
+                .bind(QStringLiteral("zmyj"), f.deposits);
             q.exec();
             written = f;
             return true;
@@ -226,6 +241,27 @@ std::optional<ShiftFigures> figuresToPrint(Connection& c, Prompter& prompter,
     if (showChanged) showChanged(f);
     if (!prompter.question(handover::figuresChanged)) return std::nullopt;
     return f;
+}
+
+std::optional<PastHandover> pastHandover(Connection& c, qint64 seq) {
+    Transaction t(c);
+    Query q(c, QStringLiteral("SELECT [交班时间], [交班员工], [上交营业款], [下放营业款], "
+                              "[账面押金] FROM [交班信息] WHERE [_seq] = :seq"));
+    q.bind(QStringLiteral("seq"), seq);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    PastHandover past;
+    past.at = q.dateTime(QStringLiteral("交班时间"));
+    past.paidIn = q.decimal(QStringLiteral("上交营业款"));
+    past.floatDown = q.decimal(QStringLiteral("下放营业款"));
+    past.depositsKnown = !q.value(QStringLiteral("账面押金")).isNull();
+    const double deposits = q.decimal(QStringLiteral("账面押金"));
+    const QString handingOver = q.text(QStringLiteral("交班员工"));
+    past.figures = figuresSince(c, handoverBefore(c, past.at, seq), past.at);
+    past.figures.deposits = past.depositsKnown ? roundCents(deposits) : 0;
+    past.figures.handingOver = handingOver;
+    t.commit();
+    return past;
 }
 
 }  // namespace lanxi

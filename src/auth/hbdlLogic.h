@@ -84,6 +84,19 @@ void holdShiftCut(Connection& connection);
 void openHandoverHistory(Dataset& list, const QDate& day, const QString& handingOver);
 inline const QString allOperators = QStringLiteral("所有收银员");
 
+// A handover of the history page as its receipt printed it, for "重打小票": the figures of
+// its shift read again, from the handover before it to its time, with what it stored (paid
+// in, handed down, who handed over, the deposits on the books). A handover stored before the
+// deposits were kept with it has none (`depositsKnown` false). Nothing when the row is gone.
+struct PastHandover {
+    ShiftFigures figures;
+    double paidIn = 0;
+    double floatDown = 0;
+    QDateTime at;
+    bool depositsKnown = true;
+};
+std::optional<PastHandover> pastHandover(Connection& connection, qint64 seq);
+
 namespace handover {
 inline const QString changedElsewhere =
     QStringLiteral("其他电脑已经交班，请关闭换班窗口后重新打开。");
@@ -95,6 +108,9 @@ inline const QString tooLarge = QStringLiteral("金额过大，请重新输入�
 inline const QString figuresChanged =
     QStringLiteral("交班数字已有变化（期间有新的收款），已按最新数字显示，请核对。\r是否按新的数字继续？");
 inline const QString firstOperator = QStringLiteral("超级用户");
+inline const QString chooseHandover = QStringLiteral("请先选择要重打小票的交班记录！");
+inline const QString handoverGone = QStringLiteral("此交班记录已经不存在，不能重打小票！");
+inline const QString depositsNotKept = QStringLiteral("未记录");
 }  // namespace handover
 
 }  // namespace lanxi

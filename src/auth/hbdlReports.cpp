@@ -41,6 +41,15 @@ ReportForm handoverReceipt(Dataset& list, const ShiftFigures& f, double paidIn, 
     return form;
 }
 
+ReportForm pastHandoverReceipt(Dataset& list, const PastHandover& past) {
+    ReportForm form = handoverReceipt(list, past.figures, past.paidIn, past.floatDown,
+                                      past.figures.handingOver, past.at);
+    if (!past.depositsKnown)
+        for (ReportLine& line : form.headingLines)
+            if (line.text == QStringLiteral("账面押金：")) line.right = handover::depositsNotKept;
+    return form;
+}
+
 ReportForm handoverSummary(Dataset& history) {
     ReportForm form = ReportForm::a4(QStringLiteral("jbxxhzreportForm"),
                                      QStringLiteral("交班信息汇总表"), history);

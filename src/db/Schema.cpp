@@ -392,6 +392,15 @@ void addPaymentWays(Connection& c) {
     }
 }
 
+// The deposits on the books at each handover, stored with it: its receipt prints them and
+// they cannot be read again later, so a reprint of a past handover shows them as printed.
+// Handovers made before have none (null).
+void addHandoverDeposits(Connection& c) {
+    if (!c.database().record(QStringLiteral("交班信息")).contains(QStringLiteral("账面押金")))
+        c.run(QStringLiteral("ALTER TABLE [交班信息] ADD COLUMN [账面押金] %1")
+                  .arg(c.dialect().columnType(Kind::Decimal)));
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -438,6 +447,7 @@ const QVector<Step>& steps() {
         {12, addRemoteViewRight},
         {13, addImportRight},
         {14, addPaymentWays},
+        {15, addHandoverDeposits},
     };
     return all;
 }

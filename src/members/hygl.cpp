@@ -5,12 +5,15 @@
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "members/MemberReports.h"
+#include "members/StoredRecharge.h"
 #include "members/hycz.h"
 #include "members/hydj.h"
 #include "members/hyxx.h"
 #include "members/hyzz.h"
 #include "members/xgmm.h"
 #include "members/xzdhsp.h"
+#include "receipts/Reprint.h"
+#include "report/ReceiptFromForm.h"
 #include "report/ReportPreview.h"
 
 #include <QComboBox>
@@ -285,7 +288,9 @@ QWidget* ThyglForm::transferPage() {
 QWidget* ThyglForm::rechargePage() {
     QToolButton* query = speedButton(17, "查询");
     QToolButton* print = speedButton(18, "打印");
-    QWidget* bar = rangeBar(m_recharge, 5, nullptr, {query, print});
+    QToolButton* reprint = speedButton(24, "重打小票");
+    reprint->setObjectName(QStringLiteral("reprintButton"));
+    QWidget* bar = rangeBar(m_recharge, 5, nullptr, {query, print, reprint});
     DBGrid4 = grid(4, &m_ctx.dm.ADODS_hycz);
     DBGrid4->setMoneyColumns({QStringLiteral("本次充值金额"), QStringLiteral("折兑后金额")});
     DBGrid4->setColumnWidths({{QStringLiteral("充值时间"), 150}});
@@ -299,6 +304,8 @@ QWidget* ThyglForm::rechargePage() {
                         this, &m_picker);
         });
     });
+    connect(reprint, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyglForm::ReprintRechargeClick));
     return page({bar}, DBGrid4);
 }
 
@@ -461,6 +468,24 @@ void ThyglForm::SpeedButton17Click() {
 
 void ThyglForm::SpeedButton19Click() {
     m_logic.queryExchanges(m_exchange.range(), m_exchange.name->text());
+}
+
+void ThyglForm::ReprintRechargeClick() {
+    const Dataset& list = m_ctx.dm.ADODS_hycz;
+    if (!list.isOpen() || list.isEmpty() || list.recNo() < 0) {
+        m_ctx.prompter.error(hyczText::chooseRecharge);
+        return;
+    }
+    const qint64 seq = list.integer(QStringLiteral("_seq"));
+    printReprint(m_ctx, [&]() -> std::optional<Receipt> {
+        const std::optional<RechargeReceipt> r = storedRecharge(m_ctx.db(), seq);
+        if (!r) {
+            m_ctx.prompter.error(hyczText::rechargeGone);
+            return std::nullopt;
+        }
+        return markReprint(m_ctx, receiptFromForm(hyczreportForm(*r)), r->receiptNumber,
+                           QStringLiteral("会员充值 ") + r->receiptNumber);
+    });
 }
 
 }  // namespace lanxi

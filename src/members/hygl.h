@@ -85,6 +85,7 @@ private:
     void SpeedButton15Click();
     void SpeedButton17Click();
     void SpeedButton19Click();
+    void ReprintRechargeClick();  // 重打小票: the selected recharge's receipt
 
     Context m_ctx;
     ThyglLogic m_logic;

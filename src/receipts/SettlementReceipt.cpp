@@ -7,6 +7,7 @@
 #include "db/Money.h"
 #include "db/Query.h"
 #include "receipts/ReceiptDesk.h"
+#include "receipts/Reprint.h"
 
 namespace lanxi {
 
@@ -120,12 +121,10 @@ std::optional<StoredReceipt> reprintSettlementReceipt(Context& ctx, const QStrin
     return guarded(ctx.prompter, std::optional<StoredReceipt>(), [&]() -> std::optional<StoredReceipt> {
         std::optional<StoredReceipt> r = settlementReceipt(ctx.db(), number);
         if (!r) return r;
-        const QDateTime now = ctx.clock.now();
-        r->receipt.mark = reprintMark(now);
-        if (!logRun(ctx.db(), ctx.prompter, signerOf(ctx),
-                    {.action = actionlog::act::receiptReprinted, .bill = number,
-                     .detail = QStringLiteral("结帐单 ") + number}))
-            return std::nullopt;
+        std::optional<Receipt> marked =
+            markReprint(ctx, r->receipt, number, QStringLiteral("结帐单 ") + number);
+        if (!marked) return std::nullopt;
+        r->receipt = *marked;
         return r;
     });
 }
@@ -135,15 +134,11 @@ bool ReprintReceipt(Context& ctx, const QString& number) {
         ctx.prompter.error(receiptText::chooseBill);
         return false;
     }
-    ReceiptDesk* desk = ctx.session.receipts;
-    if (!desk || !desk->enabled()) {
-        ctx.prompter.error(receiptText::noPrinter);
-        return false;
-    }
-    const std::optional<StoredReceipt> r = reprintSettlementReceipt(ctx, number.trimmed());
-    if (!r) return false;
-    desk->print(r->receipt, false);
-    return true;
+    return printReprint(ctx, [&]() -> std::optional<Receipt> {
+        const std::optional<StoredReceipt> r = reprintSettlementReceipt(ctx, number.trimmed());
+        if (!r) return std::nullopt;
+        return r->receipt;
+    });
 }
 
 }  // namespace lanxi

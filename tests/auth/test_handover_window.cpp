@@ -1,4 +1,6 @@
 #include "TestDb.h"
+#include "EscPosDecoder.h"
+#include "TestPrinter.h"
 #include "WidgetTest.h"
 
 #include "app/BoardUpdates.h"
@@ -6,6 +8,8 @@
 #include "auth/hbdl.h"
 #include "auth/hbdlReports.h"
 #include "auth/relogin.h"
+#include "receipts/ReceiptDesk.h"
+#include "report/ReceiptFromForm.h"
 #include "report/PreparedReport.h"
 #include "report/ReportPainter.h"
 
@@ -193,6 +197,54 @@ TEST_F(HandoverWindow, PrintedFormsMatchTheirReferences) {
     compareWithGolden(handoverSummary(history), "handover_summary");
     openHandoverHistory(history, QDate(2026, 12, 20), "张三");
     EXPECT_EQ(history.recordCount(), 1);
+}
+
+// "重打小票" on the history page prints a past handover as it printed at its time: its shift's
+// figures read again and the deposits on the books then, whatever was taken or opened since;
+// a handover stored before the deposits were kept says so.
+TEST_F(HandoverWindow, APastHandoverIsReprintedAsItPrinted) {
+    TestPrinter printer;
+    ReceiptDesk desk(printer.settings(), prompter);
+    session.receipts = &desk;
+    const QDateTime at(QDate(2026, 12, 20), QTime(18, 30));
+    const ShiftFigures f = currentShift(db(), at);
+    Dataset none(db());
+    none.setSql("SELECT [交班时间] FROM [交班信息] WHERE 1 = 0");
+    none.open();
+    const DecodedReceipt printed = decodeEscPos(receiptBytes(
+        receiptFromForm(handoverReceipt(none, f, 300, 50, f.handingOver, at)), printer.settings(),
+        false));
+    ASSERT_TRUE(writeHandover(db(), prompter, f, {"超级用户", "张三", 300, 50}, at));
+    exec(
+        "INSERT INTO [结帐单] ([帐单号],[收款时间],[现金],[储值卡],[代金券],[信用卡],[签单/抹零]) "
+        "VALUES ('ZD2','2026-12-20 19:00:00',70,0,0,0,0)");
+    exec("INSERT INTO [顾客开单] ([帐单号],[手牌号],[押金金额],[结帐标志]) VALUES ('KD2','102',60,0)");
+
+    TreloginForm relogin(ctx());
+    ThbdlForm window(ctx(), relogin);
+    window.PageControl1->setCurrentIndex(1);
+    window.DateEdit1->setDate(at.date());
+    click(window.reprintButton);
+    EXPECT_EQ(prompter.last(), handover::chooseHandover);
+    click(window.BitBtn5);  // 查询
+    clock.set(QDateTime(QDate(2026, 12, 21), QTime(8, 0)));
+    click(window.reprintButton);
+    ASSERT_TRUE(printer.waitForJobs(1));
+    const DecodedReceipt again = decodeEscPos(printer.jobs()[0]);
+    EXPECT_EQ(again.lines.first(), "重打 26-12-21 08:00:00");
+    EXPECT_EQ(again.lines.mid(1), printed.lines);
+    EXPECT_TRUE(printed.lines.contains(escpos::padRight("账面押金：", 26) + "100.00"))
+        << printed.lines.join('\n').toStdString();
+    EXPECT_EQ(scalar("SELECT count(*) FROM [_操作日志] WHERE [操作]='重打小票'").toInt(), 1);
+
+    // Stored before the deposits were kept: the figures as stored, the deposits not known.
+    exec("UPDATE [交班信息] SET [账面押金]=NULL");
+    click(window.reprintButton);
+    ASSERT_TRUE(printer.waitForJobs(2));
+    const DecodedReceipt old = decodeEscPos(printer.jobs()[1]);
+    EXPECT_TRUE(old.lines.contains(escpos::padRight("账面押金：", 26) + "未记录"))
+        << old.lines.join('\n').toStdString();
+    EXPECT_TRUE(old.lines.contains(escpos::padRight("交接金额：", 27) + "80.00"));
 }
 
 }  // namespace

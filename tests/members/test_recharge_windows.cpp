@@ -1,6 +1,8 @@
 // The recharge window opened from the cashier's shortfall question, and the member window's
 // money buttons, driven as a cashier would.
 #include "../checkout/CheckoutFixture.h"
+#include "EscPosDecoder.h"
+#include "TestPrinter.h"
 #include "WidgetTest.h"
 
 #include "app/kit/DbGrid.h"
@@ -9,6 +11,8 @@
 #include "checkout/syjz.h"
 #include "members/hycz.h"
 #include "members/hygl.h"
+#include "members/StoredRecharge.h"
+#include "receipts/ReceiptDesk.h"
 #include "report/vornPreview.h"
 
 #include <QCheckBox>
@@ -214,6 +218,53 @@ TEST_F(RechargeWindow, MemberWindowTransfersExchangesAndAddsALevel) {
               0);
     EXPECT_GE(w.pages()->findChild<QComboBox*>("ComboBox1")->findText(s("银卡会员")), 0);
     w.done(QDialog::Rejected);
+}
+
+// A recharge's receipt prints on the counter's printer with the drawer; "重打小票" on the page
+// "储值卡充值记录" prints it again as it was (the balance after that recharge, not the one now),
+// marked, without the drawer, and logged.
+TEST_F(RechargeWindow, RechargeReceiptIsReprintedFromTheRechargeHistory) {
+    addMember(s("M001"), s("储值卡"), 50);
+    TestPrinter printer;
+    ReceiptDesk desk(printer.settings(), prompter);
+    session.receipts = &desk;
+    ScriptedFilePicker picker;
+    ThyglForm w(ctx(), picker);
+    ASSERT_TRUE(w.prepare());
+    w.show();
+    ASSERT_TRUE(dm().ADODS_hyxx.locate(s("会员编号"), s("M001")));
+    whenModal(
+        [&](QWidget* d) {
+            d->findChild<CurrencyEdit*>("CurrencyEdit1")->setText(s("100"));
+            click(d->findChild<QPushButton*>("BitBtn1"));
+        },
+        "lanxi::ThyczForm");
+    click(w.findChild<QToolButton*>("SpeedButton4"));
+    ASSERT_TRUE(printer.waitForJobs(1));
+    const DecodedReceipt printed = decodeEscPos(printer.jobs()[0]);
+    EXPECT_EQ(printed.count(QStringLiteral("pulse")), 1);
+    EXPECT_TRUE(printed.lines.contains(escpos::padRight(s("卡内总金额："), 26) + s("150.00")))
+        << printed.lines.join('\n').toStdString();
+
+    exec(s("UPDATE [会员信息] SET [储值卡余额]=20 WHERE [会员编号]='M001'"));  // spent since
+    w.pages()->setCurrentIndex(3);
+    auto* reprint = w.findChild<QToolButton*>("reprintButton");
+    dm().ADODS_hycz.close();
+    click(reprint);
+    EXPECT_EQ(prompter.last(), hyczText::chooseRecharge);
+    click(w.findChild<QToolButton*>("SpeedButton17"));  // 查询
+    ASSERT_EQ(dm().ADODS_hycz.recordCount(), 1);
+    clock.set(QDateTime(QDate(2026, 12, 21), QTime(9, 30, 0)));
+    click(reprint);
+    ASSERT_TRUE(printer.waitForJobs(2));
+    const DecodedReceipt again = decodeEscPos(printer.jobs()[1]);
+    EXPECT_EQ(again.lines.first(), s("重打 26-12-21 09:30:00"));
+    EXPECT_EQ(again.lines.mid(1), printed.lines);
+    EXPECT_EQ(again.count(QStringLiteral("pulse")), 0);
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [_操作日志] WHERE [操作]='重打小票' AND [帐单号]="
+                       "(SELECT [帐单号] FROM [结帐单] WHERE [结帐状态]='充值卡充值')"))
+                  .toInt(),
+              1);
 }
 
 }  // namespace
