@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -74,25 +76,61 @@ SendResult network(const PrinterSettings& p, const QByteArray& bytes) {
     return {true, {}};
 }
 
+// Waits until `fd` is ready for `events` or the deadline passes: 1 ready, 0 timed out, -1 an
+// error (errno set, or EIO for a hung-up or invalid device).
+int waitFor(int fd, short events, const QDeadlineTimer& deadline, qint64 atMostMs = -1) {
+    for (;;) {
+        qint64 wait = std::max<qint64>(0, deadline.remainingTime());
+        if (atMostMs >= 0) wait = std::min(wait, atMostMs);
+        pollfd pfd{fd, events, 0};
+        const int ready = ::poll(&pfd, 1, int(wait));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return ready;
+        if (pfd.revents & events) return 1;
+        errno = EIO;
+        return -1;
+    }
+}
+
+// The paper sensor of a printer on a device file (a USB printer answers on its way back):
+// out of paper only when it says so; a printer that does not answer is taken as ready.
+bool devicePaperOut(int fd, const QDeadlineTimer& deadline) {
+    const char query[] = {'\x10', '\x04', '\x04'};
+    if (waitFor(fd, POLLOUT, deadline) != 1 || ::write(fd, query, sizeof query) != sizeof query)
+        return false;
+    unsigned char status = 0;
+    if (waitFor(fd, POLLIN, deadline, statusWaitMs) != 1 || ::read(fd, &status, 1) != 1)
+        return false;
+    return (status & 0x60) == 0x60;
+}
+
 // A switched-off printer blocks a plain write for ever: the file is opened without blocking
-// and every chunk waits for the printer at most until the deadline.
+// and every chunk waits for the printer at most until the deadline. Only a character device
+// (a printer) is asked for its paper; it is opened for reading too, for the answer.
 SendResult device(const PrinterSettings& p, const QByteArray& bytes) {
     const QByteArray path = p.device.toLocal8Bit();
-    const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat st {};
+    const bool ask = p.statusQuery && ::stat(path.constData(), &st) == 0 && S_ISCHR(st.st_mode);
+    int fd = -1;
+    if (ask) fd = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const bool answers = fd >= 0;
+    if (fd < 0) fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return {false, printerText::unreachable(p.where(), QString::fromLocal8Bit(strerror(errno)))};
     QDeadlineTimer deadline(p.timeoutMs);
+    if (answers && devicePaperOut(fd, deadline)) {
+        ::close(fd);
+        return {false, printerText::paperOut(p.where())};
+    }
     qint64 written = 0;
     SendResult result{true, {}};
     while (written < bytes.size()) {
-        pollfd pfd{fd, POLLOUT, 0};
-        const int ready = ::poll(&pfd, 1, int(std::max<qint64>(0, deadline.remainingTime())));
+        const int ready = waitFor(fd, POLLOUT, deadline);
         if (ready == 0) {
             result = {false, printerText::timedOut(p.where())};
             break;
         }
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0 || (pfd.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+        if (ready < 0) {
             result = {false, printerText::unreachable(p.where(), QStringLiteral("设备错误"))};
             break;
         }
@@ -109,8 +147,40 @@ SendResult device(const PrinterSettings& p, const QByteArray& bytes) {
     return result;
 }
 
+// What CUPS knows of the queue (`lpstat -l -p`, in the C locale): a stopped queue or a printer
+// that reported its paper out is told before anything is queued, so no receipt waits in a
+// queue to come out later beside its reprint. No answer in time: nothing known.
+std::optional<SendResult> cupsState(const PrinterSettings& p, const QDeadlineTimer& deadline) {
+    QProcess lpstat;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    lpstat.setProcessEnvironment(env);
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-l"), QStringLiteral("-p"), p.queue});
+    const int wait = int(std::min<qint64>(1000, std::max<qint64>(0, deadline.remainingTime())));
+    if (!lpstat.waitForStarted(wait) || !lpstat.waitForFinished(wait)) {
+        lpstat.kill();
+        lpstat.waitForFinished(100);
+        return std::nullopt;
+    }
+    if (lpstat.exitStatus() != QProcess::NormalExit || lpstat.exitCode() != 0) return std::nullopt;
+    const QString out = QString::fromLocal8Bit(lpstat.readAllStandardOutput());
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const QString l = line.trimmed();
+        if (l.startsWith(QStringLiteral("Alerts:")) &&
+            (l.contains(QStringLiteral("media-empty")) || l.contains(QStringLiteral("media-needed"))))
+            return SendResult{false, printerText::paperOut(p.where())};
+    }
+    if (!lines.isEmpty() && lines.first().contains(QStringLiteral(" disabled ")))
+        return SendResult{false, printerText::unreachable(p.where(), QStringLiteral("打印队列已停用"))};
+    return std::nullopt;
+}
+
 // The CUPS client with an argument list: the queue's name is never read by a shell.
 SendResult cups(const PrinterSettings& p, const QByteArray& bytes) {
+    if (p.statusQuery)
+        if (std::optional<SendResult> stopped = cupsState(p, QDeadlineTimer(p.timeoutMs)))
+            return *stopped;
     QProcess lp;
     lp.setProgram(QStringLiteral("lp"));
     lp.setArguments({QStringLiteral("-d"), p.queue, QStringLiteral("-o"), QStringLiteral("raw")});

@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+#include <fcntl.h>
 
 using namespace lanxi;
 using namespace lanxi::test;
@@ -271,6 +275,59 @@ TEST(Transport, DeviceFileIsWrittenAndAMissingReaderIsReported) {
     EXPECT_TRUE(off.message.startsWith(QStringLiteral("小票打印机（%1）无法连接").arg(p.device)));
 }
 
+// A printer on a device file is asked for its paper first, as on the network: a pseudo
+// terminal stands in for the USB printer, its answer waiting on the way back.
+class DevicePaper : public ::testing::TestWithParam<PaperCase> {};
+
+TEST_P(DevicePaper, PrinterReceivesTheReceiptUnlessOutOfPaper) {
+    const PaperCase& c = GetParam();
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QString slave = QString::fromLocal8Bit(::ptsname(master));
+    const int held = ::open(slave.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);  // keeps it raw
+    ASSERT_GE(held, 0);
+    termios raw{};
+    ::tcgetattr(held, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(held, TCSANOW, &raw);
+    if (c.answer) {
+        ASSERT_EQ(::write(master, &c.answer, 1), 1);
+    }
+
+    PrinterSettings p;
+    p.connection = PrinterConnection::Device;
+    p.device = slave;
+    p.timeoutMs = 1000;
+    const SendResult sent = sendToPrinter(p, drawerBytes());
+    EXPECT_EQ(sent.ok, c.ok) << sent.message.toStdString();
+    if (!c.ok) {
+        EXPECT_EQ(sent.message, printerText::paperOut(slave));
+    }
+    // The terminal hands the bytes over a moment later: read until what is expected came, or
+    // a quiet moment after it.
+    const QByteArray query("\x10\x04\x04", 3);
+    const QByteArray expected = c.receiptSent ? query + drawerBytes() : query;
+    QByteArray got;
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    for (pollfd pfd{master, POLLIN, 0}; ::poll(&pfd, 1, got.size() < expected.size() ? 1000 : 100) > 0;) {
+        char chunk[64];
+        const ssize_t n = ::read(master, chunk, sizeof chunk);
+        if (n <= 0) break;
+        got.append(chunk, n);
+    }
+    EXPECT_EQ(got, expected);
+    ::close(held);
+    ::close(master);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DevicePaper,
+                         ::testing::Values(PaperCase{.answer = 0, .ok = true, .receiptSent = true},
+                                           PaperCase{.answer = 0x12, .ok = true, .receiptSent = true},
+                                           PaperCase{.answer = 0x72, .ok = false,
+                                                     .receiptSent = false}));
+
 }  // namespace
 
 namespace {
@@ -307,6 +364,52 @@ TEST(Transport, CupsQueueIsSentRawWithAnArgumentList) {
     qputenv("PATH", path);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.message, printerText::unreachable(p.where(), QStringLiteral("lp: 队列不存在")));
+}
+
+// What CUPS says of the queue is told before anything is queued: a printer that reported its
+// paper out, a stopped queue; a queue that is ready, or a status CUPS cannot give, prints.
+TEST(Transport, CupsQueueStateIsAskedFirst) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("job"));
+    const auto script = [&](const char* name, const QString& body) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(body.toUtf8());
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    script("lp", QStringLiteral("#!/bin/sh\ncat >> '%1'\n").arg(out));
+    script("lpstat", QStringLiteral(
+                         "#!/bin/sh\n[ \"$LC_ALL\" = C ] || exit 3\ncase \"$3\" in\n"
+                         "empty) printf 'printer empty is idle.  enabled since Sun Jan  3 2027\\n"
+                         "\\tAlerts: media-empty-error\\n' ;;\n"
+                         "stopped) printf 'printer stopped disabled since Sun Jan  3 2027 -\\n"
+                         "\\tUnable to open device\\n\\tAlerts: none\\n' ;;\n"
+                         "ready) printf 'printer ready is idle.  enabled since Sun Jan  3 2027\\n"
+                         "\\tAlerts: none\\n' ;;\n"
+                         "*) echo 'lpstat: Invalid destination name' >&2; exit 1 ;;\nesac\n"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit() + ':' + path);
+    PrinterSettings p;
+    p.connection = PrinterConnection::Cups;
+    enum class Told { Nothing, PaperOut, Stopped };
+    const std::pair<const char*, Told> cases[] = {
+        {"empty", Told::PaperOut}, {"stopped", Told::Stopped}, {"ready", Told::Nothing},
+        {"unknown", Told::Nothing}};
+    int printed = 0;
+    for (const auto& [queue, told] : cases) {
+        p.queue = QString::fromLatin1(queue);
+        const SendResult r = sendToPrinter(p, drawerBytes());
+        const QString expected =
+            told == Told::PaperOut  ? printerText::paperOut(p.where())
+            : told == Told::Stopped ? printerText::unreachable(p.where(), QStringLiteral("打印队列已停用"))
+                                    : QString();
+        EXPECT_EQ(r.ok, told == Told::Nothing) << queue;
+        EXPECT_EQ(r.message, expected) << queue;
+        if (r.ok) ++printed;
+        EXPECT_EQ(readFile(out), drawerBytes().repeated(printed)) << queue;
+    }
+    qputenv("PATH", path);
 }
 
 }  // namespace
