@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <poll.h>
@@ -410,6 +411,40 @@ TEST(Transport, CupsQueueStateIsAskedFirst) {
         EXPECT_EQ(readFile(out), drawerBytes().repeated(printed)) << queue;
     }
     qputenv("PATH", path);
+}
+
+// The stand-alone test printer: a receipt sent to it comes out decoded on its output and kept
+// byte for byte; told the paper is out, it says so to the paper sensor request.
+TEST(TestPrinterProgram, RecordsAndDecodesWhatItReceives) {
+    QTemporaryDir dir;
+    for (const bool paperOut : {false, true}) {
+        QProcess printer;
+        printer.start(QStringLiteral(LANXI_TEST_PRINTER),
+                      {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--jobs"),
+                       QStringLiteral("1"), QStringLiteral("--out"), dir.path(),
+                       QStringLiteral("--paper"), paperOut ? QStringLiteral("out") : QStringLiteral("in")});
+        ASSERT_TRUE(printer.waitForReadyRead(5000));
+        const QString first = QString::fromUtf8(printer.readLine()).trimmed();
+        ASSERT_TRUE(first.startsWith(QStringLiteral("listening 127.0.0.1:"))) << first.toStdString();
+        PrinterSettings p;
+        p.connection = PrinterConnection::Network;
+        p.host = QStringLiteral("127.0.0.1");
+        p.port = first.section(QLatin1Char(':'), 1).toInt();
+        const QByteArray bytes = receiptBytes(sample(), p, true);
+        const SendResult sent = sendToPrinter(p, bytes);
+        ASSERT_TRUE(printer.waitForFinished(5000));
+        const QString output = QString::fromUtf8(printer.readAllStandardOutput());
+        const QByteArray query("\x10\x04\x04", 3);
+        if (paperOut) {
+            EXPECT_EQ(sent.message, printerText::paperOut(p.where()));
+            EXPECT_TRUE(output.contains(QStringLiteral("[status 4]")));
+        } else {
+            EXPECT_TRUE(sent.ok) << sent.message.toStdString();
+            EXPECT_EQ(readFile(dir.filePath(QStringLiteral("job-0001.bin"))), query + bytes);
+            EXPECT_TRUE(output.contains(decodeEscPos(bytes).script.join(QLatin1Char('\n'))))
+                << output.toStdString();
+        }
+    }
 }
 
 }  // namespace
