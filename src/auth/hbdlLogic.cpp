@@ -208,9 +208,8 @@ std::optional<ShiftFigures> writeHandover(Connection& c, Prompter& prompter,
             }
             Query q(c, QStringLiteral(
                            "INSERT INTO [交班信息] ([交班时间], [交班员工], [接班员工], "
-                           "[交接金额], [本班收款金额], [上交营业款], [下放营业款], [签单金额], "
-                           "[账面押金]) VALUES (:jbsj, :jaobyg, :jiebyg, :jjje, :skje, :sjyyk, "
-                           ":xfyyk, :jdje, :zmyj)"));
+                           "[交接金额], [本班收款金额], [上交营业款], [下放营业款], [签单金额]) "
+                           "VALUES (:jbsj, :jaobyg, :jiebyg, :jjje, :skje, :sjyyk, :xfyyk, :jdje)"));
             q.bind(QStringLiteral("jbsj"), now)
                 .bind(QStringLiteral("jaobyg"), h.handingOver)
                 .bind(QStringLiteral("jiebyg"), h.takingOver)
@@ -218,9 +217,13 @@ std::optional<ShiftFigures> writeHandover(Connection& c, Prompter& prompter,
                 .bind(QStringLiteral("skje"), f.total())
                 .bind(QStringLiteral("sjyyk"), h.paidIn)
                 .bind(QStringLiteral("xfyyk"), h.floatDown)
-                .bind(QStringLiteral("jdje"), f.signOff)
-                .bind(QStringLiteral("zmyj"), f.deposits);
+                .bind(QStringLiteral("jdje"), f.signOff);
             q.exec();
+            // The row just written is the newest: the lock above keeps every other handover out.
+            Query deposits(c, QStringLiteral("INSERT INTO [交班押金] ([交班], [账面押金]) SELECT "
+                                             "max([_seq]), :zmyj FROM [交班信息]"));
+            deposits.bind(QStringLiteral("zmyj"), f.deposits);
+            deposits.exec();
             written = f;
             return true;
         });
@@ -245,8 +248,10 @@ std::optional<ShiftFigures> figuresToPrint(Connection& c, Prompter& prompter,
 
 std::optional<PastHandover> pastHandover(Connection& c, qint64 seq) {
     Transaction t(c);
-    Query q(c, QStringLiteral("SELECT [交班时间], [交班员工], [上交营业款], [下放营业款], "
-                              "[账面押金] FROM [交班信息] WHERE [_seq] = :seq"));
+    Query q(c, QStringLiteral("SELECT h.[交班时间] AS [交班时间], h.[交班员工] AS [交班员工], "
+                              "h.[上交营业款] AS [上交营业款], h.[下放营业款] AS [下放营业款], "
+                              "d.[账面押金] AS [账面押金] FROM [交班信息] h LEFT JOIN [交班押金] d "
+                              "ON d.[交班] = h.[_seq] WHERE h.[_seq] = :seq"));
     q.bind(QStringLiteral("seq"), seq);
     q.exec();
     if (!q.next()) return std::nullopt;

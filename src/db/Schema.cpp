@@ -392,13 +392,14 @@ void addPaymentWays(Connection& c) {
     }
 }
 
-// The deposits on the books at each handover, stored with it: its receipt prints them and
-// they cannot be read again later, so a reprint of a past handover shows them as printed.
-// Handovers made before have none (null).
+// The deposits on the books at each handover, kept beside it (by its row): its receipt prints
+// them and they cannot be read again later, so a reprint of a past handover shows them as
+// printed. Handovers made before have none.
 void addHandoverDeposits(Connection& c) {
-    if (!c.database().record(QStringLiteral("交班信息")).contains(QStringLiteral("账面押金")))
-        c.run(QStringLiteral("ALTER TABLE [交班信息] ADD COLUMN [账面押金] %1")
-                  .arg(c.dialect().columnType(Kind::Decimal)));
+    const Dialect& d = c.dialect();
+    c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [交班押金] ([交班] %1 PRIMARY KEY, "
+                         "[账面押金] %2 NOT NULL)")
+              .arg(d.columnType(Kind::Integer), d.columnType(Kind::Decimal)));
 }
 
 }  // namespace

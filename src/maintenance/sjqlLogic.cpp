@@ -15,7 +15,7 @@ const QStringList& cleanUpTables() {
         QStringLiteral("会员充值"),     QStringLiteral("会员转帐"),   QStringLiteral("技师提醒"),
         QStringLiteral("结帐单"),       QStringLiteral("结帐清单"),   QStringLiteral("结帐状态"),
         QStringLiteral("开房提醒"),     QStringLiteral("商品进退单"), QStringLiteral("预订包间"),
-        QStringLiteral("员工提成")};
+        QStringLiteral("员工提成"),     QStringLiteral("结帐收款")};
     return all;
 }
 

@@ -227,6 +227,11 @@ TEST_F(HandoverWindow, APastHandoverIsReprintedAsItPrinted) {
     click(window.reprintButton);
     EXPECT_EQ(prompter.last(), handover::chooseHandover);
     click(window.BitBtn5);  // 查询
+    if (!shotsFolder().isEmpty()) {
+        window.show();
+        window.resize(1024, 768);
+        grabToPng(&window, shotsFolder() + "/hbdl-history.png");
+    }
     clock.set(QDateTime(QDate(2026, 12, 21), QTime(8, 0)));
     click(window.reprintButton);
     ASSERT_TRUE(printer.waitForJobs(1));
@@ -238,7 +243,7 @@ TEST_F(HandoverWindow, APastHandoverIsReprintedAsItPrinted) {
     EXPECT_EQ(scalar("SELECT count(*) FROM [_操作日志] WHERE [操作]='重打小票'").toInt(), 1);
 
     // Stored before the deposits were kept: the figures as stored, the deposits not known.
-    exec("UPDATE [交班信息] SET [账面押金]=NULL");
+    exec("DELETE FROM [交班押金]");
     click(window.reprintButton);
     ASSERT_TRUE(printer.waitForJobs(2));
     const DecodedReceipt old = decodeEscPos(printer.jobs()[1]);

@@ -407,6 +407,8 @@ TEST_F(MaintenanceTest, CleanUpAsksForTheWordAndRefusesOpenBills) {
 TEST_F(MaintenanceTest, CleanUpDeletesTheRecordsAfterABackupAndKeepsTheMasterData) {
     addMember("A1");
     exec("INSERT INTO [结帐单] ([帐单号],[结帐状态]) VALUES ('ZD202612200001','已结帐')");
+    exec("INSERT INTO [结帐收款] ([帐单号],[支付方式],[金额],[收款时间]) VALUES "
+         "('ZD202612200001','微信支付',30,'2026-12-20 13:00:00')");
     exec("INSERT INTO [员工提成] ([技师编号]) VALUES ('01')");
     exec("INSERT INTO [_开单号] ([帐单号]) VALUES ('KD202612200001')");
     exec("UPDATE [手牌房间] SET [状态]='停用' WHERE [编号]='102'");

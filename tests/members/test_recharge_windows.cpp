@@ -254,6 +254,8 @@ TEST_F(RechargeWindow, RechargeReceiptIsReprintedFromTheRechargeHistory) {
     EXPECT_EQ(prompter.last(), hyczText::chooseRecharge);
     click(w.findChild<QToolButton*>("SpeedButton17"));  // 查询
     ASSERT_EQ(dm().ADODS_hycz.recordCount(), 1);
+    w.resize(1024, 768);
+    shot(&w, "recharge-history");
     clock.set(QDateTime(QDate(2026, 12, 21), QTime(9, 30, 0)));
     click(reprint);
     ASSERT_TRUE(printer.waitForJobs(2));
