@@ -3,6 +3,7 @@
 
 #include "app/kit/Edits.h"
 #include "checkout/PaymentWays.h"
+#include "checkout/lhjz.h"
 #include "checkout/syjz.h"
 #include "settings/PaymentWaysPage.h"
 
@@ -88,6 +89,45 @@ TEST_F(PayWindow, AnUnknownCodeAsksForTheWayAndTheRestIsCash) {
     EXPECT_TRUE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
     EXPECT_EQ(prompter.last(), s("结帐成功，请找零：4.00元"));
     EXPECT_EQ(stored(), s("联合 126.00 | 支付宝 40.00 2027010312345"));
+}
+
+// "联合结帐" with a row for a way: part cash, part credit card, part scanned 微信支付; the
+// receipt is stored as a split with its cash and card parts, the way's part beside it.
+TEST_F(PayWindow, ACombinedPaymentSplitsAcrossCashCardAndAWay) {
+    bill166();
+    TsyjzForm form(ctx());
+    const auto typeInto = [](QLineEdit* e, const char* text) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    };
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            whenModal(
+                [&](QWidget* d) {
+                    auto* c = static_cast<TlhjzForm*>(d);
+                    EXPECT_EQ(c->CurrencyEdit1->text(), s("66.00"));
+                    c->CheckBox1->click();
+                    EXPECT_EQ(c->CurrencyEdit2->text(), s("66.00"));
+                    typeInto(c->CurrencyEdit2, "20");
+                    c->CheckBox3->click();
+                    EXPECT_EQ(c->CurrencyEdit4->text(), s("46.00"));
+                    typeInto(c->CurrencyEdit4, "16");
+                    typeInto(c->Edit1, "6222");
+                    typeInto(c->PayAmountEdit, "30");
+                    typeInto(c->PayCodeEdit, "134567890123456789");
+                    click(c->BitBtn3);
+                },
+                "lanxi::TlhjzForm");
+            click(f->BitBtn2);
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_TRUE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
+    EXPECT_EQ(stored(), s("联合 120.00 | 微信支付 30.00 134567890123456789"));
+    EXPECT_EQ(Cents(dbl(s("SELECT [信用卡] FROM [结帐单]"))).text(), s("16.00"));
+    EXPECT_EQ(scalar(s("SELECT [信用卡号] FROM [结帐单]")).toString(), s("6222"));
+    EXPECT_EQ(count(s("顾客消费")), 0);
 }
 
 // The settings page: a way some receipt was paid with is refused deletion and deactivated;
