@@ -52,6 +52,7 @@ struct Desk {
         Query(*c, QStringLiteral("DELETE FROM [顾客消费] WHERE instr([手牌号], 'W') = 1")).exec();
         Query(*c, QStringLiteral("DELETE FROM [顾客开单] WHERE instr([手牌号], 'W') = 1")).exec();
         Query(*c, QStringLiteral("DELETE FROM [手牌房间] WHERE instr([编号], 'W') = 1")).exec();
+        Query(*c, QStringLiteral("DELETE FROM [会员信息] WHERE instr([会员编号], 'W') = 1")).exec();
         t.commit();
     }
     // A free tag of its own for every opening.
@@ -166,6 +167,27 @@ void BM_SettleCash(benchmark::State& state) {
         });
 }
 
+void BM_SettleCard(benchmark::State& state) {
+    Desk d;
+    const int items = int(state.range(0));
+    Query(*d.c, QStringLiteral("INSERT INTO [会员信息] ([会员编号], [会员姓名], [会员卡类型], "
+                               "[储值卡余额], [会员等级], [当前积分], [累计消费金额], [密码], "
+                               "[当前状态], [永久会员]) VALUES ('W0001', '王五', '储值卡', "
+                               "1000000, '', 0, 0, '', '可用', 1)"))
+        .exec();
+    measure(
+        state, d,
+        [&] {
+            auto st = PrepareCheckout(d.ctx, {d.caption(d.bill(items)), false, false});
+            st->memberEntry = QStringLiteral("W0001");
+            ApplyMember(d.ctx, *st, {});
+            return std::make_shared<CheckoutState>(*st);
+        },
+        [&](const std::shared_ptr<CheckoutState>& st) {
+            benchmark::DoNotOptimize(SettleCheckout(d.ctx, *st, {}));
+        });
+}
+
 void BM_Recharge(benchmark::State& state) {
     Desk d;
     const QString member =
@@ -225,6 +247,7 @@ BENCHMARK(BM_OpenBill)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_BookItem)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PrepareCheckout)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SettleCash)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SettleCard)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Recharge)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Tick)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BoardReload)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);

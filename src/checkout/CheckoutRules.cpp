@@ -3,6 +3,8 @@
 #include "checkout/CheckoutState.h"
 #include "db/Codes.h"
 #include "db/Connection.h"
+#include "db/JsonRows.h"
+#include "db/Kind.h"
 #include "db/Money.h"
 #include "db/Query.h"
 
@@ -77,19 +79,33 @@ QVector<WorkRow> readWorkList(Connection& db) {
     return rows;
 }
 
+// The rows' prices, ratios and amounts, written in one statement whatever their number.
 void writeWorkList(Connection& db, const QVector<WorkRow>& rows) {
-    Query q(db);
-    q.prepare(
-        QStringLiteral("UPDATE [临时结帐单] SET [消费项目]=:xfxm, [项目单价]=:xmdj, "
-                       "[打折比例]=:dzbl, [消费金额]=:xfje WHERE [_seq]=:seq"));
-    for (const WorkRow& r : rows) {
-        q.bind(QStringLiteral("xfxm"), r.item)
-            .bind(QStringLiteral("xmdj"), r.price)
-            .bind(QStringLiteral("dzbl"), r.ratio)
-            .bind(QStringLiteral("xfje"), r.amount)
-            .bind(QStringLiteral("seq"), r.seq);
-        q.exec();
-    }
+    if (rows.isEmpty()) return;
+    JsonRows json;
+    for (const WorkRow& r : rows)
+        json.row()
+            .integer(QLatin1StringView("seq"), r.seq)
+            .textOrNull(QLatin1StringView("xfxm"), r.item)
+            .number(QLatin1StringView("pc"), QLatin1StringView("pr"), r.price)
+            .number(QLatin1StringView("dc"), QLatin1StringView("dr"), r.ratio)
+            .number(QLatin1StringView("ac"), QLatin1StringView("ar"), r.amount);
+    const QString sql =
+        QStringLiteral("UPDATE [临时结帐单] SET [消费项目]=v.xfxm, [项目单价]=COALESCE(v.pc / "
+                       "100.0, v.pr), [打折比例]=COALESCE(v.dc / 100.0, v.dr), "
+                       "[消费金额]=COALESCE(v.ac / 100.0, v.ar) FROM %1 WHERE "
+                       "[临时结帐单].[_seq]=v.seq")
+            .arg(db.dialect().jsonRows(
+                QStringLiteral("rows"), QStringLiteral("v"),
+                {{QStringLiteral("seq"), Kind::Integer},
+                 {QStringLiteral("xfxm"), Kind::Text},
+                 {QStringLiteral("pc"), Kind::Integer},
+                 {QStringLiteral("pr"), Kind::Decimal},
+                 {QStringLiteral("dc"), Kind::Integer},
+                 {QStringLiteral("dr"), Kind::Decimal},
+                 {QStringLiteral("ac"), Kind::Integer},
+                 {QStringLiteral("ar"), Kind::Decimal}}));
+    Query(db, sql).bind(QStringLiteral("rows"), json.json()).exec();
 }
 
 namespace {
@@ -141,37 +157,46 @@ QVector<PricedItem> pricedItemsOf(Connection& db, const QString& billNumber, con
     return out;
 }
 
+// The bill's items copied into the work list in one statement, amounts to the cent.
 QVector<PricedItem> fillWorkList(Connection& db, const QString& billNumber, const QString& tag) {
     Query(db, QStringLiteral("DELETE FROM [临时结帐单]")).exec();
     Query items = billItems(db, billNumber, tag);
-    // Read first: a statement may not run while another one's rows are still being read.
-    QVector<QVariantList> copied;
+    JsonRows rows;
     QVector<PricedItem> priced;
     while (items.next()) {
         priced.push_back(pricedItem(items));
-        copied.push_back(
-            {items.integer(QStringLiteral("编号")), items.text(QStringLiteral("手牌号")),
-             items.text(QStringLiteral("消费项目")),
-             roundCents(items.decimal(QStringLiteral("项目单价"))),
-             roundCents(items.decimal(QStringLiteral("打折比例"))),
-             roundCents(items.decimal(QStringLiteral("消费数量"))),
-             priced.last().amount.yuan(), items.text(QStringLiteral("服务生")),
-             items.value(QStringLiteral("消费时间")), items.text(QStringLiteral("记帐人"))});
+        const QVariant bookedAt = items.value(QStringLiteral("消费时间"));
+        rows.row()
+            .integer(QLatin1StringView("bh"), priced.last().itemId)
+            .textOrNull(QLatin1StringView("sph"), items.text(QStringLiteral("手牌号")))
+            .textOrNull(QLatin1StringView("xfxm"), priced.last().name)
+            .hundredths(QLatin1StringView("pc"), Cents(items.decimal(QStringLiteral("项目单价"))))
+            .hundredths(QLatin1StringView("dc"), Cents(items.decimal(QStringLiteral("打折比例"))))
+            .hundredths(QLatin1StringView("qc"), priced.last().quantity)
+            .hundredths(QLatin1StringView("ac"), priced.last().amount)
+            .textOrNull(QLatin1StringView("fws"), items.text(QStringLiteral("服务生")))
+            .textOrNull(QLatin1StringView("xfsj"), bookedAt.isNull() ? QString() : bookedAt.toString())
+            .textOrNull(QLatin1StringView("jzr"), items.text(QStringLiteral("记帐人")));
     }
-    Query insert(db);
-    insert.prepare(QStringLiteral(
-        "INSERT INTO [临时结帐单] ([编号], [手牌号], [消费项目], [项目单价], [打折比例], "
-        "[消费数量], [消费金额], [服务生], [消费时间], [记帐人]) VALUES (:bh, :sph, :xfxm, :xmdj, "
-        ":dzbl, :xfsl, :xfje, :fws, :xfsj, :jzr)"));
-    const QStringList names = {QStringLiteral("bh"),   QStringLiteral("sph"),
-                               QStringLiteral("xfxm"), QStringLiteral("xmdj"),
-                               QStringLiteral("dzbl"), QStringLiteral("xfsl"),
-                               QStringLiteral("xfje"), QStringLiteral("fws"),
-                               QStringLiteral("xfsj"), QStringLiteral("jzr")};
-    for (const QVariantList& row : copied) {
-        for (int i = 0; i < names.size(); ++i) insert.bind(names[i], row[i]);
-        insert.exec();
-    }
+    if (rows.isEmpty()) return priced;
+    const QString sql =
+        QStringLiteral("INSERT INTO [临时结帐单] ([编号], [手牌号], [消费项目], [项目单价], "
+                       "[打折比例], [消费数量], [消费金额], [服务生], [消费时间], [记帐人]) SELECT "
+                       "v.bh, v.sph, v.xfxm, v.pc / 100.0, v.dc / 100.0, v.qc / 100.0, "
+                       "v.ac / 100.0, v.fws, v.xfsj, v.jzr FROM %1 ORDER BY v.bh")
+            .arg(db.dialect().jsonRows(
+                QStringLiteral("rows"), QStringLiteral("v"),
+                {{QStringLiteral("bh"), Kind::Integer},
+                 {QStringLiteral("sph"), Kind::Text},
+                 {QStringLiteral("xfxm"), Kind::Text},
+                 {QStringLiteral("pc"), Kind::Integer},
+                 {QStringLiteral("dc"), Kind::Integer},
+                 {QStringLiteral("qc"), Kind::Integer},
+                 {QStringLiteral("ac"), Kind::Integer},
+                 {QStringLiteral("fws"), Kind::Text},
+                 {QStringLiteral("xfsj"), Kind::Text},
+                 {QStringLiteral("jzr"), Kind::Text}}));
+    Query(db, sql).bind(QStringLiteral("rows"), rows.json()).exec();
     return priced;
 }
 
@@ -182,16 +207,22 @@ void applyRatio(QVector<WorkRow>& rows, double ratio) {
 }
 
 void restoreBillPricing(Connection& db, QVector<WorkRow>& rows) {
+    JsonRows ids;
+    for (const WorkRow& r : rows)
+        if (!r.isReserved()) ids.row().integer(QLatin1StringView("bh"), r.itemId);
+    if (ids.isEmpty()) return;
     QHash<qint64, QPair<double, double>> billed;
-    Query q(db, QStringLiteral(
-                    "SELECT [编号], [打折比例], [消费金额] FROM [顾客消费] WHERE [编号]=:bh"));
-    for (const WorkRow& r : rows) {
-        if (r.isReserved()) continue;
-        q.bind(QStringLiteral("bh"), r.itemId);
-        q.exec();
-        if (q.next())
-            billed.insert(r.itemId, {roundCents(q.decimal(QStringLiteral("打折比例"))),
-                                     roundCents(q.decimal(QStringLiteral("消费金额")))});
+    Query q(db, QStringLiteral("SELECT [编号], [打折比例], [消费金额] FROM [顾客消费] WHERE [编号] "
+                               "IN (SELECT v.bh FROM %1)")
+                    .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
+                                               {{QStringLiteral("bh"), Kind::Integer}})));
+    q.bind(QStringLiteral("rows"), ids.json());
+    q.exec();
+    while (q.next()) {
+        const qint64 id = q.integer(QStringLiteral("编号"));
+        if (!billed.contains(id))
+            billed.insert(id, {roundCents(q.decimal(QStringLiteral("打折比例"))),
+                               roundCents(q.decimal(QStringLiteral("消费金额")))});
     }
     for (WorkRow& r : rows) {
         if (r.isReserved() || !billed.contains(r.itemId)) continue;

@@ -9,9 +9,13 @@
 #include "auth/hbdlLogic.h"
 #include "checkout/CheckoutRules.h"
 #include "db/Codes.h"
+#include "db/JsonRows.h"
+#include "db/Kind.h"
 #include "db/Money.h"
 #include "db/Query.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -71,29 +75,41 @@ QStringList openTags(Connection& db, const CheckoutState& state) {
     return tags;
 }
 
-// Holds the bill heads, in the one lock order, while they are still open; false when another
-// station (or an earlier click) settled them. The heads stay held to the end: no item can be
-// booked onto them any more, and the items read afterwards are all there are.
+// Holds the bill's open heads in the scope, in the one lock order (by tag), and tells whether
+// they are still the tags read before and still carry the deposit that was priced. Another
+// station (or an earlier click) that settled a tag meanwhile: "already settled"; a tag that
+// joined or a deposit that changed: the items changed. The heads stay held to the end: no
+// item can be booked onto them any more, and the items read afterwards are all there are.
 bool holdBillHeads(Connection& db, const CheckoutState& state, const QStringList& tags,
                    Prompter& prompter) {
-    QVector<BillHead> heads;
-    for (const QString& tag : tags) heads.push_back({state.billNumber, tag});
-    if (heads.isEmpty() || holdOpenBills(db, heads).size() != heads.size()) {
+    Query q(db, QStringLiteral("SELECT [手牌号], [押金金额] FROM [顾客开单] WHERE [结帐标志]=0 AND ") +
+                    scope(state) + QStringLiteral(" ORDER BY [手牌号]") + db.dialect().forUpdate());
+    q.bind(QStringLiteral("zdh"), state.billNumber);
+    if (!state.coversAllTags()) q.bind(QStringLiteral("sph"), state.tagNumber);
+    q.exec();
+    QStringList held;
+    double deposit = 0;
+    while (q.next()) {
+        held << q.text(QStringLiteral("手牌号"));
+        deposit += q.decimal(QStringLiteral("押金金额"));
+    }
+    held.sort();
+    const bool allStillOpen = std::all_of(tags.begin(), tags.end(), [&](const QString& tag) {
+        return held.contains(tag);
+    });
+    if (tags.isEmpty() || !allStillOpen) {
         prompter.error(settle::alreadySettled);
+        return false;
+    }
+    if (held != tags || Cents(deposit) != Cents(state.deposit)) {
+        prompter.error(settle::itemsChanged);
         return false;
     }
     return true;
 }
 
-// Whether the bill is still what was priced: the same open tags, the same deposit and the
-// same items.
-bool unchangedSincePricing(Connection& db, const CheckoutState& state, const QStringList& tags) {
-    if (openTags(db, state) != tags) return false;  // a tag joined the bill meanwhile
-    Query deposit = scoped(
-        db, QStringLiteral("SELECT sum([押金金额]) FROM [顾客开单] WHERE [结帐标志]=0 AND "), state);
-    deposit.exec();
-    const double d = deposit.next() ? deposit.value(0).toDouble() : 0.0;
-    if (Cents(d) != Cents(state.deposit)) return false;
+// Whether the bill still holds the very items that were priced.
+bool unchangedSincePricing(Connection& db, const CheckoutState& state) {
     return samePricedItems(state.priced, pricedItemsOf(db, state.billNumber,
                                                        state.coversAllTags() ? QString()
                                                                              : state.tagNumber));
@@ -109,13 +125,24 @@ bool listsWhatWasPriced(const QVector<WorkRow>& rows, const CheckoutState& state
     return listed == priced;
 }
 
-void closeBillHeads(Connection& db, const CheckoutState& state, const QStringList& tags) {
-    Query close(db, QStringLiteral("UPDATE [顾客开单] SET [结帐标志]=1 WHERE [帐单号]=:zdh AND "
-                                   "[手牌号]=:sph AND [结帐标志]=0"));
-    for (const QString& tag : tags) {
-        close.bind(QStringLiteral("zdh"), state.billNumber).bind(QStringLiteral("sph"), tag);
-        close.exec();
-    }
+// Closes the held heads; false (and nothing to keep) when they are not all still open.
+bool closeBillHeads(Connection& db, const CheckoutState& state, const QStringList& tags) {
+    return scoped(db, QStringLiteral("UPDATE [顾客开单] SET [结帐标志]=1 WHERE [结帐标志]=0 AND "),
+                  state)
+               .exec() == tags.size();
+}
+
+// The numbers (tags, rooms) as the JSON rows {"bh": number} that numbersIn() reads.
+QString numberRows(const QStringList& numbers) {
+    JsonRows rows;
+    for (const QString& n : numbers) rows.row().text(QLatin1StringView("bh"), n);
+    return rows.json();
+}
+
+QString numbersIn(const Connection& db) {
+    return QStringLiteral("(SELECT v.bh FROM %1)")
+        .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
+                                   {{QStringLiteral("bh"), Kind::Text}}));
 }
 
 // Takes the charge from the held member row, in whole cents, while the balance read is still
@@ -219,86 +246,118 @@ void insertStatus(Context& ctx, const CheckoutState& state, const SettlementFigu
     q.exec();
 }
 
-// The settled items, and what each item held: its technician, its stock, its room.
-void settleItems(Context& ctx, const QVector<WorkRow>& rows, const QString& number,
-                 const QDateTime& now, QVector<BoardChange>& board) {
-    Connection& db = ctx.db();
-    Query line(db, QStringLiteral(
-                       "INSERT INTO [结帐清单] ([帐单号], [手牌号], [消费项目], [项目单价], "
-                       "[打折比例], [消费数量], [应收金额], [入帐时间], [消费结束时间], [记帐人], "
-                       "[服务生]) VALUES (:zdh, :sph, :xfxm, :xmdj, :dzbl, :xfsl, :ysje, :rzsj, "
-                       ":jssj, :jzr, :fws)"));
-    Query technician(db,
-                     QStringLiteral("SELECT [技师编号] FROM [员工提成] WHERE [标记编号]=:bjbh"));
-    // A technician is freed only while still busy with this tag (or with nobody named): one
-    // who has moved on to another guest stays busy.
-    Query freeTechnician(
-        db, QStringLiteral("UPDATE [技师] SET [当前状态]=:xian, [当前服务对象]='' WHERE "
-                           "[编号]=:bh AND [当前状态]=:mang AND (coalesce([当前服务对象],'')='' "
-                           "OR instr([当前服务对象],:fwdx)=1)"));
-    Query stock(db, QStringLiteral("UPDATE [商品信息] SET [当前库存]=coalesce([当前库存],0)-:sl "
-                                   "WHERE [项目名称]=:xmmc AND [进货标记]=:shi"));
-    Query room(db, QStringLiteral("SELECT [状态] FROM [手牌房间] WHERE [性质]=:xz AND [编号]=:bh"));
-    Query freeRoom(db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt, [来宾手牌]='', [人数]=0 "
-                                      "WHERE [性质]=:xz AND [编号]=:bh"));
+// The settled items' lines: the work list that was priced, as it stands, in one statement.
+void insertItemLines(Connection& db, const QString& number, const QDateTime& now) {
+    Query q(db, QStringLiteral(
+                    "INSERT INTO [结帐清单] ([帐单号], [手牌号], [消费项目], [项目单价], "
+                    "[打折比例], [消费数量], [应收金额], [入帐时间], [消费结束时间], [记帐人], "
+                    "[服务生]) SELECT :zdh, [手牌号], [消费项目], [项目单价], [打折比例], "
+                    "[消费数量], [消费金额], [消费时间], :jssj, [记帐人], [服务生] FROM "
+                    "[临时结帐单] ORDER BY [_seq]"));
+    q.bind(QStringLiteral("zdh"), number).bind(QStringLiteral("jssj"), now).exec();
+}
+
+// The technicians of the settled items (the reserved minimum-charge lines have none) are
+// freed, each only while still busy with the item's tag (or with nobody named): one who has
+// moved on to another guest stays busy.
+void freeTechnicians(Connection& db) {
+    Query q(db, QStringLiteral(
+                    "UPDATE [技师] SET [当前状态]=:xian, [当前服务对象]='' WHERE [当前状态]=:mang "
+                    "AND EXISTS (SELECT 1 FROM [员工提成] t JOIN [临时结帐单] w ON "
+                    "t.[标记编号]=w.[编号] WHERE t.[技师编号]=[技师].[编号] AND "
+                    "coalesce(w.[消费项目],'') NOT IN (:zdxf, :bzxf) AND "
+                    "(coalesce([技师].[当前服务对象],'')='' OR instr([技师].[当前服务对象], "
+                    "'正在为' || coalesce(w.[手牌号],'') || ':')=1))"));
+    q.bind(QStringLiteral("xian"), code::techIdle)
+        .bind(QStringLiteral("mang"), code::techBusy)
+        .bind(QStringLiteral("zdxf"), code::itemMinimum)
+        .bind(QStringLiteral("bzxf"), code::itemMinimumTopUp)
+        .exec();
+}
+
+// The goods sold leave the stock: each goods once, by the quantities of its lines in cents.
+void takeStock(Connection& db, const QVector<WorkRow>& rows) {
+    QStringList names;
+    QHash<QString, Cents> sold;
     for (const WorkRow& r : rows) {
-        line.bind(QStringLiteral("zdh"), number)
-            .bind(QStringLiteral("sph"), r.tag)
-            .bind(QStringLiteral("xfxm"), r.item)
-            .bind(QStringLiteral("xmdj"), r.price)
-            .bind(QStringLiteral("dzbl"), r.ratio)
-            .bind(QStringLiteral("xfsl"), r.quantity)
-            .bind(QStringLiteral("ysje"), r.amount)
-            .bind(QStringLiteral("rzsj"), orNull(r.bookedAt))
-            .bind(QStringLiteral("jssj"), now)
-            .bind(QStringLiteral("jzr"), r.bookedBy)
-            .bind(QStringLiteral("fws"), r.attendant);
-        line.exec();
-        if (!r.isReserved()) {
-            technician.bind(QStringLiteral("bjbh"), r.itemId);
-            technician.exec();
-            QStringList found;
-            while (technician.next()) found << technician.text(QStringLiteral("技师编号"));
-            for (const QString& no : found) {
-                freeTechnician.bind(QStringLiteral("xian"), code::techIdle)
-                    .bind(QStringLiteral("bh"), no)
-                    .bind(QStringLiteral("mang"), code::techBusy)
-                    .bind(QStringLiteral("fwdx"),
-                          QString(QStringLiteral("正在为") + r.tag + QStringLiteral(":")));
-                freeTechnician.exec();
-            }
-            stock.bind(QStringLiteral("sl"), r.quantity)
-                .bind(QStringLiteral("xmmc"), goodsName(r.item))
-                .bind(QStringLiteral("shi"), QStringLiteral("是"));
-            stock.exec();
+        if (r.isReserved()) continue;
+        const QString name = goodsName(r.item);
+        if (!sold.contains(name)) names << name;
+        sold[name] += Cents(r.quantity);
+    }
+    if (names.isEmpty()) return;
+    JsonRows json;
+    for (const QString& name : names)
+        json.row().text(QLatin1StringView("mc"), name).hundredths(QLatin1StringView("qc"), sold[name]);
+    Query q(db, QStringLiteral("UPDATE [商品信息] SET [当前库存]=coalesce([当前库存],0)-v.qc / "
+                               "100.0 FROM %1 WHERE [商品信息].[项目名称]=v.mc AND "
+                               "[商品信息].[进货标记]=:shi")
+                    .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
+                                               {{QStringLiteral("mc"), Kind::Text},
+                                                {QStringLiteral("qc"), Kind::Integer}})));
+    q.bind(QStringLiteral("rows"), json.json()).bind(QStringLiteral("shi"), QStringLiteral("是"));
+    q.exec();
+}
+
+// The rooms whose fee is on the bill are freed; the board hears of each that was not free.
+void freeRooms(Connection& db, const QVector<WorkRow>& rows, QVector<BoardChange>& board) {
+    QStringList rooms;
+    for (const WorkRow& r : rows) {
+        if (!r.item.endsWith(code::itemRoomSuffix)) continue;
+        const QString no = r.item.chopped(code::itemRoomSuffix.size());
+        if (!rooms.contains(no)) rooms << no;
+    }
+    if (rooms.isEmpty()) return;
+    QHash<QString, QString> before;
+    {
+        Query q(db, QStringLiteral("SELECT [编号], [状态] FROM [手牌房间] WHERE [性质]=:xz AND "
+                                   "[编号] IN ") +
+                        numbersIn(db));
+        q.bind(QStringLiteral("xz"), code::natureRoom).bind(QStringLiteral("rows"), numberRows(rooms));
+        q.exec();
+        while (q.next()) {
+            const QString no = q.text(QStringLiteral("编号"));
+            if (!before.contains(no)) before.insert(no, q.text(QStringLiteral("状态")));
         }
-        if (r.item.endsWith(code::itemRoomSuffix)) {
-            const QString no = r.item.chopped(code::itemRoomSuffix.size());
-            room.bind(QStringLiteral("xz"), code::natureRoom).bind(QStringLiteral("bh"), no);
-            room.exec();
-            if (room.next()) {
-                const QString from = room.text(QStringLiteral("状态"));
-                while (room.next()) {
-                }
-                freeRoom.bind(QStringLiteral("zt"), code::stateFree)
-                    .bind(QStringLiteral("xz"), code::natureRoom)
-                    .bind(QStringLiteral("bh"), no);
-                freeRoom.exec();
-                if (from != code::stateFree) board.push_back({code::natureRoom, no, from});
-            }
-        }
+    }
+    Query free(db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt, [来宾手牌]='', [人数]=0 "
+                                  "WHERE [性质]=:xz AND [编号] IN ") +
+                       numbersIn(db));
+    free.bind(QStringLiteral("zt"), code::stateFree)
+        .bind(QStringLiteral("xz"), code::natureRoom)
+        .bind(QStringLiteral("rows"), numberRows(rooms))
+        .exec();
+    for (const QString& no : rooms) {
+        const auto from = before.constFind(no);
+        if (from != before.constEnd() && *from != code::stateFree)
+            board.push_back({code::natureRoom, no, *from});
     }
 }
 
+// The settled items, and what each item held: its line, its technician, its stock, its room;
+// a statement each, whatever the number of items.
+void settleItems(Context& ctx, const QVector<WorkRow>& rows, const QString& number,
+                 const QDateTime& now, QVector<BoardChange>& board) {
+    Connection& db = ctx.db();
+    insertItemLines(db, number, now);
+    freeTechnicians(db);
+    takeStock(db, rows);
+    freeRooms(db, rows, board);
+}
+
 void freeTags(Context& ctx, const QStringList& tags, QVector<BoardChange>& board) {
-    Query q(ctx.db(),
-            QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt WHERE [性质]=:xz AND [编号]=:bh"));
-    for (const QString& tag : tags) {
-        q.bind(QStringLiteral("zt"), code::stateFree)
-            .bind(QStringLiteral("xz"), code::natureTag)
-            .bind(QStringLiteral("bh"), tag);
-        if (q.exec() > 0) board.push_back({code::natureTag, tag, code::stateOccupied});
-    }
+    Query q(ctx.db(), QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt WHERE [性质]=:xz AND "
+                                     "[编号] IN ") +
+                          numbersIn(ctx.db()) + QStringLiteral(" RETURNING [编号]"));
+    q.bind(QStringLiteral("zt"), code::stateFree)
+        .bind(QStringLiteral("xz"), code::natureTag)
+        .bind(QStringLiteral("rows"), numberRows(tags))
+        .exec();
+    QSet<QString> freed;
+    while (q.next()) freed.insert(q.text(QStringLiteral("编号")));
+    q.raw().finish();
+    for (const QString& tag : tags)
+        if (freed.contains(tag)) board.push_back({code::natureTag, tag, code::stateOccupied});
 }
 
 bool updateHungReceipt(Context& ctx, const CheckoutState& state, const SettlementFigures& f,
@@ -400,11 +459,14 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
             return true;
         }
         if (!holdBillHeads(ctx.db(), state, tags, ctx.prompter)) return false;
-        if (!listsWhatWasPriced(rows, state) || !unchangedSincePricing(ctx.db(), state, tags)) {
+        if (!listsWhatWasPriced(rows, state) || !unchangedSincePricing(ctx.db(), state)) {
             ctx.prompter.error(settle::itemsChanged);
             return false;
         }
-        closeBillHeads(ctx.db(), state, tags);
+        if (!closeBillHeads(ctx.db(), state, tags)) {
+            ctx.prompter.error(settle::alreadySettled);
+            return false;
+        }
         // The member's row, held for the rest of the settlement: second in the one lock
         // order, after the bill heads and before the receipt number.
         const std::optional<HeldCard> member =

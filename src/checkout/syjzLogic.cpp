@@ -14,6 +14,7 @@
 #include "db/Money.h"
 #include "db/Query.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lanxi {
@@ -87,26 +88,20 @@ std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest&
     Connection& db = ctx.db();
 
     CheckoutState s;
+    int tagCount = 1;
     {
-        Query head(db,
-                   QStringLiteral("SELECT [帐单号], [进店时间] FROM [顾客开单] WHERE [手牌号]=:sph "
-                                  "AND [结帐标志]=0"));
+        Query head(db, QStringLiteral("SELECT [帐单号], [进店时间], (SELECT count(DISTINCT "
+                                      "o.[手牌号]) FROM [顾客开单] o WHERE o.[帐单号]=h.[帐单号] "
+                                      "AND o.[结帐标志]=0) AS tags FROM [顾客开单] h WHERE "
+                                      "[手牌号]=:sph AND [结帐标志]=0"));
         head.bind(QStringLiteral("sph"), tag);
         head.exec();
         if (head.next()) {
             s.billNumber = head.text(QStringLiteral("帐单号"));
             s.arrivalTime = head.dateTime(QStringLiteral("进店时间"));
+            if (!request.split)
+                tagCount = std::max(1, int(head.integer(QStringLiteral("tags"))));
         }
-    }
-    int tagCount = 1;
-    if (!request.split) {
-        const int n =
-            Query::scalar(db,
-                          QStringLiteral("SELECT count(DISTINCT [手牌号]) FROM [顾客开单] "
-                                         "WHERE [帐单号]=:zdh AND [结帐标志]=0"),
-                          {{QStringLiteral("zdh"), s.billNumber}})
-                .toInt();
-        tagCount = n > 0 ? n : 1;
     }
     const QString scopeTag = request.split ? tag : QString();
     s.settlementNumber = NextCheckoutNumber(db, ctx.clock.today());

@@ -778,3 +778,101 @@ TEST_F(Settle, AWorkListLostSincePreparationStopsTheSettlement) {
 }
 
 }  // namespace
+
+namespace {
+
+class Statements final : public StatementObserver {
+public:
+    void sent(const QString&) override { ++count; }
+    int count = 0;
+};
+
+struct StatementCounts {
+    int prepare = 0, member = 0, settle = 0;
+    bool operator==(const StatementCounts&) const = default;
+};
+
+void PrintTo(const StatementCounts& c, std::ostream* os) {
+    *os << "prepare " << c.prepare << ", member " << c.member << ", settle " << c.settle;
+}
+
+struct StatementCase {
+    const char* name;
+    bool card;
+};
+
+class StatementsPerSettlement : public Settle,
+                                public ::testing::WithParamInterface<StatementCase> {
+public:
+    int bills = 0;
+    // A bill of `tags` tags with `massages` massages (each with a busy technician's
+    // commission), as many bottles of water, a room and its deposit, prepared and settled (in
+    // cash or from the card); the statements each step sent.
+    StatementCounts settleBill(int massages, int tags) {
+        const QString no = QString("KD2026122010%1").arg(++bills, 2, 10, QChar('0'));
+        QStringList numbers;
+        for (int i = 0; i < tags; ++i) numbers << QString::number(101 + i);
+        openBill(no, numbers, 20);
+        for (int i = 0; i < massages; ++i) {
+            const qint64 id = addItem(no, numbers[i % tags], s("足疗"), 68, 1, -1, s("李芳"));
+            exec(s("INSERT INTO [员工提成] ([标记编号],[技师编号],[技师姓名],[服务项目],[帐单号],"
+                   "[手牌号]) VALUES (:id,'01','李芳','足疗',:zdh,'101')"),
+                 {{"id", id}, {"zdh", no}});
+            addItem(no, numbers.last(), s("矿泉水"), 5);
+        }
+        addItem(no, s("101"), s("T001包间"), 100);
+        exec(s("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]='正在为101:做足疗服务' WHERE "
+               "[编号]='01'"));
+        exec(s("UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]='101', [人数]=2 WHERE "
+               "[编号]='T001'"));
+        Statements seen;
+        StatementCounts counts;
+        db().setObserver(&seen);
+        auto st = prepare(s("101"));
+        counts.prepare = std::exchange(seen.count, 0);
+        EXPECT_TRUE(st);
+        if (!st) return counts;
+        if (GetParam().card) {
+            EXPECT_EQ(member(*st, "M001"), MemberOutcome::Applied);
+            counts.member = std::exchange(seen.count, 0);
+        }
+        EXPECT_EQ(settle(*st, GetParam().card ? st->payment : st->collect),
+                  SettleOutcome::Settled)
+            << prompter.last().toStdString();
+        counts.settle = seen.count;
+        db().setObserver(nullptr);
+        return counts;
+    }
+};
+
+// A checkout is the same few statements whatever the number of items and tags on its bill:
+// the items' lines, technicians, stock and rooms, and the tags, are written by one statement
+// each.
+TEST_P(StatementsPerSettlement, DoNotGrowWithTheItemsOrTags) {
+    addMember(s("M001"), s("储值卡"), 100000);
+    settleBill(1, 2);  // the statements are prepared once
+    const double water = stock("矿泉水");
+    const StatementCounts small = settleBill(1, 2);
+    const StatementCounts large = settleBill(20, 6);
+    EXPECT_EQ(small, large);
+    EXPECT_DOUBLE_EQ(stock("矿泉水"), water - 21);
+    EXPECT_EQ(count(s("结帐单")), 3);
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [结帐清单] WHERE [帐单号]=:n"),
+                     {{"n", s("ZD202612200003")}})
+                  .toInt(),
+              41);
+    EXPECT_EQ(scalar(s("SELECT [当前状态] FROM [技师] WHERE [编号]='01'")).toString(), s("闲"));
+    for (const char* tag : {"101", "102", "106", "T001"}) EXPECT_EQ(tagState(s(tag)), s("可供"));
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [顾客开单] WHERE [结帐标志]=0")).toInt(), 0);
+    EXPECT_EQ(count(s("顾客消费")), 0);
+    if (GetParam().card) {
+        EXPECT_DOUBLE_EQ(balance(), 100000 - 2 * 153 - 1540);  // each bill less its deposit
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Checkout, StatementsPerSettlement,
+                         ::testing::Values(StatementCase{"cash", false},
+                                           StatementCase{"card", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
