@@ -213,9 +213,9 @@ TEST_F(Vouchers, ARangeIsIssuedInOneGoWithTheSameTimeStateAndNote) {
     EXPECT_EQ(scalar(s("SELECT min([代金券编号]) FROM [代金券]")).toInt(), 1001);
     EXPECT_EQ(scalar(s("SELECT max([代金券编号]) FROM [代金券]")).toInt(), 1100);
     EXPECT_EQ(scalar(s("SELECT [说明] FROM [代金券] WHERE [代金券编号]=1050")).toString(), s("*"));
-    openVouchers(c, defaultVoucherRange(clock));
+    openVouchers(c, Period::monthSoFar(clock));
     EXPECT_EQ(dm().ADODS_djq.recordCount(), 100);
-    openVouchers(c, {clock.now().addSecs(1), clock.now().addDays(1)});
+    openVouchers(c, Period::ofSeconds(clock.now().addSecs(1), clock.now().addDays(1)));
     EXPECT_EQ(dm().ADODS_djq.recordCount(), 0);
 }
 
