@@ -50,13 +50,13 @@ const QString& commissionTotalsStatement() {
     // doubles in the order CommissionOfEntry multiplies) earn the same cents: the statement
     // counts them by that one figure, so each entry is still rounded once, and the engine
     // groups by two columns instead of six.
-    static const QString sql = QStringLiteral(
-        "SELECT [技师编号], max([技师姓名]) AS [技师姓名], %1 AS [提成], count(*) AS [条数] "
-        "FROM [员工提成] WHERE [服务时间]>=:begintime AND [服务时间]<:endtime GROUP BY "
-        "[技师编号], %1 ORDER BY [技师编号]")
-                                   .arg(QStringLiteral(
-                                       "CASE WHEN [提成类别]=1 THEN [数量]*[提成比例] ELSE "
-                                       "[消费金额]*[数量]*[打折比例]*[提成比例] END"));
+    static const QString sql =
+        QStringLiteral("SELECT [技师编号], max([技师姓名]) AS [技师姓名], %1 AS [提成], "
+                       "count(*) AS [条数] FROM [员工提成] WHERE %2 GROUP BY [技师编号], %1 "
+                       "ORDER BY [技师编号]")
+            .arg(QStringLiteral("CASE WHEN [提成类别]=1 THEN [数量]*[提成比例] ELSE "
+                                "[消费金额]*[数量]*[打折比例]*[提成比例] END"),
+                 Period::condition(QStringLiteral("服务时间")));
     return sql;
 }
 
@@ -78,8 +78,8 @@ QVector<CommissionDetail> commissionDetail(Connection& db, const QString& techni
                                            const Period& period) {
     Query q(db, QStringLiteral("SELECT [服务时间], [服务项目], [提成类别], [消费金额], [数量], "
                                "[打折比例], [提成比例] FROM [员工提成] WHERE [技师编号]=:jsbh AND "
-                               "[服务时间]>=:begintime AND [服务时间]<:endtime ORDER BY "
-                               "[服务时间], [_seq]"));
+                               "%1 ORDER BY [服务时间], [_seq]")
+                    .arg(Period::condition(QStringLiteral("服务时间"))));
     q.bind(QStringLiteral("jsbh"), technician);
     period.bindTo(q).exec();
     QVector<CommissionDetail> out;

@@ -226,6 +226,9 @@ TEST_F(MemberWindow, SettlementPageFiltersByKindAndByTimeRangeAndName) {
     EXPECT_FALSE(w.querySettlements(Period::ofBoxes(today, QTime(), today, QTime(1, 0)), ""));
     EXPECT_EQ(prompter.last(), "请输入正确的日期和时间！");
     EXPECT_EQ(ds.recordCount(), 4);
+    // an end before the start is not refused: the page reads nothing
+    ASSERT_TRUE(w.querySettlements(Period::ofDays(today, today.addDays(-1)), ""));
+    EXPECT_EQ(ds.recordCount(), 0);
 }
 
 TEST_F(MemberWindow, TransferPageFiltersByKind) {
