@@ -14,7 +14,7 @@ class PeriodBounds : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        exec(QStringLiteral("CREATE TABLE [stamps] ([n] INTEGER, [t] %1)")
+        db().run(QStringLiteral("CREATE TABLE [stamps] ([n] INTEGER, [t] %1)")
                  .arg(db().dialect().columnType(Kind::DateTime)));
         const char* stamps[] = {
             "2026-11-30 23:59:59",    // 1: the month before

@@ -146,14 +146,26 @@ TEST_P(Periods, AnUnreadableOrReversedPeriodIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bad, Periods,
-    ::testing::Values(PeriodCase{"2026-12-01", "25:70:00", "2026-12-20", "23:59:59",
-                                 "查询时间不正确，请按“年-月-日 时:分:秒”输入！"},
-                      PeriodCase{"2026-13-01", "00:00:00", "2026-12-20", "23:59:59",
-                                 "查询时间不正确，请按“年-月-日 时:分:秒”输入！"},
-                      PeriodCase{"2026-12-01", "00:00:00", "", "23:59:59",
-                                 "查询时间不正确，请按“年-月-日 时:分:秒”输入！"},
-                      PeriodCase{"2026-12-21", "00:00:00", "2026-12-20", "23:59:59",
-                                 "起始时间不能晚于终止时间！"}));
+    ::testing::Values(PeriodCase{.beginDate = "2026-12-01",
+                                 .beginTime = "25:70:00",
+                                 .endDate = "2026-12-20",
+                                 .endTime = "23:59:59",
+                                 .message = "查询时间不正确，请按“年-月-日 时:分:秒”输入！"},
+                      PeriodCase{.beginDate = "2026-13-01",
+                                 .beginTime = "00:00:00",
+                                 .endDate = "2026-12-20",
+                                 .endTime = "23:59:59",
+                                 .message = "查询时间不正确，请按“年-月-日 时:分:秒”输入！"},
+                      PeriodCase{.beginDate = "2026-12-01",
+                                 .beginTime = "00:00:00",
+                                 .endDate = "",
+                                 .endTime = "23:59:59",
+                                 .message = "查询时间不正确，请按“年-月-日 时:分:秒”输入！"},
+                      PeriodCase{.beginDate = "2026-12-21",
+                                 .beginTime = "00:00:00",
+                                 .endDate = "2026-12-20",
+                                 .endTime = "23:59:59",
+                                 .message = "起始时间不能晚于终止时间！"}));
 
 TEST_F(Commissions, NeedsTheRight) {
     EXPECT_TRUE(mayQueryCommissions(*ctx));
