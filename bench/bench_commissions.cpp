@@ -13,17 +13,14 @@ using namespace lanxi::technicians;
 namespace {
 
 // The last full month the generated venue holds.
-const CommissionPeriod kMonth{QDateTime(QDate(2026, 11, 1), QTime(0, 0)),
-                              QDateTime(QDate(2026, 11, 30), QTime(23, 59, 59))};
+const Period kMonth = Period::ofDays(QDate(2026, 11, 1), QDate(2026, 11, 30));
 
 void BM_CommissionTotals_Month_Raw(benchmark::State& state) {
     auto c = bench::openBenchDatabase(3 * 365);
     qint64 groups = 0;
     for (auto _ : state) {
         Query q(*c, commissionTotalsStatement());
-        q.bind(QStringLiteral("begintime"), kMonth.begin)
-            .bind(QStringLiteral("endtime"), kMonth.end.addSecs(1))
-            .exec();
+        kMonth.bindTo(q).exec();
         groups = 0;
         while (q.next()) ++groups;
     }
@@ -46,8 +43,7 @@ void BM_CommissionTotals_Month(benchmark::State& state) {
 
 // The whole three years: the program's totals, against the same sums taken in one SQL
 // aggregate (each entry rounded to cents in the engine, summed per technician).
-const CommissionPeriod kThreeYears{QDateTime(QDate(2023, 12, 1), QTime(0, 0)),
-                                   QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))};
+const Period kThreeYears = Period::ofDays(QDate(2023, 12, 1), QDate(2026, 12, 31));
 
 void BM_CommissionTotals_ThreeYears_SqlSums(benchmark::State& state) {
     auto c = bench::openBenchDatabase(3 * 365);
@@ -58,9 +54,7 @@ void BM_CommissionTotals_ThreeYears_SqlSums(benchmark::State& state) {
                         "THEN [数量]*[提成比例] ELSE [消费金额]*[数量]*[打折比例]*[提成比例] END"
                         "*100)) AS [分] FROM [员工提成] WHERE [服务时间]>=:begintime AND "
                         "[服务时间]<:endtime GROUP BY [技师编号] ORDER BY [技师编号]"));
-        q.bind(QStringLiteral("begintime"), kThreeYears.begin)
-            .bind(QStringLiteral("endtime"), kThreeYears.end.addSecs(1))
-            .exec();
+        kThreeYears.bindTo(q).exec();
         yuan = 0;
         while (q.next()) yuan += q.decimal(QStringLiteral("分")) / 100;
     }

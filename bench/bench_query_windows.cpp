@@ -109,7 +109,7 @@ void BM_PreviewYear_DayLines(benchmark::State& state) {
 void BM_PreviewYear_Bills(benchmark::State& state) {
     TyybbLogic logic(venue().ctx);
     preview(state, [&] {
-        logic.queryDays(QueryPeriod::ofDays(yearFirst, yearLast), BillChoice::All);
+        logic.queryDays(Period::ofDays(yearFirst, yearLast), BillChoice::All);
         return ryybbreportForm(venue().dm.ADODS_ryybb, QStringLiteral("2025-12-01"),
                                QStringLiteral("2026-11-30"), logic.dayTotals());
     });
@@ -121,7 +121,7 @@ void BM_PreviewYear_Bills(benchmark::State& state) {
 void BM_PreviewYear_Bills_ReadOnly(benchmark::State& state) {
     TyybbLogic logic(venue().ctx);
     for (auto _ : state) {
-        logic.queryDays(QueryPeriod::ofDays(yearFirst, yearLast), BillChoice::All);
+        logic.queryDays(Period::ofDays(yearFirst, yearLast), BillChoice::All);
         venue().dm.ADODS_ryybb.fetchAll();
     }
     state.counters["rows"] = venue().dm.ADODS_ryybb.recordCount();
@@ -129,7 +129,7 @@ void BM_PreviewYear_Bills_ReadOnly(benchmark::State& state) {
 }
 void BM_PreviewYear_Bills_LayoutOnly(benchmark::State& state) {
     TyybbLogic logic(venue().ctx);
-    logic.queryDays(QueryPeriod::ofDays(yearFirst, yearLast), BillChoice::All);
+    logic.queryDays(Period::ofDays(yearFirst, yearLast), BillChoice::All);
     const ReportForm form = ryybbreportForm(venue().dm.ADODS_ryybb, QStringLiteral("2025-12-01"),
                                             QStringLiteral("2026-11-30"), logic.dayTotals());
     for (auto _ : state) benchmark::DoNotOptimize(prepareReport(form).pageCount());
@@ -144,7 +144,7 @@ void BM_BillQueryYear_FirstPage(benchmark::State& state) {
     w.show();
     TjzdcxLogic logic(venue().ctx);
     for (auto _ : state) {
-        logic.query(QueryPeriod::ofDays(yearFirst, yearLast), QString());
+        logic.query(Period::ofDays(yearFirst, yearLast), QString());
         QApplication::processEvents();
         benchmark::DoNotOptimize(w.grab());
     }

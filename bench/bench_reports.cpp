@@ -3,6 +3,7 @@
 // costs. LANXI_BENCH_DAYS sets the history (default 365 days).
 #include "ReportVenue.h"
 #include "db/Query.h"
+#include "reports/QueryLists.h"
 #include "reports/spxftjLogic.h"
 #include "reports/symxcxLogic.h"
 #include "reports/yybbLogic.h"
@@ -36,7 +37,7 @@ qint64 raw(const QString& sql, const QVariantMap& params) {
     return n;
 }
 
-const QueryPeriod month = QueryPeriod::ofDays(monthFirst, monthLast);
+const Period month = Period::ofDays(monthFirst, monthLast);
 const QVariantMap monthParams = {{QStringLiteral("begintime"), month.from},
                                  {QStringLiteral("endtime"), month.until}};
 
@@ -105,7 +106,7 @@ void BM_CashierTakingsMonth_WholeList_Raw(benchmark::State& state) {
 void BM_OpenBusinessReport(benchmark::State& state) {
     TyybbLogic logic(venue().ctx);
     for (auto _ : state) {
-        logic.queryDays(QueryPeriod::monthToDate(today), BillChoice::All);
+        logic.queryDays(Period::monthTo(today), BillChoice::All);
         logic.queryMonth(QDate(2026, 12, 1), today, BillChoice::All);
     }
     state.counters["rows"] = venue().dm.ADODS_ryybb.recordCount();
@@ -115,8 +116,8 @@ void BM_OpenBusinessReport(benchmark::State& state) {
 void BM_OpenGoodsStatistics(benchmark::State& state) {
     TspxftjLogic logic(venue().ctx);
     for (auto _ : state) {
-        logic.summarize(QueryPeriod::day(today), QString());
-        logic.detail(QueryPeriod::day(today), QString());
+        logic.summarize(Period::day(today), QString());
+        logic.detail(Period::day(today), QString());
     }
 }
 

@@ -2,9 +2,9 @@
 // thread of its own, as the desk runs it, with its own connection) against the same figures'
 // aggregate statements run raw in the same process. LANXI_BENCH_DAYS sets the history.
 #include "ReportVenue.h"
+#include "app/Period.h"
 #include "db/Codes.h"
 #include "db/Query.h"
-#include "reports/QueryPeriod.h"
 #include "reports/spxftjLogic.h"
 #include "reports/yybbLogic.h"
 #include "web/WebServer.h"
@@ -41,7 +41,7 @@ qint64 raw(const QString& sql, const QVariantMap& params = {}) {
     }
     return n;
 }
-QVariantMap periodParams(const QueryPeriod& p) {
+QVariantMap periodParams(const Period& p) {
     return {{QStringLiteral("begintime"), p.from}, {QStringLiteral("endtime"), p.until}};
 }
 
@@ -129,7 +129,7 @@ void BM_Web_Today(benchmark::State& state) {
 void BM_Web_Today_RawAggregates(benchmark::State& state) {
     for (auto _ : state)
         for (const QDate& d : {today, today.addDays(-1)}) {
-            const QVariantMap p = periodParams(QueryPeriod::day(d));
+            const QVariantMap p = periodParams(Period::day(d));
             raw(takingsSql(false), p);
             raw(countsSql, p);
         }
@@ -162,14 +162,14 @@ void BM_Web_Days(benchmark::State& state) {
     endpoint(state, "/api/days");
 }
 void BM_Web_Days_RawAggregates(benchmark::State& state) {
-    const QDate monthStart(today.year(), today.month(), 1);
+    const QDate monthStart = Period::monthTo(today).from.date();
     for (auto _ : state) {
-        raw(monthSql(false), periodParams(QueryPeriod::ofDays(today.addDays(-29), today)));
-        raw(takingsSql(false), periodParams(QueryPeriod::ofDays(monthStart, today)));
+        raw(monthSql(false), periodParams(Period::ofDays(today.addDays(-29), today)));
+        raw(takingsSql(false), periodParams(Period::ofDays(monthStart, today)));
         raw(takingsSql(false),
-            periodParams(QueryPeriod::ofDays(monthStart.addMonths(-1), today.addMonths(-1))));
+            periodParams(Period::ofDays(monthStart.addMonths(-1), today.addMonths(-1))));
         raw(takingsSql(false),
-            periodParams(QueryPeriod::ofDays(monthStart.addMonths(-1), monthStart.addDays(-1))));
+            periodParams(Period::ofDays(monthStart.addMonths(-1), monthStart.addDays(-1))));
     }
 }
 
@@ -177,7 +177,7 @@ void BM_Web_Items(benchmark::State& state) {
     endpoint(state, "/api/items");
 }
 void BM_Web_Items_RawAggregates(benchmark::State& state) {
-    for (auto _ : state) raw(goodsSummarySql(false), periodParams(QueryPeriod::day(today)));
+    for (auto _ : state) raw(goodsSummarySql(false), periodParams(Period::day(today)));
 }
 
 }  // namespace

@@ -176,22 +176,22 @@ TkavoDMForm::TkavoDMForm(Connection& connection, QObject* parent)
         {&ADODS_ygtchz, "SELECT * FROM [员工提成汇总] ORDER BY [_seq]", "员工提成汇总"},
         {&ADOQ_ygtchz,
          "SELECT [技师编号], [技师姓名], [服务项目], [打折比例], [提成比例], [数量], [消费金额], "
-         "[提成类别], [_seq] FROM [员工提成] WHERE [服务时间]>=:begintime AND [服务时间]<=:endtime "
+         "[提成类别], [_seq] FROM [员工提成] WHERE [服务时间]>=:begintime AND [服务时间]<:endtime "
          "ORDER BY [_seq]",
          "员工提成"},
         {&ADOQ_ygtcmx,
          "SELECT [提成比例], [打折比例], [服务时间], [服务项目], [数量], [消费金额], [提成类别], "
          "[_seq] FROM [员工提成] WHERE [技师编号]=:jsbh AND [服务时间]>=:begintime AND "
-         "[服务时间]<=:endtime ORDER BY [_seq]",
+         "[服务时间]<:endtime ORDER BY [_seq]",
          "员工提成"},
         {&ADODS_ygtcmx, "SELECT * FROM [员工提成明细] ORDER BY [服务时间], [_seq]", "员工提成明细"},
         {&ADOQ_spxfmx,
          "SELECT [消费项目], [项目单价], [打折比例], [消费数量], [应收金额], [入帐时间], [记帐人], "
-         "[_seq] FROM [结帐清单] WHERE [入帐时间]>=:begintime AND [入帐时间]<=:endtime AND "
+         "[_seq] FROM [结帐清单] WHERE [入帐时间]>=:begintime AND [入帐时间]<:endtime AND "
          "[消费项目]<>'最低消费' AND [消费项目]<>'最低消费补差' ORDER BY [_seq]",
          "结帐清单"},
         {&ADOQ_jzqdmx,
-         "SELECT * FROM [结帐清单] WHERE [入帐时间]>=:begintime AND [入帐时间]<=:endtime AND "
+         "SELECT * FROM [结帐清单] WHERE [入帐时间]>=:begintime AND [入帐时间]<:endtime AND "
          "[消费项目]<>'最低消费' AND [消费项目]<>'最低消费补差' ORDER BY [_seq]",
          "结帐清单"},
         {&ADODS_spxfhz,

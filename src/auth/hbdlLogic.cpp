@@ -1,6 +1,7 @@
 #include "auth/hbdlLogic.h"
 
 #include "app/Action.h"
+#include "app/Period.h"
 #include "db/Money.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -175,8 +176,9 @@ void openHandoverHistory(Dataset& list, const QDate& day, const QString& handing
         (everyone ? QString() : QStringLiteral(" AND [交班员工] = :jbyg")) +
         QStringLiteral(" ORDER BY [交班时间] DESC, [_seq] DESC"));
     list.clearParams();
-    list.setParam(QStringLiteral("from"), QDateTime(day, QTime(0, 0)));
-    list.setParam(QStringLiteral("to"), QDateTime(day.addDays(1), QTime(0, 0)));
+    const Period period = Period::day(day);
+    list.setParam(QStringLiteral("from"), period.fromText());
+    list.setParam(QStringLiteral("to"), period.untilText());
     if (!everyone) list.setParam(QStringLiteral("jbyg"), handingOver);
     list.open();
 }

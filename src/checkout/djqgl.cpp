@@ -78,12 +78,12 @@ TdjqglForm::TdjqglForm(const Context& ctx, QWidget* parent)
 }
 
 void TdjqglForm::prepare() {
-    const VoucherRange range = defaultVoucherRange(m_ctx.clock);
-    DateEdit1->setDate(range.from.date());
-    MaskEdit1->setTime(range.from.time());
-    DateEdit2->setDate(range.to.date());
-    MaskEdit2->setTime(range.to.time());
-    openVouchers(m_ctx, range);
+    const Period period = Period::monthSoFar(m_ctx.clock);
+    DateEdit1->setDate(period.from.date());
+    MaskEdit1->setTime(period.from.time());
+    DateEdit2->setDate(period.lastSecond().date());
+    MaskEdit2->setTime(period.lastSecond().time());
+    openVouchers(m_ctx, period);
 }
 
 void TdjqglForm::N24Click() {
@@ -96,8 +96,8 @@ void TdjqglForm::N24Click() {
 }
 
 void TdjqglForm::SpeedButton4Click() {
-    openVouchers(m_ctx, {QDateTime(DateEdit1->date(), MaskEdit1->time()),
-                         QDateTime(DateEdit2->date(), MaskEdit2->time())});
+    openVouchers(m_ctx, Period::ofBoxes(DateEdit1->date(), MaskEdit1->time(), DateEdit2->date(),
+                                        MaskEdit2->time()));
 }
 
 void TdjqglForm::SpeedButton1Click() {

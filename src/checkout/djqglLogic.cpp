@@ -18,17 +18,10 @@ QString djqglText::alreadyIssued(qint64 number) {
            QStringLiteral("已经发放，不能重复发放！");
 }
 
-VoucherRange defaultVoucherRange(const Clock& clock) {
-    const QDate today = clock.today();
-    return {QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0, 0)),
-            QDateTime(today, QTime(23, 59, 59))};
-}
-
-void openVouchers(const Context& ctx, const VoucherRange& range) {
+void openVouchers(const Context& ctx, const Period& period) {
     Dataset& list = ctx.dm.ADODS_djq;
     list.close();
-    list.setParam(QStringLiteral("begintime"), range.from);
-    list.setParam(QStringLiteral("endtime"), range.to.addSecs(1));
+    period.setParamsOf(list);
     list.open();
 }
 

@@ -1,23 +1,18 @@
 #pragma once
 
+#include "app/Period.h"
+
 #include <QDateTime>
 #include <QString>
 
 namespace lanxi {
-class Clock;
 struct Context;
 
 // The voucher register (代金券): the list of issued vouchers and its changes.
 
-// The list's default range: from the first day of the month, 00:00:00, to today, 23:59:59.
-struct VoucherRange {
-    QDateTime from;
-    QDateTime to;  // included, to the second
-};
-VoucherRange defaultVoucherRange(const Clock& clock);
-
-// Opening and "查询": the vouchers issued in the range (ADODS_djq), both ends included.
-void openVouchers(const Context& ctx, const VoucherRange& range);
+// Opening and "查询": the vouchers issued in the period (ADODS_djq). The window opens on this
+// month so far (Period::monthSoFar).
+void openVouchers(const Context& ctx, const Period& period);
 void closeVouchers(const Context& ctx);
 
 // The issue window's fields as typed.

@@ -34,7 +34,7 @@ QStringList TczrzLogic::operatorItems() const {
     return items;
 }
 
-bool TczrzLogic::query(const QueryPeriod& period, const QString& operatorName) {
+bool TczrzLogic::query(const Period& period, const QString& operatorName) {
     if (!checkPeriod(m_ctx.prompter, period)) return false;
     const bool one = !operatorName.isEmpty() && operatorName != allOperators;
     m_list.close();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/Context.h"
+#include "app/Period.h"
 #include "db/ActionLog.h"
 #include "db/Dataset.h"
-#include "reports/QueryPeriod.h"
 
 #include <QStringList>
 
@@ -27,7 +27,7 @@ public:
     // Only the super user reads the log; anyone else is told so.
     bool mayOpen() const;
     QStringList operatorItems() const;  // "所有操作员" and every operator
-    bool query(const QueryPeriod& period, const QString& operatorName);
+    bool query(const Period& period, const QString& operatorName);
     // "校验": checks the chain from its first row and tells the outcome; the first broken
     // row becomes the current row of the list when it is listed.
     actionlog::ChainCheck verify();

@@ -13,10 +13,9 @@ using columns::when;
 
 namespace {
 // The two heading lines of the history prints.
-QVector<ReportLine> rangeAndAuthor(const TimeRange& r, const QString& author) {
-    return {QStringLiteral("统计时间：") + r.fromDate.toString(fmt::date) + QLatin1Char(' ') +
-                r.fromTime.toString(fmt::time) + QStringLiteral(" 至 ") +
-                r.toDate.toString(fmt::date) + QLatin1Char(' ') + r.toTime.toString(fmt::time),
+QVector<ReportLine> rangeAndAuthor(const Period& r, const QString& author) {
+    return {QStringLiteral("统计时间：") + formatDateTime(r.from) + QStringLiteral(" 至 ") +
+                formatDateTime(r.lastSecond()),
             QStringLiteral("制表人：") + author};
 }
 }  // namespace
@@ -91,7 +90,7 @@ ReportForm hyczreportForm(const RechargeReceipt& r) {
     return f;
 }
 
-ReportForm hyczhzreportForm(Dataset& recharges, const TimeRange& range, const QString& author) {
+ReportForm hyczhzreportForm(Dataset& recharges, const Period& range, const QString& author) {
     ReportForm f = ReportForm::a4(QStringLiteral("hyczhzreportForm"),
                                   QStringLiteral("会员充值汇总报表"), recharges);
     f.title = QStringLiteral("会员充值汇总表");
@@ -105,7 +104,7 @@ ReportForm hyczhzreportForm(Dataset& recharges, const TimeRange& range, const QS
     return f;
 }
 
-ReportForm hyzzhzreportForm(Dataset& transfers, const TimeRange& range, const QString& author) {
+ReportForm hyzzhzreportForm(Dataset& transfers, const Period& range, const QString& author) {
     ReportForm f = ReportForm::a4(QStringLiteral("hyzzhzreportForm"),
                                   QStringLiteral("会员转帐汇总表"), transfers);
     f.title = QStringLiteral("会员转帐汇总表");

@@ -17,9 +17,9 @@ ReportForm hyxfqkreportForm(Dataset& bills);
 // "会员充值报表": the receipt of one recharge on the 58 mm roll.
 ReportForm hyczreportForm(const RechargeReceipt& receipt);
 // "会员充值汇总报表" over the recharge list (ADODS_hycz) for the range it shows.
-ReportForm hyczhzreportForm(Dataset& recharges, const TimeRange& range, const QString& author);
+ReportForm hyczhzreportForm(Dataset& recharges, const Period& range, const QString& author);
 // "会员转帐汇总表" over the transfer list (ADODS_hyzz).
-ReportForm hyzzhzreportForm(Dataset& transfers, const TimeRange& range, const QString& author);
+ReportForm hyzzhzreportForm(Dataset& transfers, const Period& range, const QString& author);
 // "兑换商品记录" over the exchange records (ADODS_dhspjl).
 ReportForm dhspjlreportForm(Dataset& exchanges);
 

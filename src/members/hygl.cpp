@@ -61,15 +61,15 @@ QWidget* page(const QList<QWidget*>& rows, DbGrid* list) {
 }
 }  // namespace
 
-TimeRange ThyglForm::RangeFields::range() const {
-    return {fromDate->date(), fromTime->time(), toDate->date(), toTime->time()};
+Period ThyglForm::RangeFields::range() const {
+    return Period::ofBoxes(fromDate->date(), fromTime->time(), toDate->date(), toTime->time());
 }
 
-void ThyglForm::RangeFields::preset(const TimeRange& r) {
-    fromDate->setDate(r.fromDate);
-    fromTime->setTime(r.fromTime);
-    toDate->setDate(r.toDate);
-    toTime->setTime(r.toTime);
+void ThyglForm::RangeFields::preset(const Period& r) {
+    fromDate->setDate(r.from.date());
+    fromTime->setTime(r.from.time());
+    toDate->setDate(r.lastSecond().date());
+    toTime->setTime(r.lastSecond().time());
     name->clear();
 }
 

@@ -112,8 +112,8 @@ private:
         QDateEdit* toDate;
         QTimeEdit* toTime;
         QLineEdit* name;
-        TimeRange range() const;
-        void preset(const TimeRange& r);
+        Period range() const;
+        void preset(const Period& r);
     };
     RangeFields m_settlement{}, m_transfer{}, m_recharge{}, m_exchange{};
     QComboBox* ComboBox2;

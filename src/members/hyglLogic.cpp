@@ -8,17 +8,7 @@
 #include "db/Money.h"
 #include "db/Query.h"
 
-#include <QTimeZone>
-
 namespace lanxi {
-
-TimeRange TimeRange::day(const QDate& d) {
-    return {d, QTime(0, 0, 0), d, QTime(23, 59, 59)};
-}
-
-TimeRange TimeRange::monthToDate(const QDate& today) {
-    return {QDate(today.year(), today.month(), 1), QTime(0, 0, 0), today, QTime(23, 59, 59)};
-}
 
 Filter nameFilter(const QString& name) {
     const QString n = name.trimmed();
@@ -56,9 +46,9 @@ bool ThyglLogic::open() {
     return true;
 }
 
-TimeRange ThyglLogic::presetRange(HistoryPage page) const {
-    const QDate today = m_ctx.clock.today();
-    return page == HistoryPage::Settlements ? TimeRange::day(today) : TimeRange::monthToDate(today);
+Period ThyglLogic::presetRange(HistoryPage page) const {
+    return page == HistoryPage::Settlements ? Period::day(m_ctx.clock.today())
+                                            : Period::monthSoFar(m_ctx.clock);
 }
 
 Dataset& ThyglLogic::pageList(HistoryPage page) const {
@@ -78,7 +68,7 @@ Dataset& ThyglLogic::pageList(HistoryPage page) const {
 
 void ThyglLogic::openPage(HistoryPage page) {
     if (isRead(page)) return;
-    const TimeRange range = presetRange(page);
+    const Period range = presetRange(page);
     switch (page) {
         case HistoryPage::Settlements:
             querySettlements(range, QString());
@@ -195,15 +185,9 @@ void ThyglLogic::filterSettlements(SettlementFilter which) {
                                                   : Filter::eq(QStringLiteral("结算状态"), state));
 }
 
-void ThyglLogic::readRange(Dataset& ds, const TimeRange& range, const Filter& filter) {
-    // The end second is included: the list reads up to the next second, excluded. The
-    // stored times are the venue's wall clock: counted as UTC, no time zone is looked up and
-    // no daylight-saving gap moves them.
+void ThyglLogic::readRange(Dataset& ds, const Period& range, const Filter& filter) {
     ds.close();
-    const QTimeZone wallClock = QTimeZone::utc();
-    ds.setParam(QStringLiteral("begintime"), QDateTime(range.fromDate, range.fromTime, wallClock));
-    ds.setParam(QStringLiteral("endtime"),
-                QDateTime(range.toDate, range.toTime, wallClock).addSecs(1));
+    range.setParamsOf(ds);
     ds.clearFilter();
     ds.setFilter(filter);
     // Read a page at a time as the grid scrolls: a busy day or month holds hundreds of rows.
@@ -212,13 +196,13 @@ void ThyglLogic::readRange(Dataset& ds, const TimeRange& range, const Filter& fi
     ds.open();
 }
 
-bool ThyglLogic::checkRange(const TimeRange& range) {
+bool ThyglLogic::checkRange(const Period& range) {
     if (range.isValid()) return true;
-    m_ctx.prompter.error(QStringLiteral("请输入正确的日期和时间！"));
+    m_ctx.prompter.error(badPeriodMessage);
     return false;
 }
 
-bool ThyglLogic::querySettlements(const TimeRange& range, const QString& name) {
+bool ThyglLogic::querySettlements(const Period& range, const QString& name) {
     if (!checkRange(range)) return false;
     readRange(m_ctx.dm.ADODS_hyxf, range, nameFilter(name));
     return true;
@@ -238,7 +222,7 @@ bool ThyglLogic::openSettledItems() {
     return true;
 }
 
-bool ThyglLogic::queryTransfers(const TimeRange& range, int kind, const QString& name) {
+bool ThyglLogic::queryTransfers(const Period& range, int kind, const QString& name) {
     if (!checkRange(range)) return false;
     Filter f = nameFilter(name);
     if (kind == 1)
@@ -249,13 +233,13 @@ bool ThyglLogic::queryTransfers(const TimeRange& range, int kind, const QString&
     return true;
 }
 
-bool ThyglLogic::queryRecharges(const TimeRange& range, const QString& name) {
+bool ThyglLogic::queryRecharges(const Period& range, const QString& name) {
     if (!checkRange(range)) return false;
     readRange(m_ctx.dm.ADODS_hycz, range, nameFilter(name));
     return true;
 }
 
-bool ThyglLogic::queryExchanges(const TimeRange& range, const QString& name) {
+bool ThyglLogic::queryExchanges(const Period& range, const QString& name) {
     if (!checkRange(range)) return false;
     readRange(m_ctx.dm.ADODS_dhspjl, range, nameFilter(name));
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Context.h"
+#include "app/Period.h"
 #include "db/Filter.h"
 
 #include <QDate>
@@ -9,21 +10,6 @@
 #include <QTime>
 
 namespace lanxi {
-
-// A query's time range: from the start date and time to the end date and time, both ends
-// included.
-struct TimeRange {
-    QDate fromDate;
-    QTime fromTime;
-    QDate toDate;
-    QTime toTime;
-
-    bool isValid() const {
-        return fromDate.isValid() && fromTime.isValid() && toDate.isValid() && toTime.isValid();
-    }
-    static TimeRange day(const QDate& d);              // d 00:00:00 … d 23:59:59
-    static TimeRange monthToDate(const QDate& today);  // the 1st 00:00:00 … today 23:59:59
-};
 
 // The rows whose 会员姓名 contains the name (trimmed, literally; empty adds no condition).
 Filter nameFilter(const QString& name);
@@ -70,9 +56,9 @@ public:
     // Closing the window: every page's filter removed and its list closed.
     void close();
 
-    // The range a history page opens on: today's settlements, this month's transfers,
-    // recharges and exchanges.
-    TimeRange presetRange(HistoryPage page) const;
+    // The period a history page opens on: today's settlements, this month's transfers,
+    // recharges and exchanges so far.
+    Period presetRange(HistoryPage page) const;
     Dataset& pageList(HistoryPage page) const;
     // Whether the page holds the rows of a query since the window opened.
     bool isRead(HistoryPage page) const { return pageList(page).isOpen(); }
@@ -94,23 +80,23 @@ public:
 
     // Page "会员消费信息查询". A filter chosen before the page was read reads it first.
     void filterSettlements(SettlementFilter which);                      // SpeedButton10
-    bool querySettlements(const TimeRange& range, const QString& name);  // SpeedButton11
+    bool querySettlements(const Period& range, const QString& name);     // SpeedButton11
     void refreshSettlements();                                           // SpeedButton12
     // The settled items of the selected row's bill ("列清单"); false on an empty list.
     bool openSettledItems();
 
     // Pages "储值卡转帐记录查询", "储值卡充值记录", "兑换商品记录".
-    bool queryTransfers(const TimeRange& range, int kind, const QString& name);
-    bool queryRecharges(const TimeRange& range, const QString& name);
-    bool queryExchanges(const TimeRange& range, const QString& name);
+    bool queryTransfers(const Period& range, int kind, const QString& name);
+    bool queryRecharges(const Period& range, const QString& name);
+    bool queryExchanges(const Period& range, const QString& name);
     // DeleteExchange: the current exchange record deleted by the super user, then its points
     // (and the stock of stocked goods) given back; true when it was deleted.
     bool deleteExchange();
 
 private:
-    bool checkRange(const TimeRange& range);
+    bool checkRange(const Period& range);
     // Reads the rows of the range from the database, then keeps those the filter passes.
-    void readRange(Dataset& ds, const TimeRange& range, const Filter& filter);
+    void readRange(Dataset& ds, const Period& range, const Filter& filter);
 
     Context m_ctx;
     QString m_wholeMemberList;  // the data module's statement, given back on closing

@@ -107,9 +107,16 @@ void PeriodBoxes::setDays(const QDate& first, const QDate& last) {
     if (toTime) toTime->setTime(QTime(23, 59, 59));
 }
 
-QueryPeriod PeriodBoxes::period() const {
-    if (!fromTime) return QueryPeriod::ofDays(fromDate->date(), toDate->date());
-    return QueryPeriod::ofBoxes(fromDate->date(), fromTime->time(), toDate->date(), toTime->time());
+void PeriodBoxes::setPeriod(const Period& p) {
+    fromDate->setDate(p.from.date());
+    toDate->setDate(p.lastSecond().date());
+    if (fromTime) fromTime->setTime(p.from.time());
+    if (toTime) toTime->setTime(p.lastSecond().time());
+}
+
+Period PeriodBoxes::period() const {
+    if (!fromTime) return Period::ofDays(fromDate->date(), toDate->date());
+    return Period::ofBoxes(fromDate->date(), fromTime->time(), toDate->date(), toTime->time());
 }
 
 QDate PeriodBoxes::firstDay() const {

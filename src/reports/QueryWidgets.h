@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Context.h"
-#include "reports/QueryPeriod.h"
+#include "app/Period.h"
 
 #include <QString>
 #include <QVector>
@@ -48,9 +48,11 @@ struct PeriodBoxes {
 
     void addTo(QHBoxLayout* row, int first, bool withTimes, const QString& fromLabel,
                const QString& toLabel);
-    // Today (00:00:00 to 23:59:59), or the first of the month up to today.
+    // Whole days from the first to the last (00:00:00 to 23:59:59), or a period: its first
+    // and its last second.
     void setDays(const QDate& first, const QDate& last);
-    QueryPeriod period() const;
+    void setPeriod(const Period& period);
+    Period period() const;
     QDate firstDay() const;
     QDate lastDay() const;
     // The texts of the range lines: "yyyy-mm-dd" and, with times, " hh:nn:ss".

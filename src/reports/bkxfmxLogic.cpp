@@ -1,6 +1,7 @@
 #include "reports/bkxfmxLogic.h"
 
 #include "db/Codes.h"
+#include "reports/QueryLists.h"
 
 namespace lanxi {
 
@@ -38,8 +39,7 @@ void TbkxfmxLogic::queryInVenue(int key, const QString& keyword) {
                              key == 1 ? QStringLiteral("消费项目") : QStringLiteral("手牌号"), k));
 }
 
-bool TbkxfmxLogic::queryLeft(const QueryPeriod& period, int state, int key,
-                             const QString& keyword) {
+bool TbkxfmxLogic::queryLeft(const Period& period, int state, int key, const QString& keyword) {
     if (!checkPeriod(m_ctx.prompter, period)) return false;
     static const QString states[] = {QString(), code::settled, code::hung, code::freeOfCharge,
                                      code::voided};

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Context.h"
-#include "reports/QueryPeriod.h"
+#include "app/Period.h"
 
 #include <QStringList>
 
@@ -22,7 +22,7 @@ public:
     void queryInVenue(int key, const QString& keyword);
     // Page "离店宾客消费明细": the lines booked in the period, of the chosen state (index into
     // leftStates()), whose bill number (key 0) or item (key 1) contains the keyword.
-    bool queryLeft(const QueryPeriod& period, int state, int key, const QString& keyword);
+    bool queryLeft(const Period& period, int state, int key, const QString& keyword);
     void refreshInVenue();
     void close();
 

@@ -1,6 +1,7 @@
 #include "reports/jzdcxLogic.h"
 
 #include "db/Codes.h"
+#include "reports/QueryLists.h"
 
 namespace lanxi {
 
@@ -20,7 +21,7 @@ bool openBillItems(TkavoDMForm& dm, const Dataset& bills) {
 
 TjzdcxLogic::TjzdcxLogic(const Context& ctx) : m_ctx(ctx) {}
 
-bool TjzdcxLogic::query(const QueryPeriod& period, const QString& billNumber) {
+bool TjzdcxLogic::query(const Period& period, const QString& billNumber) {
     if (!checkPeriod(m_ctx.prompter, period)) return false;
     const QString n = billNumber.trimmed();
     Dataset& list = m_ctx.dm.ADODS_jzdcx;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Context.h"
-#include "reports/QueryPeriod.h"
+#include "app/Period.h"
 
 #include <QStringList>
 
@@ -18,7 +18,7 @@ public:
     explicit TjzdcxLogic(const Context& ctx);
 
     // "查询": the bills settled in the period whose number contains the trimmed text.
-    bool query(const QueryPeriod& period, const QString& billNumber);
+    bool query(const Period& period, const QString& billNumber);
     void filter(BillStateFilter which);  // the "过滤" menu
     void refresh();                      // "刷新": the menu's filter removed
     // "列清单": the settled lines of the current bill (ADOQ_grxfmx); false on an empty list.

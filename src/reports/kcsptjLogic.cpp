@@ -1,6 +1,7 @@
 #include "reports/kcsptjLogic.h"
 
 #include "db/Query.h"
+#include "reports/QueryLists.h"
 
 namespace lanxi {
 
@@ -39,7 +40,7 @@ QString movementsSql(bool byCategory, bool named) {
 
 bool TkcsptjLogic::queryMovements(const QDate& first, const QDate& last, const QString& category,
                                   const QString& name) {
-    const QueryPeriod period = QueryPeriod::ofDays(first, last);
+    const Period period = Period::ofDays(first, last);
     if (!checkPeriod(m_ctx.prompter, period)) return false;
     const bool byCategory = !category.isEmpty() && category != allCategories;
     const QString n = name.trimmed();

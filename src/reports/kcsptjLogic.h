@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Context.h"
-#include "reports/QueryPeriod.h"
+#include "app/Period.h"
 
 #include <QStringList>
 

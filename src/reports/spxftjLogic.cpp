@@ -5,6 +5,7 @@
 #include "db/Money.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "reports/QueryLists.h"
 
 #include <QLocale>
 
@@ -46,7 +47,7 @@ QString cutBefore(const QString& column, const QString& suffix) {
 }
 
 void bindRange(const std::function<void(const QString&, const QVariant&)>& bind,
-               const QueryPeriod& period, const QString& name) {
+               const Period& period, const QString& name) {
     bind(QStringLiteral("begintime"), period.from);
     bind(QStringLiteral("endtime"), period.until);
     if (!name.isEmpty()) bind(QStringLiteral("mc"), name);
@@ -93,7 +94,7 @@ QStringList VoidedGoods::notes(const QString& quantityField, const QString& amou
 }
 
 namespace {
-VoidedGoods readVoided(Connection& db, const QueryPeriod& period, const QString& name,
+VoidedGoods readVoided(Connection& db, const Period& period, const QString& name,
                        const QString& extra, const QVariantMap& params) {
     Query q(db, voidedGoodsSql(!name.isEmpty(), extra));
     bindRange([&](const QString& k, const QVariant& v) { q.bind(k, v); }, period, name);
@@ -110,7 +111,7 @@ VoidedGoods readVoided(Connection& db, const QueryPeriod& period, const QString&
 
 TspxftjLogic::TspxftjLogic(const Context& ctx) : m_ctx(ctx) {}
 
-bool TspxftjLogic::summarize(const QueryPeriod& period, const QString& name) {
+bool TspxftjLogic::summarize(const Period& period, const QString& name) {
     if (!checkPeriod(m_ctx.prompter, period)) return false;
     const QString n = name.trimmed();
     Dataset& list = m_ctx.dm.ADODS_spxfhz;
@@ -140,7 +141,7 @@ bool TspxftjLogic::summarize(const QueryPeriod& period, const QString& name) {
     return done;
 }
 
-bool TspxftjLogic::detail(const QueryPeriod& period, const QString& name) {
+bool TspxftjLogic::detail(const Period& period, const QString& name) {
     if (!checkPeriod(m_ctx.prompter, period)) return false;
     const QString n = name.trimmed();
     Dataset& list = m_ctx.dm.ADOQ_spxfmx;

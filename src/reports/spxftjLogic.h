@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Context.h"
-#include "reports/QueryPeriod.h"
+#include "app/Period.h"
 
 namespace lanxi {
 
@@ -26,9 +26,9 @@ public:
     // "统计" on the summary page: the work table emptied and refilled from one grouped
     // statement, then the summary list opened. name (trimmed) narrows to item names that
     // contain it.
-    bool summarize(const QueryPeriod& period, const QString& name);
+    bool summarize(const Period& period, const QString& name);
     // "统计" on the detail page.
-    bool detail(const QueryPeriod& period, const QString& name);
+    bool detail(const Period& period, const QString& name);
     void close();
     // What of the summary's and of the detail's totals comes from voided bills.
     const VoidedGoods& summaryVoided() const { return m_summaryVoided; }

@@ -3,6 +3,7 @@
 #include "db/Codes.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "reports/QueryLists.h"
 #include "reports/jzdcxLogic.h"
 
 namespace lanxi {
@@ -23,7 +24,7 @@ QStringList TsymxcxLogic::cashierItems() const {
     return items;
 }
 
-bool TsymxcxLogic::query(const QueryPeriod& period, const QString& cashier, const QString& way) {
+bool TsymxcxLogic::query(const Period& period, const QString& cashier, const QString& way) {
     if (!checkPeriod(m_ctx.prompter, period)) return false;
     QString where;
     QVariantMap params;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Context.h"
-#include "reports/QueryPeriod.h"
+#include "app/Period.h"
 #include "reports/yybbLogic.h"
 
 #include <QStringList>
@@ -19,7 +19,7 @@ public:
     explicit TsymxcxLogic(const Context& ctx);
 
     QStringList cashierItems() const;  // "所有收银员" and every operator
-    bool query(const QueryPeriod& period, const QString& cashier, const QString& way);
+    bool query(const Period& period, const QString& cashier, const QString& way);
     bool openItems();  // "列清单"
     void close();
     const Takings& totals() const { return m_totals; }

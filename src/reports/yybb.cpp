@@ -147,10 +147,9 @@ QString TyybbForm::totalsLine(const Takings& t) {
 }
 
 void TyybbForm::prepare() {
-    const QDate today = m_ctx.clock.today();
-    const QDate first(today.year(), today.month(), 1);
-    m_day.setDays(first, today);
-    m_month.setDays(first, today);
+    const Period month = Period::monthSoFar(m_ctx.clock);
+    m_day.setPeriod(month);
+    m_month.setPeriod(month);
     m_dayChoice[0]->setChecked(true);
     m_monthChoice[0]->setChecked(true);
     SpeedButton1Click();

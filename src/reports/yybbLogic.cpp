@@ -4,6 +4,7 @@
 #include "db/Money.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "reports/QueryLists.h"
 
 #include <QHash>
 
@@ -157,7 +158,7 @@ QStringList activeWays(Connection& db) {
 
 // What each way took of the receipts of the period meeting `where`, summed in cents.
 QVector<std::pair<QString, double>> wayTakings(Connection& db, const QStringList& ways,
-                                               const QueryPeriod& period, const QString& where,
+                                               const Period& period, const QString& where,
                                                const QVariantMap& params) {
     Query q(db, QStringLiteral("SELECT [支付方式], sum(round([金额]*100))/100.0 AS [金额] FROM "
                                "[结帐收款] WHERE [帐单号] IN (SELECT [帐单号] FROM [结帐单]") +
@@ -173,7 +174,7 @@ QVector<std::pair<QString, double>> wayTakings(Connection& db, const QStringList
 }
 }  // namespace
 
-Takings readTakings(Connection& db, const QueryPeriod& period, const QString& where,
+Takings readTakings(Connection& db, const Period& period, const QString& where,
                     const QVariantMap& params) {
     Query q(db, takingsSql(false) + where);
     q.bind(QStringLiteral("begintime"), period.from).bind(QStringLiteral("endtime"), period.until);
@@ -194,7 +195,7 @@ QString monthSql(bool narrowed) {
            QStringLiteral(" GROUP BY substr([收款时间],1,10) ORDER BY substr([收款时间],1,10)");
 }
 
-void bindTakings(Dataset& ds, const QueryPeriod& period, BillChoice choice) {
+void bindTakings(Dataset& ds, const Period& period, BillChoice choice) {
     const QString state = choiceCode(choice);
     ds.clearParams();
     ds.setParam(QStringLiteral("begintime"), period.from);
@@ -204,7 +205,7 @@ void bindTakings(Dataset& ds, const QueryPeriod& period, BillChoice choice) {
 
 TyybbLogic::TyybbLogic(const Context& ctx) : m_ctx(ctx) {}
 
-bool TyybbLogic::queryDays(const QueryPeriod& period, BillChoice choice) {
+bool TyybbLogic::queryDays(const Period& period, BillChoice choice) {
     if (!checkPeriod(m_ctx.prompter, period)) return false;
     Dataset& list = m_ctx.dm.ADODS_ryybb;
     list.close();
@@ -228,7 +229,7 @@ bool TyybbLogic::queryDays(const QueryPeriod& period, BillChoice choice) {
 }
 
 bool TyybbLogic::queryMonth(const QDate& first, const QDate& last, BillChoice choice) {
-    const QueryPeriod period = QueryPeriod::ofDays(first, last);
+    const Period period = Period::ofDays(first, last);
     if (!checkPeriod(m_ctx.prompter, period)) return false;
     Dataset& list = m_ctx.dm.ADODS_yyybb;
     list.close();

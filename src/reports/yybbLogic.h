@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Context.h"
-#include "reports/QueryPeriod.h"
+#include "app/Period.h"
 
 #include <QStringList>
 #include <QVector>
@@ -72,7 +72,7 @@ public:
 
     // Day page "查询": the bills paid in the period (read page by page), and their totals
     // read with the first page.
-    bool queryDays(const QueryPeriod& period, BillChoice choice);
+    bool queryDays(const Period& period, BillChoice choice);
     // Month page "查询": one row per payment day of the dates' range, in one statement; the
     // totals are the days' sums added up.
     bool queryMonth(const QDate& first, const QDate& last, BillChoice choice);
@@ -110,11 +110,11 @@ QString dayListSql(bool narrowed, const QString& extra = {}, int ways = 0);
 QString takingsSql(bool narrowed);
 QString monthSql(bool narrowed);
 // Binds the parameters those statements take.
-void bindTakings(Dataset& ds, const QueryPeriod& period, BillChoice choice);
+void bindTakings(Dataset& ds, const Period& period, BillChoice choice);
 
 // The totals of the bills paid in a period, narrowed further by `where` (" AND ..." over
 // 结帐单's columns, with its own parameters in `params`; empty for none).
-Takings readTakings(Connection& db, const QueryPeriod& period, const QString& where = {},
+Takings readTakings(Connection& db, const Period& period, const QString& where = {},
                     const QVariantMap& params = {});
 
 }  // namespace lanxi

@@ -46,8 +46,8 @@ void TydglLogic::show(const ReservationView& view) {
             list.setParam(QStringLiteral("cx2"), view.text);
             break;
         case ReservationView::Kind::Arrivals:
-            list.setParam(QStringLiteral("qssj"), view.from);
-            list.setParam(QStringLiteral("jzsj"), view.until);
+            list.setParam(QStringLiteral("qssj"), view.arrivals.fromText());
+            list.setParam(QStringLiteral("jzsj"), view.arrivals.untilText());
             break;
     }
     list.open();
@@ -76,18 +76,15 @@ void TydglLogic::search(const QString& typed) {
 }
 
 void TydglLogic::arrivingToday() {
-    const QDateTime start(m_ctx.clock.today(), QTime(0, 0));
-    show({ReservationView::Kind::Arrivals, {}, start, start.addDays(1)});
+    show({ReservationView::Kind::Arrivals, {}, Period::day(m_ctx.clock.today())});
 }
 
 void TydglLogic::arrivingTomorrow() {
-    const QDateTime start(m_ctx.clock.today().addDays(1), QTime(0, 0));
-    show({ReservationView::Kind::Arrivals, {}, start, start.addDays(1)});
+    show({ReservationView::Kind::Arrivals, {}, Period::day(m_ctx.clock.today().addDays(1))});
 }
 
 void TydglLogic::arrivingBetween(const QDateTime& from, const QDateTime& to) {
-    // The stored times are whole seconds: up to the end's second, that second included.
-    show({ReservationView::Kind::Arrivals, {}, from, to.addSecs(1)});
+    show({ReservationView::Kind::Arrivals, {}, Period::ofSeconds(from, to)});
 }
 
 void TydglLogic::refresh() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Context.h"
+#include "app/Period.h"
 
 #include <QDateTime>
 #include <QString>
@@ -12,12 +13,11 @@ struct ReservationView {
     enum class Kind {
         Recent,    // the active ones and those expected from recentDays ago on
         Search,    // 预订房间编号 or 宾客姓名 containing text
-        Arrivals,  // expected from `from` up to, not including, `until`
+        Arrivals,  // expected in the period `arrivals`
     };
     Kind kind = Kind::Recent;
     QString text;
-    QDateTime from;
-    QDateTime until;
+    Period arrivals;
 };
 
 // How far back the list reaches when it opens or is refreshed; older ended reservations are

@@ -100,12 +100,12 @@ TfwstccxForm::TfwstccxForm(const Context& ctx, QWidget* parent) : QDialog(parent
             [this] { shielded(m_ctx.prompter, [&] { DBGrid1CellClick(); }); });
 }
 
-void TfwstccxForm::prepare(const CommissionPeriod& p) {
+void TfwstccxForm::prepare(const Period& p) {
     m_period = p;
-    DateEdit1->setDate(p.begin.date());
-    MaskEdit1->setText(formatTime(p.begin.time()));
-    DateEdit2->setDate(p.end.date());
-    MaskEdit2->setText(formatTime(p.end.time()));
+    DateEdit1->setDate(p.from.date());
+    MaskEdit1->setText(formatTime(p.from.time()));
+    DateEdit2->setDate(p.lastSecond().date());
+    MaskEdit2->setText(formatTime(p.lastSecond().time()));
     Edit1->clear();
     Dataset& totals = m_ctx.dm.ADODS_ygtchz;
     totals.close();
@@ -117,7 +117,7 @@ void TfwstccxForm::prepare(const CommissionPeriod& p) {
     m_ctx.dm.ADODS_ygtcmx.open();
 }
 
-bool TfwstccxForm::showForPeriod(const CommissionPeriod& p) {
+bool TfwstccxForm::showForPeriod(const Period& p) {
     if (!mayQueryCommissions(m_ctx)) return false;
     prepare(p);
     exec();
@@ -125,16 +125,16 @@ bool TfwstccxForm::showForPeriod(const CommissionPeriod& p) {
 }
 
 bool TfwstccxForm::showThisMonth() {
-    return showForPeriod(thisMonth(m_ctx.clock.today()));
+    return showForPeriod(Period::monthSoFar(m_ctx.clock));
 }
 
-std::optional<CommissionPeriod> TfwstccxForm::period() {
+std::optional<Period> TfwstccxForm::period() {
     return readPeriod(m_ctx.prompter, DateEdit1->date().toString(fmt::date), MaskEdit1->text(),
                       DateEdit2->date().toString(fmt::date), MaskEdit2->text());
 }
 
 bool TfwstccxForm::query(bool byName) {
-    const std::optional<CommissionPeriod> p = period();
+    const std::optional<Period> p = period();
     if (!p) return false;
     Dataset& totals = m_ctx.dm.ADODS_ygtchz;
     const bool done = runLongQuery(this, m_ctx.db(), {&totals, &m_ctx.dm.ADODS_ygtcmx}, [&] {
@@ -189,8 +189,8 @@ void TfwstccxForm::SpeedButton3Click() {
 
 void TfwstccxForm::SpeedButton4Click() {
     if (!m_ctx.dm.ADODS_ygtchz.isOpen()) return;
-    showPreview(commissionTotalsReport(m_ctx.dm.ADODS_ygtchz, formatDateTime(m_period.begin),
-                                       formatDateTime(m_period.end)),
+    showPreview(commissionTotalsReport(m_ctx.dm.ADODS_ygtchz, formatDateTime(m_period.from),
+                                       formatDateTime(m_period.lastSecond())),
                 this);
 }
 

@@ -22,12 +22,11 @@ public:
     explicit TfwstccxForm(const Context& ctx, QWidget* parent = nullptr);
 
     // Opens the window with the totals of a period built (after the rights check): the query
-    // gateway and the technician window call it. showThisMonth: the 1st 00:00:00 to today
-    // 23:59:59.
-    bool showForPeriod(const CommissionPeriod& period);
+    // gateway and the technician window call it. showThisMonth: this month so far.
+    bool showForPeriod(const Period& period);
     bool showThisMonth();
     // Fills the window for a period without showing it.
-    void prepare(const CommissionPeriod& period);
+    void prepare(const Period& period);
 
     bool SpeedButton1Click();  // 查询
     bool SpeedButton2Click();  // 刷新
@@ -48,11 +47,11 @@ public:
     DbGrid* DBGrid2;
 
 private:
-    std::optional<CommissionPeriod> period();
+    std::optional<Period> period();
     bool query(bool byName);
     void showDetailOfCurrent();
     Context m_ctx;
-    CommissionPeriod m_period;
+    Period m_period;
 };
 
 }  // namespace lanxi::technicians

@@ -16,12 +16,6 @@ CommissionEntry entryOf(const Query& q) {
             q.decimal(QStringLiteral("提成比例"))};
 }
 
-// The stored range: from the first second to the one after the last.
-Query& bindPeriod(Query& q, const CommissionPeriod& p) {
-    return q.bind(QStringLiteral("begintime"), p.begin)
-        .bind(QStringLiteral("endtime"), p.end.addSecs(1));
-}
-
 }  // namespace
 
 double CommissionOfEntry(const CommissionEntry& e) {
@@ -33,29 +27,22 @@ Cents commissionCents(const CommissionEntry& e) {
     return Cents(CommissionOfEntry(e));
 }
 
-std::optional<CommissionPeriod> readPeriod(Prompter& prompter, const QString& beginDate,
-                                           const QString& beginTime, const QString& endDate,
-                                           const QString& endTime) {
-    const auto read = [](const QString& d, const QString& t) {
-        const QDate date = QDate::fromString(d.trimmed(), fmt::date);
-        const QTime time = QTime::fromString(t.trimmed(), fmt::time);
-        return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
-    };
-    const CommissionPeriod p{read(beginDate, beginTime), read(endDate, endTime)};
-    if (!p.begin.isValid() || !p.end.isValid()) {
+std::optional<Period> readPeriod(Prompter& prompter, const QString& beginDate,
+                                 const QString& beginTime, const QString& endDate,
+                                 const QString& endTime) {
+    const auto date = [](const QString& d) { return QDate::fromString(d.trimmed(), fmt::date); };
+    const auto time = [](const QString& t) { return QTime::fromString(t.trimmed(), fmt::time); };
+    const Period p =
+        Period::ofBoxes(date(beginDate), time(beginTime), date(endDate), time(endTime));
+    if (!p.isValid()) {
         prompter.error(QStringLiteral("查询时间不正确，请按“年-月-日 时:分:秒”输入！"));
         return std::nullopt;
     }
-    if (p.begin > p.end) {
+    if (p.isBackwards()) {
         prompter.error(QStringLiteral("起始时间不能晚于终止时间！"));
         return std::nullopt;
     }
     return p;
-}
-
-CommissionPeriod thisMonth(const QDate& today) {
-    return {QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)),
-            QDateTime(today, QTime(23, 59, 59))};
 }
 
 const QString& commissionTotalsStatement() {
@@ -63,19 +50,19 @@ const QString& commissionTotalsStatement() {
     // doubles in the order CommissionOfEntry multiplies) earn the same cents: the statement
     // counts them by that one figure, so each entry is still rounded once, and the engine
     // groups by two columns instead of six.
-    static const QString sql = QStringLiteral(
-        "SELECT [技师编号], max([技师姓名]) AS [技师姓名], %1 AS [提成], count(*) AS [条数] "
-        "FROM [员工提成] WHERE [服务时间]>=:begintime AND [服务时间]<:endtime GROUP BY "
-        "[技师编号], %1 ORDER BY [技师编号]")
-                                   .arg(QStringLiteral(
-                                       "CASE WHEN [提成类别]=1 THEN [数量]*[提成比例] ELSE "
-                                       "[消费金额]*[数量]*[打折比例]*[提成比例] END"));
+    static const QString sql =
+        QStringLiteral("SELECT [技师编号], max([技师姓名]) AS [技师姓名], %1 AS [提成], "
+                       "count(*) AS [条数] FROM [员工提成] WHERE %2 GROUP BY [技师编号], %1 "
+                       "ORDER BY [技师编号]")
+            .arg(QStringLiteral("CASE WHEN [提成类别]=1 THEN [数量]*[提成比例] ELSE "
+                                "[消费金额]*[数量]*[打折比例]*[提成比例] END"),
+                 Period::condition(QStringLiteral("服务时间")));
     return sql;
 }
 
-QVector<CommissionTotal> commissionTotals(Connection& db, const CommissionPeriod& period) {
+QVector<CommissionTotal> commissionTotals(Connection& db, const Period& period) {
     Query q(db, commissionTotalsStatement());
-    bindPeriod(q, period).exec();
+    period.bindTo(q).exec();
     QVector<CommissionTotal> out;
     while (q.next()) {
         const QString number = q.text(QStringLiteral("技师编号"));
@@ -88,13 +75,13 @@ QVector<CommissionTotal> commissionTotals(Connection& db, const CommissionPeriod
 }
 
 QVector<CommissionDetail> commissionDetail(Connection& db, const QString& technician,
-                                           const CommissionPeriod& period) {
+                                           const Period& period) {
     Query q(db, QStringLiteral("SELECT [服务时间], [服务项目], [提成类别], [消费金额], [数量], "
                                "[打折比例], [提成比例] FROM [员工提成] WHERE [技师编号]=:jsbh AND "
-                               "[服务时间]>=:begintime AND [服务时间]<:endtime ORDER BY "
-                               "[服务时间], [_seq]"));
+                               "%1 ORDER BY [服务时间], [_seq]")
+                    .arg(Period::condition(QStringLiteral("服务时间"))));
     q.bind(QStringLiteral("jsbh"), technician);
-    bindPeriod(q, period).exec();
+    period.bindTo(q).exec();
     QVector<CommissionDetail> out;
     while (q.next()) {
         const CommissionEntry e = entryOf(q);
@@ -107,7 +94,7 @@ QVector<CommissionDetail> commissionDetail(Connection& db, const QString& techni
     return out;
 }
 
-void BuildCommissionTotals(const Context& ctx, const CommissionPeriod& period) {
+void BuildCommissionTotals(const Context& ctx, const Period& period) {
     const QVector<CommissionTotal> totals = commissionTotals(ctx.db(), period);
     runAction(ctx.db(), ctx.prompter, [&] {
         Query(ctx.db(), QStringLiteral("DELETE FROM [员工提成汇总]")).exec();
@@ -129,8 +116,7 @@ void ClearCommissionDetail(const Context& ctx) {
     });
 }
 
-void BuildCommissionDetail(const Context& ctx, const QString& technician,
-                           const CommissionPeriod& period) {
+void BuildCommissionDetail(const Context& ctx, const QString& technician, const Period& period) {
     const QVector<CommissionDetail> rows = commissionDetail(ctx.db(), technician, period);
     runAction(ctx.db(), ctx.prompter, [&] {
         Query(ctx.db(), QStringLiteral("DELETE FROM [员工提成明细]")).exec();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Context.h"
+#include "app/Period.h"
 #include "db/Money.h"
 
 #include <QDateTime>
@@ -24,17 +25,11 @@ double CommissionOfEntry(const CommissionEntry& e);
 // The entry's commission rounded to cents once; totals are sums of these.
 Cents commissionCents(const CommissionEntry& e);
 
-// A query period as typed, both ends included to the second.
-struct CommissionPeriod {
-    QDateTime begin, end;
-};
-// Reads "起始时间"/"终止时间" (a date and an "hh:nn:ss" time each); an unreadable end or a
-// start after the end is refused with a message.
-std::optional<CommissionPeriod> readPeriod(Prompter& prompter, const QString& beginDate,
-                                           const QString& beginTime, const QString& endDate,
-                                           const QString& endTime);
-// The first of the month 00:00:00 to today 23:59:59.
-CommissionPeriod thisMonth(const QDate& today);
+// Reads "起始时间"/"终止时间" (a date and an "hh:nn:ss" time each), the end second included; an
+// unreadable box or a start after the end is refused with a message.
+std::optional<Period> readPeriod(Prompter& prompter, const QString& beginDate,
+                                 const QString& beginTime, const QString& endDate,
+                                 const QString& endTime);
 
 struct CommissionTotal {
     QString number, name;
@@ -42,7 +37,7 @@ struct CommissionTotal {
 };
 // Every technician's commission over the period, by number: one aggregate statement over the
 // indexed service time.
-QVector<CommissionTotal> commissionTotals(Connection& db, const CommissionPeriod& period);
+QVector<CommissionTotal> commissionTotals(Connection& db, const Period& period);
 // Its statement: one row per technician and distinct entry figures with their count, for
 // :begintime <= 服务时间 < :endtime.
 const QString& commissionTotalsStatement();
@@ -57,12 +52,11 @@ struct CommissionDetail {
 };
 // One technician's entries over the period, by service time.
 QVector<CommissionDetail> commissionDetail(Connection& db, const QString& technician,
-                                           const CommissionPeriod& period);
+                                           const Period& period);
 
 // Refill the query window's lists (员工提成汇总, 员工提成明细) from the above.
-void BuildCommissionTotals(const Context& ctx, const CommissionPeriod& period);
-void BuildCommissionDetail(const Context& ctx, const QString& technician,
-                           const CommissionPeriod& period);
+void BuildCommissionTotals(const Context& ctx, const Period& period);
+void BuildCommissionDetail(const Context& ctx, const QString& technician, const Period& period);
 void ClearCommissionDetail(const Context& ctx);
 
 // The right "服务生提成查询"; tells the operator when it is missing.

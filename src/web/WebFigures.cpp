@@ -1,11 +1,11 @@
 #include "web/WebFigures.h"
 
+#include "app/Period.h"
 #include "board/BoardModel.h"
 #include "db/Codes.h"
 #include "db/Money.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "reports/QueryPeriod.h"
 #include "reports/spxftjLogic.h"
 #include "reports/yybbLogic.h"
 
@@ -19,7 +19,7 @@ namespace {
 const QString dayFormat = QStringLiteral("yyyy-MM-dd");
 
 // How many bills of each state were paid in the period.
-QHash<QString, int> billCounts(Connection& db, const QueryPeriod& period) {
+QHash<QString, int> billCounts(Connection& db, const Period& period) {
     Query q(db,
             QStringLiteral("SELECT [结帐状态], count(*) AS [n] FROM [结帐单] WHERE "
                            "[收款时间]>=:begintime AND [收款时间]<:endtime GROUP BY [结帐状态]"));
@@ -32,7 +32,7 @@ QHash<QString, int> billCounts(Connection& db, const QueryPeriod& period) {
 }
 
 QJsonObject takingsOf(Connection& db, const QDate& day) {
-    const QueryPeriod period = QueryPeriod::day(day);
+    const Period period = Period::day(day);
     const Takings t = readTakings(db, period);
     QJsonArray ways;
     for (const WayAmount& w : takingsByWay(t))
@@ -51,7 +51,7 @@ QJsonObject takingsOf(Connection& db, const QDate& day) {
 // What was received from the first day to the last, both included.
 double receivedIn(Connection& db, const QDate& first, const QDate& last) {
     if (last < first) return 0;
-    return readTakings(db, QueryPeriod::ofDays(first, last)).received;
+    return readTakings(db, Period::ofDays(first, last)).received;
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ QJsonObject dayFigures(Connection& db, const QDate& today) {
     ReadTransaction read(db);
     const QDate first = today.addDays(-29);
     Query q(db, monthSql(false));
-    const QueryPeriod period = QueryPeriod::ofDays(first, today);
+    const Period period = Period::ofDays(first, today);
     q.bind(QStringLiteral("begintime"), period.from).bind(QStringLiteral("endtime"), period.until);
     q.exec();
     QHash<QString, double> received;
@@ -151,7 +151,7 @@ QJsonObject dayFigures(Connection& db, const QDate& today) {
         days.append(QJsonObject{{QStringLiteral("day"), key},
                                 {QStringLiteral("received"), received.value(key)}});
     }
-    const QDate monthStart(today.year(), today.month(), 1);
+    const QDate monthStart = Period::monthTo(today).from.date();
     const QDate lastStart = monthStart.addMonths(-1);
     const QDate lastEnd = monthStart.addDays(-1);
     // The same day of last month, or its last day when it is shorter.
@@ -166,7 +166,7 @@ QJsonObject dayFigures(Connection& db, const QDate& today) {
 
 QJsonObject itemFigures(Connection& db, const QDate& today) {
     ReadTransaction read(db);
-    const QueryPeriod period = QueryPeriod::day(today);
+    const Period period = Period::day(today);
     Query q(db, goodsSummarySql(false));
     q.bind(QStringLiteral("begintime"), period.from).bind(QStringLiteral("endtime"), period.until);
     q.exec();

@@ -213,9 +213,9 @@ TEST_F(Vouchers, ARangeIsIssuedInOneGoWithTheSameTimeStateAndNote) {
     EXPECT_EQ(scalar(s("SELECT min([代金券编号]) FROM [代金券]")).toInt(), 1001);
     EXPECT_EQ(scalar(s("SELECT max([代金券编号]) FROM [代金券]")).toInt(), 1100);
     EXPECT_EQ(scalar(s("SELECT [说明] FROM [代金券] WHERE [代金券编号]=1050")).toString(), s("*"));
-    openVouchers(c, defaultVoucherRange(clock));
+    openVouchers(c, Period::monthSoFar(clock));
     EXPECT_EQ(dm().ADODS_djq.recordCount(), 100);
-    openVouchers(c, {clock.now().addSecs(1), clock.now().addDays(1)});
+    openVouchers(c, Period::ofSeconds(clock.now().addSecs(1), clock.now().addDays(1)));
     EXPECT_EQ(dm().ADODS_djq.recordCount(), 0);
 }
 
@@ -249,16 +249,43 @@ TEST_P(IssueRefusals, WriteNothing) {
     EXPECT_EQ(prompter.last(), s(c.message));
     EXPECT_EQ(vouchers(), 0);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IssueRefusals,
-    ::testing::Values(
-        IssueCase{"", "1005", 50, VoucherField::Start, "代金券起始编号不能为空！"},
-        IssueCase{"1005", "", 50, VoucherField::End, "代金券终止编号不能为空！"},
-        IssueCase{"1006", "1005", 50, VoucherField::Start, "代金券起始编号不能大于终止编号！"},
-        IssueCase{"1005", "1005", 0, VoucherField::Value, "票面金额不能为零！"},
-        IssueCase{"1005", "1005", -10, VoucherField::Value, "票面金额不能为负数！"},
-        IssueCase{"1", "10001", 50, VoucherField::End, "一次最多发放10000张代金券！"},
-        IssueCase{"1", "1234567890", 50, VoucherField::End, "代金券编号只能是不超过9位的数字！"}));
+INSTANTIATE_TEST_SUITE_P(Cases, IssueRefusals,
+                         ::testing::Values(IssueCase{.from = "",
+                                                     .to = "1005",
+                                                     .value = 50,
+                                                     .field = VoucherField::Start,
+                                                     .message = "代金券起始编号不能为空！"},
+                                           IssueCase{.from = "1005",
+                                                     .to = "",
+                                                     .value = 50,
+                                                     .field = VoucherField::End,
+                                                     .message = "代金券终止编号不能为空！"},
+                                           IssueCase{.from = "1006",
+                                                     .to = "1005",
+                                                     .value = 50,
+                                                     .field = VoucherField::Start,
+                                                     .message = "代金券起始编号不能大于终止编号！"},
+                                           IssueCase{.from = "1005",
+                                                     .to = "1005",
+                                                     .value = 0,
+                                                     .field = VoucherField::Value,
+                                                     .message = "票面金额不能为零！"},
+                                           IssueCase{.from = "1005",
+                                                     .to = "1005",
+                                                     .value = -10,
+                                                     .field = VoucherField::Value,
+                                                     .message = "票面金额不能为负数！"},
+                                           IssueCase{.from = "1",
+                                                     .to = "10001",
+                                                     .value = 50,
+                                                     .field = VoucherField::End,
+                                                     .message = "一次最多发放10000张代金券！"},
+                                           IssueCase{
+                                               .from = "1",
+                                               .to = "1234567890",
+                                               .value = 50,
+                                               .field = VoucherField::End,
+                                               .message = "代金券编号只能是不超过9位的数字！"}));
 
 TEST_F(Vouchers, OneNumberChangedOrDeletedAndGoneElsewhere) {
     Context c = ctx();

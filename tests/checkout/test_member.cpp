@@ -65,17 +65,31 @@ TEST_P(MemberIdentify, AcceptsOrRefusesTheCard) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MemberIdentify,
-    ::testing::Values(
-        Identify{"Usable", "", 0, ""},
-        Identify{"Stopped", "UPDATE [会员信息] SET [当前状态]='停用'", 0, "此会员卡已经停用！"},
-        Identify{"ExpiresToday", "UPDATE [会员信息] SET [有效日期]=:today", 0, ""},
-        Identify{"ExpiredYesterday", "UPDATE [会员信息] SET [有效日期]=:yesterday", 0,
-                 "此会员卡已经过期！"},
-        Identify{"PermanentNeverExpires",
-                 "UPDATE [会员信息] SET [有效日期]=:yesterday, [永久会员]=1", 0, ""},
-        Identify{"BelowDailyLimit", "UPDATE [会员等级] SET [限制使用]=1, [限制次数]=2", 1, ""},
-        Identify{"DailyLimitReached", "UPDATE [会员等级] SET [限制使用]=1, [限制次数]=2", 2,
-                 "此卡每天限制使用2次，今天已使用2次！"}),
+    ::testing::Values(Identify{.name = "Usable", .sql = "", .settlementsToday = 0, .message = ""},
+                      Identify{.name = "Stopped",
+                               .sql = "UPDATE [会员信息] SET [当前状态]='停用'",
+                               .settlementsToday = 0,
+                               .message = "此会员卡已经停用！"},
+                      Identify{.name = "ExpiresToday",
+                               .sql = "UPDATE [会员信息] SET [有效日期]=:today",
+                               .settlementsToday = 0,
+                               .message = ""},
+                      Identify{.name = "ExpiredYesterday",
+                               .sql = "UPDATE [会员信息] SET [有效日期]=:yesterday",
+                               .settlementsToday = 0,
+                               .message = "此会员卡已经过期！"},
+                      Identify{.name = "PermanentNeverExpires",
+                               .sql = "UPDATE [会员信息] SET [有效日期]=:yesterday, [永久会员]=1",
+                               .settlementsToday = 0,
+                               .message = ""},
+                      Identify{.name = "BelowDailyLimit",
+                               .sql = "UPDATE [会员等级] SET [限制使用]=1, [限制次数]=2",
+                               .settlementsToday = 1,
+                               .message = ""},
+                      Identify{.name = "DailyLimitReached",
+                               .sql = "UPDATE [会员等级] SET [限制使用]=1, [限制次数]=2",
+                               .settlementsToday = 2,
+                               .message = "此卡每天限制使用2次，今天已使用2次！"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Member, UnknownNumberEmptiesTheEntry) {
@@ -146,13 +160,32 @@ TEST_P(LevelDiscount, RoomsAndGoodsGetTheirRatios) {
         EXPECT_DOUBLE_EQ(st->change, -st->collect);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LevelDiscount,
-    ::testing::Values(LevelCase{"DiscountCard", "折扣卡", false, 0.9, 0.8, 0.8, 40, "0.9"},
-                      LevelCase{"StoredValueCard", "储值卡", false, 1, 1, 1, 0, "无"},
-                      LevelCase{"StoredValueCardWithLevel", "储值卡", true, 0.9, 0.8, 0.8, 40,
-                                "0.9"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LevelDiscount,
+                         ::testing::Values(LevelCase{.name = "DiscountCard",
+                                                     .kind = "折扣卡",
+                                                     .levelOnCard = false,
+                                                     .goods = 0.9,
+                                                     .room = 0.8,
+                                                     .room2 = 0.8,
+                                                     .discount = 40,
+                                                     .ratio = "0.9"},
+                                           LevelCase{.name = "StoredValueCard",
+                                                     .kind = "储值卡",
+                                                     .levelOnCard = false,
+                                                     .goods = 1,
+                                                     .room = 1,
+                                                     .room2 = 1,
+                                                     .discount = 0,
+                                                     .ratio = "无"},
+                                           LevelCase{.name = "StoredValueCardWithLevel",
+                                                     .kind = "储值卡",
+                                                     .levelOnCard = true,
+                                                     .goods = 0.9,
+                                                     .room = 0.8,
+                                                     .room2 = 0.8,
+                                                     .discount = 40,
+                                                     .ratio = "0.9"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SwitchCase {
     const char* name;
@@ -176,12 +209,25 @@ TEST_P(MemberSwitch, AmountDiscountFollowsItsFlags) {
     EXPECT_DOUBLE_EQ(st->discount, c.forMember);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MemberSwitch,
-                         ::testing::Values(SwitchCase{"Everyone", false, false, 20, 20},
-                                           SwitchCase{"MembersOnly", true, false, 0, 20},
-                                           // a rule for ordinary guests never stays on a member's bill
-                                           SwitchCase{"OthersOnly", false, true, 20, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemberSwitch,
+    ::testing::Values(SwitchCase{.name = "Everyone",
+                                 .members = false,
+                                 .others = false,
+                                 .atPreparation = 20,
+                                 .forMember = 20},
+                      SwitchCase{.name = "MembersOnly",
+                                 .members = true,
+                                 .others = false,
+                                 .atPreparation = 0,
+                                 .forMember = 20},
+                      // a rule for ordinary guests never stays on a member's bill
+                      SwitchCase{.name = "OthersOnly",
+                                 .members = false,
+                                 .others = true,
+                                 .atPreparation = 20,
+                                 .forMember = 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct OrdinaryOnly {
     const char* name;

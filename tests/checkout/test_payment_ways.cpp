@@ -242,8 +242,7 @@ TEST_F(Ways, TheHandoverShowsEachWayAndCountsOnlyCashInTheDrawer) {
 
     // The day report: a column per active way, each 合计 the sum of its lines.
     TyybbLogic report(ctx());
-    ASSERT_TRUE(report.queryDays(QueryPeriod::ofDays(clock.today(), clock.today()),
-                                 BillChoice::All));
+    ASSERT_TRUE(report.queryDays(Period::ofDays(clock.today(), clock.today()), BillChoice::All));
     const Takings& t = report.dayTotals();
     EXPECT_EQ(report.dayWays(), (QStringList{payway::wechat, payway::alipay, s("美团券")}));
     Dataset& list = dm().ADODS_ryybb;

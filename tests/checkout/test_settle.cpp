@@ -253,21 +253,45 @@ TEST_P(SettleRefusal, WritesNothing) {
     EXPECT_EQ(tagState(s("101")), s("占用"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SettleRefusal,
-    ::testing::Values(Refused{"NotConfirmed", Ending::Normal, 100, false, "确定要结帐吗？",
-                              SettleOutcome::NotConfirmed},
-                      Refused{"PaymentShort", Ending::Normal, 67.99, true,
-                              "付款金额不足，不能结帐！", SettleOutcome::FocusPayment},
-                      Refused{"HangForOrdinaryGuest", Ending::Hang, 0, true,
-                              "请输入要挂帐的会员编号后再选择挂帐！", SettleOutcome::FocusMember},
-                      Refused{"NegativePayment", Ending::Normal, -5, true,
-                              "金额不能为负数，请重新输入！", SettleOutcome::FocusPayment},
-                      Refused{"AbsurdPayment", Ending::Normal, 1e12, true, "金额过大，请重新输入！",
-                              SettleOutcome::FocusPayment},
-                      Refused{"NotANumber", Ending::Normal, std::nan(""), true,
-                              "请输入正确的金额！", SettleOutcome::FocusPayment}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SettleRefusal,
+                         ::testing::Values(Refused{.name = "NotConfirmed",
+                                                   .ending = Ending::Normal,
+                                                   .payment = 100,
+                                                   .confirm = false,
+                                                   .message = "确定要结帐吗？",
+                                                   .outcome = SettleOutcome::NotConfirmed},
+                                           Refused{.name = "PaymentShort",
+                                                   .ending = Ending::Normal,
+                                                   .payment = 67.99,
+                                                   .confirm = true,
+                                                   .message = "付款金额不足，不能结帐！",
+                                                   .outcome = SettleOutcome::FocusPayment},
+                                           Refused{
+                                               .name = "HangForOrdinaryGuest",
+                                               .ending = Ending::Hang,
+                                               .payment = 0,
+                                               .confirm = true,
+                                               .message = "请输入要挂帐的会员编号后再选择挂帐！",
+                                               .outcome = SettleOutcome::FocusMember},
+                                           Refused{.name = "NegativePayment",
+                                                   .ending = Ending::Normal,
+                                                   .payment = -5,
+                                                   .confirm = true,
+                                                   .message = "金额不能为负数，请重新输入！",
+                                                   .outcome = SettleOutcome::FocusPayment},
+                                           Refused{.name = "AbsurdPayment",
+                                                   .ending = Ending::Normal,
+                                                   .payment = 1e12,
+                                                   .confirm = true,
+                                                   .message = "金额过大，请重新输入！",
+                                                   .outcome = SettleOutcome::FocusPayment},
+                                           Refused{.name = "NotANumber",
+                                                   .ending = Ending::Normal,
+                                                   .payment = std::nan(""),
+                                                   .confirm = true,
+                                                   .message = "请输入正确的金额！",
+                                                   .outcome = SettleOutcome::FocusPayment}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct EndingCase {
     const char* name;
@@ -304,15 +328,21 @@ TEST_P(Endings, StoreNoMoneyButFreeTheTagAndLowerStock) {
     EXPECT_DOUBLE_EQ(dbl(s("SELECT [累计消费金额] FROM [会员信息]")), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Endings,
-                         ::testing::Values(
-                             EndingCase{"Hang", Ending::Hang, "挂帐",
-                                        "此帐单已挂帐，请退还顾客押金：30.00元！"},
-                             EndingCase{"Free", Ending::Free, "免费",
-                                        "此帐单未收款，请退还顾客押金：30.00元！"},
-                             EndingCase{"Void", Ending::Void, "退单",
-                                        "此帐单未收款，请退还顾客押金：30.00元！"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Endings,
+    ::testing::Values(EndingCase{.name = "Hang",
+                                 .ending = Ending::Hang,
+                                 .status = "挂帐",
+                                 .told = "此帐单已挂帐，请退还顾客押金：30.00元！"},
+                      EndingCase{.name = "Free",
+                                 .ending = Ending::Free,
+                                 .status = "免费",
+                                 .told = "此帐单未收款，请退还顾客押金：30.00元！"},
+                      EndingCase{.name = "Void",
+                                 .ending = Ending::Void,
+                                 .status = "退单",
+                                 .told = "此帐单未收款，请退还顾客押金：30.00元！"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Settle, UntickingAnEndingRestoresTheAmounts) {
     openBill(bill, {s("101")}, 20);
@@ -403,12 +433,42 @@ TEST_P(Points, AccrueTheWholePart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Points,
-                         ::testing::Values(PointsCase{"WholePart", 10, true, true, 99.9, 9},
-                                           PointsCase{"ExactMultiple", 10, true, true, 100, 10},
-                                           PointsCase{"ZeroRate", 0, true, true, 99.9, 0},
-                                           PointsCase{"NegativeRate", -10, true, true, 99.9, 0},
-                                           PointsCase{"PointsOff", 10, false, true, 99.9, 0},
-                                           PointsCase{"MemberEarnsNone", 10, true, false, 99.9, 0}),
+                         ::testing::Values(PointsCase{.name = "WholePart",
+                                                      .yuanPerPoint = 10,
+                                                      .pointsOn = true,
+                                                      .memberEarns = true,
+                                                      .spending = 99.9,
+                                                      .expected = 9},
+                                           PointsCase{.name = "ExactMultiple",
+                                                      .yuanPerPoint = 10,
+                                                      .pointsOn = true,
+                                                      .memberEarns = true,
+                                                      .spending = 100,
+                                                      .expected = 10},
+                                           PointsCase{.name = "ZeroRate",
+                                                      .yuanPerPoint = 0,
+                                                      .pointsOn = true,
+                                                      .memberEarns = true,
+                                                      .spending = 99.9,
+                                                      .expected = 0},
+                                           PointsCase{.name = "NegativeRate",
+                                                      .yuanPerPoint = -10,
+                                                      .pointsOn = true,
+                                                      .memberEarns = true,
+                                                      .spending = 99.9,
+                                                      .expected = 0},
+                                           PointsCase{.name = "PointsOff",
+                                                      .yuanPerPoint = 10,
+                                                      .pointsOn = false,
+                                                      .memberEarns = true,
+                                                      .spending = 99.9,
+                                                      .expected = 0},
+                                           PointsCase{.name = "MemberEarnsNone",
+                                                      .yuanPerPoint = 10,
+                                                      .pointsOn = true,
+                                                      .memberEarns = false,
+                                                      .spending = 99.9,
+                                                      .expected = 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Settle, SplitSettlementClosesOnlyThatTag) {

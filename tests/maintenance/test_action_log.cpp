@@ -158,20 +158,34 @@ TEST_P(Tamper, IsFoundAtTheRowTouched) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Tamper,
     ::testing::Values(
-        TamperCase{"AmountEdited", "UPDATE [_操作日志] SET [操作前]=5 WHERE [序号]=2", 2,
-                   ChainCheck::Changed},
-        TamperCase{"AmountCleared", "UPDATE [_操作日志] SET [操作后]=NULL WHERE [序号]=3", 3,
-                   ChainCheck::Changed},
-        TamperCase{"OperatorEdited", "UPDATE [_操作日志] SET [操作人员]='小王' WHERE [序号]=1", 1,
-                   ChainCheck::Changed},
-        TamperCase{"TimeEdited",
-                   "UPDATE [_操作日志] SET [操作时间]='2026-12-19 14:00:00' WHERE [序号]=4", 4,
-                   ChainCheck::Changed},
-        TamperCase{"HashEdited", "UPDATE [_操作日志] SET [校验码]='00' WHERE [序号]=2", 2,
-                   ChainCheck::Changed},
-        TamperCase{"RowDeleted", "DELETE FROM [_操作日志] WHERE [序号]=2", 2, ChainCheck::Missing},
-        TamperCase{"FirstDeleted", "DELETE FROM [_操作日志] WHERE [序号]=1", 1,
-                   ChainCheck::Missing}),
+        TamperCase{.name = "AmountEdited",
+                   .sql = "UPDATE [_操作日志] SET [操作前]=5 WHERE [序号]=2",
+                   .brokenAt = 2,
+                   .problem = ChainCheck::Changed},
+        TamperCase{.name = "AmountCleared",
+                   .sql = "UPDATE [_操作日志] SET [操作后]=NULL WHERE [序号]=3",
+                   .brokenAt = 3,
+                   .problem = ChainCheck::Changed},
+        TamperCase{.name = "OperatorEdited",
+                   .sql = "UPDATE [_操作日志] SET [操作人员]='小王' WHERE [序号]=1",
+                   .brokenAt = 1,
+                   .problem = ChainCheck::Changed},
+        TamperCase{.name = "TimeEdited",
+                   .sql = "UPDATE [_操作日志] SET [操作时间]='2026-12-19 14:00:00' WHERE [序号]=4",
+                   .brokenAt = 4,
+                   .problem = ChainCheck::Changed},
+        TamperCase{.name = "HashEdited",
+                   .sql = "UPDATE [_操作日志] SET [校验码]='00' WHERE [序号]=2",
+                   .brokenAt = 2,
+                   .problem = ChainCheck::Changed},
+        TamperCase{.name = "RowDeleted",
+                   .sql = "DELETE FROM [_操作日志] WHERE [序号]=2",
+                   .brokenAt = 2,
+                   .problem = ChainCheck::Missing},
+        TamperCase{.name = "FirstDeleted",
+                   .sql = "DELETE FROM [_操作日志] WHERE [序号]=1",
+                   .brokenAt = 1,
+                   .problem = ChainCheck::Missing}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // With the rows signed, what a plain chain cannot find: a row edited with every later hash
@@ -368,172 +382,243 @@ void member(ActionLogTest& t, const char* number, double balance) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Actions,
     ::testing::Values(
-        ActionCase{"LogIn",
-                   {},
-                   [](ActionLogTest& t) {
-                       return checkOperatorPassword(t.ctx(), s("超级用户"), superPassword) ==
-                              LoginCheck::Ok;
-                   },
-                   "登录",
-                   "SELECT count(*) FROM [_操作日志]",
-                   nullptr,
-                   nullptr,
-                   {},
-                   {}},
-        ActionCase{"OperatorAdded",
-                   {},
-                   [](ActionLogTest& t) {
-                       return RightsAdmin(t.ctx()).addOperator(s("小王"), s("1"), s("1")) ==
-                              RightsAdmin::AddResult::Ok;
-                   },
-                   "增加操作员",
-                   "SELECT count(*) FROM [操作人员]",
-                   nullptr,
-                   nullptr,
-                   {},
-                   {}},
-        ActionCase{"OperatorDeleted",
-                   [](ActionLogTest& t) { t.operatorWithRights(s("小王")); },
-                   [](ActionLogTest& t) {
-                       RightsAdmin admin(t.ctx());
-                       return admin.open() &&
-                              admin.deleteOperator() == RightsAdmin::DeleteResult::LastDeleted;
-                   },
-                   "删除操作员",
-                   "SELECT count(*) FROM [操作人员]",
-                   nullptr,
-                   nullptr,
-                   {},
-                   {}},
-        ActionCase{"RightsChanged",
-                   [](ActionLogTest& t) { t.operatorWithRights(s("小王")); },
-                   [](ActionLogTest& t) {
-                       RightsAdmin admin(t.ctx());
-                       if (!admin.open() || !admin.toggleRight()) return false;
-                       admin.close();
-                       return true;
-                   },
-                   "权限变更",
-                   "SELECT sum([操作权限]) FROM [工作人员操作权限]",
-                   nullptr,
-                   nullptr,
-                   {},
-                   {}},
-        ActionCase{"BillVoided", [](ActionLogTest& t) { t.bill101(); },
-                   [](ActionLogTest& t) { return t.endBill(Ending::Void); }, "退单",
-                   "SELECT count(*) FROM [结帐单]", "KD202612200001", nullptr, 78.0, 0.0},
-        ActionCase{"BillFree", [](ActionLogTest& t) { t.bill101(); },
-                   [](ActionLogTest& t) { return t.endBill(Ending::Free); }, "免费",
-                   "SELECT count(*) FROM [结帐单]", "KD202612200001", nullptr, 78.0, 0.0},
-        ActionCase{"BillHung",
-                   [](ActionLogTest& t) {
-                       t.bill101();
-                       member(t, "M001", 0);
-                   },
-                   [](ActionLogTest& t) { return t.endBill(Ending::Hang, "M001"); },
-                   "挂帐",
-                   "SELECT count(*) FROM [结帐单]",
-                   "KD202612200001",
-                   "M001",
-                   78.0,
-                   {}},
-        ActionCase{"SignOff", [](ActionLogTest& t) { t.bill101(); },
-                   [](ActionLogTest& t) {
-                       auto st = t.prepare(s("101"));
-                       if (!st) return false;
-                       Context c = t.ctx();
-                       SignOff so = OpenSignOff(c, *st);
-                       so.chosen = s("超级用户");
-                       so.password = superPassword;
-                       SetSignOffMode(so, SignOff::ByAmount);
-                       so.entry = s("8");
-                       return ApplySignOff(c, *st, so) == SignOffOutcome::Applied && t.settle(*st);
-                   },
-                   "签单优惠", "SELECT count(*) FROM [结帐单]", "KD202612200001", nullptr, 78.0,
-                   70.0},
-        ActionCase{"AmountTyped", [](ActionLogTest& t) { t.bill101(); },
-                   [](ActionLogTest& t) {
-                       auto st = t.prepare(s("101"));
-                       if (!st) return false;
-                       st->collect = 75;
-                       return t.settle(*st);
-                   },
-                   "手工改价", "SELECT count(*) FROM [结帐单]", "KD202612200001", nullptr, 78.0,
-                   75.0},
-        ActionCase{"RatioTyped",
-                   [](ActionLogTest& t) {
-                       t.bill101();
-                       t.priced = t.prepare(s("101"));
-                   },
-                   [](ActionLogTest& t) {
-                       auto& st = t.priced;
-                       if (!st) return false;
-                       Context c = t.ctx();
-                       qint64 seq = 0;
-                       for (const WorkRow& r : t.workList())
-                           if (r.item == s("足疗")) seq = r.seq;
-                       return ApplyManualRatio(c, *st, seq, s("0.5")) &&
-                              t.prompter.messages().isEmpty();
-                   },
-                   "手工打折", "SELECT sum([消费金额]) FROM [临时结帐单]", "KD202612200001",
-                   nullptr, 68.0, 34.0},
-        ActionCase{"ItemGiven", [](ActionLogTest& t) { t.bill101(); },
-                   [](ActionLogTest& t) {
-                       return bills::GiveItemFree(t.ctx(), {s("101"), bill}, t.drink);
-                   },
-                   "项目赠送", "SELECT sum([消费金额]) FROM [顾客消费]", "KD202612200001", nullptr,
-                   10.0, 0.0},
-        ActionCase{"ItemReturned", [](ActionLogTest& t) { t.bill101(); },
-                   [](ActionLogTest& t) {
-                       const auto source = bills::prepareReturn(t.ctx(), t.drink);
-                       return source && bills::ReturnItem(t.ctx(), *source, s("1"));
-                   },
-                   "项目退回", "SELECT count(*) FROM [顾客消费]", "KD202612200001", nullptr, 10.0,
-                   0.0},
-        ActionCase{"MemberDeleted", [](ActionLogTest& t) { member(t, "M001", 50); },
-                   [](ActionLogTest& t) { return ThyglLogic(t.ctx()).deleteMember(s("M001")); },
-                   "删除会员", "SELECT count(*) FROM [会员信息]", nullptr, "M001", 50.0, 0.0},
-        ActionCase{"MemberRecharged", [](ActionLogTest& t) { member(t, "M001", 50); },
-                   [](ActionLogTest& t) {
-                       ThyczLogic logic(t.ctx());
-                       const auto card = logic.openFromMemberWindow(s("M001"));
-                       return card && logic.recharge(*card, s("100"), nullptr) ==
-                                          ThyczLogic::Outcome::Recharged;
-                   },
-                   "会员充值", "SELECT sum([储值卡余额]) FROM [会员信息] WHERE [会员编号]='M001'",
-                   nullptr, "M001", 50.0, 150.0},
-        ActionCase{"MemberTransferred",
-                   [](ActionLogTest& t) {
-                       member(t, "M001", 50);
-                       member(t, "M002", 0);
-                   },
-                   [](ActionLogTest& t) {
-                       ThyzzLogic logic(t.ctx());
-                       const auto source = logic.open(s("M001"));
-                       return source && logic.transfer(*source, {s(""), s("20"), s("M002")}) ==
-                                            ThyzzLogic::Outcome::Transferred;
-                   },
-                   "会员转帐", "SELECT sum([储值卡余额]) FROM [会员信息] WHERE [会员编号]='M001'",
-                   nullptr, "M001", 50.0, 30.0},
-        ActionCase{"CleanUp",
-                   [](ActionLogTest& t) {
-                       t.exec(
-                           s("INSERT INTO [结帐单] ([帐单号],[结帐状态]) VALUES "
-                             "('ZD202612190001','已结帐')"));
-                       t.append(act::login, 0, 0);  // kept: the log is not a business table
-                   },
-                   [](ActionLogTest& t) {
-                       QTemporaryDir folder;
-                       const Signer by = t.signer();
-                       return maintenance::CleanUp(t.db(), t.prompter, s("清理"), folder.path(),
-                                                   t.clock.now(), by);
-                   },
-                   "数据清理",
-                   "SELECT count(*) FROM [结帐单]",
-                   nullptr,
-                   nullptr,
-                   {},
-                   {}}),
+        ActionCase{.name = "LogIn",
+                   .arrange = {},
+                   .act =
+                       [](ActionLogTest& t) {
+                           return checkOperatorPassword(t.ctx(), s("超级用户"), superPassword) ==
+                                  LoginCheck::Ok;
+                       },
+                   .action = "登录",
+                   .effect = "SELECT count(*) FROM [_操作日志]",
+                   .bill = nullptr,
+                   .member = nullptr,
+                   .before = {},
+                   .after = {}},
+        ActionCase{.name = "OperatorAdded",
+                   .arrange = {},
+                   .act =
+                       [](ActionLogTest& t) {
+                           return RightsAdmin(t.ctx()).addOperator(s("小王"), s("1"), s("1")) ==
+                                  RightsAdmin::AddResult::Ok;
+                       },
+                   .action = "增加操作员",
+                   .effect = "SELECT count(*) FROM [操作人员]",
+                   .bill = nullptr,
+                   .member = nullptr,
+                   .before = {},
+                   .after = {}},
+        ActionCase{.name = "OperatorDeleted",
+                   .arrange = [](ActionLogTest& t) { t.operatorWithRights(s("小王")); },
+                   .act =
+                       [](ActionLogTest& t) {
+                           RightsAdmin admin(t.ctx());
+                           return admin.open() &&
+                                  admin.deleteOperator() == RightsAdmin::DeleteResult::LastDeleted;
+                       },
+                   .action = "删除操作员",
+                   .effect = "SELECT count(*) FROM [操作人员]",
+                   .bill = nullptr,
+                   .member = nullptr,
+                   .before = {},
+                   .after = {}},
+        ActionCase{.name = "RightsChanged",
+                   .arrange = [](ActionLogTest& t) { t.operatorWithRights(s("小王")); },
+                   .act =
+                       [](ActionLogTest& t) {
+                           RightsAdmin admin(t.ctx());
+                           if (!admin.open() || !admin.toggleRight()) return false;
+                           admin.close();
+                           return true;
+                       },
+                   .action = "权限变更",
+                   .effect = "SELECT sum([操作权限]) FROM [工作人员操作权限]",
+                   .bill = nullptr,
+                   .member = nullptr,
+                   .before = {},
+                   .after = {}},
+        ActionCase{.name = "BillVoided",
+                   .arrange = [](ActionLogTest& t) { t.bill101(); },
+                   .act = [](ActionLogTest& t) { return t.endBill(Ending::Void); },
+                   .action = "退单",
+                   .effect = "SELECT count(*) FROM [结帐单]",
+                   .bill = "KD202612200001",
+                   .member = nullptr,
+                   .before = 78.0,
+                   .after = 0.0},
+        ActionCase{.name = "BillFree",
+                   .arrange = [](ActionLogTest& t) { t.bill101(); },
+                   .act = [](ActionLogTest& t) { return t.endBill(Ending::Free); },
+                   .action = "免费",
+                   .effect = "SELECT count(*) FROM [结帐单]",
+                   .bill = "KD202612200001",
+                   .member = nullptr,
+                   .before = 78.0,
+                   .after = 0.0},
+        ActionCase{.name = "BillHung",
+                   .arrange =
+                       [](ActionLogTest& t) {
+                           t.bill101();
+                           member(t, "M001", 0);
+                       },
+                   .act = [](ActionLogTest& t) { return t.endBill(Ending::Hang, "M001"); },
+                   .action = "挂帐",
+                   .effect = "SELECT count(*) FROM [结帐单]",
+                   .bill = "KD202612200001",
+                   .member = "M001",
+                   .before = 78.0,
+                   .after = {}},
+        ActionCase{.name = "SignOff",
+                   .arrange = [](ActionLogTest& t) { t.bill101(); },
+                   .act =
+                       [](ActionLogTest& t) {
+                           auto st = t.prepare(s("101"));
+                           if (!st) return false;
+                           Context c = t.ctx();
+                           SignOff so = OpenSignOff(c, *st);
+                           so.chosen = s("超级用户");
+                           so.password = superPassword;
+                           SetSignOffMode(so, SignOff::ByAmount);
+                           so.entry = s("8");
+                           return ApplySignOff(c, *st, so) == SignOffOutcome::Applied &&
+                                  t.settle(*st);
+                       },
+                   .action = "签单优惠",
+                   .effect = "SELECT count(*) FROM [结帐单]",
+                   .bill = "KD202612200001",
+                   .member = nullptr,
+                   .before = 78.0,
+                   .after = 70.0},
+        ActionCase{.name = "AmountTyped",
+                   .arrange = [](ActionLogTest& t) { t.bill101(); },
+                   .act =
+                       [](ActionLogTest& t) {
+                           auto st = t.prepare(s("101"));
+                           if (!st) return false;
+                           st->collect = 75;
+                           return t.settle(*st);
+                       },
+                   .action = "手工改价",
+                   .effect = "SELECT count(*) FROM [结帐单]",
+                   .bill = "KD202612200001",
+                   .member = nullptr,
+                   .before = 78.0,
+                   .after = 75.0},
+        ActionCase{.name = "RatioTyped",
+                   .arrange =
+                       [](ActionLogTest& t) {
+                           t.bill101();
+                           t.priced = t.prepare(s("101"));
+                       },
+                   .act =
+                       [](ActionLogTest& t) {
+                           auto& st = t.priced;
+                           if (!st) return false;
+                           Context c = t.ctx();
+                           qint64 seq = 0;
+                           for (const WorkRow& r : t.workList())
+                               if (r.item == s("足疗")) seq = r.seq;
+                           return ApplyManualRatio(c, *st, seq, s("0.5")) &&
+                                  t.prompter.messages().isEmpty();
+                       },
+                   .action = "手工打折",
+                   .effect = "SELECT sum([消费金额]) FROM [临时结帐单]",
+                   .bill = "KD202612200001",
+                   .member = nullptr,
+                   .before = 68.0,
+                   .after = 34.0},
+        ActionCase{.name = "ItemGiven",
+                   .arrange = [](ActionLogTest& t) { t.bill101(); },
+                   .act =
+                       [](ActionLogTest& t) {
+                           return bills::GiveItemFree(t.ctx(), {s("101"), bill}, t.drink);
+                       },
+                   .action = "项目赠送",
+                   .effect = "SELECT sum([消费金额]) FROM [顾客消费]",
+                   .bill = "KD202612200001",
+                   .member = nullptr,
+                   .before = 10.0,
+                   .after = 0.0},
+        ActionCase{.name = "ItemReturned",
+                   .arrange = [](ActionLogTest& t) { t.bill101(); },
+                   .act =
+                       [](ActionLogTest& t) {
+                           const auto source = bills::prepareReturn(t.ctx(), t.drink);
+                           return source && bills::ReturnItem(t.ctx(), *source, s("1"));
+                       },
+                   .action = "项目退回",
+                   .effect = "SELECT count(*) FROM [顾客消费]",
+                   .bill = "KD202612200001",
+                   .member = nullptr,
+                   .before = 10.0,
+                   .after = 0.0},
+        ActionCase{
+            .name = "MemberDeleted",
+            .arrange = [](ActionLogTest& t) { member(t, "M001", 50); },
+            .act = [](ActionLogTest& t) { return ThyglLogic(t.ctx()).deleteMember(s("M001")); },
+            .action = "删除会员",
+            .effect = "SELECT count(*) FROM [会员信息]",
+            .bill = nullptr,
+            .member = "M001",
+            .before = 50.0,
+            .after = 0.0},
+        ActionCase{.name = "MemberRecharged",
+                   .arrange = [](ActionLogTest& t) { member(t, "M001", 50); },
+                   .act =
+                       [](ActionLogTest& t) {
+                           ThyczLogic logic(t.ctx());
+                           const auto card = logic.openFromMemberWindow(s("M001"));
+                           return card && logic.recharge(*card, s("100"), nullptr) ==
+                                              ThyczLogic::Outcome::Recharged;
+                       },
+                   .action = "会员充值",
+                   .effect = "SELECT sum([储值卡余额]) FROM [会员信息] WHERE [会员编号]='M001'",
+                   .bill = nullptr,
+                   .member = "M001",
+                   .before = 50.0,
+                   .after = 150.0},
+        ActionCase{
+            .name = "MemberTransferred",
+            .arrange =
+                [](ActionLogTest& t) {
+                    member(t, "M001", 50);
+                    member(t, "M002", 0);
+                },
+            .act =
+                [](ActionLogTest& t) {
+                    ThyzzLogic logic(t.ctx());
+                    const auto source = logic.open(s("M001"));
+                    return source && logic.transfer(*source, {s(""), s("20"), s("M002")}) ==
+                                         ThyzzLogic::Outcome::Transferred;
+                },
+            .action = "会员转帐",
+            .effect = "SELECT sum([储值卡余额]) FROM [会员信息] WHERE [会员编号]='M001'",
+            .bill = nullptr,
+            .member = "M001",
+            .before = 50.0,
+            .after = 30.0},
+        ActionCase{
+            .name = "CleanUp",
+            .arrange =
+                [](ActionLogTest& t) {
+                    t.exec(
+                        s("INSERT INTO [结帐单] ([帐单号],[结帐状态]) VALUES "
+                          "('ZD202612190001','已结帐')"));
+                    t.append(act::login, 0, 0);  // kept: the log is not a business table
+                },
+            .act =
+                [](ActionLogTest& t) {
+                    QTemporaryDir folder;
+                    const Signer by = t.signer();
+                    return maintenance::CleanUp(t.db(), t.prompter, s("清理"), folder.path(),
+                                                t.clock.now(), by);
+                },
+            .action = "数据清理",
+            .effect = "SELECT count(*) FROM [结帐单]",
+            .bill = nullptr,
+            .member = nullptr,
+            .before = {},
+            .after = {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActionLogTest, AFailedLogInIsKeptThoughTheLogInFails) {

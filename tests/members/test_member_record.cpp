@@ -240,37 +240,59 @@ TEST_P(MemberRecordBadInput, IsRefusedWithAMessageAndNothingSaved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MemberRecordBadInput,
-    ::testing::Values(
-        BadInput{"blank number", [](MemberRecord& r) { r.number = "   "; }, "会员编号不能为空！",
-                 MemberField::Number},
-        BadInput{"star number", [](MemberRecord& r) { r.number = "*"; }, "会员编号不能为“*”！",
-                 MemberField::Number},
-        BadInput{"huge number", [](MemberRecord& r) { r.number = QString(10000, 'A'); },
-                 "会员编号不能超过50个字符！", MemberField::Number},
-        BadInput{"huge name", [](MemberRecord& r) { r.name = QString(10000, QChar(0x5f20)); },
-                 "会员姓名不能超过50个字符！", MemberField::Name},
-        BadInput{"impossible birthday", [](MemberRecord& r) { r.birthday = "1990-02-30"; },
-                 "出生日期不正确，请重新输入！", MemberField::Birthday},
-        BadInput{"birthday to come", [](MemberRecord& r) { r.birthday = "2026-12-21"; },
-                 "出生日期不正确，请重新输入！", MemberField::Birthday},
-        BadInput{"fractional points", [](MemberRecord& r) { r.points = "12.5"; },
-                 "当前积分必须是整数！", MemberField::Points},
-        BadInput{"negative points", [](MemberRecord& r) { r.points = "-3"; },
-                 "当前积分必须是整数！", MemberField::Points},
-        BadInput{"endless points", [](MemberRecord& r) { r.points = QString(10000, '9'); },
-                 "当前积分必须是整数！", MemberField::Points},
-        BadInput{"validity yesterday",
-                 [](MemberRecord& r) {
-                     r.validityBox = true;
-                     r.validUntil = "2026-12-19";
-                 },
-                 "卡有效期不能早于今天！", MemberField::ValidUntil},
-        BadInput{"validity no date",
-                 [](MemberRecord& r) {
-                     r.validityBox = true;
-                     r.validUntil = "2027-13-01";
-                 },
-                 "卡有效期不正确，请重新输入！", MemberField::ValidUntil}),
+    ::testing::Values(BadInput{.what = "blank number",
+                               .change = [](MemberRecord& r) { r.number = "   "; },
+                               .message = "会员编号不能为空！",
+                               .focus = MemberField::Number},
+                      BadInput{.what = "star number",
+                               .change = [](MemberRecord& r) { r.number = "*"; },
+                               .message = "会员编号不能为“*”！",
+                               .focus = MemberField::Number},
+                      BadInput{.what = "huge number",
+                               .change = [](MemberRecord& r) { r.number = QString(10000, 'A'); },
+                               .message = "会员编号不能超过50个字符！",
+                               .focus = MemberField::Number},
+                      BadInput{
+                          .what = "huge name",
+                          .change = [](MemberRecord& r) { r.name = QString(10000, QChar(0x5f20)); },
+                          .message = "会员姓名不能超过50个字符！",
+                          .focus = MemberField::Name},
+                      BadInput{.what = "impossible birthday",
+                               .change = [](MemberRecord& r) { r.birthday = "1990-02-30"; },
+                               .message = "出生日期不正确，请重新输入！",
+                               .focus = MemberField::Birthday},
+                      BadInput{.what = "birthday to come",
+                               .change = [](MemberRecord& r) { r.birthday = "2026-12-21"; },
+                               .message = "出生日期不正确，请重新输入！",
+                               .focus = MemberField::Birthday},
+                      BadInput{.what = "fractional points",
+                               .change = [](MemberRecord& r) { r.points = "12.5"; },
+                               .message = "当前积分必须是整数！",
+                               .focus = MemberField::Points},
+                      BadInput{.what = "negative points",
+                               .change = [](MemberRecord& r) { r.points = "-3"; },
+                               .message = "当前积分必须是整数！",
+                               .focus = MemberField::Points},
+                      BadInput{.what = "endless points",
+                               .change = [](MemberRecord& r) { r.points = QString(10000, '9'); },
+                               .message = "当前积分必须是整数！",
+                               .focus = MemberField::Points},
+                      BadInput{.what = "validity yesterday",
+                               .change =
+                                   [](MemberRecord& r) {
+                                       r.validityBox = true;
+                                       r.validUntil = "2026-12-19";
+                                   },
+                               .message = "卡有效期不能早于今天！",
+                               .focus = MemberField::ValidUntil},
+                      BadInput{.what = "validity no date",
+                               .change =
+                                   [](MemberRecord& r) {
+                                       r.validityBox = true;
+                                       r.validUntil = "2027-13-01";
+                                   },
+                               .message = "卡有效期不正确，请重新输入！",
+                               .focus = MemberField::ValidUntil}),
     [](const auto& info) {
         std::string s = info.param.what;
         for (char& c : s)

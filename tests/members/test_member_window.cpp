@@ -56,7 +56,7 @@ TEST_F(MemberWindow, NeedsTheRightAndOpensEachPageOnItsPresetRange) {
     EXPECT_FALSE(w.isRead(HistoryPage::Recharges));
     w.openPage(HistoryPage::Recharges);
     EXPECT_EQ(dm().ADODS_hycz.recordCount(), 1);  // the others from the 1st of the month
-    EXPECT_EQ(w.presetRange(HistoryPage::Exchanges).fromDate, QDate(2026, 12, 1));
+    EXPECT_EQ(w.presetRange(HistoryPage::Exchanges).from.date(), QDate(2026, 12, 1));
     w.close();
     EXPECT_FALSE(dm().ADODS_hycz.isOpen());
     EXPECT_FALSE(dm().ADODS_hycz.isFiltered());
@@ -205,14 +205,13 @@ TEST_F(MemberWindow, SettlementPageFiltersByKindAndByTimeRangeAndName) {
     w.openPage(HistoryPage::Settlements);
     EXPECT_EQ(names(ds, "帐单号"), QStringList({"ZD2", "ZD1"}));  // today's, newest first
 
-    ASSERT_TRUE(w.querySettlements(TimeRange::day(today), ""));
+    ASSERT_TRUE(w.querySettlements(Period::day(today), ""));
     EXPECT_EQ(names(ds, "帐单号"), QStringList({"ZD2", "ZD1"}));  // both ends included
-    ASSERT_TRUE(w.querySettlements(TimeRange::day(today), "'"));
+    ASSERT_TRUE(w.querySettlements(Period::day(today), "'"));
     EXPECT_EQ(names(ds, "帐单号"), QStringList({"ZD1"}));
     EXPECT_TRUE(w.openSettledItems());
     EXPECT_TRUE(dm().ADOQ_grxfmx.isOpen());
-    ASSERT_TRUE(w.querySettlements(
-        TimeRange{today.addDays(-1), QTime(0, 0), today.addDays(1), QTime(23, 59, 59)}, ""));
+    ASSERT_TRUE(w.querySettlements(Period::ofDays(today.addDays(-1), today.addDays(1)), ""));
     EXPECT_EQ(names(ds, "帐单号"), QStringList({"ZD3", "ZD2", "ZD1", "ZD4"}));
 
     w.filterSettlements(SettlementFilter::Recharge);
@@ -224,9 +223,12 @@ TEST_F(MemberWindow, SettlementPageFiltersByKindAndByTimeRangeAndName) {
     w.refreshSettlements();
     EXPECT_EQ(ds.recordCount(), 4);
 
-    EXPECT_FALSE(w.querySettlements(TimeRange{today, QTime(), today, QTime(1, 0)}, ""));
+    EXPECT_FALSE(w.querySettlements(Period::ofBoxes(today, QTime(), today, QTime(1, 0)), ""));
     EXPECT_EQ(prompter.last(), "请输入正确的日期和时间！");
     EXPECT_EQ(ds.recordCount(), 4);
+    // an end before the start is not refused: the page reads nothing
+    ASSERT_TRUE(w.querySettlements(Period::ofDays(today, today.addDays(-1)), ""));
+    EXPECT_EQ(ds.recordCount(), 0);
 }
 
 TEST_F(MemberWindow, TransferPageFiltersByKind) {
@@ -236,7 +238,7 @@ TEST_F(MemberWindow, TransferPageFiltersByKind) {
         "('M1','甲','转出',20,'2026-11-05 10:00:00')");
     ThyglLogic w(ctx());
     ASSERT_TRUE(w.open());
-    const TimeRange month = TimeRange::monthToDate(QDate(2026, 12, 20));
+    const Period month = Period::monthTo(QDate(2026, 12, 20));
     Dataset& ds = dm().ADODS_hyzz;
     w.openPage(HistoryPage::Transfers);
     EXPECT_EQ(ds.recordCount(), 2);
@@ -244,6 +246,6 @@ TEST_F(MemberWindow, TransferPageFiltersByKind) {
     EXPECT_EQ(names(ds), QStringList({"甲"}));
     ASSERT_TRUE(w.queryTransfers(month, 2, ""));
     EXPECT_EQ(names(ds), QStringList({"乙"}));
-    ASSERT_TRUE(w.queryTransfers(TimeRange::monthToDate(QDate(2026, 11, 30)), 0, "甲"));
+    ASSERT_TRUE(w.queryTransfers(Period::monthTo(QDate(2026, 11, 30)), 0, "甲"));
     EXPECT_EQ(ds.recordCount(), 1);
 }

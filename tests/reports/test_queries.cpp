@@ -14,12 +14,14 @@
 #include "db/Money.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "reports/MonthChart.h"
 #include "report/PreparedReport.h"
-#include "reports/QueryReports.h"
 #include "report/ReportPainter.h"
 #include "report/ReportPreview.h"
 #include "report/XlsxExport.h"
+#include "report/vornPreview.h"
+#include "reports/MonthChart.h"
+#include "reports/QueryLists.h"
+#include "reports/QueryReports.h"
 #include "reports/bkxfmx.h"
 #include "reports/bkxfmxLogic.h"
 #include "reports/jzdcx.h"
@@ -30,7 +32,6 @@
 #include "reports/spxftjLogic.h"
 #include "reports/symxcx.h"
 #include "reports/symxcxLogic.h"
-#include "report/vornPreview.h"
 #include "reports/yybb.h"
 #include "reports/yybbLogic.h"
 #include "reports/yycx.h"
@@ -240,11 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Queries, DayListRunsUpToTheLastSecondOfItsEnd) {
     TyybbLogic logic(ctx());
-    ASSERT_TRUE(logic.queryDays(QueryPeriod::ofBoxes(nov30, QTime(0, 0), nov30, QTime(23, 59, 59)),
+    ASSERT_TRUE(logic.queryDays(Period::ofBoxes(nov30, QTime(0, 0), nov30, QTime(23, 59, 59)),
                                 BillChoice::All));
     EXPECT_EQ(column(dm().ADODS_ryybb, "帐单号"),
               QStringList({"ZD202611300001", "ZD202611300002"}));
-    ASSERT_TRUE(logic.queryDays(QueryPeriod::day(dec1), BillChoice::All));
+    ASSERT_TRUE(logic.queryDays(Period::day(dec1), BillChoice::All));
     EXPECT_EQ(column(dm().ADODS_ryybb, "帐单号"), QStringList({"ZD202612010001"}));
     EXPECT_DOUBLE_EQ(logic.dayTotals().received, 60);
 }
@@ -259,7 +260,7 @@ TEST_F(Queries, AnEndBeforeTheStartSaysSo) {
 
 TEST_F(Queries, GoodsSummaryInCentsUnderThePlainName) {
     TspxftjLogic logic(ctx());
-    ASSERT_TRUE(logic.summarize(QueryPeriod::ofDays(nov1, nov30), QString()));
+    ASSERT_TRUE(logic.summarize(Period::ofDays(nov1, nov30), QString()));
     Dataset& s = dm().ADODS_spxfhz;
     // 茶水 0.1 + 0.2 − 0.3 is exactly nothing and is not shown; 最低消费 never counts; the
     // voided bill's five beers left the stock and count.
@@ -276,9 +277,9 @@ TEST_F(Queries, GoodsSummaryInCentsUnderThePlainName) {
                      "[销售数量]=0 AND [销售单价]=0")
                   .toInt(),
               1);
-    ASSERT_TRUE(logic.summarize(QueryPeriod::ofDays(nov1, nov30), " 啤 "));
+    ASSERT_TRUE(logic.summarize(Period::ofDays(nov1, nov30), " 啤 "));
     EXPECT_EQ(column(s, "消费项目"), QStringList({"啤酒"}));
-    ASSERT_TRUE(logic.detail(QueryPeriod::ofDays(nov1, nov30), "啤酒"));
+    ASSERT_TRUE(logic.detail(Period::ofDays(nov1, nov30), "啤酒"));
     EXPECT_EQ(column(dm().ADOQ_spxfmx, "消费项目"), QStringList({"啤酒", "啤酒", "啤酒(退)"}));
 }
 
@@ -293,10 +294,10 @@ TEST_F(Queries, MovementsIncludeTheEndDate) {
 
 TEST_F(Queries, CashierTakingsWithTheirTotals) {
     TsymxcxLogic logic(ctx());
-    ASSERT_TRUE(logic.query(QueryPeriod::ofDays(nov1, nov30), "张三", allPaymentWays));
+    ASSERT_TRUE(logic.query(Period::ofDays(nov1, nov30), "张三", allPaymentWays));
     EXPECT_EQ(column(dm().ADODS_jzd, "帐单号"), QStringList({"ZD202611300001"}));
     EXPECT_DOUBLE_EQ(logic.totals().card, 150);
-    ASSERT_TRUE(logic.query(QueryPeriod::ofDays(nov1, nov30), allCashiers, "现金"));
+    ASSERT_TRUE(logic.query(Period::ofDays(nov1, nov30), allCashiers, "现金"));
     EXPECT_EQ(dm().ADODS_jzd.recordCount(), 5);  // newest first
     EXPECT_EQ(dm().ADODS_jzd.text("帐单号"), "ZD202611300002");
     EXPECT_TRUE(logic.openItems());
@@ -305,23 +306,23 @@ TEST_F(Queries, CashierTakingsWithTheirTotals) {
 
 TEST_F(Queries, BillQueryOpensOnAPeriodAndSearchesLiterally) {
     TjzdcxLogic logic(ctx());
-    ASSERT_TRUE(logic.query(QueryPeriod::day(nov30), QString()));
+    ASSERT_TRUE(logic.query(Period::day(nov30), QString()));
     EXPECT_EQ(dm().ADODS_jzdcx.recordCount(), 2);
-    ASSERT_TRUE(logic.query(QueryPeriod::ofDays(nov1, dec1), "0001"));
+    ASSERT_TRUE(logic.query(Period::ofDays(nov1, dec1), "0001"));
     EXPECT_EQ(dm().ADODS_jzdcx.recordCount(), 5);
     logic.filter(BillStateFilter::Voided);
     EXPECT_EQ(column(dm().ADODS_jzdcx, "帐单号"), QStringList({"ZD202611200001"}));
     ASSERT_TRUE(logic.openItems());
     EXPECT_EQ(dm().ADOQ_grxfmx.recordCount(), 1);
-    ASSERT_TRUE(logic.query(QueryPeriod::ofDays(nov1, dec1), "%"));
+    ASSERT_TRUE(logic.query(Period::ofDays(nov1, dec1), "%"));
     EXPECT_EQ(dm().ADODS_jzdcx.recordCount(), 0);
 }
 
 TEST_F(Queries, LeftGuestsByStateAndItem) {
     TbkxfmxLogic logic(ctx());
-    ASSERT_TRUE(logic.queryLeft(QueryPeriod::ofDays(nov1, nov30), 4, 0, QString()));
+    ASSERT_TRUE(logic.queryLeft(Period::ofDays(nov1, nov30), 4, 0, QString()));
     EXPECT_EQ(column(dm().ADODS_ldxf, "消费项目"), QStringList({"啤酒"}));
-    ASSERT_TRUE(logic.queryLeft(QueryPeriod::ofDays(nov1, dec1), 0, 1, "啤酒"));
+    ASSERT_TRUE(logic.queryLeft(Period::ofDays(nov1, dec1), 0, 1, "啤酒"));
     EXPECT_EQ(dm().ADODS_ldxf.recordCount(), 4);
     logic.queryInVenue(0, QString());
     EXPECT_TRUE(dm().ADODS_zdxf.isOpen());
@@ -364,7 +365,7 @@ ReportForm dayReport(Queries&, const Context& ctx, TkavoDMForm& dm) {
     static TyybbLogic* keep = nullptr;
     delete keep;
     keep = new TyybbLogic(ctx);
-    keep->queryDays(QueryPeriod::ofDays(nov1, nov30), BillChoice::All);
+    keep->queryDays(Period::ofDays(nov1, nov30), BillChoice::All);
     return ryybbreportForm(dm.ADODS_ryybb, "2026-11-01 00:00:00", "2026-11-30 23:59:59",
                            keep->dayTotals());
 }
@@ -381,13 +382,13 @@ ReportForm emptyMonth(Queries&, const Context& ctx, TkavoDMForm& dm) {
 }
 ReportForm goodsSummary(Queries&, const Context& ctx, TkavoDMForm& dm) {
     TspxftjLogic logic(ctx);
-    logic.summarize(QueryPeriod::ofDays(nov1, nov30), QString());
+    logic.summarize(Period::ofDays(nov1, nov30), QString());
     return spxfhzreportForm(dm.ADODS_spxfhz, "2026-11-01 00:00:00", "2026-11-30 23:59:59",
                             logic.summaryVoided());
 }
 ReportForm goodsDetail(Queries&, const Context& ctx, TkavoDMForm& dm) {
     TspxftjLogic logic(ctx);
-    logic.detail(QueryPeriod::ofDays(nov1, nov30), QString());
+    logic.detail(Period::ofDays(nov1, nov30), QString());
     return spxfmxreportForm(dm.ADOQ_spxfmx, "2026-11-01 00:00:00", "2026-11-30 23:59:59",
                             logic.detailVoided());
 }
@@ -400,17 +401,17 @@ ReportForm movements(Queries&, const Context& ctx, TkavoDMForm& dm) {
     return spjthreportForm(dm.ADODS_spjth, "岚汐足浴", "2026-11-01", "2026-11-30");
 }
 ReportForm billStates(Queries&, const Context& ctx, TkavoDMForm& dm) {
-    TjzdcxLogic(ctx).query(QueryPeriod::ofDays(nov1, nov30), QString());
+    TjzdcxLogic(ctx).query(Period::ofDays(nov1, nov30), QString());
     return jzdcxreportForm(dm.ADODS_jzdcx);
 }
 ReportForm cashierTakings(Queries&, const Context& ctx, TkavoDMForm& dm) {
     TsymxcxLogic logic(ctx);
-    logic.query(QueryPeriod::ofDays(nov1, nov30), allCashiers, allPaymentWays);
+    logic.query(Period::ofDays(nov1, nov30), allCashiers, allPaymentWays);
     return skmxreportForm(dm.ADODS_jzd, "2026-11-01 00:00:00", "2026-11-30 23:59:59",
                           logic.totals());
 }
 ReportForm leftGuests(Queries&, const Context& ctx, TkavoDMForm& dm) {
-    TbkxfmxLogic(ctx).queryLeft(QueryPeriod::ofDays(nov1, nov30), 0, 0, QString());
+    TbkxfmxLogic(ctx).queryLeft(Period::ofDays(nov1, nov30), 0, 0, QString());
     return bkxfmxreportForm(dm.ADODS_ldxf, false);
 }
 
@@ -633,7 +634,7 @@ TEST_F(Queries, QueryWindowsOpenOnToday) {
 TEST_F(Queries, PreparingAReportCanBeCancelled) {
     for (int i = 0; i < 1200; ++i)
         addLine("ZD202611300001", "矿泉水", 1, 5, at(11, 29, 10).addSecs(i));
-    TspxftjLogic(ctx()).detail(QueryPeriod::day(QDate(2026, 11, 29)), QString());
+    TspxftjLogic(ctx()).detail(Period::day(QDate(2026, 11, 29)), QString());
     const ReportForm form = spxfmxreportForm(dm().ADOQ_spxfmx, "a", "b");
     QList<int> seen;
     const PreparedReport stopped = prepareReport(form, [&](int done, int total) {
@@ -655,7 +656,7 @@ TEST_F(Queries, PreparingAReportCanBeCancelled) {
 TEST_F(Queries, LongListsArePagedAndKeepToTheirTotals) {
     addManyBills(450);
     TsymxcxLogic logic(ctx());
-    ASSERT_TRUE(logic.query(QueryPeriod::ofDays(nov1, nov30), allCashiers, allPaymentWays));
+    ASSERT_TRUE(logic.query(Period::ofDays(nov1, nov30), allCashiers, allPaymentWays));
     Dataset& list = dm().ADODS_jzd;
     EXPECT_EQ(list.recordCount(), queryPageRows);
     EXPECT_TRUE(list.canFetchMore());
@@ -694,7 +695,7 @@ TEST_F(Queries, LongListsArePagedAndKeepToTheirTotals) {
 TEST_F(Queries, ALongListPreviewsItsFirstPagesAtOnce) {
     addManyBills(450);
     TsymxcxLogic logic(ctx());
-    ASSERT_TRUE(logic.query(QueryPeriod::ofDays(nov1, nov30), allCashiers, allPaymentWays));
+    ASSERT_TRUE(logic.query(Period::ofDays(nov1, nov30), allCashiers, allPaymentWays));
     const ReportForm form = skmxreportForm(dm().ADODS_jzd, "a", "b", logic.totals());
     ScriptedFilePicker files;
     const auto detailLines = [](const PreparedReport& r) { return r.toText().count("\ndetail: "); };
@@ -740,7 +741,7 @@ TEST_F(Queries, ALongListPreviewsItsFirstPagesAtOnce) {
 TEST_F(Queries, WaitingForALongListCanBeCancelled) {
     addManyBills(1500);
     TsymxcxLogic logic(ctx());
-    ASSERT_TRUE(logic.query(QueryPeriod::ofDays(nov1, nov30), allCashiers, allPaymentWays));
+    ASSERT_TRUE(logic.query(Period::ofDays(nov1, nov30), allCashiers, allPaymentWays));
     ScriptedFilePicker files;
     QTemporaryDir dir;
     QPointer<TVornPreview> p =
@@ -783,7 +784,7 @@ TEST_F(Queries, WaitingForALongListCanBeCancelled) {
 // statement, and the list stays as it was with no message. A short query shows nothing.
 TEST_F(Queries, ALongQueryShowsItsProgressAndCancelStopsIt) {
     TsymxcxLogic logic(ctx());
-    ASSERT_TRUE(logic.query(QueryPeriod::ofDays(nov1, nov30), allCashiers, allPaymentWays));
+    ASSERT_TRUE(logic.query(Period::ofDays(nov1, nov30), allCashiers, allPaymentWays));
     Dataset& list = dm().ADODS_jzd;
     const QStringList before = column(list, "帐单号");
     ASSERT_EQ(before.size(), 6);
@@ -811,7 +812,7 @@ TEST_F(Queries, ALongQueryShowsItsProgressAndCancelStopsIt) {
     EXPECT_EQ(window.findChild<QProgressDialog*>(), nullptr);
 
     EXPECT_TRUE(runLongQuery(&window, db(), {&list}, [&] {
-        logic.query(QueryPeriod::ofDays(dec1, dec1), allCashiers, allPaymentWays);
+        logic.query(Period::ofDays(dec1, dec1), allCashiers, allPaymentWays);
     }));
     EXPECT_EQ(seen.size(), 1);
     EXPECT_EQ(column(list, "帐单号"), QStringList{"ZD202612010001"});

@@ -240,8 +240,7 @@ ReportForm emptyStock(ReportForms&, TkavoDMForm& dm) {
 ReportForm commissionTotals(ReportForms& self, TkavoDMForm& dm) {
     self.commissions();
     const Context ctx = self.ctx();
-    const technicians::CommissionPeriod day{QDateTime(QDate(2026, 12, 20), QTime(0, 0)),
-                                            QDateTime(QDate(2026, 12, 20), QTime(23, 59, 59))};
+    const Period day = Period::day(QDate(2026, 12, 20));
     technicians::BuildCommissionTotals(ctx, day);
     dm.ADODS_ygtchz.open();
     return technicians::commissionTotalsReport(dm.ADODS_ygtchz, "2026-12-20 00:00:00",
@@ -252,8 +251,7 @@ ReportForm commissionTotals(ReportForms& self, TkavoDMForm& dm) {
 ReportForm commissionDetail(ReportForms& self, TkavoDMForm& dm) {
     self.commissions();
     const Context ctx = self.ctx();
-    const technicians::CommissionPeriod day{QDateTime(QDate(2026, 12, 20), QTime(0, 0)),
-                                            QDateTime(QDate(2026, 12, 20), QTime(23, 59, 59))};
+    const Period day = Period::day(QDate(2026, 12, 20));
     technicians::BuildCommissionDetail(ctx, "01", day);
     dm.ADODS_ygtcmx.open();
     return technicians::commissionDetailReport(dm.ADODS_ygtcmx, "李芳", "01");
@@ -273,7 +271,7 @@ ReportForm rechargeReceipt(ReportForms& self, TkavoDMForm&) {
     return hyczreportForm(r);
 }
 
-const TimeRange december{QDate(2026, 12, 1), QTime(0, 0), QDate(2026, 12, 20), QTime(23, 59, 59)};
+const Period december = Period::ofDays(QDate(2026, 12, 1), QDate(2026, 12, 20));
 
 // The month's recharges with the sums of paid and credited amounts.
 ReportForm rechargeSummary(ReportForms& self, TkavoDMForm& dm) {

@@ -28,14 +28,13 @@ protected:
               {"bl", e.rate},
               {"lb", e.kind}});
     }
-    qint64 detailSum(const QString& technician, const CommissionPeriod& p) {
+    qint64 detailSum(const QString& technician, const Period& p) {
         qint64 sum = 0;
         for (const CommissionDetail& d : commissionDetail(db(), technician, p))
             sum += d.cents.count();
         return sum;
     }
-    const CommissionPeriod day{QDateTime(kDay.date(), QTime(0, 0)),
-                               QDateTime(kDay.date(), QTime(23, 59, 59))};
+    const Period day = Period::day(kDay.date());
 };
 
 struct EntryCase {
@@ -104,7 +103,7 @@ TEST_F(Commissions, ThePeriodIncludesBothEndsToTheSecond) {
     book("01", "足疗", {.kind = 1, .quantity = 1, .rate = 4}, kDay.addDays(1).addSecs(-36000));
     book("01", "足疗", {.kind = 1, .quantity = 1, .rate = 8}, kDay.addDays(-1));
     EXPECT_EQ(commissionTotals(db(), day).value(0).cents.count(), 300);
-    EXPECT_TRUE(commissionTotals(db(), thisMonth(QDate(2026, 11, 30))).isEmpty());
+    EXPECT_TRUE(commissionTotals(db(), Period::monthTo(QDate(2026, 11, 30))).isEmpty());
 }
 
 TEST_F(Commissions, AMonthsTotalsEqualTheSumOfItsDetails) {
@@ -117,8 +116,8 @@ TEST_F(Commissions, AMonthsTotalsEqualTheSumOfItsDetails) {
               .discount = i % 4 ? 1.0 : 0.85,
               .rate = rates[i % 5]},
              QDateTime(QDate(2026, 12, 1 + i % 20), QTime(9 + i % 12, i % 60)));
-    const CommissionPeriod month = thisMonth(QDate(2026, 12, 20));
-    EXPECT_EQ(month.begin, QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    const Period month = Period::monthTo(QDate(2026, 12, 20));
+    EXPECT_EQ(month.fromText(), u("2026-12-01 00:00:00"));
     const QVector<CommissionTotal> totals = commissionTotals(db(), month);
     ASSERT_EQ(totals.size(), 2);
     for (const CommissionTotal& t : totals) EXPECT_EQ(t.cents.count(), detailSum(t.number, month));
@@ -147,14 +146,26 @@ TEST_P(Periods, AnUnreadableOrReversedPeriodIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bad, Periods,
-    ::testing::Values(PeriodCase{"2026-12-01", "25:70:00", "2026-12-20", "23:59:59",
-                                 "查询时间不正确，请按“年-月-日 时:分:秒”输入！"},
-                      PeriodCase{"2026-13-01", "00:00:00", "2026-12-20", "23:59:59",
-                                 "查询时间不正确，请按“年-月-日 时:分:秒”输入！"},
-                      PeriodCase{"2026-12-01", "00:00:00", "", "23:59:59",
-                                 "查询时间不正确，请按“年-月-日 时:分:秒”输入！"},
-                      PeriodCase{"2026-12-21", "00:00:00", "2026-12-20", "23:59:59",
-                                 "起始时间不能晚于终止时间！"}));
+    ::testing::Values(PeriodCase{.beginDate = "2026-12-01",
+                                 .beginTime = "25:70:00",
+                                 .endDate = "2026-12-20",
+                                 .endTime = "23:59:59",
+                                 .message = "查询时间不正确，请按“年-月-日 时:分:秒”输入！"},
+                      PeriodCase{.beginDate = "2026-13-01",
+                                 .beginTime = "00:00:00",
+                                 .endDate = "2026-12-20",
+                                 .endTime = "23:59:59",
+                                 .message = "查询时间不正确，请按“年-月-日 时:分:秒”输入！"},
+                      PeriodCase{.beginDate = "2026-12-01",
+                                 .beginTime = "00:00:00",
+                                 .endDate = "",
+                                 .endTime = "23:59:59",
+                                 .message = "查询时间不正确，请按“年-月-日 时:分:秒”输入！"},
+                      PeriodCase{.beginDate = "2026-12-21",
+                                 .beginTime = "00:00:00",
+                                 .endDate = "2026-12-20",
+                                 .endTime = "23:59:59",
+                                 .message = "起始时间不能晚于终止时间！"}));
 
 TEST_F(Commissions, NeedsTheRight) {
     EXPECT_TRUE(mayQueryCommissions(*ctx));

@@ -102,7 +102,7 @@ TEST_F(TechnicianWindows, TheCommissionQueryShowsTotalsAndTheFirstTechniciansEnt
                "'足疗', :sj, 1, 68, 1, :bl, 1, '轮单')"),
              {{"bh", u(tech)}, {"xm", u(name)}, {"sj", clock.now()}, {"bl", rate}});
     TfwstccxForm w(*ctx);
-    w.prepare(thisMonth(clock.today()));
+    w.prepare(Period::monthSoFar(clock));
     w.resize(1024, 600);
     w.show();
     EXPECT_EQ(w.MaskEdit1->text(), u("00:00:00"));
@@ -167,7 +167,7 @@ namespace {
 // The period of 服务生提成查询 takes a year typed after a click anywhere on its dates.
 TEST_F(TechnicianWindows, CommissionPeriodTakesATypedYear) {
     TfwstccxForm w(*ctx);
-    w.prepare(thisMonth(clock.today()));
+    w.prepare(Period::monthSoFar(clock));
     w.resize(1024, 600);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

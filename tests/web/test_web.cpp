@@ -110,7 +110,7 @@ TEST_F(Web, TodayEqualsTheDayReportToTheCent) {
     for (const auto& [key, day] :
          {std::pair{"today", QDate(2026, 12, 20)}, {"yesterday", QDate(2026, 12, 19)}}) {
         SCOPED_TRACE(key);
-        ASSERT_TRUE(report.queryDays(QueryPeriod::day(day), BillChoice::All));
+        ASSERT_TRUE(report.queryDays(Period::day(day), BillChoice::All));
         const Takings t = report.dayTotals();
         const QJsonObject f = figures.value(key).toObject();
         QStringList ways;
@@ -125,9 +125,9 @@ TEST_F(Web, TodayEqualsTheDayReportToTheCent) {
         EXPECT_EQ(QString::number(f.value("received").toDouble(), 'f', 2),
                   QString::number(t.received, 'f', 2));
         EXPECT_EQ(f.value("voided").toInt(), t.voids);
-        ASSERT_TRUE(report.queryDays(QueryPeriod::day(day), BillChoice::Settled));
+        ASSERT_TRUE(report.queryDays(Period::day(day), BillChoice::Settled));
         EXPECT_EQ(f.value("settled").toInt(), dm().ADODS_ryybb.recordCount());
-        ASSERT_TRUE(report.queryDays(QueryPeriod::day(day), BillChoice::Hung));
+        ASSERT_TRUE(report.queryDays(Period::day(day), BillChoice::Hung));
         EXPECT_EQ(f.value("hung").toInt(), dm().ADODS_ryybb.recordCount());
     }
     // The hand-worked figures of today, so both sides cannot be wrong alike.

@@ -172,7 +172,7 @@ TEST_F(Browser, LogsInAtPhoneWidthAndSeesTheDayReportsTakings) {
     Session session;
     NoBoard board;
     TyybbLogic report(Context{dm(), prompter, clock, session, board});
-    ASSERT_TRUE(report.queryDays(QueryPeriod::day(QDate(2026, 12, 20)), BillChoice::All));
+    ASSERT_TRUE(report.queryDays(Period::day(QDate(2026, 12, 20)), BillChoice::All));
     const QString received = "实收 " + QString::number(report.dayTotals().received, 'f', 2);
 
     web::WebSettings s{.enabled = true, .address = "127.0.0.1", .port = 0};
