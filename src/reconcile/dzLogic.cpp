@@ -19,7 +19,7 @@ const QStringList& headersOf(int which) {
     static const QStringList headers[] = {
         {QStringLiteral("交易时间"), QStringLiteral("支付时间"), QStringLiteral("核销时间"),
          QStringLiteral("验券时间"), QStringLiteral("付款时间"), QStringLiteral("时间")},
-        {QStringLiteral("交易单号"), QStringLiteral("微信支付单号"), QStringLiteral("支付宝交易号"),
+        {QStringLiteral("交易单号"), QStringLiteral("微信订单号"), QStringLiteral("微信支付单号"), QStringLiteral("支付宝交易号"),
          QStringLiteral("交易号"), QStringLiteral("券码"), QStringLiteral("券号"),
          QStringLiteral("订单号"), QStringLiteral("参考号")},
         {QStringLiteral("订单金额"), QStringLiteral("交易金额"), QStringLiteral("应结订单金额"),
@@ -110,8 +110,8 @@ QString columnsText(const QStringList& header, const StatementColumns& columns) 
     QStringList parts;
     for (int which = 0; which < 4; ++which) {
         const int i = *slot(c, which);
-        if (i >= 0 && i < header.size())
-            parts << columnCaptions()[which] + QLatin1Char('=') + clean(header[i]);
+        parts << columnCaptions()[which] + QLatin1Char('=') +
+                     (i >= 0 && i < header.size() ? clean(header[i]) : QString());
     }
     return parts.join(u';');
 }
@@ -122,6 +122,7 @@ StatementColumns readColumnsText(const QStringList& header, const QString& text)
         const int eq = part.indexOf(u'=');
         const int which = int(columnCaptions().indexOf(part.left(eq)));
         if (eq < 0 || which < 0) continue;
+        if (eq == part.size() - 1) *slot(c, which) = -1;  // chosen: none
         for (int i = 0; i < header.size(); ++i)
             if (clean(header[i]) == part.mid(eq + 1)) *slot(c, which) = i;
     }
@@ -148,7 +149,9 @@ Statement readStatement(const transfer::CsvRecords& file, const StatementColumns
         const int line = file.lines.value(r, r + 1);
         const QString timeText = clean(field(record, columns.time));
         const QString amountText = clean(field(record, columns.amount));
-        if (timeText.isEmpty()) continue;  // a blank line, or the provider's summary
+        // A blank line, or the provider's summary under its own headings.
+        if (!std::any_of(timeText.begin(), timeText.end(), [](QChar c) { return c.isDigit(); }))
+            continue;
         const std::optional<QDateTime> time = parseTime(timeText);
         if (!time) {
             out.problems << text::badTime(line, timeText);

@@ -30,8 +30,8 @@ QStringList columnCaptions();  // "时间", "交易单号", "金额", "手续费
 // The columns whose header names them as the providers' statements usually do.
 StatementColumns guessColumns(const QStringList& header);
 // As the settings file keeps them per way ("时间=交易时间;金额=订单金额"): by header text, so
-// that they hold for the next day's file whatever its column order. Read back against a
-// header, a kept name missing from it leaves the guess.
+// that they hold for the next day's file whatever its column order; one chosen as none is
+// kept as none. Read back against a header, a kept name missing from it leaves the guess.
 QString columnsText(const QStringList& header, const StatementColumns& columns);
 StatementColumns readColumnsText(const QStringList& header, const QString& text);
 
@@ -48,7 +48,7 @@ struct Payment {
 
 // The statement's lines under the columns (the first record is the header). A line whose
 // time or amount cannot be read is left out and named in problems; blank lines and the
-// providers' summary lines (no time) are passed over silently.
+// providers' summary lines (no digit where the time is) are passed over silently.
 struct Statement {
     QVector<Payment> payments;
     QStringList problems;
