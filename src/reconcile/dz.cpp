@@ -268,11 +268,14 @@ void TdzForm::showResult() {
 
 ReportForm TdzForm::resultForm() {
     fillResultList(m_ctx.db(), m_result);
-    auto* list = new Dataset(m_ctx.db(), QStringLiteral("对帐明细"), this);
-    list->setSql(QStringLiteral("SELECT * FROM [对帐明细] ORDER BY [_seq]"));
-    list->open();
-    ReportForm f = ReportForm::a4(QStringLiteral("dzreportForm"), QStringLiteral("对帐结果"), *list,
-                                  true);
+    if (!m_list) {
+        m_list = new Dataset(m_ctx.db(), QStringLiteral("对帐明细"), this);
+        m_list->setSql(QStringLiteral("SELECT * FROM [对帐明细] ORDER BY [_seq]"));
+    }
+    m_list->close();
+    m_list->open();
+    ReportForm f = ReportForm::a4(QStringLiteral("dzreportForm"), QStringLiteral("对帐结果"),
+                                  *m_list, true);
     f.page = PageSetup::a4Landscape(10);
     f.title = WayBox->currentText() + QStringLiteral("对帐结果");
     f.headingLines = {QStringLiteral("日期：") + DayEdit->date().toString(QStringLiteral("yyyy-MM-dd")) +

@@ -13,6 +13,7 @@ class QSpinBox;
 class QTableWidget;
 
 namespace lanxi {
+class Dataset;
 class FilePicker;
 struct ReportForm;
 
@@ -67,6 +68,7 @@ private:
     reconcile::Result m_result;
     QStringList m_problems;
     bool m_matched = false;
+    Dataset* m_list = nullptr;  // the working list the print and the spreadsheet read
 };
 
 }  // namespace lanxi

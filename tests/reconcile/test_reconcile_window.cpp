@@ -4,10 +4,12 @@
 
 #include "app/kit/FilePicker.h"
 #include "reconcile/dz.h"
+#include "report/vornPreview.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -74,6 +76,10 @@ TEST_F(ReconcileWindow, ImportingTheStatementShowsTheCountsAndTotalsOfEachGroup)
     EXPECT_EQ(row(form.DetailGrid, 3).mid(0, 4),
               (QStringList{s("金额不符"), s("2026-12-20 12:00:20"), s("4200000003"), s("88.00")}));
     EXPECT_EQ(form.ProblemsLabel->text(), s("第7行：金额“5O.00”无法识别，未参加对帐。"));
+    if (!shotsFolder().isEmpty()) {
+        form.resize(1000, 640);
+        EXPECT_TRUE(grabToPng(&form, shotsFolder() + s("/dz.png")));
+    }
 
     // The export: the lines as shown, under their headings.
     const QString out = dir.filePath(s("out.csv"));
@@ -87,6 +93,24 @@ TEST_F(ReconcileWindow, ImportingTheStatementShowsTheCountsAndTotalsOfEachGroup)
     EXPECT_TRUE(lines[0].endsWith(s("结果,对帐单时间,交易单号,对帐单金额,对帐单手续费,收款时间,帐单号,"
                                     "参考号,收款金额,收款手续费")));
     EXPECT_EQ(lines[6], s("仅系统有,,,,,2026-12-20 13:00:00,JZ4,134500000000000004,60.00,0.36"));
+
+    // The print: the lines under the way's title, the groups' figures at the foot.
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    auto* preview = form.findChild<TVornPreview*>();
+    ASSERT_NE(preview, nullptr);
+    const QString printed = preview->report().toText();
+    EXPECT_TRUE(printed.contains(s("微信支付对帐结果"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(s("金额不符 | 2026-12-20 12:00:20 | 4200000003 | 88.00 | 0.53 | "
+                                   "2026-12-20 12:00:00 | JZ3 | 4200000003 | 80.00 | 0.48")))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains(s("仅系统有：1笔 | 对帐单 0.00（手续费 0.00，净额 0.00）  系统 "
+                                   "60.00（手续费 0.36，净额 59.64）")))
+        << printed.toStdString();
+    preview->close();
+    const QString sheet = dir.filePath(s("out.xlsx"));
+    files.answer(sheet);
+    QTest::mouseClick(form.ExportButton, Qt::LeftButton);
+    EXPECT_GT(QFileInfo(sheet).size(), 0);
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [结帐收款]")).toInt(), 8);
 }
 
