@@ -20,6 +20,11 @@ QString payway::couponLeftMessage(double face, double used) {
         .arg(Cents(face).text(), Cents(used).text(), (Cents(face) - Cents(used)).text());
 }
 
+QString payway::itemsMissingQuestion(const QStringList& missing) {
+    return QStringLiteral("本帐单上没有此券种适用的项目：%1。\n确定仍要使用此团购券吗？")
+        .arg(missing.join(QStringLiteral("、")));
+}
+
 namespace {
 PaymentWay wayOf(const Query& q) {
     return {q.text(QStringLiteral("名称")), q.text(QStringLiteral("类别")),
@@ -50,6 +55,62 @@ std::optional<PaymentWay> paymentWay(Connection& db, const QString& name) {
     return w;
 }
 
+namespace {
+const QString kindColumns = QStringLiteral(
+    "SELECT [序号], [支付方式], [名称], [面值], [售价], [按差价], [适用项目] FROM [券种]");
+
+CouponKind kindOf(const Query& q) {
+    CouponKind k;
+    k.id = q.integer(QStringLiteral("序号"));
+    k.way = q.text(QStringLiteral("支付方式"));
+    k.name = q.text(QStringLiteral("名称"));
+    k.face = q.decimal(QStringLiteral("面值"));
+    k.price = q.decimal(QStringLiteral("售价"));
+    k.feeByDifference = q.yesNo(QStringLiteral("按差价"));
+    k.items = q.text(QStringLiteral("适用项目")).split(u',', Qt::SkipEmptyParts);
+    return k;
+}
+}  // namespace
+
+QVector<CouponKind> couponKinds(Connection& db, const QString& way) {
+    Query q(db, kindColumns + (way.isEmpty() ? QString() : QStringLiteral(" WHERE [支付方式]=:fs")) +
+                    QStringLiteral(" ORDER BY [支付方式], [名称]"));
+    if (!way.isEmpty()) q.bind(QStringLiteral("fs"), way);
+    q.exec();
+    QVector<CouponKind> out;
+    while (q.next()) out << kindOf(q);
+    return out;
+}
+
+std::optional<CouponKind> couponKind(Connection& db, qint64 id) {
+    Query q(db, kindColumns + QStringLiteral(" WHERE [序号]=:xh"));
+    q.bind(QStringLiteral("xh"), id);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    CouponKind k = kindOf(q);
+    while (q.next()) {
+    }
+    return k;
+}
+
+QStringList itemsMissingFromBill(Connection& db, const CouponKind& kind,
+                                 const QVector<PricedItem>& bill) {
+    QStringList missing;
+    Query name(db, QStringLiteral("SELECT [项目名称] FROM [商品信息] WHERE [项目编码]=:bm"));
+    for (const QString& code : kind.items) {
+        name.bind(QStringLiteral("bm"), code);
+        name.exec();
+        const QString caption = name.next() ? name.text(QStringLiteral("项目名称")) : code;
+        while (name.next()) {
+        }
+        const bool billed = std::any_of(bill.begin(), bill.end(), [&](const PricedItem& i) {
+            return i.name == caption && i.quantity > Cents();
+        });
+        if (!billed) missing << caption;
+    }
+    return missing;
+}
+
 QString providerOfCode(const QString& code) {
     const QString c = code.trimmed();
     if (c.size() < 16 || c.size() > 24) return {};
@@ -69,7 +130,8 @@ bool writeWayPayments(Context& ctx, const QString& receipt, const QVector<WayPay
     Query couponSeen(db, QStringLiteral("SELECT count(*) FROM [结帐收款] WHERE [参考号]=:ckh AND "
                                         "[支付方式]=:fs"));
     Query add(db, QStringLiteral("INSERT INTO [结帐收款] ([帐单号], [支付方式], [金额], [参考号], "
-                                 "[手续费], [收款时间]) VALUES (:zdh, :fs, :je, :ckh, :sxf, :sj)"));
+                                 "[手续费], [收款时间], [券号]) VALUES (:zdh, :fs, :je, :ckh, "
+                                 ":sxf, :sj, :qh)"));
     for (const WayPayment& p : payments) {
         const std::optional<PaymentWay> way = paymentWay(db, p.way);
         if (!way || !way->active) {
@@ -100,18 +162,41 @@ bool writeWayPayments(Context& ctx, const QString& receipt, const QVector<WayPay
             .bind(QStringLiteral("fs"), way->name)
             .bind(QStringLiteral("je"), roundCents(p.amount))
             .bind(QStringLiteral("ckh"), ref)
-            .bind(QStringLiteral("sxf"), roundCents(p.amount * way->feeRate))
-            .bind(QStringLiteral("sj"), now);
-        add.exec();
+            .bind(QStringLiteral("sxf"), roundCents(p.fee.value_or(p.amount * way->feeRate)))
+            .bind(QStringLiteral("sj"), now)
+            .bind(QStringLiteral("qh"), way->isCoupon() ? QVariant(ref)
+                                                      : QVariant(QMetaType::fromType<QString>()));
+        try {
+            add.exec();
+        } catch (const DbError& e) {
+            // Another station took the same coupon after this one looked: its row came first.
+            if (!way->isCoupon() || !e.isUniqueViolation()) throw;
+            ctx.prompter.error(payway::couponUsed);
+            return false;
+        }
         if (way->isCoupon())
             logAction(ctx, {.action = actionlog::act::couponAccepted, .bill = receipt,
                             .after = roundCents(p.amount),
-                            .detail = QStringLiteral("%1 %2").arg(way->name, ref)});
+                            .detail = QStringLiteral("%1 %2").arg(way->name, ref) +
+                                      (p.couponKind.isEmpty() ? QString()
+                                                              : QLatin1Char(' ') + p.couponKind)});
     }
     return true;
 }
 
 namespace {
+// A coupon's fee when its price is known: the face value less the price, never more than
+// what the coupon paid of this bill. A kind may leave it to the way's rate; so does a coupon
+// typed without its price (empty: the rate of the amount applies).
+std::optional<double> couponFee(const PaymentWay& way, const std::optional<CouponKind>& kind,
+                                Cents face, Cents typedPrice, Cents paid) {
+    if (!way.isCoupon()) return std::nullopt;
+    if (kind && !kind->feeByDifference) return std::nullopt;
+    if (!kind && typedPrice.isZero()) return std::nullopt;
+    const Cents price = kind ? Cents(kind->price) : typedPrice;
+    return std::min(face - price, paid).yuan();
+}
+
 WayOutcome settleWithWay(Context& ctx, CheckoutState& s, const WaySettlement& pay,
                          QString* written) {
     if (s.ending != Ending::Normal) {
@@ -133,13 +218,26 @@ WayOutcome settleWithWay(Context& ctx, CheckoutState& s, const WaySettlement& pa
         ctx.prompter.error(payway::needCode);
         return WayOutcome::Refused;
     }
-    for (double v : {pay.amount, pay.cashTendered})
+    std::optional<CouponKind> kind;
+    if (way->isCoupon() && pay.couponKind != 0) {
+        kind = couponKind(ctx.db(), pay.couponKind);
+        if (!kind || kind->way != way->name) {
+            ctx.prompter.error(payway::kindGone);
+            return WayOutcome::Refused;
+        }
+    }
+    const double face = kind ? kind->face : pay.amount;
+    for (double v : {face, pay.cashTendered, pay.price})
         if (const auto problem = amountProblem(v, false)) {
             ctx.prompter.error(*problem);
             return WayOutcome::Refused;
         }
+    if (way->isCoupon() && !kind && Cents(pay.price) > Cents(face)) {
+        ctx.prompter.error(payway::priceOverFace);
+        return WayOutcome::Refused;
+    }
     const Cents collect(s.collect);
-    Cents byWay(pay.amount);
+    Cents byWay(face);
     if (way->isCoupon())
         byWay = std::min(byWay, collect);
     else if (byWay > collect) {
@@ -150,6 +248,11 @@ WayOutcome settleWithWay(Context& ctx, CheckoutState& s, const WaySettlement& pa
     if (Cents(pay.cashTendered) < inCash) {
         ctx.prompter.error(syjzText::paymentShort);
         return WayOutcome::Refused;
+    }
+    if (kind) {
+        const QStringList missing = itemsMissingFromBill(ctx.db(), *kind, s.priced);
+        if (!missing.isEmpty() && !ctx.prompter.question(payway::itemsMissingQuestion(missing)))
+            return WayOutcome::NotConfirmed;
     }
     if (!ctx.prompter.question(syjzText::confirm)) return WayOutcome::NotConfirmed;
 
@@ -162,12 +265,13 @@ WayOutcome settleWithWay(Context& ctx, CheckoutState& s, const WaySettlement& pa
     f.collected = f.cash = f.statusCollected = inCash.yuan() + f.receiptDeposit;
     f.hungCash = inCash.yuan();
     f.memberTotals = s.isMember();
-    f.ways = {{way->name, byWay.yuan(), pay.reference.trimmed()}};
+    f.ways = {{way->name, byWay.yuan(), pay.reference.trimmed(),
+               couponFee(*way, kind, Cents(face), Cents(pay.price), byWay), kind ? kind->name : QString()}};
     const QString number = WriteSettlement(ctx, s, f);
     if (number.isEmpty()) return WayOutcome::Refused;
     if (written) *written = number;
-    if (way->isCoupon() && Cents(pay.amount) > byWay)
-        ctx.prompter.warning(payway::couponLeftMessage(pay.amount, byWay.yuan()));
+    if (way->isCoupon() && Cents(face) > byWay)
+        ctx.prompter.warning(payway::couponLeftMessage(face, byWay.yuan()));
     const Cents change = Cents(pay.cashTendered) - inCash;
     if (change > Cents())
         ctx.prompter.information(syjzText::changeDue + change.text() + QStringLiteral("元"));

@@ -177,6 +177,13 @@ QLayout* TsyjzForm::buildSettlePanel() {
     entries->addWidget(PayAmountEdit, 5, 1, 1, 2);
     entries->addWidget(new QLabel(QStringLiteral("付款码："), this), 6, 0, Qt::AlignRight);
     entries->addWidget(PayCodeEdit, 6, 1, 1, 2);
+    CouponKindBox = named(new QComboBox(this), "CouponKindBox");
+    CouponPriceEdit = named(new CurrencyEdit(this), "CouponPriceEdit");
+    CouponPriceEdit->setPlaceholderText(QStringLiteral("团购平台售价，可不填"));
+    entries->addWidget(new QLabel(QStringLiteral("券种："), this), 7, 0, Qt::AlignRight);
+    entries->addWidget(CouponKindBox, 7, 1, 1, 2);
+    entries->addWidget(new QLabel(QStringLiteral("售价："), this), 8, 0, Qt::AlignRight);
+    entries->addWidget(CouponPriceEdit, 8, 1, 1, 2);
 
     CheckBox2 = named(new QCheckBox(QStringLiteral("挂帐"), this), "CheckBox2");
     CheckBox3 = named(new QCheckBox(QStringLiteral("免费"), this), "CheckBox3");
@@ -226,6 +233,8 @@ void TsyjzForm::connectControls() {
             [this] { endingClicked(CheckBox3, Ending::Free); });
     connect(CheckBox4, &QCheckBox::clicked, this,
             [this] { endingClicked(CheckBox4, Ending::Void); });
+    connect(PayWayBox, &QComboBox::currentIndexChanged, this, [this] { wayChosen(); });
+    connect(CouponKindBox, &QComboBox::currentIndexChanged, this, [this] { kindChosen(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
@@ -380,6 +389,38 @@ void TsyjzForm::loadWays() {
         for (const PaymentWay& w : paymentWays(m_ctx.db(), true)) PayWayBox->addItem(w.name);
     });
     PayCodeEdit->clear();
+    wayChosen();
+}
+
+// A coupon way offers its kinds, and the platform's price of a coupon typed by hand.
+void TsyjzForm::wayChosen() {
+    m_kinds.clear();
+    shielded(m_ctx.prompter, [&] {
+        const std::optional<PaymentWay> way = PayWayBox->currentIndex() > 0
+                                                  ? paymentWay(m_ctx.db(), PayWayBox->currentText())
+                                                  : std::nullopt;
+        if (way && way->isCoupon()) m_kinds = couponKinds(m_ctx.db(), way->name);
+        const QSignalBlocker quiet(CouponKindBox);
+        CouponKindBox->clear();
+        CouponKindBox->addItem(QStringLiteral("手工输入"));
+        for (const CouponKind& k : m_kinds)
+            CouponKindBox->addItem(QStringLiteral("%1（面值%2）").arg(k.name, Cents(k.face).text()));
+        CouponKindBox->setEnabled(way && way->isCoupon());
+    });
+    kindChosen();
+}
+
+// A kind sets the face value and the price; by hand both are typed.
+void TsyjzForm::kindChosen() {
+    const int i = CouponKindBox->currentIndex() - 1;
+    const bool byHand = i < 0 || i >= m_kinds.size();
+    CouponPriceEdit->setEnabled(CouponKindBox->isEnabled() && byHand);
+    if (byHand) {
+        CouponPriceEdit->clear();
+        return;
+    }
+    PayAmountEdit->setValue(m_kinds[i].face);
+    CouponPriceEdit->setValue(m_kinds[i].price);
 }
 
 void TsyjzForm::PayCodeReturn() {
@@ -389,6 +430,11 @@ void TsyjzForm::PayCodeReturn() {
     pay.way = PayWayBox->currentIndex() > 0 ? PayWayBox->currentText() : QString();
     pay.reference = PayCodeEdit->text();
     pay.amount = PayAmountEdit->value();
+    const int kind = CouponKindBox->currentIndex() - 1;
+    if (CouponKindBox->isEnabled() && kind >= 0 && kind < m_kinds.size())
+        pay.couponKind = m_kinds[kind].id;
+    else if (CouponPriceEdit->isEnabled())
+        pay.price = CouponPriceEdit->value();
     // The rest of the amount to collect is paid in cash, as typed in the payment.
     if (Cents(pay.amount) < Cents(m_state.collect)) pay.cashTendered = m_state.payment;
     QString written;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Context.h"
+#include "checkout/PaymentWays.h"
 #include "checkout/syjzLogic.h"
 
 #include <QDialog>
@@ -89,6 +90,8 @@ public:
     QComboBox* PayWayBox;  // "自动识别" and the active ways
     QLineEdit* PayCodeEdit;
     CurrencyEdit* PayAmountEdit;  // what the way pays (a coupon: its face value)
+    QComboBox* CouponKindBox;     // "手工输入" and the kinds of a coupon way
+    CurrencyEdit* CouponPriceEdit;  // the platform's price of a coupon typed by hand
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,6 +105,8 @@ private:
     void connectControls();
     void showState();
     void loadWays();
+    void wayChosen();
+    void kindChosen();
     // Whether the amount fields hold amounts the checkout can use; otherwise says why.
     bool amountsReadable();
     void readBack();
@@ -115,6 +120,7 @@ private:
     OpenRechargeFn m_openRecharge;
     bool m_showing = false;
     bool m_applying = false;
+    QVector<CouponKind> m_kinds;  // of the way chosen
 };
 
 }  // namespace lanxi

@@ -63,6 +63,7 @@ inline const QString receiptReprinted = QStringLiteral("重打小票");
 inline const QString drawerOpened = QStringLiteral("开钱箱");
 inline const QString couponAccepted = QStringLiteral("团购券核销");
 inline const QString paymentWayChanged = QStringLiteral("支付方式变更");
+inline const QString couponKindChanged = QStringLiteral("券种变更");
 inline const QString cardPasswordWrong = QStringLiteral("会员卡密码错误");
 inline const QString passwordLocked = QStringLiteral("密码锁定");
 inline const QString passwordUnlocked = QStringLiteral("解除密码锁定");

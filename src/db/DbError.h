@@ -18,6 +18,12 @@ public:
     bool isConflict() const {
         return m_code == QLatin1String("40001") || m_code == QLatin1String("40P01");
     }
+    // A row refused by a unique index: another station wrote the same key first.
+    // PostgreSQL's unique_violation; SQLite's constraint failure (plain or extended code).
+    bool isUniqueViolation() const {
+        return m_code == QLatin1String("23505") || m_code == QLatin1String("2067") ||
+               m_code == QLatin1String("1555") || m_code == QLatin1String("19");
+    }
 
 private:
     QString m_message;

@@ -402,6 +402,34 @@ void addHandoverDeposits(Connection& c) {
               .arg(d.columnType(Kind::Integer), d.columnType(Kind::Decimal)));
 }
 
+// The kinds of coupon a group-buy way sells (face value, the platform's price, the items it
+// covers by code), and a coupon taken once even when two stations take it at the same
+// instant: the coupon's number is kept apart, for the group-buy ways only, under a unique
+// index. The rows taken before keep their figures; a number taken twice before (the race
+// this closes) keeps it on its first row only.
+void addCouponKinds(Connection& c) {
+    const Dialect& d = c.dialect();
+    const QString text = d.columnType(Kind::Text), money = d.columnType(Kind::Decimal);
+    c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [券种] ([序号] %1, [支付方式] %2 NOT NULL, "
+                         "[名称] %2 NOT NULL, [面值] %3 NOT NULL, [售价] %3 NOT NULL, "
+                         "[按差价] %4 NOT NULL, [适用项目] %2)")
+              .arg(d.columnType(Kind::AutoNumber), text, money, d.columnType(Kind::YesNo)));
+    c.run(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ux_qz_mc] ON [券种] ([支付方式], "
+                         "[名称])"));
+    if (!c.database().record(QStringLiteral("结帐收款")).contains(QStringLiteral("券号"))) {
+        c.run(QStringLiteral("ALTER TABLE [结帐收款] ADD COLUMN [券号] %1").arg(text));
+        Query q(c, QStringLiteral(
+                       "UPDATE [结帐收款] SET [券号]=[参考号] WHERE [参考号]<>'' AND [支付方式] IN "
+                       "(SELECT [名称] FROM [支付方式] WHERE [类别]=:lb) AND [序号]=(SELECT "
+                       "min(e.[序号]) FROM [结帐收款] e WHERE e.[支付方式]=[结帐收款].[支付方式] "
+                       "AND e.[参考号]=[结帐收款].[参考号])"));
+        q.bind(QStringLiteral("lb"), QStringLiteral("团购券"));
+        q.exec();
+    }
+    c.run(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ux_jzsk_qh] ON [结帐收款] "
+                         "([支付方式], [券号]) WHERE [券号] IS NOT NULL"));
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -449,6 +477,7 @@ const QVector<Step>& steps() {
         {13, addImportRight},
         {14, addPaymentWays},
         {15, addHandoverDeposits},
+        {16, addCouponKinds},
     };
     return all;
 }

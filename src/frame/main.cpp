@@ -162,6 +162,9 @@ void TmainForm::buildMenus() {
         const QString caption = QString::fromUtf8(item[1]);
         upkeep->addAction(makeEntry(QString::fromLatin1(item[0]), caption, caption));
     }
+    upkeep->addSeparator();
+    upkeep->addAction(
+        makeEntry(QStringLiteral("menuDz"), QStringLiteral("对帐"), QStringLiteral("营业报表")));
 
     bar->addAction(makeEntry(QStringLiteral("menuSrf"), QStringLiteral("设置输入法"), {}));
     bar->addAction(makeEntry(QStringLiteral("menuCzsc"), QStringLiteral("操作手册"), {}));

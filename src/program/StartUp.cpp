@@ -29,6 +29,7 @@
 #include "maintenance/datarestoreLogic.h"
 #include "members/MembersDesk.h"
 #include "receipts/ReceiptsDesk.h"
+#include "reconcile/ReconcileDesk.h"
 #include "reports/ReportsDesk.h"
 #include "reservations/ReservationsDesk.h"
 #include "transfer/TransferDesk.h"
@@ -158,7 +159,7 @@ void buildFrame(Run& run) {
                      [&run] { run.clock->measure(*run.connection); });
     for (auto wire : {wireFrameWindows, wireReceipts, wireAuth, wireTechnicians, wireMembers,
                       wireBills, wireCheckout, wireSettings, wireReports, wireReservations,
-                      wireMaintenance, wireWeb, wireTransfer})
+                      wireMaintenance, wireWeb, wireTransfer, wireReconcile})
         wire(f.desk);
     f.feed->start();
     f.boards->create();

@@ -2,6 +2,7 @@
 
 #include "app/Action.h"
 #include "app/kit/Layouts.h"
+#include "settings/CouponKindsBox.h"
 #include "settings/PaymentWaysLogic.h"
 
 #include <QCheckBox>
@@ -49,10 +50,12 @@ TPaymentWaysPage::TPaymentWaysPage(const Context& ctx, QWidget* parent)
     buttons->addWidget(SaveButton);
     buttons->addWidget(DeleteButton);
     buttons->addStretch();
+    KindsBox = new TCouponKindsBox(m_ctx, this);
     auto* column = new QVBoxLayout(this);
     column->addWidget(WaysGrid, 1);
     column->addLayout(form);
     column->addLayout(buttons);
+    column->addWidget(KindsBox, 1);
 
     connect(WaysGrid, &QTableWidget::itemSelectionChanged, this, [this] { rowChosen(); });
     connect(NewButton, &QPushButton::clicked, this, [this] { NewClick(); });
@@ -87,6 +90,7 @@ void TPaymentWaysPage::rowChosen() {
     KindBox->setCurrentText(WaysGrid->item(r, 1)->text());
     RateEdit->setText(WaysGrid->item(r, 2)->text());
     ActiveBox->setChecked(WaysGrid->item(r, 3)->text() == QStringLiteral("启用"));
+    KindsBox->showWay(m_original, WaysGrid->item(r, 1)->text() == payway::kindCoupon);
 }
 
 void TPaymentWaysPage::NewClick() {
@@ -95,6 +99,7 @@ void TPaymentWaysPage::NewClick() {
     KindBox->setCurrentIndex(0);
     RateEdit->setText(QStringLiteral("0"));
     ActiveBox->setChecked(true);
+    KindsBox->showWay({}, false);
 }
 
 void TPaymentWaysPage::SaveClick() {

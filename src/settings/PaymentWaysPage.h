@@ -11,6 +11,7 @@ class QPushButton;
 class QTableWidget;
 
 namespace lanxi {
+class TCouponKindsBox;
 
 // The "支付方式" page of the settings window: the venue's phone payments, coupons and other
 // ways, their commission rate (in per cent) and whether the counter offers them.
@@ -32,6 +33,7 @@ public:
     QPushButton* NewButton;
     QPushButton* SaveButton;
     QPushButton* DeleteButton;
+    TCouponKindsBox* KindsBox;  // the kinds of the coupon way chosen
 
 private:
     void rowChosen();

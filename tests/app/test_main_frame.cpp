@@ -47,7 +47,7 @@ TEST_F(MainFrameTest, CarriesEveryCaptionOfMenusToolBarAndPopups) {
               (QStringList{"宾客结帐", "合并帐单", "已挂帐单结帐", "代金券管理", "开钱箱"}));
     EXPECT_EQ(captionsOf(top[2]->menu()->actions()),
               (QStringList{"操作权限", "数据备份", "数据恢复", "数据压缩", "数据清理", "数据导入",
-                           "操作日志"}));
+                           "操作日志", "对帐"}));
     EXPECT_EQ(captionsOf(w.PopupMenu1->actions()),
               (QStringList{"顾客开单", "增加消费", "宾客结帐", "分拆结帐", "宾客预订", "消费明细",
                            "修改登记", "合并帐单", "更换手牌", "手牌状态"}));

@@ -2,9 +2,12 @@
 #include "WidgetTest.h"
 
 #include "app/kit/Edits.h"
+#include "db/Money.h"
 #include "checkout/PaymentWays.h"
 #include "checkout/lhjz.h"
 #include "checkout/syjz.h"
+#include "settings/CouponKindsBox.h"
+#include "settings/PaymentWaysLogic.h"
 #include "settings/PaymentWaysPage.h"
 
 #include <QAbstractItemView>
@@ -162,6 +165,66 @@ TEST_F(PayWindow, TheSettingsPageDeactivatesAWayInUseAndAddsOne) {
     EXPECT_EQ(rows(), (QStringList{s("微信支付 移动支付 0 停用"), s("支付宝 移动支付 0 启用"),
                                    s("美团券 团购券 0 停用"), s("云闪付 移动支付 0.38 启用")}));
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [_操作日志] WHERE [操作]='支付方式变更'")).toInt(), 2);
+}
+
+// The settings page: the kinds belong to the coupon way chosen; a phone payment has none.
+TEST_F(PayWindow, TheSettingsPageKeepsTheKindsOfTheCouponWayChosen) {
+    TPaymentWaysPage page(ctx());
+    TCouponKindsBox* kinds = page.KindsBox;
+    EXPECT_FALSE(kinds->isEnabled());
+    page.WaysGrid->selectRow(2);  // 美团券
+    ASSERT_TRUE(kinds->isEnabled());
+    kinds->KindNameEdit->setText(s("双人足疗"));
+    QTest::keyClicks(kinds->FaceEdit, "136");
+    QTest::keyClicks(kinds->PriceEdit, "99.9");
+    kinds->ItemsEdit->setText(s("001，001 003"));
+    click(kinds->KindSaveButton);
+    ASSERT_EQ(kinds->KindsGrid->rowCount(), 1);
+    QStringList cells;
+    for (int c = 0; c < 5; ++c) cells << kinds->KindsGrid->item(0, c)->text();
+    EXPECT_EQ(cells, (QStringList{s("双人足疗"), s("136.00"), s("99.90"), s("面值减售价"),
+                                  s("001,003")}));
+    kinds->KindsGrid->selectRow(0);
+    click(kinds->DifferenceBox);
+    click(kinds->KindSaveButton);
+    EXPECT_EQ(kinds->KindsGrid->item(0, 3)->text(), s("按费率"));
+    page.WaysGrid->selectRow(0);  // 微信支付
+    EXPECT_FALSE(kinds->isEnabled());
+    EXPECT_EQ(kinds->KindsGrid->rowCount(), 0);
+    EXPECT_EQ(scalar(s("SELECT count(*) FROM [_操作日志] WHERE [操作]='券种变更'")).toInt(), 2);
+}
+
+// The cashier picks the coupon way and a kind: the face value is the kind's, the bill lacks
+// one of its items and the cashier is asked; Return in the code settles, the fee recorded.
+TEST_F(PayWindow, TheCashierPicksACouponKindAndIsAskedForTheMissingItem) {
+    bill166();
+    exec(s("UPDATE [支付方式] SET [启用]=:qy WHERE [名称]='美团券'"), {{"qy", true}});
+    Context c = ctx();
+    ASSERT_TRUE(SaveCouponKind(c, {.way = s("美团券"), .name = s("足疗修脚"), .face = 88,
+                                   .price = 70, .items = {s("001"), s("003")}}));
+    TsyjzForm form(ctx());
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            EXPECT_FALSE(f->CouponKindBox->isEnabled());
+            f->PayWayBox->setCurrentText(s("美团券"));
+            ASSERT_TRUE(f->CouponKindBox->isEnabled());
+            EXPECT_EQ(f->CouponKindBox->itemText(1), s("足疗修脚（面值88.00）"));
+            f->CouponKindBox->setCurrentIndex(1);
+            EXPECT_EQ(f->PayAmountEdit->text(), s("88.00"));
+            EXPECT_FALSE(f->CouponPriceEdit->isEnabled());
+            f->PayCodeEdit->setFocus();
+            QTest::keyClicks(f->PayCodeEdit, "MT20261220");
+            QTest::keyClick(f->PayCodeEdit, Qt::Key_Return);
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_TRUE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
+    EXPECT_EQ(prompter.texts().mid(prompter.texts().size() - 3),
+              (QStringList{s("本帐单上没有此券种适用的项目：修脚。\n确定仍要使用此团购券吗？"),
+                           s("确定要结帐吗？"),
+                           s("团购券面值88.00元，本单使用66.00元，余下22.00元不找零。")}));
+    EXPECT_EQ(stored(), s("美团券 100.00 | 美团券 66.00 MT20261220"));
+    EXPECT_EQ(Cents(dbl(s("SELECT [手续费] FROM [结帐收款]"))), Cents(18));
 }
 
 }  // namespace
