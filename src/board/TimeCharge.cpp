@@ -3,6 +3,7 @@
 #include "db/Codes.h"
 #include "db/Connection.h"
 #include "db/Formats.h"
+#include "db/JsonRows.h"
 #include "db/Kind.h"
 #include "db/Money.h"
 #include "db/Query.h"
@@ -247,50 +248,22 @@ QHash<QString, double> allFullDayPrices(Connection& db) {
     return prices;
 }
 
-void appendJsonText(QString& out, const QString& text) {
-    out += QLatin1Char('"');
-    for (const QChar c : text) {
-        if (c == u'"' || c == u'\\') {
-            out += QLatin1Char('\\');
-            out += c;
-        } else if (c.unicode() < 0x20) {
-            out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
-        } else {
-            out += c;
-        }
-    }
-    out += QLatin1Char('"');
-}
-
 // The changes as the JSON rows of the two statements. Amounts and quantities travel as whole
 // hundredths and are divided by 100 in the statement, which gives exactly the double the
 // cents rule gives here; a price that is not whole cents travels as it is.
 QString changeRows(const QVector<TimeChargeChange>& changes) {
-    QString out;
-    out.reserve(changes.size() * 120);
-    out += QLatin1Char('[');
-    bool first = true;
-    for (const TimeChargeChange& c : changes) {
-        if (!first) out += QLatin1Char(',');
-        first = false;
-        out += QStringLiteral("{\"id\":%1,\"zdh\":").arg(c.id);
-        appendJsonText(out, c.bill);
-        out += QStringLiteral(",\"sph\":");
-        appendJsonText(out, c.tag);
-        out += QStringLiteral(",\"om\":");
-        appendJsonText(out, c.methodRead);
-        out += QStringLiteral(",\"m\":");
-        appendJsonText(out, c.method);
-        const Cents price(c.price);
-        if (price.yuan() == c.price)
-            out += QStringLiteral(",\"pc\":%1").arg(price.count());
-        else
-            out += QStringLiteral(",\"pr\":%1").arg(c.price, 0, 'g', 17);
-        out +=
-            QStringLiteral(",\"qc\":%1,\"ac\":%2}").arg(c.quantityHundredths).arg(c.amount.count());
-    }
-    out += QLatin1Char(']');
-    return out;
+    JsonRows rows;
+    for (const TimeChargeChange& c : changes)
+        rows.row()
+            .integer("id", c.id)
+            .text("zdh", c.bill)
+            .text("sph", c.tag)
+            .text("om", c.methodRead)
+            .text("m", c.method)
+            .price("pc", "pr", c.price)
+            .integer("qc", c.quantityHundredths)
+            .integer("ac", c.amount.count());
+    return rows.json();
 }
 
 // The tags of the rows sent that are still open and free to write: `held`, after the rows
@@ -332,19 +305,9 @@ QString totalsSql(const Dialect& d) {
 }
 
 QString headRows(const QVector<QPair<QString, QString>>& heads) {
-    QString out;
-    out.reserve(heads.size() * 40);
-    out += QLatin1Char('[');
-    for (qsizetype i = 0; i < heads.size(); ++i) {
-        if (i) out += QLatin1Char(',');
-        out += QStringLiteral("{\"zdh\":");
-        appendJsonText(out, heads[i].first);
-        out += QStringLiteral(",\"sph\":");
-        appendJsonText(out, heads[i].second);
-        out += QLatin1Char('}');
-    }
-    out += QLatin1Char(']');
-    return out;
+    JsonRows rows;
+    for (const auto& [bill, tag] : heads) rows.row().text("zdh", bill).text("sph", tag);
+    return rows.json();
 }
 
 // SQLite lets one writer in at a time: the items are written in up to this many
