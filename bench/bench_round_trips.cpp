@@ -25,9 +25,8 @@ namespace {
 // Counts what the connection sends; with a delay, waits that long for every round trip.
 class RoundTrips final : public StatementObserver {
 public:
-    void sent(const QString& sql) override {
+    void sent(const QString&) override {
         ++count;
-        if (qEnvironmentVariableIsSet("TRIPS_TRACE")) fprintf(stderr, "TRIP %s\n", qPrintable(sql.left(160)));
         if (delayMs > 0) QThread::msleep(delayMs);
     }
     int count = 0;

@@ -90,6 +90,40 @@ std::optional<BookingRead> readBooking(Connection& db, const ServiceContext& s,
     return r;
 }
 
+// Makes the technician busy serving the tag when the venue tracks technicians and this one
+// is idle now, and reads the rest of what readBooking reads from the same row; nothing
+// (nothing written) in any other case.
+std::optional<BookingRead> takeIdleTechnician(Connection& db, const ServiceContext& s,
+                                              const QString& number, const QString& serving) {
+    const QString rule = QStringLiteral(
+        "(SELECT r.[%1] FROM [提成设置] r WHERE r.[项目类别]=:xmlb AND r.[项目编码]=:xmbm AND "
+        "r.[技师类型]=[技师].[技师类型] ORDER BY r.[_seq] LIMIT 1)");
+    Query q(db, QStringLiteral("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]=:dqfwdx WHERE "
+                               "[编号]=:bh AND [当前状态]=:idle AND COALESCE((SELECT s.[启用状态] "
+                               "FROM [技师状态] s ORDER BY s.[_seq] LIMIT 1), 0)<>0 RETURNING "
+                               "[编号], [姓名], [技师类型], %1, %2, %3, (SELECT count(*) FROM "
+                               "[提成设置] r WHERE r.[项目类别]=:xmlb AND r.[项目编码]=:xmbm AND "
+                               "r.[技师类型]=[技师].[技师类型])")
+                    .arg(rule.arg(QStringLiteral("轮单提成")), rule.arg(QStringLiteral("点单提成")),
+                         rule.arg(QStringLiteral("提成类别"))));
+    q.bind(QStringLiteral("dqfwdx"), serving)
+        .bind(QStringLiteral("bh"), number)
+        .bind(QStringLiteral("idle"), code::techIdle)
+        .bind(QStringLiteral("xmlb"), s.category)
+        .bind(QStringLiteral("xmbm"), s.itemCode);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    BookingRead r;
+    r.technician = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                    code::techBusy, serving};
+    r.switches.tracked = true;
+    if (q.value(6).toInt() > 0)
+        r.rule = {q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toInt()};
+    while (q.next()) {
+    }
+    return r;
+}
+
 }  // namespace
 
 QString servedTag(const QString& serving) {
@@ -134,11 +168,19 @@ std::optional<qint64> assignTechnician(const Context& ctx, const ServiceContext&
     if (!billHeld && (!service.changeMode || !service.bill.isEmpty()) &&
         !guardOpenBill(db, ctx.prompter, service.bill, service.tag))
         return std::nullopt;
-    const std::optional<BookingRead> read = readBooking(db, service, choice.technician);
+    const QString serving = QStringLiteral("正在为") + service.tag + QStringLiteral(":做") +
+                            service.itemName + QStringLiteral("服务");
+    // A new service whose technician is idle where the venue tracks them: made busy and read
+    // in the one statement. Any other case is read first and checked.
+    std::optional<BookingRead> read =
+        service.changeMode ? std::nullopt
+                           : takeIdleTechnician(db, service, choice.technician, serving);
+    const bool madeBusy = read.has_value();
+    if (!read) read = readBooking(db, service, choice.technician);
     const std::optional<Technician> tech =
         read ? std::optional<Technician>(read->technician) : std::nullopt;
     const Switches switches = read ? read->switches : Switches{};
-    if (!tech || !accepts(*tech, switches, service.tag)) {
+    if (!tech || (!madeBusy && !accepts(*tech, switches, service.tag))) {
         ctx.prompter.warning(technicianRefusedMessage);
         return std::nullopt;
     }
@@ -151,13 +193,11 @@ std::optional<qint64> assignTechnician(const Context& ctx, const ServiceContext&
 
     // Busy first, and only if the technician is still as read: two stations cannot both
     // book the same free technician.
-    if (switches.tracked) {
+    if (switches.tracked && !madeBusy) {
         Query busy(db, QStringLiteral("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]=:dqfwdx "
                                       "WHERE [编号]=:bh AND [当前状态]=:zt AND "
                                       "coalesce([当前服务对象], '')=coalesce(:old, '')"));
-        busy.bind(QStringLiteral("dqfwdx"),
-                  QString(QStringLiteral("正在为") + service.tag + QStringLiteral(":做") +
-                          service.itemName + QStringLiteral("服务")));
+        busy.bind(QStringLiteral("dqfwdx"), serving);
         busy.bind(QStringLiteral("bh"), tech->number);
         busy.bind(QStringLiteral("zt"), tech->state);
         busy.bind(QStringLiteral("old"), tech->serving);

@@ -86,14 +86,16 @@ GoodsRead readGoods(Connection& db, const PickedItem& picked) {
     return r;
 }
 
-// Adds the amount to the tag's total, counted in cents, only while its bill is open: the
-// write holds the bill head to the end of the action, as holdOpenBill does. False (nothing
-// written) when the bill was settled meanwhile.
+// Adds the amount to the tag's total, counted in cents, only while its bill is open and its
+// total is stored as whole cents: the write holds the bill head to the end of the action, as
+// holdOpenBill does. False (nothing written) otherwise: the bill was settled meanwhile, or
+// its total is to be worked out again from its items.
 bool addToOpenTotal(Connection& db, const ConsumptionTarget& target, double amount) {
     if (target.bill.isEmpty()) return false;
     Query q(db, QStringLiteral("UPDATE [顾客开单] SET [消费金额]=(ROUND(COALESCE([消费金额], 0) * "
                                "100) + :je) / 100.0 WHERE [帐单号]=:zdh AND [手牌号]=:sph AND "
-                               "[结帐标志]=0"));
+                               "[结帐标志]=0 AND ROUND(COALESCE([消费金额], 0) * 100) / "
+                               "100.0=COALESCE([消费金额], 0)"));
     q.bind(QStringLiteral("je"), Cents(amount).count())
         .bind(QStringLiteral("zdh"), target.bill)
         .bind(QStringLiteral("sph"), target.tag);
@@ -241,14 +243,12 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
     BoardChanges board;
     const double amount = roundCents(*quantity * picked->unitPrice);
     const bool done = runAction(db, ctx.prompter, [&] {
-        // The bill may have been settled since the window chose it. A room item's bill is held
-        // and its total worked out again at the end (the room brings items of its own); any
-        // other item goes onto the total in the one statement that finds the bill still open.
-        if (roomItem ? !holdOpenBill(db, target.bill, target.tag)
-                     : !addToOpenTotal(db, target, amount)) {
-            ctx.prompter.error(billSettledMessage);
-            return false;
-        }
+        // The bill may have been settled since the window chose it. An item goes onto the
+        // total in the one statement that finds the bill still open; a room item (which
+        // brings items of its own) or a total not in whole cents has the bill held and its
+        // total worked out again from the items at the end.
+        const bool added = !roomItem && addToOpenTotal(db, target, amount);
+        if (!added && !guardOpenBill(db, ctx.prompter, target.bill, target.tag)) return false;
         const QDateTime now = ctx.clock.now();
         BillItem item;
         item.bill = target.bill;
@@ -305,10 +305,8 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
         item.billing = billing;
         if (!technician) itemId = insertItem(db, item);
         addToVisit(db, item, itemId);
-        if (roomItem) {
-            charges(ctx);
-            recomputeTagTotal(db, target.bill, target.tag);
-        }
+        if (roomItem) charges(ctx);
+        if (!added) recomputeTagTotal(db, target.bill, target.tag);
         return true;
     });
     if (done) board.notify(ctx.board);
