@@ -124,6 +124,34 @@ std::optional<BookingRead> takeIdleTechnician(Connection& db, const ServiceConte
     return r;
 }
 
+// The technician chosen, when the technician may take the service: a new service whose
+// technician is idle where the venue tracks them is made busy and read in the one statement
+// (madeBusy); any other case is read and checked. Nothing when refused.
+std::optional<BookingRead> acceptedTechnician(Connection& db, const ServiceContext& service,
+                                              const QString& number, const QString& serving,
+                                              bool& madeBusy) {
+    std::optional<BookingRead> read =
+        service.changeMode ? std::nullopt : takeIdleTechnician(db, service, number, serving);
+    madeBusy = read.has_value();
+    if (madeBusy) return read;
+    read = readBooking(db, service, number);
+    if (!read || !accepts(read->technician, read->switches, service.tag)) return std::nullopt;
+    return read;
+}
+
+// Busy, and only if the technician is still as read: two stations cannot both book the same
+// free technician.
+bool makeBusy(Connection& db, const Technician& tech, const QString& serving) {
+    Query busy(db, QStringLiteral("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]=:dqfwdx "
+                                  "WHERE [编号]=:bh AND [当前状态]=:zt AND "
+                                  "coalesce([当前服务对象], '')=coalesce(:old, '')"));
+    busy.bind(QStringLiteral("dqfwdx"), serving);
+    busy.bind(QStringLiteral("bh"), tech.number);
+    busy.bind(QStringLiteral("zt"), tech.state);
+    busy.bind(QStringLiteral("old"), tech.serving);
+    return busy.exec() > 0;
+}
+
 }  // namespace
 
 QString servedTag(const QString& serving) {
@@ -170,41 +198,23 @@ std::optional<qint64> assignTechnician(const Context& ctx, const ServiceContext&
         return std::nullopt;
     const QString serving = QStringLiteral("正在为") + service.tag + QStringLiteral(":做") +
                             service.itemName + QStringLiteral("服务");
-    // A new service whose technician is idle where the venue tracks them: made busy and read
-    // in the one statement. Any other case is read first and checked.
-    std::optional<BookingRead> read =
-        service.changeMode ? std::nullopt
-                           : takeIdleTechnician(db, service, choice.technician, serving);
-    const bool madeBusy = read.has_value();
-    if (!read) read = readBooking(db, service, choice.technician);
-    const std::optional<Technician> tech =
-        read ? std::optional<Technician>(read->technician) : std::nullopt;
-    const Switches switches = read ? read->switches : Switches{};
-    if (!tech || (!madeBusy && !accepts(*tech, switches, service.tag))) {
+    bool madeBusy = false;
+    const std::optional<BookingRead> read =
+        acceptedTechnician(db, service, choice.technician, serving, madeBusy);
+    if (!read) {
         ctx.prompter.warning(technicianRefusedMessage);
         return std::nullopt;
     }
+    const Technician* tech = &read->technician;
     const std::optional<int> minutes = parseMinutes(choice.minutesText);
     if (!minutes) {
         ctx.prompter.error(QStringLiteral("计时提醒的分钟数不正确，请输入0到99999之间的整数！"));
         return std::nullopt;
     }
     const QDateTime now = ctx.clock.now();
-
-    // Busy first, and only if the technician is still as read: two stations cannot both
-    // book the same free technician.
-    if (switches.tracked && !madeBusy) {
-        Query busy(db, QStringLiteral("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]=:dqfwdx "
-                                      "WHERE [编号]=:bh AND [当前状态]=:zt AND "
-                                      "coalesce([当前服务对象], '')=coalesce(:old, '')"));
-        busy.bind(QStringLiteral("dqfwdx"), serving);
-        busy.bind(QStringLiteral("bh"), tech->number);
-        busy.bind(QStringLiteral("zt"), tech->state);
-        busy.bind(QStringLiteral("old"), tech->serving);
-        if (busy.exec() == 0) {
-            ctx.prompter.warning(technicianRefusedMessage);
-            return std::nullopt;
-        }
+    if (read->switches.tracked && !madeBusy && !makeBusy(db, *tech, serving)) {
+        ctx.prompter.warning(technicianRefusedMessage);
+        return std::nullopt;
     }
 
     qint64 itemId = 0;
