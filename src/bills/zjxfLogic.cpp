@@ -87,15 +87,14 @@ GoodsRead readGoods(Connection& db, const PickedItem& picked) {
 }
 
 // Adds the amount to the tag's total, counted in cents, only while its bill is open and its
-// total is stored as whole cents: the write holds the bill head to the end of the action, as
+// total is stored (not empty) as whole cents: the write holds the bill head to the end of the action, as
 // holdOpenBill does. False (nothing written) otherwise: the bill was settled meanwhile, or
 // its total is to be worked out again from its items.
 bool addToOpenTotal(Connection& db, const ConsumptionTarget& target, double amount) {
     if (target.bill.isEmpty()) return false;
-    Query q(db, QStringLiteral("UPDATE [顾客开单] SET [消费金额]=(ROUND(COALESCE([消费金额], 0) * "
-                               "100) + :je) / 100.0 WHERE [帐单号]=:zdh AND [手牌号]=:sph AND "
-                               "[结帐标志]=0 AND ROUND(COALESCE([消费金额], 0) * 100) / "
-                               "100.0=COALESCE([消费金额], 0)"));
+    Query q(db, QStringLiteral("UPDATE [顾客开单] SET [消费金额]=(ROUND([消费金额] * 100) + :je) / "
+                               "100.0 WHERE [帐单号]=:zdh AND [手牌号]=:sph AND [结帐标志]=0 AND "
+                               "ROUND([消费金额] * 100) / 100.0=[消费金额]"));
     q.bind(QStringLiteral("je"), Cents(amount).count())
         .bind(QStringLiteral("zdh"), target.bill)
         .bind(QStringLiteral("sph"), target.tag);
