@@ -53,7 +53,15 @@ struct Desk {
         Query(*c, QStringLiteral("DELETE FROM [顾客开单] WHERE instr([手牌号], 'W') = 1")).exec();
         Query(*c, QStringLiteral("DELETE FROM [手牌房间] WHERE instr([编号], 'W') = 1")).exec();
         Query(*c, QStringLiteral("DELETE FROM [会员信息] WHERE instr([会员编号], 'W') = 1")).exec();
+        Query(*c, QStringLiteral("DELETE FROM [员工提成] WHERE instr([手牌号], 'W') = 1")).exec();
+        freeTechnician();
         t.commit();
+    }
+    // The technician the service bookings take, idle again.
+    void freeTechnician() {
+        Query(*c, QStringLiteral("UPDATE [技师] SET [当前状态]='闲', [当前服务对象]='' WHERE "
+                                 "[编号]='01'"))
+            .exec();
     }
     // A free tag of its own for every opening.
     QString freeTag() {
@@ -81,6 +89,16 @@ struct Desk {
         return bills::AddItem(ctx, *target,
                               bills::PickedItem{QStringLiteral("102"), QStringLiteral("可乐"), 6},
                               QStringLiteral("1"), {});
+    }
+    // A foot massage (a service that needs a technician) booked with technician 01.
+    bool bookService(const QString& tag) {
+        const auto target = bills::prepareConsumption(ctx, false, caption(tag));
+        if (!target) return false;
+        return bills::AddItem(
+            ctx, *target, bills::PickedItem{QStringLiteral("001"), QStringLiteral("足疗"), 68},
+            QStringLiteral("1"), [](const bills::ServiceContext&) {
+                return std::optional(bills::TechnicianChoice{QStringLiteral("01")});
+            });
     }
     // A tag opened with `items` items on its bill.
     QString bill(int items) {
@@ -139,6 +157,18 @@ void BM_BookItem(benchmark::State& state) {
     measure(
         state, d, [&] { return d.bill(items); },
         [&](const QString& tag) { benchmark::DoNotOptimize(d.book(tag)); });
+}
+
+void BM_BookService(benchmark::State& state) {
+    Desk d;
+    const int items = int(state.range(0));
+    measure(
+        state, d,
+        [&] {
+            d.freeTechnician();
+            return d.bill(items);
+        },
+        [&](const QString& tag) { benchmark::DoNotOptimize(d.bookService(tag)); });
 }
 
 void BM_PrepareCheckout(benchmark::State& state) {
@@ -245,6 +275,7 @@ void BM_BoardReload(benchmark::State& state) {
 
 BENCHMARK(BM_OpenBill)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BookItem)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BookService)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PrepareCheckout)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SettleCash)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SettleCard)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,5 +1,6 @@
 #include "app/CardBalance.h"
 
+#include "db/Codes.h"
 #include "db/Query.h"
 
 namespace lanxi {
@@ -20,6 +21,24 @@ std::optional<HeldCard> holdCard(Connection& db, const QString& number) {
     while (q.next()) {
     }
     return card;
+}
+
+std::optional<CardCredit> creditStoredCard(Connection& db, const QString& number, Cents credit) {
+    Q_ASSERT(db.transactionDepth() > 0);
+    Query q(db, QStringLiteral("UPDATE [会员信息] SET [储值卡余额]=(ROUND(COALESCE([储值卡余额], "
+                               "0) * 100) + :je) / 100.0 WHERE [会员编号]=:hybh AND "
+                               "[会员卡类型]=:lx AND ROUND(COALESCE([储值卡余额], 0) * 100) / "
+                               "100.0=COALESCE([储值卡余额], 0) RETURNING [会员姓名], [储值卡余额]"));
+    q.bind(QStringLiteral("je"), credit.count())
+        .bind(QStringLiteral("hybh"), number)
+        .bind(QStringLiteral("lx"), code::cardStored);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    CardCredit c{q.value(0).toString().trimmed(), {}, Cents(q.value(1).toDouble())};
+    c.before = c.after - credit;
+    while (q.next()) {
+    }
+    return c;
 }
 
 double rechargeRatio(Connection& db) {

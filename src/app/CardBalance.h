@@ -29,6 +29,21 @@ std::optional<HeldCard> holdCard(Connection& db, const QString& number);
 // doubles cannot build up. False (nothing written) when the row changed or is gone.
 bool setCardBalance(Connection& db, const QString& number, double stored, Cents to);
 
+// A credit put onto a stored-value card: the member's name (trimmed) and the balance before
+// and after it.
+struct CardCredit {
+    QString name;
+    Cents before;
+    Cents after;
+};
+// Adds `credit` to the balance of the member's card as the balance stands now (whatever
+// another station spent meanwhile), counted in whole cents in the one statement, and only
+// while the card is a stored-value card whose balance is stored as whole cents (then the
+// database's rounding and the cents rule agree). Nothing (nothing written) when the member is
+// gone, the card is of another kind or its balance is not whole cents: holdCard and
+// setCardBalance decide then. The row is held for the rest of the transaction.
+std::optional<CardCredit> creditStoredCard(Connection& db, const QString& number, Cents credit);
+
 // The recharge ratio r: 会员设置.折对比例 when 启用比例 is set, otherwise 1.
 double rechargeRatio(Connection& db);
 

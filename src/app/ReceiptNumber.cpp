@@ -39,6 +39,22 @@ QString NextCheckoutNumber(Connection& db, const QDate& date) {
     return next > NumberSeries::last ? QString() : seriesOf(date).number(next);
 }
 
+QString nextCheckoutNumberSource() {
+    // A sequence that is not four digits counts as 0, as highestSequence reads it.
+    return QStringLiteral(
+        "(SELECT :nrqz || substr(CAST(10001 + top AS TEXT), 2) AS [帐单号] FROM (SELECT CASE "
+        "WHEN m IS NULL THEN 0 WHEN ltrim(m, '0123456789')='' THEN CAST(m AS INTEGER) ELSE 0 END "
+        "AS top FROM (SELECT max(substr([帐单号],11,4)) AS m FROM [结帐单] WHERE [收款日期]=:nrrq "
+        "AND substr([帐单号],1,2)=:nrq2 AND length([帐单号])=14) x) s WHERE top < :nrmax) nr");
+}
+
+void bindNextCheckoutNumber(Query& q, const QDate& date) {
+    q.bind(QStringLiteral("nrqz"), seriesOf(date).prefix)
+        .bind(QStringLiteral("nrrq"), date)
+        .bind(QStringLiteral("nrq2"), code::settlementPrefix)
+        .bind(QStringLiteral("nrmax"), NumberSeries::last);
+}
+
 QString checkoutNumbersExhaustedMessage() {
     return QStringLiteral("今天的结帐单号已经用完（每天最多9999张），不能再结帐！");
 }

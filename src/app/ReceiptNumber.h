@@ -6,6 +6,7 @@
 
 namespace lanxi {
 class Connection;
+class Query;
 
 // The next settlement number of the day: "ZD" + "yyyymmdd" + a four-digit sequence that
 // continues from the day's highest receipt (settlements and recharge receipts alike). Empty
@@ -14,6 +15,13 @@ QString NextCheckoutNumber(Connection& db, const QDate& date);
 
 // The message shown when the day's numbers are used up.
 QString checkoutNumbersExhaustedMessage();
+
+// The day's next settlement number worked out inside the statement that writes the receipt
+// (INSERT ... SELECT ... FROM this), as NextCheckoutNumber works it out: the FROM item `nr`
+// with the one column [帐单号], no row when the day's numbers are used up. Its parameters
+// are bound by bindNextCheckoutNumber.
+QString nextCheckoutNumberSource();
+void bindNextCheckoutNumber(Query& q, const QDate& date);
 
 // Claims a settlement number by writing the receipt with it: insert(number) runs in a
 // savepoint; when another station took the number meanwhile (the number is unique) the

@@ -8,8 +8,12 @@
 #include "bills/Places.h"
 #include "db/Codes.h"
 #include "db/Formats.h"
+#include "db/JsonRows.h"
+#include "db/Kind.h"
 #include "db/Money.h"
 #include "db/Query.h"
+
+#include <QSet>
 
 namespace lanxi::bills {
 
@@ -103,6 +107,184 @@ QString tagTakenMessage(const QString& tag) {
     return QStringLiteral("手牌“") + tag + QStringLiteral("”已被其他操作占用或停用，不能开单！");
 }
 
+namespace {
+
+// A tag of the list as read inside the opening: its state (empty when the row is gone) and
+// what its kind charges.
+struct TagRead {
+    QString state;
+    QString billing;
+    double minimum = 0;
+    double hourlyPrice = 0;
+};
+
+// The tags as JSON rows: their place in the list (n), kind (mc) and number (bh).
+JsonRows tagRows(const QVector<TagChoice>& tags) {
+    JsonRows rows;
+    for (qsizetype i = 0; i < tags.size(); ++i)
+        rows.row().integer(QLatin1StringView("n"), i).text(QLatin1StringView("mc"), tags[i].kind).text(QLatin1StringView("bh"), tags[i].tag);
+    return rows;
+}
+
+const QList<std::pair<QString, Kind>> tagColumns = {{QStringLiteral("n"), Kind::Integer},
+                                                     {QStringLiteral("mc"), Kind::Text},
+                                                     {QStringLiteral("bh"), Kind::Text}};
+
+// One read of every tag's state (its first row, as placeState reads it) with its kind's
+// terms (as kindTerms and hourlyUnitPrice read them), in list order.
+QVector<TagRead> readTags(Connection& db, const QVector<TagChoice>& tags) {
+    Query q(db,
+            QStringLiteral(
+                "SELECT v.n, p.[状态], k.[计费方式], k.[最低消费], (SELECT h.[单位价格(元)] FROM "
+                "[钟点计费] h WHERE h.[包厢计费类型]=k.[计费方式] LIMIT 1) FROM %1 LEFT JOIN "
+                "[手牌房间] p ON p.[性质]=:xz AND p.[名称]=v.mc AND p.[编号]=v.bh LEFT JOIN "
+                "[房间类型] k ON k.[编号]=(SELECT t.[编号] FROM [房间类型] t WHERE "
+                "t.[项目名称]=v.mc AND t.[项目性质]=:xmxz ORDER BY t.[编号] LIMIT 1) ORDER BY v.n, "
+                "p.[ID]")
+                .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
+                                           tagColumns)));
+    q.bind(QStringLiteral("rows"), tagRows(tags).json())
+        .bind(QStringLiteral("xz"), code::natureTag)
+        .bind(QStringLiteral("xmxz"), code::natureTag);
+    q.exec();
+    QVector<TagRead> read(tags.size());
+    qint64 last = -1;
+    while (q.next()) {
+        const qint64 n = q.value(0).toLongLong();
+        if (n == last || n < 0 || n >= tags.size()) continue;  // a tag's later rows
+        last = n;
+        read[n] = {q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble(),
+                   q.value(4).toDouble()};
+    }
+    return read;
+}
+
+// Occupies every tag still in the state read, in one statement; returns the tags it
+// occupied ("kind\ttag").
+QSet<QString> occupyTags(Connection& db, const QVector<TagChoice>& tags,
+                         const QVector<TagRead>& read) {
+    JsonRows rows;
+    for (qsizetype i = 0; i < tags.size(); ++i)
+        rows.row().text(QLatin1StringView("mc"), tags[i].kind).text(QLatin1StringView("bh"), tags[i].tag).text(QLatin1StringView("old"), read[i].state);
+    Query q(db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt FROM %1 WHERE "
+                               "[手牌房间].[性质]=:xz AND [手牌房间].[名称]=v.mc AND "
+                               "[手牌房间].[编号]=v.bh AND [手牌房间].[状态]=v.old RETURNING "
+                               "[手牌房间].[名称], [手牌房间].[编号]")
+                    .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
+                                               {{QStringLiteral("mc"), Kind::Text},
+                                                {QStringLiteral("bh"), Kind::Text},
+                                                {QStringLiteral("old"), Kind::Text}})));
+    q.bind(QStringLiteral("rows"), rows.json())
+        .bind(QStringLiteral("zt"), code::stateOccupied)
+        .bind(QStringLiteral("xz"), code::natureTag);
+    q.exec();
+    QSet<QString> done;
+    while (q.next()) done.insert(q.value(0).toString() + QLatin1Char('\t') + q.value(1).toString());
+    return done;
+}
+
+// The bill's heads, one a tag in list order; each head's total is what its items below add
+// up to.
+void insertHeads(Connection& db, const CheckIn& checkIn, const QVector<TagRead>& read,
+                 const QString& bill, const QDateTime& now) {
+    JsonRows rows;
+    const QString mainTag = checkIn.mainTag.trimmed();
+    for (qsizetype i = 0; i < checkIn.tags.size(); ++i) {
+        const QString& tag = checkIn.tags[i].tag;
+        rows.row()
+            .integer(QLatin1StringView("n"), i)
+            .text(QLatin1StringView("sph"), tag)
+            .hundredths(QLatin1StringView("yc"), Cents(tag == mainTag ? checkIn.deposit : 0.0))
+            .hundredths(QLatin1StringView("xc"), Cents(read[i].minimum != 0 ? read[i].minimum : 0.0));
+    }
+    Query q(db, QStringLiteral("INSERT INTO [顾客开单] ([手牌号], [押金金额], [消费金额], [帐单号], "
+                               "[进店日期], [进店时间], [备注], [结帐标志]) SELECT v.sph, "
+                               "v.yc / 100.0, v.xc / 100.0, :zdh, :jdrq, :jdsj, :bz, 0 FROM %1 "
+                               "ORDER BY v.n")
+                    .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
+                                               {{QStringLiteral("n"), Kind::Integer},
+                                                {QStringLiteral("sph"), Kind::Text},
+                                                {QStringLiteral("yc"), Kind::Integer},
+                                                {QStringLiteral("xc"), Kind::Integer}})));
+    q.bind(QStringLiteral("rows"), rows.json())
+        .bind(QStringLiteral("zdh"), bill)
+        .bind(QStringLiteral("jdrq"), now.date())
+        .bind(QStringLiteral("jdsj"), now)
+        .bind(QStringLiteral("bz"), checkIn.remark.trimmed());
+    q.exec();
+}
+
+// The items every kind opens with: its minimum charge and its running time charge, tag by
+// tag in list order.
+void insertOpeningItems(const Context& ctx, const QVector<TagChoice>& tags,
+                        const QVector<TagRead>& read, const QString& bill, const QDateTime& now) {
+    JsonRows rows;
+    for (qsizetype i = 0; i < tags.size(); ++i) {
+        if (read[i].minimum != 0)
+            rows.row()
+                .integer(QLatin1StringView("n"), 2 * i)
+                .text(QLatin1StringView("sph"), tags[i].tag)
+                .text(QLatin1StringView("xm"), code::itemMinimum)
+                .number(QLatin1StringView("pc"), QLatin1StringView("pr"), read[i].minimum)
+                .integer(QLatin1StringView("qc"), 100)
+                .hundredths(QLatin1StringView("ac"), Cents(read[i].minimum));
+        if (!read[i].billing.isEmpty())
+            rows.row()
+                .integer(QLatin1StringView("n"), 2 * i + 1)
+                .text(QLatin1StringView("sph"), tags[i].tag)
+                .text(QLatin1StringView("xm"), code::itemTagCharge)
+                .number(QLatin1StringView("pc"), QLatin1StringView("pr"), read[i].hourlyPrice)
+                .integer(QLatin1StringView("qc"), 0)
+                .integer(QLatin1StringView("ac"), 0)
+                .text(QLatin1StringView("jf"), read[i].billing);
+    }
+    if (rows.isEmpty()) return;
+    Connection& db = ctx.db();
+    Query q(db,
+            QStringLiteral("INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], [项目单价], "
+                           "[打折比例], [消费数量], [消费金额], [消费时间], [服务生], [记帐人], "
+                           "[计费方式]) SELECT :zdh, v.sph, v.xm, COALESCE(v.pc / 100.0, v.pr), 1, "
+                           "v.qc / 100.0, v.ac / 100.0, :xfsj, :fws, :jzr, v.jf FROM %1 ORDER BY v.n")
+                .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
+                                           {{QStringLiteral("n"), Kind::Integer},
+                                            {QStringLiteral("sph"), Kind::Text},
+                                            {QStringLiteral("xm"), Kind::Text},
+                                            {QStringLiteral("pc"), Kind::Integer},
+                                            {QStringLiteral("pr"), Kind::Decimal},
+                                            {QStringLiteral("qc"), Kind::Integer},
+                                            {QStringLiteral("ac"), Kind::Integer},
+                                            {QStringLiteral("jf"), Kind::Text}})));
+    q.bind(QStringLiteral("rows"), rows.json())
+        .bind(QStringLiteral("zdh"), bill)
+        .bind(QStringLiteral("xfsj"), now)
+        .bind(QStringLiteral("fws"), code::none)
+        .bind(QStringLiteral("jzr"), ctx.session.currentOperator);
+    q.exec();
+}
+
+// Ends the active reservations of the reserved tags opened.
+void endTagReservations(Connection& db, const QVector<TagChoice>& reserved) {
+    if (reserved.isEmpty()) return;
+    Query q(db, QStringLiteral("UPDATE [预订包间] SET [预订状态]='否' WHERE [预订状态]='是' AND "
+                               "([预订房间类型], [预订房间编号]) IN (SELECT v.mc, v.bh FROM %1)")
+                    .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
+                                               tagColumns)));
+    q.bind(QStringLiteral("rows"), tagRows(reserved).json());
+    q.exec();
+}
+
+// After the board's repricing: each head of the bill totals its items in cents.
+void recomputeBillTotals(Connection& db, const QString& bill) {
+    Query q(db, QStringLiteral("UPDATE [顾客开单] SET [消费金额]=(SELECT "
+                               "COALESCE(SUM(ROUND(i.[消费金额] * 100)), 0) / 100.0 FROM "
+                               "[顾客消费] i WHERE i.[帐单号]=[顾客开单].[帐单号] AND "
+                               "i.[手牌号]=[顾客开单].[手牌号]) WHERE [帐单号]=:zdh"));
+    q.bind(QStringLiteral("zdh"), bill);
+    q.exec();
+}
+
+}  // namespace
+
 bool OpenTagBills(const Context& ctx, const CheckIn& checkIn, const TimeCharges& charges) {
     const QString mainTag = checkIn.mainTag.trimmed();
     if (mainTag.isEmpty() || checkIn.tags.isEmpty()) {
@@ -115,60 +297,44 @@ bool OpenTagBills(const Context& ctx, const CheckIn& checkIn, const TimeCharges&
     }
     Connection& db = ctx.db();
     BoardChanges board;
+    const QVector<TagChoice>& tags = checkIn.tags;
     const bool done = runAction(db, ctx.prompter, [&] {
+        board.clear();
         const std::optional<QString> number = NextBillNumber(ctx);
         if (!number) return false;
         const QDateTime now = ctx.clock.now();
-        TouchedTotals totals;
-        for (const TagChoice& t : checkIn.tags) {
-            // The tag must still be free or reserved now, not only when the list was filled.
-            const std::optional<QString> state = placeState(db, code::natureTag, t.kind, t.tag);
-            if (!state || (*state != code::stateFree && *state != code::stateReserved) ||
-                !changePlaceState(db, code::natureTag, t.kind, t.tag, *state,
-                                  code::stateOccupied)) {
-                ctx.prompter.error(tagTakenMessage(t.tag));
+        // Every tag must still be free or reserved now, not only when the list was filled;
+        // a tag listed twice is taken by its first place in the list.
+        const QVector<TagRead> read = readTags(db, tags);
+        QSet<QString> listed;
+        for (qsizetype i = 0; i < tags.size(); ++i) {
+            const QString& state = read[i].state;
+            const QString key = tags[i].kind + QLatin1Char('\t') + tags[i].tag;
+            const bool again = listed.contains(key);
+            listed.insert(key);
+            if (again || (state != code::stateFree && state != code::stateReserved)) {
+                ctx.prompter.error(tagTakenMessage(tags[i].tag));
                 return false;
             }
-            Query head(db,
-                       QStringLiteral(
-                           "INSERT INTO [顾客开单] ([手牌号], [押金金额], [消费金额], [帐单号], "
-                           "[进店日期], [进店时间], [备注], [结帐标志]) VALUES (:sph, :yjje, 0, "
-                           ":zdh, :jdrq, :jdsj, :bz, 0)"));
-            head.bind(QStringLiteral("sph"), t.tag);
-            head.bind(QStringLiteral("yjje"), t.tag == mainTag ? roundCents(checkIn.deposit) : 0.0);
-            head.bind(QStringLiteral("zdh"), *number);
-            head.bind(QStringLiteral("jdrq"), now.date());
-            head.bind(QStringLiteral("jdsj"), now);
-            head.bind(QStringLiteral("bz"), checkIn.remark.trimmed());
-            head.exec();
-
-            const KindTerms kind = kindTerms(db, code::natureTag, t.kind);
-            BillItem item;
-            item.bill = *number;
-            item.tag = t.tag;
-            item.time = now;
-            item.clerk = ctx.session.currentOperator;
-            if (kind.minimum != 0) {
-                item.name = code::itemMinimum;
-                item.unitPrice = kind.minimum;
-                item.quantity = 1;
-                item.amount = kind.minimum;
-                insertItem(db, item);
-            }
-            if (!kind.billing.isEmpty()) {
-                item.name = code::itemTagCharge;
-                item.unitPrice = hourlyUnitPrice(db, kind.billing);
-                item.quantity = 0;
-                item.amount = 0;
-                item.billing = kind.billing;
-                insertItem(db, item);
-            }
-            if (*state == code::stateReserved) endReservation(db, t.kind, t.tag);
-            totals.add(*number, t.tag);
-            board.add(code::natureTag, t.tag, *state, code::stateOccupied);
         }
-        charges(ctx);
-        totals.recompute(db);
+        // Written only while each is still in the state read; otherwise nothing is.
+        const QSet<QString> occupied = occupyTags(db, tags, read);
+        QVector<TagChoice> reserved;
+        for (qsizetype i = 0; i < tags.size(); ++i) {
+            if (!occupied.contains(tags[i].kind + QLatin1Char('\t') + tags[i].tag)) {
+                ctx.prompter.error(tagTakenMessage(tags[i].tag));
+                return false;
+            }
+            if (read[i].state == code::stateReserved) reserved.push_back(tags[i]);
+            board.add(code::natureTag, tags[i].tag, read[i].state, code::stateOccupied);
+        }
+        insertHeads(db, checkIn, read, *number, now);
+        insertOpeningItems(ctx, tags, read, *number, now);
+        endTagReservations(db, reserved);
+        if (charges.refresh) {
+            charges(ctx);
+            recomputeBillTotals(db, *number);
+        }
         return true;
     });
     if (done) board.notify(ctx.board);

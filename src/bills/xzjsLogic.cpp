@@ -50,17 +50,106 @@ struct Rule {
     double rotation = 0, request = 0;
     int kind = 1;
 };
-Rule commissionRule(Connection& db, const ServiceContext& s, const QString& technicianType) {
-    Query q(db, QStringLiteral("SELECT [轮单提成], [点单提成], [提成类别] FROM [提成设置] WHERE "
-                               "[项目类别]=:xmlb AND [项目编码]=:xmbm AND [技师类型]=:jslx ORDER "
-                               "BY [_seq]"));
-    q.bind(QStringLiteral("xmlb"), s.category);
-    q.bind(QStringLiteral("xmbm"), s.itemCode);
-    q.bind(QStringLiteral("jslx"), technicianType);
+
+// What a booking needs to know of the technician, in one read: the technician's row (as
+// readTechnician reads it), the venue's switches (as readSwitches) and the commission rule of
+// the service for the technician's type (the first of 提成设置; defaults when none).
+struct BookingRead {
+    Technician technician;
+    Switches switches;
+    Rule rule;
+};
+std::optional<BookingRead> readBooking(Connection& db, const ServiceContext& s,
+                                       const QString& number) {
+    const QString rule = QStringLiteral(
+        "(SELECT r.[%1] FROM [提成设置] r WHERE r.[项目类别]=:xmlb AND r.[项目编码]=:xmbm AND "
+        "r.[技师类型]=t.[技师类型] ORDER BY r.[_seq] LIMIT 1)");
+    const QString setting =
+        QStringLiteral("(SELECT s.[%1] FROM [技师状态] s ORDER BY s.[_seq] LIMIT 1)");
+    Query q(db, QStringLiteral("SELECT t.[编号], t.[姓名], t.[技师类型], t.[当前状态], "
+                               "t.[当前服务对象], %1, %2, %3, %4, %5, (SELECT count(*) FROM "
+                               "[提成设置] r WHERE r.[项目类别]=:xmlb AND r.[项目编码]=:xmbm AND "
+                               "r.[技师类型]=t.[技师类型]) FROM [技师] t WHERE t.[编号]=:bh")
+                    .arg(setting.arg(QStringLiteral("启用状态")),
+                         setting.arg(QStringLiteral("连续服务")),
+                         rule.arg(QStringLiteral("轮单提成")), rule.arg(QStringLiteral("点单提成")),
+                         rule.arg(QStringLiteral("提成类别"))));
+    q.bind(QStringLiteral("xmlb"), s.category)
+        .bind(QStringLiteral("xmbm"), s.itemCode)
+        .bind(QStringLiteral("bh"), number);
     q.exec();
-    if (!q.next()) return {};
-    return {q.decimal(QStringLiteral("轮单提成")), q.decimal(QStringLiteral("点单提成")),
-            int(q.integer(QStringLiteral("提成类别")))};
+    if (!q.next()) return std::nullopt;
+    BookingRead r;
+    r.technician = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                    q.value(3).toString(), q.value(4).toString()};
+    r.switches = {q.value(5).toInt() != 0, q.value(6).toInt() != 0};
+    if (q.value(10).toInt() > 0)
+        r.rule = {q.value(7).toDouble(), q.value(8).toDouble(), q.value(9).toInt()};
+    while (q.next()) {
+    }
+    return r;
+}
+
+// Makes the technician busy serving the tag when the venue tracks technicians and this one
+// is idle now, and reads the rest of what readBooking reads from the same row; nothing
+// (nothing written) in any other case.
+std::optional<BookingRead> takeIdleTechnician(Connection& db, const ServiceContext& s,
+                                              const QString& number, const QString& serving) {
+    const QString rule = QStringLiteral(
+        "(SELECT r.[%1] FROM [提成设置] r WHERE r.[项目类别]=:xmlb AND r.[项目编码]=:xmbm AND "
+        "r.[技师类型]=[技师].[技师类型] ORDER BY r.[_seq] LIMIT 1)");
+    Query q(db, QStringLiteral("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]=:dqfwdx WHERE "
+                               "[编号]=:bh AND [当前状态]=:idle AND COALESCE((SELECT s.[启用状态] "
+                               "FROM [技师状态] s ORDER BY s.[_seq] LIMIT 1), 0)<>0 RETURNING "
+                               "[编号], [姓名], [技师类型], %1, %2, %3, (SELECT count(*) FROM "
+                               "[提成设置] r WHERE r.[项目类别]=:xmlb AND r.[项目编码]=:xmbm AND "
+                               "r.[技师类型]=[技师].[技师类型])")
+                    .arg(rule.arg(QStringLiteral("轮单提成")), rule.arg(QStringLiteral("点单提成")),
+                         rule.arg(QStringLiteral("提成类别"))));
+    q.bind(QStringLiteral("dqfwdx"), serving)
+        .bind(QStringLiteral("bh"), number)
+        .bind(QStringLiteral("idle"), code::techIdle)
+        .bind(QStringLiteral("xmlb"), s.category)
+        .bind(QStringLiteral("xmbm"), s.itemCode);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    BookingRead r;
+    r.technician = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                    code::techBusy, serving};
+    r.switches.tracked = true;
+    if (q.value(6).toInt() > 0)
+        r.rule = {q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toInt()};
+    while (q.next()) {
+    }
+    return r;
+}
+
+// The technician chosen, when the technician may take the service: a new service whose
+// technician is idle where the venue tracks them is made busy and read in the one statement
+// (madeBusy); any other case is read and checked. Nothing when refused.
+std::optional<BookingRead> acceptedTechnician(Connection& db, const ServiceContext& service,
+                                              const QString& number, const QString& serving,
+                                              bool& madeBusy) {
+    std::optional<BookingRead> read =
+        service.changeMode ? std::nullopt : takeIdleTechnician(db, service, number, serving);
+    madeBusy = read.has_value();
+    if (madeBusy) return read;
+    read = readBooking(db, service, number);
+    if (!read || !accepts(read->technician, read->switches, service.tag)) return std::nullopt;
+    return read;
+}
+
+// Busy, and only if the technician is still as read: two stations cannot both book the same
+// free technician.
+bool makeBusy(Connection& db, const Technician& tech, const QString& serving) {
+    Query busy(db, QStringLiteral("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]=:dqfwdx "
+                                  "WHERE [编号]=:bh AND [当前状态]=:zt AND "
+                                  "coalesce([当前服务对象], '')=coalesce(:old, '')"));
+    busy.bind(QStringLiteral("dqfwdx"), serving);
+    busy.bind(QStringLiteral("bh"), tech.number);
+    busy.bind(QStringLiteral("zt"), tech.state);
+    busy.bind(QStringLiteral("old"), tech.serving);
+    return busy.exec() > 0;
 }
 
 }  // namespace
@@ -101,41 +190,31 @@ bool technicianAvailable(const Context& ctx, const ServiceContext& service,
 }
 
 std::optional<qint64> assignTechnician(const Context& ctx, const ServiceContext& service,
-                                       const TechnicianChoice& choice) {
+                                       const TechnicianChoice& choice, bool billHeld) {
     Connection& db = ctx.db();
     // A new service needs its bill open; a change of technician needs it open when there is one.
-    if ((!service.changeMode || !service.bill.isEmpty()) &&
+    if (!billHeld && (!service.changeMode || !service.bill.isEmpty()) &&
         !guardOpenBill(db, ctx.prompter, service.bill, service.tag))
         return std::nullopt;
-    const Switches switches = readSwitches(db);
-    const std::optional<Technician> tech = readTechnician(db, choice.technician);
-    if (!tech || !accepts(*tech, switches, service.tag)) {
+    const QString serving = QStringLiteral("正在为") + service.tag + QStringLiteral(":做") +
+                            service.itemName + QStringLiteral("服务");
+    bool madeBusy = false;
+    const std::optional<BookingRead> read =
+        acceptedTechnician(db, service, choice.technician, serving, madeBusy);
+    if (!read) {
         ctx.prompter.warning(technicianRefusedMessage);
         return std::nullopt;
     }
+    const Technician* tech = &read->technician;
     const std::optional<int> minutes = parseMinutes(choice.minutesText);
     if (!minutes) {
         ctx.prompter.error(QStringLiteral("计时提醒的分钟数不正确，请输入0到99999之间的整数！"));
         return std::nullopt;
     }
     const QDateTime now = ctx.clock.now();
-
-    // Busy first, and only if the technician is still as read: two stations cannot both
-    // book the same free technician.
-    if (switches.tracked) {
-        Query busy(db, QStringLiteral("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]=:dqfwdx "
-                                      "WHERE [编号]=:bh AND [当前状态]=:zt AND "
-                                      "coalesce([当前服务对象], '')=coalesce(:old, '')"));
-        busy.bind(QStringLiteral("dqfwdx"),
-                  QString(QStringLiteral("正在为") + service.tag + QStringLiteral(":做") +
-                          service.itemName + QStringLiteral("服务")));
-        busy.bind(QStringLiteral("bh"), tech->number);
-        busy.bind(QStringLiteral("zt"), tech->state);
-        busy.bind(QStringLiteral("old"), tech->serving);
-        if (busy.exec() == 0) {
-            ctx.prompter.warning(technicianRefusedMessage);
-            return std::nullopt;
-        }
+    if (read->switches.tracked && !madeBusy && !makeBusy(db, *tech, serving)) {
+        ctx.prompter.warning(technicianRefusedMessage);
+        return std::nullopt;
     }
 
     qint64 itemId = 0;
@@ -204,7 +283,7 @@ std::optional<qint64> assignTechnician(const Context& ctx, const ServiceContext&
         r.exec();
     }
 
-    const Rule rule = commissionRule(db, service, tech->type);
+    const Rule rule = read->rule;
     const double rate = choice.rotation ? rule.rotation : rule.request;
     const QString kind = choice.rotation ? QStringLiteral("轮单") : QStringLiteral("点单");
     if (service.changeMode && !previous.isEmpty()) {

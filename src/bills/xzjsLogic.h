@@ -42,8 +42,9 @@ bool technicianAvailable(const Context& ctx, const ServiceContext& service,
 // The writes of a confirmed choice, inside the caller's action: in booking mode the item
 // (returned 编号), in both modes the commission, the reminder and the busy state. Nothing
 // (after a message) when the technician was taken or the timer is wrong; the caller rolls back.
+// billHeld: the caller's action already holds the open bill (and has found it open).
 std::optional<qint64> assignTechnician(const Context& ctx, const ServiceContext& service,
-                                       const TechnicianChoice& choice);
+                                       const TechnicianChoice& choice, bool billHeld = false);
 
 // The confirm of the window in change mode: one action around assignTechnician.
 bool AssignTechnician(const Context& ctx, const ServiceContext& service,

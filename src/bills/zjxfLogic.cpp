@@ -37,16 +37,68 @@ QString roomHeldMessage(const QString& tag) {
            QStringLiteral("占用！\n若要向此房间追加手牌请在该房间操作！");
 }
 
-// What the open bills have booked of a goods item and not yet settled: its sales and gifts
-// less its returns, as checkout will take them from the stock.
-double bookedOnOpenBills(Connection& db, const QString& goods) {
-    return Query::scalar(db,
-                         QStringLiteral("SELECT sum([消费数量]) FROM [顾客消费] WHERE [消费项目] IN "
-                                        "(:xm, :th, :zs)"),
-                         {{QStringLiteral("xm"), goods},
-                          {QStringLiteral("th"), QString(goods + code::suffixReturned)},
-                          {QStringLiteral("zs"), QString(goods + code::suffixFree)}})
-        .toDouble();
+// The picked item as booking reads it, in one read: its goods row (category, billing, stock
+// when stocked), whether its category needs a technician, its category's room type, and what
+// the open bills have booked of it and not yet settled (its sales and gifts less its returns,
+// as checkout will take them from the stock).
+struct GoodsRead {
+    QString category, billing;
+    std::optional<double> stock;  // set for stocked goods
+    double booked = 0;
+    bool needsStaff = false;
+    KindTerms roomType;
+};
+GoodsRead readGoods(Connection& db, const PickedItem& picked) {
+    Query q(db,
+            QStringLiteral(
+                "SELECT g.[项目类别], g.[计费方式], g.[进货标记], g.[当前库存], (SELECT "
+                "c.[是否需要服务生提供服务] FROM [商品类别] c WHERE c.[商品类别]=g.[项目类别] "
+                "ORDER BY c.[编号] LIMIT 1), CASE WHEN g.[进货标记]=:jh THEN (SELECT "
+                "sum(i.[消费数量]) FROM [顾客消费] i WHERE i.[消费项目] IN (:xm, :th, :zs)) END, "
+                "k.[编号], k.[计费方式], k.[最低消费] FROM [商品信息] g LEFT JOIN [房间类型] k ON "
+                "k.[编号]=(SELECT t.[编号] FROM [房间类型] t WHERE t.[项目名称]=g.[项目类别] AND "
+                "t.[项目性质]=:xz ORDER BY t.[编号] LIMIT 1) WHERE g.[项目编码]=:xmbm ORDER BY "
+                "g.[_seq] LIMIT 1"));
+    q.bind(QStringLiteral("jh"), code::stocked)
+        .bind(QStringLiteral("xm"), picked.name)
+        .bind(QStringLiteral("th"), QString(picked.name + code::suffixReturned))
+        .bind(QStringLiteral("zs"), QString(picked.name + code::suffixFree))
+        .bind(QStringLiteral("xz"), code::natureRoom)
+        .bind(QStringLiteral("xmbm"), picked.code);
+    q.exec();
+    GoodsRead r;
+    if (!q.next()) return r;
+    r.category = q.value(0).toString();
+    r.billing = q.value(1).toString();
+    if (q.value(2).toString() == code::stocked) {
+        r.stock = q.value(3).toDouble();
+        r.booked = q.value(5).toDouble();
+    }
+    if (!r.category.isEmpty()) {
+        r.needsStaff = q.value(4).toString() == QStringLiteral("需要");
+        if (!q.value(6).isNull()) {
+            r.roomType.found = true;
+            r.roomType.billing = q.value(7).toString();
+            r.roomType.minimum = q.value(8).toDouble();
+        }
+    }
+    q.raw().finish();
+    return r;
+}
+
+// Adds the amount to the tag's total, counted in cents, only while its bill is open and its
+// total is stored (not empty) as whole cents: the write holds the bill head to the end of the action, as
+// holdOpenBill does. False (nothing written) otherwise: the bill was settled meanwhile, or
+// its total is to be worked out again from its items.
+bool addToOpenTotal(Connection& db, const ConsumptionTarget& target, double amount) {
+    if (target.bill.isEmpty()) return false;
+    Query q(db, QStringLiteral("UPDATE [顾客开单] SET [消费金额]=(ROUND([消费金额] * 100) + :je) / "
+                               "100.0 WHERE [帐单号]=:zdh AND [手牌号]=:sph AND [结帐标志]=0 AND "
+                               "ROUND([消费金额] * 100) / 100.0=[消费金额]"));
+    q.bind(QStringLiteral("je"), Cents(amount).count())
+        .bind(QStringLiteral("zdh"), target.bill)
+        .bind(QStringLiteral("sph"), target.tag);
+    return q.exec() > 0;
 }
 
 }  // namespace
@@ -65,18 +117,36 @@ std::optional<ConsumptionTarget> prepareConsumption(const Context& ctx, bool roo
             QStringLiteral("不能向包间直接添加消费，请找到\n此宾客的手牌后添加消费！"));
         return std::nullopt;
     }
-    const std::optional<Place> ref =
-        occupiedPlace(ctx, code::natureTag, caption, QStringLiteral("请选择手牌后增加消费！"));
-    if (!ref) return std::nullopt;
+    if (caption.trimmed().isEmpty()) {
+        ctx.prompter.warning(QStringLiteral("请选择手牌后增加消费！"));
+        return std::nullopt;
+    }
+    const Place ref = Place::fromCaption(caption);
     Connection& db = ctx.db();
-    const QString bill = openBillOf(db, ref->number);
+    // The tag's state and its open bill (as placeState and openBillOf read them) in one read.
+    Query q(db, QStringLiteral("SELECT p.[状态], (SELECT b.[帐单号] FROM [顾客开单] b WHERE "
+                               "b.[手牌号]=p.[编号] AND b.[结帐标志]=0 ORDER BY b.[_seq] LIMIT 1) "
+                               "FROM [手牌房间] p WHERE p.[性质]=:xz AND p.[名称]=:mc AND "
+                               "p.[编号]=:bh ORDER BY p.[ID] LIMIT 1"));
+    q.bind(QStringLiteral("xz"), code::natureTag)
+        .bind(QStringLiteral("mc"), ref.kind)
+        .bind(QStringLiteral("bh"), ref.number);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    const QString state = q.value(0).toString();
+    const QString bill = q.value(1).toString();
+    q.raw().finish();
+    if (state != code::stateOccupied) {
+        ctx.prompter.warning(notOccupiedMessage);
+        return std::nullopt;
+    }
     if (bill.isEmpty()) {
-        ctx.prompter.warning(QStringLiteral("手牌“") + ref->number +
+        ctx.prompter.warning(QStringLiteral("手牌“") + ref.number +
                              QStringLiteral("”没有未结的帐单，不能增加消费！"));
         return std::nullopt;
     }
     db.run(QStringLiteral("DELETE FROM [新增消费]"));
-    return ConsumptionTarget{ref->number, bill};
+    return ConsumptionTarget{ref.number, bill};
 }
 
 QString leafLabel(const QString& code, const QString& name, double price) {
@@ -134,37 +204,16 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
         return false;
     }
     Connection& db = ctx.db();
-    QString category, billing;
-    std::optional<double> stock;  // set for stocked goods
-    {
-        Query q(db, QStringLiteral("SELECT [项目类别], [计费方式], [进货标记], [当前库存] FROM "
-                                   "[商品信息] WHERE [项目编码]=:xmbm ORDER BY [_seq]"));
-        q.bind(QStringLiteral("xmbm"), picked->code);
-        q.exec();
-        if (q.next()) {
-            category = q.text(QStringLiteral("项目类别"));
-            billing = q.text(QStringLiteral("计费方式"));
-            if (q.text(QStringLiteral("进货标记")) == code::stocked)
-                stock = q.decimal(QStringLiteral("当前库存"));
-        }
-    }
+    const GoodsRead goods = readGoods(db, *picked);
     // Checkout lowers the stock by what was booked, so a quantity above what is left of it
     // once the open bills are settled is caught here.
-    if (stock) {
-        const double booked = bookedOnOpenBills(db, picked->name);
-        if (*quantity > *stock - booked && !ctx.prompter.question(stockQuestion(*stock, booked)))
-            return false;
-    }
-    bool needsStaff = false;
-    KindTerms roomType;
-    if (!category.isEmpty()) {
-        needsStaff = Query::scalar(db,
-                                   QStringLiteral("SELECT [是否需要服务生提供服务] FROM [商品类别] "
-                                                  "WHERE [商品类别]=:splb ORDER BY [编号]"),
-                                   {{QStringLiteral("splb"), category}})
-                         .toString() == QStringLiteral("需要");
-        roomType = kindTerms(db, code::natureRoom, category);
-    }
+    if (goods.stock && *quantity > *goods.stock - goods.booked &&
+        !ctx.prompter.question(stockQuestion(*goods.stock, goods.booked)))
+        return false;
+    const QString& category = goods.category;
+    const QString& billing = goods.billing;
+    const bool needsStaff = goods.needsStaff;
+    const KindTerms& roomType = goods.roomType;
     const bool roomItem = roomType.found && picked->name.contains(code::itemRoomSuffix);
     const QString roomNumber =
         roomItem ? picked->name.left(picked->name.indexOf(code::itemRoomSuffix)) : QString();
@@ -191,9 +240,14 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
     }
 
     BoardChanges board;
+    const double amount = roundCents(*quantity * picked->unitPrice);
     const bool done = runAction(db, ctx.prompter, [&] {
-        // The bill may have been settled since the window chose it.
-        if (!guardOpenBill(db, ctx.prompter, target.bill, target.tag)) return false;
+        // The bill may have been settled since the window chose it. An item goes onto the
+        // total in the one statement that finds the bill still open; a room item (which
+        // brings items of its own) or a total not in whole cents has the bill held and its
+        // total worked out again from the items at the end.
+        const bool added = !roomItem && addToOpenTotal(db, target, amount);
+        if (!added && !guardOpenBill(db, ctx.prompter, target.bill, target.tag)) return false;
         const QDateTime now = ctx.clock.now();
         BillItem item;
         item.bill = target.bill;
@@ -202,7 +256,8 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
         item.clerk = ctx.session.currentOperator;
         qint64 itemId = 0;
         if (technician) {
-            const std::optional<qint64> booked = assignTechnician(ctx, service, *technician);
+            const std::optional<qint64> booked =
+                assignTechnician(ctx, service, *technician, true);
             if (!booked) return false;
             itemId = *booked;
         }
@@ -245,12 +300,12 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
         item.name = picked->name;
         item.unitPrice = picked->unitPrice;
         item.quantity = *quantity;
-        item.amount = roundCents(*quantity * picked->unitPrice);
+        item.amount = amount;
         item.billing = billing;
         if (!technician) itemId = insertItem(db, item);
         addToVisit(db, item, itemId);
         if (roomItem) charges(ctx);
-        recomputeTagTotal(db, target.bill, target.tag);
+        if (!added) recomputeTagTotal(db, target.bill, target.tag);
         return true;
     });
     if (done) board.notify(ctx.board);

@@ -1,5 +1,7 @@
 #include "db/ActionLog.h"
 
+#include <optional>
+
 #include "db/Formats.h"
 #include "db/Money.h"
 #include "db/Query.h"
@@ -62,10 +64,13 @@ QVector<Row> page(Connection& c, qint64 after) {
     return rows;
 }
 
-void insertRow(Connection& c, const Row& r) {
+// Inserts the row; with ifFree, only while its number is free (false when another station
+// took it first).
+bool insertRow(Connection& c, const Row& r, bool ifFree = false) {
     Query q(c, QStringLiteral("INSERT INTO [%1] (%2) VALUES (:xh, :czsj, :gzz, :czry, :cz, :zdh, "
-                              ":hybh, :czq, :czh, :sm, :jym, :qm)")
-                   .arg(table, columns));
+                              ":hybh, :czq, :czh, :sm, :jym, :qm)%3")
+                   .arg(table, columns,
+                        ifFree ? QStringLiteral(" ON CONFLICT DO NOTHING") : QString()));
     q.bind(QStringLiteral("xh"), r.seq)
         .bind(QStringLiteral("czsj"), r.time)
         .bind(QStringLiteral("gzz"), r.station)
@@ -78,7 +83,7 @@ void insertRow(Connection& c, const Row& r) {
         .bind(QStringLiteral("sm"), r.detail)
         .bind(QStringLiteral("jym"), r.hash)
         .bind(QStringLiteral("qm"), r.signature);
-    q.exec();
+    return q.exec() > 0;
 }
 
 QString keyId(const QByteArray& key) {
@@ -93,11 +98,16 @@ QString sign(const QByteArray& data, const QByteArray& key) {
                QMessageAuthenticationCode::hash(data, key, QCryptographicHash::Sha256).toHex());
 }
 
-// The head after the last row (seq, hash): one row, replaced.
+// The head after the last row (seq, hash): one row, replaced (written over when it is the
+// one row there).
 void writeHead(Connection& c, qint64 seq, const QString& hash, const QByteArray& key) {
+    const QString signature = headSignatureOf(seq, hash, key);
+    Query over(c, QStringLiteral("UPDATE [%1] SET [序号]=:xh, [签名]=:qm").arg(headTable));
+    over.bind(QStringLiteral("xh"), seq).bind(QStringLiteral("qm"), signature);
+    if (over.exec() == 1) return;
     c.run(QStringLiteral("DELETE FROM [%1]").arg(headTable));
     Query q(c, QStringLiteral("INSERT INTO [%1] ([序号], [签名]) VALUES (:xh, :qm)").arg(headTable));
-    q.bind(QStringLiteral("xh"), seq).bind(QStringLiteral("qm"), headSignatureOf(seq, hash, key));
+    q.bind(QStringLiteral("xh"), seq).bind(QStringLiteral("qm"), signature);
     q.exec();
 }
 
@@ -133,24 +143,11 @@ QString chainHash(const Row& r, const QString& previous) {
 
 void append(Connection& c, const QDateTime& time, const QString& station,
             const QString& operatorName, const Entry& e, const QByteArray& key) {
-    Transaction t(c);
-    // The one writer at a time: two stations appending at once would both follow the same
-    // last row. SQLite's transaction already holds the write lock.
-    const QString lock = c.dialect().lockTable(table, true);
-    if (!lock.isEmpty()) c.run(lock);
+    // Inside an action the row and the head go with the action's own writes; alone, they
+    // are a transaction of their own.
+    std::optional<Transaction> own;
+    if (c.transactionDepth() == 0) own.emplace(c);
     Row r;
-    QString previous;
-    {
-        Query last(c,
-                   QStringLiteral("SELECT [序号], [校验码] FROM [%1] ORDER BY [序号] DESC LIMIT 1")
-                       .arg(table));
-        last.exec();
-        if (last.next()) {
-            r.seq = last.value(0).toLongLong();
-            previous = last.value(1).toString();
-        }
-    }
-    ++r.seq;
     r.time = formatDateTime(time);
     r.station = station;
     r.operatorName = e.operatorName.isEmpty() ? operatorName : e.operatorName;
@@ -160,11 +157,28 @@ void append(Connection& c, const QDateTime& time, const QString& station,
     if (e.before) r.before = roundCents(*e.before);
     if (e.after) r.after = roundCents(*e.after);
     r.detail = e.detail;
-    r.hash = chainHash(r, previous);
-    r.signature = signatureOf(r.hash, key);
-    insertRow(c, r);
+    // The one writer at a time: SQLite's transaction holds the write lock. On a server the
+    // row follows the last row read only while its number is still free: a station that
+    // appended meanwhile took it (the insert waits for that station to finish), and the row
+    // is built again after the new last one, so the chain never forks.
+    Query last(c, QStringLiteral("SELECT [序号], [校验码] FROM [%1] ORDER BY [序号] DESC LIMIT 1")
+                      .arg(table));
+    for (;;) {
+        last.exec();
+        QString previous;
+        r.seq = 0;
+        if (last.next()) {
+            r.seq = last.value(0).toLongLong();
+            previous = last.value(1).toString();
+        }
+        last.raw().finish();
+        ++r.seq;
+        r.hash = chainHash(r, previous);
+        r.signature = signatureOf(r.hash, key);
+        if (insertRow(c, r, true)) break;
+    }
     writeHead(c, r.seq, r.hash, key);
-    t.commit();
+    if (own) own->commit();
 }
 
 ChainCheck verifyChain(Connection& c, const QByteArray& key) {

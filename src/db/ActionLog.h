@@ -20,7 +20,9 @@
 // recomputed is found where the key is; and the chain's head (the last number and its
 // signature) is kept in a table of its own that every append updates in the same
 // transaction, so rows cut off the end are found. Rows are appended one at a time across
-// stations (SQLite's write lock, a table lock on PostgreSQL), so the chain never forks.
+// stations (SQLite's write lock; on PostgreSQL a row's number is unique, and an append that
+// finds its number taken meanwhile builds its row again after the new last one), so the
+// chain never forks.
 namespace lanxi::actionlog {
 
 inline const QString table = QStringLiteral("_操作日志");

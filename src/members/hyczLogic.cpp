@@ -60,16 +60,16 @@ double ThyczLogic::creditFor(const RechargeCard& card, const QString& paidText) 
 }
 
 namespace {
-void insertRechargeReceipt(Connection& db, const RechargeReceipt& r, const QString& number) {
-    Query q(db, QStringLiteral(
-                    "INSERT INTO [结帐单] ([帐单号], [手牌号], [押金], [消费金额], [优惠金额], "
-                    "[实收金额], [签单/抹零], [签单人], [收款方式], [现金], [储值卡], [代金券], "
-                    "[信用卡], [收款日期], [收款时间], [进店时间], [收款人], [结帐状态], "
-                    "[信用卡号], [会员编号], [结帐备注]) VALUES (:zdh, :sph, 0, :xfje, :yhje, "
-                    ":ssje, 0, :qdr, :skfs, :xj, 0, 0, 0, :skrq, :sksj, :jdsj, :skr, :jzzt, "
-                    ":xykh, :hybh, :jzbz)"));
-    q.bind(QStringLiteral("zdh"), number)
-        .bind(QStringLiteral("sph"), code::none)
+const QString receiptColumns = QStringLiteral(
+    "[帐单号], [手牌号], [押金], [消费金额], [优惠金额], [实收金额], [签单/抹零], [签单人], "
+    "[收款方式], [现金], [储值卡], [代金券], [信用卡], [收款日期], [收款时间], [进店时间], [收款人], "
+    "[结帐状态], [信用卡号], [会员编号], [结帐备注]");
+const QString receiptValues = QStringLiteral(
+    ":sph, 0, :xfje, :yhje, :ssje, 0, :qdr, :skfs, :xj, 0, 0, 0, :skrq, :sksj, :jdsj, :skr, "
+    ":jzzt, :xykh, :hybh, :jzbz");
+
+void bindRechargeReceipt(Query& q, const RechargeReceipt& r) {
+    q.bind(QStringLiteral("sph"), code::none)
         .bind(QStringLiteral("xfje"), r.credited)
         .bind(QStringLiteral("yhje"), roundCents(r.credited - r.paid))
         .bind(QStringLiteral("ssje"), r.paid)
@@ -84,7 +84,28 @@ void insertRechargeReceipt(Connection& db, const RechargeReceipt& r, const QStri
         .bind(QStringLiteral("xykh"), code::none)
         .bind(QStringLiteral("hybh"), r.memberNumber)
         .bind(QStringLiteral("jzbz"), code::none);
+}
+
+void insertRechargeReceipt(Connection& db, const RechargeReceipt& r, const QString& number) {
+    Query q(db, QStringLiteral("INSERT INTO [结帐单] (%1) VALUES (:zdh, %2)")
+                    .arg(receiptColumns, receiptValues));
+    q.bind(QStringLiteral("zdh"), number);
+    bindRechargeReceipt(q, r);
     q.exec();
+}
+
+// The receipt written under the day's next number in one statement; empty when another
+// station took that number meanwhile or the day has none left (nothing written).
+QString insertRechargeReceiptAtNext(Connection& db, const RechargeReceipt& r) {
+    Query q(db, QStringLiteral("INSERT INTO [结帐单] (%1) SELECT nr.[帐单号], %2 FROM %3 WHERE "
+                               "nr.[帐单号] IS NOT NULL ON CONFLICT DO NOTHING RETURNING [帐单号]")
+                    .arg(receiptColumns, receiptValues, nextCheckoutNumberSource()));
+    bindRechargeReceipt(q, r);
+    bindNextCheckoutNumber(q, r.at.date());
+    q.exec();
+    const QString number = q.next() ? q.value(0).toString() : QString();
+    q.raw().finish();
+    return number;
 }
 
 void insertRechargeStatus(Connection& db, const RechargeReceipt& r) {
@@ -147,18 +168,22 @@ ThyczLogic::Outcome ThyczLogic::recharge(const RechargeCard& card, const QString
         r.at = m_ctx.clock.now();
         // The credit goes onto the balance as it stands now, whatever another station
         // spent meanwhile; only a stored-value card that still exists takes it.
-        const std::optional<HeldCard> held = holdCard(db, card.memberNumber);
-        if (!held || held->kind != code::cardStored) {
-            m_ctx.prompter.error(held ? hyczText::notStoredValueNow : hyczText::memberGone);
-            return false;
+        std::optional<CardCredit> credit = creditStoredCard(db, card.memberNumber, Cents(q));
+        if (!credit) {
+            const std::optional<HeldCard> held = holdCard(db, card.memberNumber);
+            if (!held || held->kind != code::cardStored) {
+                m_ctx.prompter.error(held ? hyczText::notStoredValueNow : hyczText::memberGone);
+                return false;
+            }
+            const Cents balance = held->balance() + Cents(q);
+            if (!setCardBalance(db, card.memberNumber, held->stored, balance)) {
+                m_ctx.prompter.error(hyczText::memberGone);
+                return false;
+            }
+            credit = CardCredit{held->name, held->balance(), balance};
         }
-        const Cents balance = held->balance() + Cents(q);
-        if (!setCardBalance(db, card.memberNumber, held->stored, balance)) {
-            m_ctx.prompter.error(hyczText::memberGone);
-            return false;
-        }
-        r.newBalance = balance.yuan();
-        if (r.memberName.isEmpty()) r.memberName = held->name;
+        r.newBalance = credit->after.yuan();
+        if (r.memberName.isEmpty()) r.memberName = credit->name;
 
         Query row(db,
                   QStringLiteral("INSERT INTO [会员充值] ([会员编号], [会员姓名], [充值时间], "
@@ -172,15 +197,18 @@ ThyczLogic::Outcome ThyczLogic::recharge(const RechargeCard& card, const QString
             .bind(QStringLiteral("skr"), r.cashier);
         row.exec();
 
-        r.receiptNumber = ClaimCheckoutNumber(
-            db, r.at.date(), [&](const QString& number) { insertRechargeReceipt(db, r, number); });
+        r.receiptNumber = insertRechargeReceiptAtNext(db, r);
+        if (r.receiptNumber.isEmpty())  // taken meanwhile, or none left: claimed one by one
+            r.receiptNumber = ClaimCheckoutNumber(db, r.at.date(), [&](const QString& number) {
+                insertRechargeReceipt(db, r, number);
+            });
         if (r.receiptNumber.isEmpty()) {
             m_ctx.prompter.error(checkoutNumbersExhaustedMessage());
             return false;
         }
         insertRechargeStatus(db, r);
         logAction(m_ctx, {.action = actionlog::act::memberRecharged, .bill = r.receiptNumber,
-                          .member = r.memberNumber, .before = held->balance().yuan(),
+                          .member = r.memberNumber, .before = credit->before.yuan(),
                           .after = r.newBalance,
                           .detail = QStringLiteral("实收 ") + formatMoney(r.paid)});
         return true;

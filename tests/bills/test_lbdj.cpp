@@ -109,6 +109,84 @@ TEST_F(CheckIn, ATagTakenMeanwhileStopsEverything) {
     EXPECT_TRUE(board.changes.isEmpty());
 }
 
+// Another station takes 102 after this one read the states and before it writes them: on a
+// server nothing holds the tags in between, and the write finds out.
+TEST_F(CheckIn, ATagTakenBetweenTheReadAndTheWriteStopsEverything) {
+    if (db().engine() != Engine::PostgreSQL) GTEST_SKIP() << "SQLite holds the write lock";
+    class TakeOnWrite final : public StatementObserver {
+    public:
+        explicit TakeOnWrite(Connection& other) : m_other(other) {}
+        void sent(const QString& sql) override {
+            if (m_done || !sql.startsWith(u("UPDATE [手牌房间]"))) return;
+            m_done = true;
+            m_other.run(u("UPDATE [手牌房间] SET [状态]='停用' WHERE [编号]='102'"));
+        }
+
+    private:
+        Connection& m_other;
+        bool m_done = false;
+    };
+    const auto other = m_db->openAnother();
+    TakeOnWrite take(*other);
+    db().setObserver(&take);
+    EXPECT_FALSE(open({{plain, u("101")}, {plain, u("102")}, {vip, u("V01")}}, "101", 100));
+    db().setObserver(nullptr);
+    EXPECT_EQ(prompter.last(), tagTakenMessage(u("102")));
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客开单]")), 0);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费]")), 0);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [手牌房间] WHERE [状态]='占用'")), 0);
+    EXPECT_TRUE(board.changes.isEmpty());
+}
+
+TEST_F(CheckIn, ATagListedTwiceIsRefusedAndNothingIsWritten) {
+    EXPECT_FALSE(open({{plain, u("101")}, {vip, u("V01")}, {plain, u("101")}}, "101"));
+    EXPECT_EQ(prompter.last(), tagTakenMessage(u("101")));
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客开单]")), 0);
+    EXPECT_EQ(tagState(u("101")), u("可供"));
+}
+
+// Opening many tags together sends as many statements as opening one: the states are read,
+// the tags occupied, the heads and the opening items written, the reservations ended, each
+// in one statement for all the tags.
+TEST_F(CheckIn, StatementsDoNotGrowWithTheTagsOpenedTogether) {
+    class Counting final : public StatementObserver {
+    public:
+        void sent(const QString&) override { ++statements; }
+        int statements = 0;
+    };
+    const auto reserve = [&](const char* tag) {
+        exec(u("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]=:bh"), {{"bh", u(tag)}});
+        exec(u("INSERT INTO [预订包间] ([预订房间类型],[预订房间编号],[宾客姓名],[预订状态]) "
+               "VALUES (:lx,:bh,'王先生','是')"),
+             {{"lx", plain}, {"bh", u(tag)}});
+    };
+    const auto counted = [&](const QVector<TagChoice>& tags) {
+        Counting seen;
+        db().setObserver(&seen);
+        EXPECT_TRUE(open(tags, "101"));
+        db().setObserver(nullptr);
+        return seen.statements;
+    };
+    reserve("125");
+    ASSERT_TRUE(open({{vip, u("V05")}, {plain, u("125")}}, "125"));  // statements prepared once
+    reserve("101");
+    const int one = counted({{vip, u("V01")}, {plain, u("101")}});
+    reserve("110");
+    QVector<TagChoice> twenty = {{vip, u("V02")}, {vip, u("V03")}, {vip, u("V04")}};
+    for (int i = 102; i <= 118; ++i) twenty.push_back({plain, QString::number(i)});
+    const int many = counted(twenty);
+    EXPECT_EQ(many, one);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客开单] WHERE [帐单号]='KD202612200003'")), 20);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [顾客消费] WHERE [帐单号]='KD202612200003'")), 6);
+    EXPECT_EQ(money(u("SELECT sum([消费金额]) FROM [顾客开单] WHERE [帐单号]='KD202612200003'")),
+              150);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [预订包间] WHERE [预订状态]='是'")), 0);
+    EXPECT_EQ(count(u("SELECT count(*) FROM [手牌房间] WHERE [状态]='占用'")), 24);
+    EXPECT_EQ(board.changes.size(), 24);
+    EXPECT_EQ(board.changes.at(4), u("手牌 V02 可供→占用"));
+    EXPECT_EQ(board.changes.at(4 + 3 + 8), u("手牌 110 预订→占用"));
+}
+
 TEST_F(CheckIn, NothingPendingWritesNothing) {
     EXPECT_FALSE(open({}, "  "));
     EXPECT_EQ(prompter.last(), u("没有发现预备开单的手牌！"));

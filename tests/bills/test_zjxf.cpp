@@ -174,6 +174,19 @@ TEST_F(Consumption, EachAdditionIsItsOwnRowAndTheTotalFollows) {
     EXPECT_EQ(prompter.last(), u("请点击选择消费商品！"));
 }
 
+// The total goes up by the item in cents; a total that is empty or not whole cents (written by
+// hand, or by an older program) is worked out again from the items instead.
+TEST_F(Consumption, TheTotalFollowsTheItemsEvenWhenItWasNotWholeCents) {
+    ASSERT_TRUE(add(goods("101"), "2"));
+    exec(u("UPDATE [顾客开单] SET [消费金额]=3.333 WHERE [手牌号]='101'"));
+    ASSERT_TRUE(add(goods("101"), "1"));
+    EXPECT_EQ(total(), 15);
+    exec(u("UPDATE [顾客开单] SET [消费金额]=NULL WHERE [手牌号]='101'"));
+    ASSERT_TRUE(add(goods("101"), "1"));
+    EXPECT_EQ(total(), 20);
+    EXPECT_EQ(total("102"), 0);
+}
+
 TEST_F(Consumption, AServiceIsBookedWithItsTechnicianCommissionReminderAndBusyState) {
     exec(u("DELETE FROM [提成设置]"));
     exec(

@@ -312,6 +312,40 @@ TEST_F(ActionLogTest, TwoStationsWritingAtOnceNeverForkTheChain) {
     EXPECT_EQ(check.rows, 2 * each);
 }
 
+// On a server nothing holds the log between reading its last row and writing the next: a
+// station that wrote the number meanwhile keeps it, and this row follows that one.
+TEST_F(ActionLogTest, ARowWhoseNumberWasTakenMeanwhileFollowsTheRowThatTookIt) {
+    if (db().engine() != Engine::PostgreSQL) GTEST_SKIP() << "SQLite holds the write lock";
+    class AppendFirst final : public StatementObserver {
+    public:
+        AppendFirst(Connection& other, const Signer& by) : m_other(other), m_by(by) {}
+        void sent(const QString& sql) override {
+            if (m_done || !sql.startsWith(s("INSERT INTO [_操作日志]"))) return;
+            m_done = true;
+            Transaction t(m_other);
+            logAction(m_other, m_by, {.action = act::login});
+            t.commit();
+        }
+
+    private:
+        Connection& m_other;
+        Signer m_by;
+        bool m_done = false;
+    };
+    append(act::billFree, 10, 0);
+    const auto other = m_db->openAnother();
+    AppendFirst first(*other, {clock, s("前台"), s("超级用户")});
+    db().setObserver(&first);
+    append(act::billVoided, 20, 0);
+    db().setObserver(nullptr);
+    EXPECT_EQ(logRows(), 3);
+    EXPECT_EQ(last("操作").toString(), act::billVoided);
+    EXPECT_EQ(last("序号").toInt(), 3);
+    const ChainCheck check = verifyChain(db());
+    EXPECT_TRUE(check.intact()) << check.brokenAt;
+    EXPECT_EQ(check.rows, 3);
+}
+
 // ---- every action writes its row in its own transaction --------------------------------
 
 struct ActionCase {

@@ -1,6 +1,7 @@
 // Members' money: recharge, transfer, levels, points exchange and its undo, on both engines.
 #include "MembersTest.h"
 
+#include "app/ReceiptNumber.h"
 #include "db/Money.h"
 #include "db/Query.h"
 #include "members/MemberPassword.h"
@@ -213,6 +214,49 @@ TEST_F(MemberMoney, RechargeReceiptNumbersFollowTheDaysSettlements) {
     EXPECT_DOUBLE_EQ(balance("S1"), 150);
     EXPECT_EQ(rows("结帐状态"), 2);
 }
+
+// The number worked out in the statement may be taken (here by a receipt of another day that
+// kept its number) or be past the day's last: the numbers are then claimed one by one.
+struct NumberCase {
+    const char* name;
+    const char* existing;  // a receipt already there: number, 收款日期
+    const char* existingDay;
+    const char* expected;  // the recharge's receipt; empty: refused
+};
+
+class RechargeNumbers : public MemberMoney, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(RechargeNumbers, AreClaimedOneByOneWhenTheNextIsNotFree) {
+    const NumberCase& c = GetParam();
+    storedCard("S1", "李大海", 0);
+    exec(QString("INSERT INTO [结帐单] ([帐单号],[收款日期]) VALUES ('%1','%2 00:00:00')")
+             .arg(c.existing, c.existingDay));
+    const auto card = openRecharge("S1");
+    RechargeReceipt r;
+    const auto outcome = ThyczLogic(ctx()).recharge(*card, "100", &r);
+    if (QString(c.expected).isEmpty()) {
+        EXPECT_EQ(outcome, ThyczLogic::Outcome::Stopped);
+        EXPECT_EQ(prompter.last(), checkoutNumbersExhaustedMessage());
+        EXPECT_DOUBLE_EQ(balance("S1"), 0);
+        EXPECT_EQ(rows("会员充值"), 0);
+    } else {
+        ASSERT_EQ(outcome, ThyczLogic::Outcome::Recharged);
+        EXPECT_EQ(r.receiptNumber, c.expected);
+        EXPECT_DOUBLE_EQ(balance("S1"), 100);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RechargeNumbers,
+    ::testing::Values(NumberCase{.name = "TakenByAnotherDaysReceipt",
+                                 .existing = "ZD202612200001",
+                                 .existingDay = "2026-12-19",
+                                 .expected = "ZD202612200002"},
+                      NumberCase{.name = "DayUsedUp",
+                                 .existing = "ZD202612209999",
+                                 .existingDay = "2026-12-20",
+                                 .expected = ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- transfer ------------------------------------------------------------------------
 
