@@ -29,14 +29,14 @@ bool TjzdcxLogic::query(const QueryPeriod& period, const QString& billNumber) {
     list.clearFilter();
     ReadTransaction read(m_ctx.db());
     m_ways = activeWays(m_ctx.db());
-    QString where = QStringLiteral(" FROM [结帐状态] WHERE [结算时间]>=:begintime AND "
-                                   "[结算时间]<:endtime");
+    QString where = QStringLiteral(" WHERE [结算时间]>=:begintime AND [结算时间]<:endtime");
     if (!n.isEmpty()) where += QStringLiteral(" AND instr([帐单号], :zdh)>0");
     QVariantMap params;
     where += rowsSoFar(m_ctx.db(), QStringLiteral("结帐状态"), params);
     list.setSql(QStringLiteral("SELECT [帐单号], [手牌号], [已收押金], [消费金额], [实收金额], "
                                "[结算时间], [结算状态], [_seq]") +
-                    receiptWaysSql(QStringLiteral("结帐状态"), int(m_ways.size())) + where +
+                    receiptWaysSql(QStringLiteral("结帐状态"), int(m_ways.size())) +
+                    QStringLiteral(" FROM [结帐状态]") + where +
                     QStringLiteral(" ORDER BY [_seq]"),
                 QStringLiteral("结帐状态"));
     list.setPageRows(queryPageRows);
@@ -50,7 +50,7 @@ bool TjzdcxLogic::query(const QueryPeriod& period, const QString& billNumber) {
     params.insert(QStringLiteral("begintime"), period.from);
     params.insert(QStringLiteral("endtime"), period.until);
     if (!n.isEmpty()) params.insert(QStringLiteral("zdh"), n);
-    readWayTakings(m_ctx.db(), m_ways, QStringLiteral("SELECT [帐单号]") + where, params,
+    readWayTakings(m_ctx.db(), m_ways, period, QStringLiteral("结帐状态"), where, params,
                    m_wayTotals);
     read.done();
     return true;

@@ -67,10 +67,8 @@ bool TsymxcxLogic::query(const QueryPeriod& period, const QString& cashier, cons
     m_totals = readTakings(m_ctx.db(), period, where, params);
     params.insert(QStringLiteral("begintime"), period.from);
     params.insert(QStringLiteral("endtime"), period.until);
-    readWayTakings(m_ctx.db(), m_ways,
-                   QStringLiteral("SELECT [帐单号] FROM [结帐单] WHERE [收款时间]>=:begintime AND "
-                                  "[收款时间]<:endtime") +
-                       where,
+    readWayTakings(m_ctx.db(), m_ways, period, QStringLiteral("结帐单"),
+                   QStringLiteral(" WHERE [收款时间]>=:begintime AND [收款时间]<:endtime") + where,
                    params, m_totals);
     read.done();
     return true;

@@ -169,16 +169,23 @@ QStringList activeWays(Connection& db) {
     return out;
 }
 
-void readWayTakings(Connection& db, const QStringList& ways, const QString& receipts,
-                    const QVariantMap& params, Takings& into) {
+void readWayTakings(Connection& db, const QStringList& ways, const QueryPeriod& period,
+                    const QString& table, const QString& where, const QVariantMap& params,
+                    Takings& into) {
     into.ways.clear();
     into.wayFees.clear();
     if (ways.isEmpty()) return;
-    Query q(db, QStringLiteral("SELECT [支付方式], sum(round([金额]*100))/100.0 AS [金额], "
-                               "sum(round(coalesce([手续费],0)*100))/100.0 AS [手续费] FROM "
-                               "[结帐收款] WHERE [帐单号] IN (") +
-                    receipts + QStringLiteral(") GROUP BY [支付方式]"));
+    // The payments of the period over their own index (a payment carries its receipt's time),
+    // each counted while its receipt is one of those listed.
+    Query q(db, QStringLiteral("SELECT p.[支付方式], sum(round(p.[金额]*100))/100.0 AS [金额], "
+                               "sum(round(coalesce(p.[手续费],0)*100))/100.0 AS [手续费] FROM "
+                               "[结帐收款] p WHERE p.[收款时间]>=:waybegin AND "
+                               "p.[收款时间]<:wayend AND EXISTS (SELECT 1 FROM [%1]")
+                    .arg(table) +
+                    where +
+                    QStringLiteral(" AND [%1].[帐单号]=p.[帐单号]) GROUP BY p.[支付方式]").arg(table));
     for (auto it = params.cbegin(); it != params.cend(); ++it) q.bind(it.key(), it.value());
+    q.bind(QStringLiteral("waybegin"), period.from).bind(QStringLiteral("wayend"), period.until);
     q.exec();
     QHash<QString, std::pair<double, double>> took;
     while (q.next())
@@ -207,15 +214,24 @@ QString takingsSql(bool narrowed) {
 }
 
 QString monthSql(bool narrowed, int ways) {
-    QString byWays;
-    for (int i = 0; i < ways; ++i)
-        byWays += QStringLiteral(", sum((SELECT coalesce(sum(round(p.[金额]*100)),0) FROM "
-                                 "[结帐收款] p WHERE p.[帐单号]=[结帐单].[帐单号] AND "
-                                 "p.[支付方式]=:way%1))/100.0 AS [%2]")
-                      .arg(i)
-                      .arg(wayColumn(i));
+    // What each way took per receipt, from the payments of the period (a payment carries its
+    // receipt's time) over their own index, joined to the receipts.
+    QString byWays, joined;
+    QStringList perReceipt;
+    for (int i = 0; i < ways; ++i) {
+        byWays += QStringLiteral(", sum(coalesce(w.[_w%1],0))/100.0 AS [%2]").arg(i).arg(wayColumn(i));
+        perReceipt << QStringLiteral("sum(CASE WHEN [支付方式]=:way%1 THEN round([金额]*100) ELSE 0 "
+                                     "END) AS [_w%1]")
+                          .arg(i);
+    }
+    if (ways > 0)
+        joined = QStringLiteral(" LEFT JOIN (SELECT [帐单号] AS [_zdh], ") +
+                 perReceipt.join(QStringLiteral(", ")) +
+                 QStringLiteral(" FROM [结帐收款] WHERE [收款时间]>=:waybegin AND "
+                                "[收款时间]<:wayend GROUP BY [帐单号]) w ON "
+                                "w.[_zdh]=[结帐单].[帐单号]");
     return QStringLiteral("SELECT substr([收款时间],1,10) AS [结算日期], ") + takingsColumns() +
-           byWays + QStringLiteral(" FROM [结帐单]") + periodWhere(narrowed) +
+           byWays + QStringLiteral(" FROM [结帐单]") + joined + periodWhere(narrowed) +
            QStringLiteral(" GROUP BY substr([收款时间],1,10) ORDER BY substr([收款时间],1,10)");
 }
 
@@ -248,10 +264,8 @@ bool TyybbLogic::queryDays(const QueryPeriod& period, BillChoice choice) {
     m_dayTotals = readTakings(m_ctx.db(), period, stateWhere(choice) + soFar, params);
     params.insert(QStringLiteral("begintime"), period.from);
     params.insert(QStringLiteral("endtime"), period.until);
-    readWayTakings(m_ctx.db(), m_dayWays,
-                   QStringLiteral("SELECT [帐单号] FROM [结帐单]") + periodWhere(false) +
-                       stateWhere(choice) + soFar,
-                   params, m_dayTotals);
+    readWayTakings(m_ctx.db(), m_dayWays, period, QStringLiteral("结帐单"),
+                   periodWhere(false) + stateWhere(choice) + soFar, params, m_dayTotals);
     read.done();
     return true;
 }
@@ -266,6 +280,10 @@ bool TyybbLogic::queryMonth(const QDate& first, const QDate& last, BillChoice ch
     list.setSql(monthSql(choice != BillChoice::All, int(m_monthWays.size())));
     bindTakings(list, period, choice);
     bindWays(list, m_monthWays);
+    if (!m_monthWays.isEmpty()) {
+        list.setParam(QStringLiteral("waybegin"), period.from);
+        list.setParam(QStringLiteral("wayend"), period.until);
+    }
     list.open();
     // The totals add up the days' sums (each already in cents).
     m_monthTotals = Takings();

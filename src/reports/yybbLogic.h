@@ -64,11 +64,12 @@ QStringList activeWays(Connection& db);
 QString receiptWaysSql(const QString& table, int ways);
 // Binds :way0, :way1, … to the ways.
 void bindWays(Dataset& ds, const QStringList& ways);
-// What each of `ways` took (and its fees) of the receipts `receipts` selects (a statement
-// "SELECT [帐单号] FROM …" with its parameters), summed in cents, 0 for a way that took
-// nothing.
-void readWayTakings(Connection& db, const QStringList& ways, const QString& receipts,
-                    const QVariantMap& params, Takings& into);
+// What each of `ways` took (and its fees) in the period of the receipts listed (rows of
+// `table` meeting `where`, " WHERE …" over its columns, with its parameters in `params`),
+// summed in cents, 0 for a way that took nothing.
+void readWayTakings(Connection& db, const QStringList& ways, const QueryPeriod& period,
+                    const QString& table, const QString& where, const QVariantMap& params,
+                    Takings& into);
 
 // The takings columns of the bill lists in their order: what was consumed, the discount, what
 // was received and signed off (the first four), then what came in each way.
@@ -131,7 +132,8 @@ void addTakings(Takings& sum, const Takings& more);
 // `ways` adds a column per way, bound as :way0, :way1, ….
 QString dayListSql(bool narrowed, const QString& extra = {}, int ways = 0);
 QString takingsSql(bool narrowed);
-// `ways` adds to the per-day sums a column per way (wayColumn(i)), bound as :way0, :way1, ….
+// `ways` adds to the per-day sums a column per way (wayColumn(i)), bound as :way0, :way1, …,
+// with the period again as :waybegin, :wayend for the payments' own range.
 QString monthSql(bool narrowed, int ways = 0);
 // Binds the parameters those statements take.
 void bindTakings(Dataset& ds, const QueryPeriod& period, BillChoice choice);
