@@ -173,10 +173,8 @@ ReportForm spjthreportForm(Dataset& movements, const QString& venueName, const Q
 ReportForm jzdcxreportForm(Dataset& states, const QVector<std::pair<QString, double>>& ways) {
     ReportForm f =
         ReportForm::a4(QStringLiteral("jzdcxreportForm"), QStringLiteral("结帐状态表"), states);
-    f.columns = {text("帐单号", "帐单号"),
-                 text("手牌号", "手牌号"),
-                 money("已收押金", "已收押金").summed(),
-                 money("消费金额", "消费金额").summed(),
+    f.columns = {text("帐单号", "帐单号"), text("手牌号", "手牌号"),
+                 money("已收押金", "已收押金").summed(), money("消费金额", "消费金额").summed(),
                  money("实收金额", "实收金额").summed()};
     // The ways' columns add up their printed lines, as the others do.
     f.columns << wayColumnsOf(ways, nullptr) << when("结算时间", "结算时间")

@@ -30,8 +30,7 @@ ReportForm spjthreportForm(Dataset& movements, const QString& venueName, const Q
                            const QString& to);
 // "结帐状态表", with a column for each of `ways` (what each way beyond the four took of the
 // bills listed) that took something.
-ReportForm jzdcxreportForm(Dataset& states,
-                           const QVector<std::pair<QString, double>>& ways = {});
+ReportForm jzdcxreportForm(Dataset& states, const QVector<std::pair<QString, double>>& ways = {});
 // "收款员收款明细" (landscape), with the totals read with the list.
 ReportForm skmxreportForm(Dataset& bills, const QString& from, const QString& to,
                           const Takings& totals);

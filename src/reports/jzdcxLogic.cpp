@@ -36,8 +36,7 @@ bool TjzdcxLogic::query(const QueryPeriod& period, const QString& billNumber) {
     list.setSql(QStringLiteral("SELECT [帐单号], [手牌号], [已收押金], [消费金额], [实收金额], "
                                "[结算时间], [结算状态], [_seq]") +
                     receiptWaysSql(QStringLiteral("结帐状态"), int(m_ways.size())) +
-                    QStringLiteral(" FROM [结帐状态]") + where +
-                    QStringLiteral(" ORDER BY [_seq]"),
+                    QStringLiteral(" FROM [结帐状态]") + where + QStringLiteral(" ORDER BY [_seq]"),
                 QStringLiteral("结帐状态"));
     list.setPageRows(queryPageRows);
     list.clearParams();

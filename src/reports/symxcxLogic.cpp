@@ -43,16 +43,17 @@ bool TsymxcxLogic::query(const QueryPeriod& period, const QString& cashier, cons
     if (!way.isEmpty() && way != allPaymentWays) {
         // A way beyond the four takes part in a split ("联合") as well as alone.
         if (m_ways.contains(way))
-            where += QStringLiteral(" AND ([收款方式]=:skfs OR EXISTS (SELECT 1 FROM [结帐收款] w "
-                                    "WHERE w.[帐单号]=[结帐单].[帐单号] AND w.[支付方式]=:skfw))");
+            where += QStringLiteral(
+                " AND ([收款方式]=:skfs OR EXISTS (SELECT 1 FROM [结帐收款] w "
+                "WHERE w.[帐单号]=[结帐单].[帐单号] AND w.[支付方式]=:skfw))");
         else
             where += QStringLiteral(" AND [收款方式]=:skfs");
         params.insert(QStringLiteral("skfs"), way);
         if (m_ways.contains(way)) params.insert(QStringLiteral("skfw"), way);
     }
     where += rowsSoFar(m_ctx.db(), QStringLiteral("结帐单"), params);
-    list.setSql(QStringLiteral("SELECT *") + receiptWaysSql(QStringLiteral("结帐单"),
-                                                             int(m_ways.size())) +
+    list.setSql(QStringLiteral("SELECT *") +
+                    receiptWaysSql(QStringLiteral("结帐单"), int(m_ways.size())) +
                     QStringLiteral(" FROM [结帐单] WHERE [收款时间]>=:begintime AND "
                                    "[收款时间]<:endtime") +
                     where + QStringLiteral(" ORDER BY [收款时间] DESC, [_seq] DESC"),

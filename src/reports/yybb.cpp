@@ -148,7 +148,8 @@ QString TyybbForm::totalsLine(const Takings& t) {
                             formatMoney(t.card), formatMoney(t.voucher), formatMoney(t.credit));
     // The ways beyond the four, each that took something.
     for (const auto& [way, amount] : t.ways)
-        if (!Cents(amount).isZero()) line += QStringLiteral("  %1 %2").arg(way, formatMoney(amount));
+        if (!Cents(amount).isZero())
+            line += QStringLiteral("  %1 %2").arg(way, formatMoney(amount));
     for (const QString& n : TyybbLogic::totalsNotes(t)) line += QLatin1Char('\n') + n;
     for (const QString& n : TyybbLogic::netNotes(t)) line += QLatin1Char('\n') + n;
     return line;

@@ -137,9 +137,10 @@ QStringList wayColumns(int ways) {
 QString receiptWaysSql(const QString& table, int ways) {
     QString byWays;
     for (int i = 0; i < ways; ++i)
-        byWays += QStringLiteral(", (SELECT coalesce(sum(round(p.[金额]*100)),0)/100.0 FROM "
-                                 "[结帐收款] p WHERE p.[帐单号]=[%1].[帐单号] AND "
-                                 "p.[支付方式]=:way%2) AS [%3]")
+        byWays += QStringLiteral(
+                      ", (SELECT coalesce(sum(round(p.[金额]*100)),0)/100.0 FROM "
+                      "[结帐收款] p WHERE p.[帐单号]=[%1].[帐单号] AND "
+                      "p.[支付方式]=:way%2) AS [%3]")
                       .arg(table)
                       .arg(i)
                       .arg(wayColumn(i));
@@ -177,13 +178,14 @@ void readWayTakings(Connection& db, const QStringList& ways, const QueryPeriod& 
     if (ways.isEmpty()) return;
     // The payments of the period over their own index (a payment carries its receipt's time),
     // each counted while its receipt is one of those listed.
-    Query q(db, QStringLiteral("SELECT p.[支付方式], sum(round(p.[金额]*100))/100.0 AS [金额], "
-                               "sum(round(coalesce(p.[手续费],0)*100))/100.0 AS [手续费] FROM "
-                               "[结帐收款] p WHERE p.[收款时间]>=:waybegin AND "
-                               "p.[收款时间]<:wayend AND EXISTS (SELECT 1 FROM [%1]")
+    Query q(db,
+            QStringLiteral("SELECT p.[支付方式], sum(round(p.[金额]*100))/100.0 AS [金额], "
+                           "sum(round(coalesce(p.[手续费],0)*100))/100.0 AS [手续费] FROM "
+                           "[结帐收款] p WHERE p.[收款时间]>=:waybegin AND "
+                           "p.[收款时间]<:wayend AND EXISTS (SELECT 1 FROM [%1]")
                     .arg(table) +
-                    where +
-                    QStringLiteral(" AND [%1].[帐单号]=p.[帐单号]) GROUP BY p.[支付方式]").arg(table));
+                where +
+                QStringLiteral(" AND [%1].[帐单号]=p.[帐单号]) GROUP BY p.[支付方式]").arg(table));
     for (auto it = params.cbegin(); it != params.cend(); ++it) q.bind(it.key(), it.value());
     q.bind(QStringLiteral("waybegin"), period.from).bind(QStringLiteral("wayend"), period.until);
     q.exec();
@@ -219,17 +221,20 @@ QString monthSql(bool narrowed, int ways) {
     QString byWays, joined;
     QStringList perReceipt;
     for (int i = 0; i < ways; ++i) {
-        byWays += QStringLiteral(", sum(coalesce(w.[_w%1],0))/100.0 AS [%2]").arg(i).arg(wayColumn(i));
-        perReceipt << QStringLiteral("sum(CASE WHEN [支付方式]=:way%1 THEN round([金额]*100) ELSE 0 "
-                                     "END) AS [_w%1]")
+        byWays +=
+            QStringLiteral(", sum(coalesce(w.[_w%1],0))/100.0 AS [%2]").arg(i).arg(wayColumn(i));
+        perReceipt << QStringLiteral(
+                          "sum(CASE WHEN [支付方式]=:way%1 THEN round([金额]*100) ELSE 0 "
+                          "END) AS [_w%1]")
                           .arg(i);
     }
     if (ways > 0)
         joined = QStringLiteral(" LEFT JOIN (SELECT [帐单号] AS [_zdh], ") +
                  perReceipt.join(QStringLiteral(", ")) +
-                 QStringLiteral(" FROM [结帐收款] WHERE [收款时间]>=:waybegin AND "
-                                "[收款时间]<:wayend GROUP BY [帐单号]) w ON "
-                                "w.[_zdh]=[结帐单].[帐单号]");
+                 QStringLiteral(
+                     " FROM [结帐收款] WHERE [收款时间]>=:waybegin AND "
+                     "[收款时间]<:wayend GROUP BY [帐单号]) w ON "
+                     "w.[_zdh]=[结帐单].[帐单号]");
     return QStringLiteral("SELECT substr([收款时间],1,10) AS [结算日期], ") + takingsColumns() +
            byWays + QStringLiteral(" FROM [结帐单]") + joined + periodWhere(narrowed) +
            QStringLiteral(" GROUP BY substr([收款时间],1,10) ORDER BY substr([收款时间],1,10)");

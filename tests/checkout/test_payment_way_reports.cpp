@@ -102,7 +102,8 @@ public:
     // Half by a scanned WeChat Pay code and half in cash, a coupon, Alipay over a deposit, and
     // one in cash; WeChat Pay takes a fee of 0.6 %, Alipay 0.38 %.
     void settleTheDay() {
-        exec(s("UPDATE [支付方式] SET [启用]=:qy WHERE [名称]=:mc"), {{"qy", true}, {"mc", coupon}});
+        exec(s("UPDATE [支付方式] SET [启用]=:qy WHERE [名称]=:mc"),
+             {{"qy", true}, {"mc", coupon}});
         exec(s("UPDATE [支付方式] SET [费率]=0.006 WHERE [名称]='微信支付'"));
         exec(s("UPDATE [支付方式] SET [费率]=0.0038 WHERE [名称]='支付宝'"));
         CheckoutState a = bill(100);
@@ -122,11 +123,10 @@ public:
 };
 
 const QStringList wayCaptions{payway::wechat, payway::alipay, QStringLiteral("美团券")};
-const QStringList netLines{
-    QStringLiteral("微信支付：金额 50.00，手续费 0.30，净额 49.70"),
-    QStringLiteral("支付宝：金额 46.66，手续费 0.18，净额 46.48"),
-    QStringLiteral("美团券：金额 88.50，手续费 0.00，净额 88.50"),
-    QStringLiteral("各支付方式合计：金额 185.16，手续费 0.48，净额 184.68")};
+const QStringList netLines{QStringLiteral("微信支付：金额 50.00，手续费 0.30，净额 49.70"),
+                           QStringLiteral("支付宝：金额 46.66，手续费 0.18，净额 46.48"),
+                           QStringLiteral("美团券：金额 88.50，手续费 0.00，净额 88.50"),
+                           QStringLiteral("各支付方式合计：金额 185.16，手续费 0.48，净额 184.68")};
 
 TEST_F(WayReports, EveryReportShowsEachWayAndTheDrawerOnlyTheCash) {
     settleTheDay();
@@ -168,8 +168,9 @@ TEST_F(WayReports, EveryReportShowsEachWayAndTheDrawerOnlyTheCash) {
     for (const QString& caption : wayCaptions + netLines)
         EXPECT_TRUE(strings.contains(caption)) << caption.toStdString();
     // Row 5 the headings, rows 6–9 the bills, row 10 the totals (I–K the ways).
-    for (const char* cell : {"<c r=\"I10\" s=\"3\"><v>50</v>", "<c r=\"J10\" s=\"3\"><v>46.66</v>",
-                             "<c r=\"K10\" s=\"3\"><v>88.5</v>", "<c r=\"G10\" s=\"3\"><v>80.01</v>"})
+    for (const char* cell :
+         {"<c r=\"I10\" s=\"3\"><v>50</v>", "<c r=\"J10\" s=\"3\"><v>46.66</v>",
+          "<c r=\"K10\" s=\"3\"><v>88.5</v>", "<c r=\"G10\" s=\"3\"><v>80.01</v>"})
         EXPECT_TRUE(sheet.contains(s(cell))) << cell << "\n" << sheet.toStdString();
 
     // The month page: the day's line with a column per way, the totals the days' sums.
@@ -193,16 +194,18 @@ TEST_F(WayReports, EveryReportShowsEachWayAndTheDrawerOnlyTheCash) {
     EXPECT_EQ(items, (QStringList{s("所有方式"), s("现金"), s("信用卡"), s("储值卡"), s("代金券"),
                                   s("联合")} +
                       wayCaptions));
-    EXPECT_EQ(gridColumns(&takings, "DBGrid1", QStringList{s("收款方式"), s("现金")} << wayCaptions),
-              (QStringList{s("现金 10.01 0.00 0.00 0.00"), s("支付宝 20.00 0.00 46.66 0.00"),
-                           s("美团券 0.00 0.00 0.00 88.50"), s("联合 50.00 50.00 0.00 0.00")}));
+    EXPECT_EQ(
+        gridColumns(&takings, "DBGrid1", QStringList{s("收款方式"), s("现金")} << wayCaptions),
+        (QStringList{s("现金 10.01 0.00 0.00 0.00"), s("支付宝 20.00 0.00 46.66 0.00"),
+                     s("美团券 0.00 0.00 0.00 88.50"), s("联合 50.00 50.00 0.00 0.00")}));
     EXPECT_EQ(summaryOf(takings.report()),
               s("合计： | 265.17 | 0.00 | 80.01 | 0.00 | 80.01 | 0.00 | 0.00 | 0.00 | 50.00 | "
                 "46.66 | 88.50 | ---- | ---- | ----"));
     choose(ways, payway::wechat);
     test::click(takings.findChild<QToolButton*>(s("SpeedButton1")));
-    EXPECT_EQ(gridColumns(&takings, "DBGrid1", QStringList{s("收款方式"), s("现金")} << wayCaptions),
-              QStringList{s("联合 50.00 50.00 0.00 0.00")});
+    EXPECT_EQ(
+        gridColumns(&takings, "DBGrid1", QStringList{s("收款方式"), s("现金")} << wayCaptions),
+        QStringList{s("联合 50.00 50.00 0.00 0.00")});
     EXPECT_EQ(summaryOf(takings.report()),
               s("合计： | 100.00 | 0.00 | 50.00 | 0.00 | 50.00 | 0.00 | 0.00 | 0.00 | 50.00 | "
                 "---- | ---- | ----"));
@@ -233,7 +236,8 @@ TEST_F(WayReports, ADayWithoutThemPrintsAsBefore) {
     EXPECT_EQ(line, s("合计：消费金额 10.01  优惠金额 0.00  实收金额 10.01  签单/抹零 0.00  "
                       "现金 10.01  储值卡 0.00  代金券 0.00  信用卡 0.00"));
     const ReportForm day = report.dayReport();
-    EXPECT_EQ(summaryOf(day), s("合计： | ---- | ---- | ---- | 10.01 | 0.00 | 10.01 | 0.00 | ----"));
+    EXPECT_EQ(summaryOf(day),
+              s("合计： | ---- | ---- | ---- | 10.01 | 0.00 | 10.01 | 0.00 | ----"));
     EXPECT_TRUE(footerOf(day).isEmpty());
     TjzdcxForm query(ctx(), files);
     query.prepare();

@@ -196,8 +196,8 @@ struct Station {
             }
             case ByWay::Coupon:
                 pay.way = couponWay;
-                pay.reference = QStringLiteral("MT%1").arg(rng.bounded(couponPool), 6, 10,
-                                                             QLatin1Char('0'));
+                pay.reference =
+                    QStringLiteral("MT%1").arg(rng.bounded(couponPool), 6, 10, QLatin1Char('0'));
                 pay.amount = 50 + 10 * rng.bounded(15);
                 pay.cashTendered = std::max(Cents(), collect - Cents(pay.amount)).yuan();
                 break;
