@@ -70,9 +70,10 @@ struct Goods {
 const Goods goods[] = {
     {"101", "矿泉水", 5}, {"102", "可乐", 6}, {"104", "啤酒", 10}, {"202", "瓜子", 10}};
 const Goods service = {"001", "足疗", 68};
-// The payment codes and coupon numbers come from small pools, so that stations now and then
-// offer one already taken (and must be refused).
-constexpr int codePool = 60;
+// Payment codes and coupon numbers are fresh, except one in `reuseOneIn` drawn from a small
+// pool, so that stations now and then offer one already taken (and must be refused).
+constexpr int reuseOneIn = 8;
+constexpr int codePool = 20;
 constexpr int couponPool = 12;
 const QString couponWay = QStringLiteral("美团券");
 constexpr double wechatFeeRate = 0.006;
@@ -171,7 +172,13 @@ struct Station {
     // Alipay.
     QString someCode(bool wechat) {
         return (wechat ? u("13") : u("28")) +
-               QStringLiteral("%1").arg(rng.bounded(codePool), 16, 10, QLatin1Char('0'));
+               QStringLiteral("%1").arg(someNumber(codePool, 10'000'000'000'000'000), 16, 10,
+                                        QLatin1Char('0'));
+    }
+    // A number below `fresh`, or one in reuseOneIn times below `pool`.
+    quint64 someNumber(int pool, quint64 fresh) {
+        return rng.bounded(reuseOneIn) == 0 ? quint64(rng.bounded(pool))
+                                            : pool + rng.generate64() % (fresh - quint64(pool));
     }
     enum class ByWay { Wechat, Alipay, WechatAndCash, Coupon };
     bool settleByWay(const QString& caption, ByWay how) {
@@ -179,6 +186,11 @@ struct Station {
         if (!st) return false;
         pause();
         const Cents collect(st->collect);
+        if (collect <= Cents()) {  // the deposit covers the bill: nothing to take by a way
+            st->payment = 0;
+            AmountsChanged(*st);
+            return SettleCheckout(ctx, *st, {}) == SettleOutcome::Settled;
+        }
         WaySettlement pay;
         switch (how) {
             case ByWay::Wechat:
@@ -196,8 +208,8 @@ struct Station {
             }
             case ByWay::Coupon:
                 pay.way = couponWay;
-                pay.reference =
-                    QStringLiteral("MT%1").arg(rng.bounded(couponPool), 6, 10, QLatin1Char('0'));
+                pay.reference = QStringLiteral("MT%1").arg(someNumber(couponPool, 1'000'000'000), 9,
+                                                             10, QLatin1Char('0'));
                 pay.amount = 50 + 10 * rng.bounded(15);
                 pay.cashTendered = std::max(Cents(), collect - Cents(pay.amount)).yuan();
                 break;
