@@ -52,6 +52,20 @@ void BM_MonthReport_RawAggregate(benchmark::State& state) {
     state.counters["rows"] = double(n);
 }
 
+// The same grouped statement with a column per active payment way beyond the four, as the
+// report runs it (the venue's payments are in the four columns only).
+void BM_MonthReport_RawAggregateWithWays(benchmark::State& state) {
+    const QStringList ways = activeWays(*venue().c);
+    QVariantMap p = monthParams;
+    p.insert(QStringLiteral("waybegin"), month.from);
+    p.insert(QStringLiteral("wayend"), month.until);
+    for (int i = 0; i < ways.size(); ++i) p.insert(QStringLiteral("way%1").arg(i), ways[i]);
+    qint64 n = 0;
+    for (auto _ : state) n = raw(monthSql(false, int(ways.size())), p);
+    state.counters["rows"] = double(n);
+    state.counters["ways"] = double(ways.size());
+}
+
 void BM_GoodsSummaryMonth(benchmark::State& state) {
     TspxftjLogic logic(venue().ctx);
     for (auto _ : state) logic.summarize(month, QString());
@@ -102,6 +116,20 @@ void BM_CashierTakingsMonth_WholeList_Raw(benchmark::State& state) {
     state.counters["rows"] = double(n);
 }
 
+// The whole list with the way columns the window's list holds.
+void BM_CashierTakingsMonth_WholeList_RawWithWays(benchmark::State& state) {
+    const QStringList ways = activeWays(*venue().c);
+    QVariantMap p = cashierParams();
+    for (int i = 0; i < ways.size(); ++i) p.insert(QStringLiteral("way%1").arg(i), ways[i]);
+    const QString list = QStringLiteral("SELECT *") +
+                         receiptWaysSql(QStringLiteral("结帐单"), int(ways.size())) +
+                         cashierList.mid(int(QStringLiteral("SELECT *").size()));
+    qint64 n = 0;
+    for (auto _ : state)
+        n = raw(list, p) + raw(takingsSql(false) + QStringLiteral(" AND [收款人]=:skr"), p);
+    state.counters["rows"] = double(n);
+}
+
 // What the gateway runs before "营业报表" shows: the month so far on both pages.
 void BM_OpenBusinessReport(benchmark::State& state) {
     TyybbLogic logic(venue().ctx);
@@ -125,11 +153,13 @@ void BM_OpenGoodsStatistics(benchmark::State& state) {
 
 BENCHMARK(BM_MonthReport)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_MonthReport_RawAggregate)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_MonthReport_RawAggregateWithWays)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_GoodsSummaryMonth)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_GoodsSummaryMonth_RawAggregate)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_CashierTakingsMonth)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_CashierTakingsMonth_RawStatements)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_CashierTakingsMonth_WholeList)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_CashierTakingsMonth_WholeList_Raw)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CashierTakingsMonth_WholeList_RawWithWays)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_OpenBusinessReport)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_OpenGoodsStatistics)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -1,6 +1,7 @@
 #include "reports/QueryReports.h"
 
 #include "db/Formats.h"
+#include "db/Money.h"
 
 namespace lanxi {
 
@@ -36,6 +37,20 @@ QVector<ReportColumn> takingsColumns(bool withWays) {
     QVector<ReportColumn> cols;
     for (const QString& c : takingsFields().mid(0, withWays ? -1 : 4))
         cols << ReportColumn::money(c, c).summed();
+    return cols;
+}
+
+// A summed column per payment way beyond the four that took something in the list (the list's
+// column wayColumn(i), headed with the way's name), and each one's total into `totals` when
+// given: a period without such payments prints and exports as it always has.
+QVector<ReportColumn> wayColumnsOf(const QVector<std::pair<QString, double>>& ways,
+                                   QHash<QString, double>* totals) {
+    QVector<ReportColumn> cols;
+    for (int i = 0; i < ways.size(); ++i) {
+        if (Cents(ways[i].second).isZero()) continue;
+        cols << ReportColumn::money(ways[i].first, wayColumn(i)).summed();
+        if (totals) totals->insert(wayColumn(i), ways[i].second);
+    }
     return cols;
 }
 
@@ -77,9 +92,11 @@ ReportForm ryybbreportForm(Dataset& bills, const QString& from, const QString& t
     f.columns = {text("帐单号", "帐单号"), text("手牌号", "手牌号"), when("进店时间", "进店时间"),
                  when("离店时间", "收款时间")};
     // Wide enough for "充值卡充值" whichever rows the widths were measured on.
-    f.columns << takingsColumns(false) << text("结帐状态", "结帐状态").width(20);
     f.totals = takingsTotals(totals);
+    f.columns << takingsColumns(false) << wayColumnsOf(totals.ways, &f.totals)
+              << text("结帐状态", "结帐状态").width(20);
     f.footerLines = notes(totals);
+    for (const QString& n : TyybbLogic::netNotes(totals)) f.footerLines << ReportLine(n);
     return f;
 }
 
@@ -91,8 +108,9 @@ ReportForm yyybbreportForm(Dataset& days, const QString& from, const QString& to
     f.headingLines =
         rangeLines(QStringLiteral("起始时间："), from, QStringLiteral("终止时间："), to);
     f.columns = {text("结算日期", "结算日期")};
-    f.columns << takingsColumns(true) << money("其中充值", "充值金额").summed();
     f.totals = takingsTotals(totals);
+    f.columns << takingsColumns(true) << wayColumnsOf(totals.ways, &f.totals)
+              << money("其中充值", "充值金额").summed();
     f.footerLines = notes(totals);
     const bool longRange = !bars.isEmpty() && bars.first().day.daysTo(bars.last().day) > 31;
     for (const DayBar& b : bars)
@@ -152,16 +170,15 @@ ReportForm spjthreportForm(Dataset& movements, const QString& venueName, const Q
     return f;
 }
 
-ReportForm jzdcxreportForm(Dataset& states) {
+ReportForm jzdcxreportForm(Dataset& states, const QVector<std::pair<QString, double>>& ways) {
     ReportForm f =
         ReportForm::a4(QStringLiteral("jzdcxreportForm"), QStringLiteral("结帐状态表"), states);
-    f.columns = {text("帐单号", "帐单号"),
-                 text("手牌号", "手牌号"),
-                 money("已收押金", "已收押金").summed(),
-                 money("消费金额", "消费金额").summed(),
-                 money("实收金额", "实收金额").summed(),
-                 when("结算时间", "结算时间"),
-                 text("结算状态", "结算状态")};
+    f.columns = {text("帐单号", "帐单号"), text("手牌号", "手牌号"),
+                 money("已收押金", "已收押金").summed(), money("消费金额", "消费金额").summed(),
+                 money("实收金额", "实收金额").summed()};
+    // The ways' columns add up their printed lines, as the others do.
+    f.columns << wayColumnsOf(ways, nullptr) << when("结算时间", "结算时间")
+              << text("结算状态", "结算状态");
     return f;
 }
 
@@ -175,9 +192,10 @@ ReportForm skmxreportForm(Dataset& bills, const QString& from, const QString& to
     f.headingLines << ReportLine(
         QStringLiteral("注：储值卡消费金额不包含在实收金额中，签单金额已包含在优惠金额中！"));
     f.columns = {text("收款人", "收款人")};
-    f.columns << takingsColumns(true) << text("会员编号", "会员编号")
-              << when("收款时间", "收款时间") << text("帐单号", "帐单号");
     f.totals = takingsTotals(totals);
+    f.columns << takingsColumns(true) << wayColumnsOf(totals.ways, &f.totals)
+              << text("会员编号", "会员编号") << when("收款时间", "收款时间")
+              << text("帐单号", "帐单号");
     f.footerLines = notes(totals);
     return f;
 }

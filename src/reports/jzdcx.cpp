@@ -53,14 +53,14 @@ TjzdcxForm::TjzdcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
     v->addLayout(row);
     v->addLayout(buttons);
     v->addWidget(captionBar(QStringLiteral("结帐状态信息")));
-    v->addWidget(queryGrid(1, &m_ctx.dm.ADODS_jzdcx,
-                           {QStringLiteral("已收押金"), QStringLiteral("消费金额"),
-                            QStringLiteral("实收金额")}),
-                 1);
+    DBGrid1 = queryGrid(1, &m_ctx.dm.ADODS_jzdcx, amountColumns());
+    v->addWidget(DBGrid1, 1);
     connect(query, &QToolButton::clicked, this, [this] {
         shielded(m_ctx.prompter, [this] {
+            bool done = false;
             runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_jzdcx},
-                         [this] { m_logic.query(m_period.period(), Edit1->text()); });
+                         [&] { done = m_logic.query(m_period.period(), Edit1->text()); });
+            if (done) showWays();
         });
     });
     connect(filter, &QToolButton::clicked, this, [this] { PopupMenu1->popup(QCursor::pos()); });
@@ -73,11 +73,25 @@ void TjzdcxForm::prepare() {
     const QDate today = m_ctx.clock.today();
     m_period.setDays(today, today);
     Edit1->clear();
-    shielded(m_ctx.prompter, [this] { m_logic.query(m_period.period(), QString()); });
+    shielded(m_ctx.prompter, [this] {
+        if (m_logic.query(m_period.period(), QString())) showWays();
+    });
+}
+
+QStringList TjzdcxForm::amountColumns() const {
+    return QStringList{QStringLiteral("已收押金"), QStringLiteral("消费金额"),
+                       QStringLiteral("实收金额")}
+           << wayColumns(int(m_logic.ways().size()));
+}
+
+void TjzdcxForm::showWays() {
+    const QStringList& ways = m_logic.ways();
+    for (int i = 0; i < ways.size(); ++i) DBGrid1->setTitle(wayColumn(i), ways[i]);
+    DBGrid1->setMoneyColumns(amountColumns());
 }
 
 ReportForm TjzdcxForm::report() const {
-    return jzdcxreportForm(m_ctx.dm.ADODS_jzdcx);
+    return jzdcxreportForm(m_ctx.dm.ADODS_jzdcx, m_logic.wayTotals());
 }
 
 void TjzdcxForm::ReprintClick() {

@@ -10,6 +10,7 @@ class QLineEdit;
 class QMenu;
 
 namespace lanxi {
+class DbGrid;
 class FilePicker;
 struct ReportForm;
 
@@ -26,10 +27,13 @@ public:
     void ReprintClick();
 
 private:
+    QStringList amountColumns() const;
+    void showWays();  // the way columns captioned with the ways' names
     Context m_ctx;
     FilePicker& m_files;
     TjzdcxLogic m_logic;
     QLineEdit* Edit1;
+    DbGrid* DBGrid1;
     PeriodBoxes m_period;
     QMenu* PopupMenu1;
 };

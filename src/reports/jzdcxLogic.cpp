@@ -2,6 +2,7 @@
 
 #include "db/Codes.h"
 #include "reports/QueryLists.h"
+#include "db/Transaction.h"
 
 namespace lanxi {
 
@@ -27,20 +28,31 @@ bool TjzdcxLogic::query(const Period& period, const QString& billNumber) {
     Dataset& list = m_ctx.dm.ADODS_jzdcx;
     list.close();
     list.clearFilter();
-    QString sql = QStringLiteral(
-        "SELECT [帐单号], [手牌号], [已收押金], [消费金额], [实收金额], [结算时间], [结算状态], "
-        "[_seq] FROM [结帐状态] WHERE [结算时间]>=:begintime AND [结算时间]<:endtime");
-    if (!n.isEmpty()) sql += QStringLiteral(" AND instr([帐单号], :zdh)>0");
+    ReadTransaction read(m_ctx.db());
+    m_ways = activeWays(m_ctx.db());
+    QString where = QStringLiteral(" WHERE [结算时间]>=:begintime AND [结算时间]<:endtime");
+    if (!n.isEmpty()) where += QStringLiteral(" AND instr([帐单号], :zdh)>0");
     QVariantMap params;
-    sql += rowsSoFar(m_ctx.db(), QStringLiteral("结帐状态"), params);
-    list.setSql(sql + QStringLiteral(" ORDER BY [_seq]"), QStringLiteral("结帐状态"));
+    where += rowsSoFar(m_ctx.db(), QStringLiteral("结帐状态"), params);
+    list.setSql(QStringLiteral("SELECT [帐单号], [手牌号], [已收押金], [消费金额], [实收金额], "
+                               "[结算时间], [结算状态], [_seq]") +
+                    receiptWaysSql(QStringLiteral("结帐状态"), int(m_ways.size())) +
+                    QStringLiteral(" FROM [结帐状态]") + where + QStringLiteral(" ORDER BY [_seq]"),
+                QStringLiteral("结帐状态"));
     list.setPageRows(queryPageRows);
     list.clearParams();
     list.setParam(QStringLiteral("lastseq"), params.value(QStringLiteral("lastseq")));
     list.setParam(QStringLiteral("begintime"), period.from);
     list.setParam(QStringLiteral("endtime"), period.until);
     if (!n.isEmpty()) list.setParam(QStringLiteral("zdh"), n);
+    bindWays(list, m_ways);
     list.open();
+    params.insert(QStringLiteral("begintime"), period.from);
+    params.insert(QStringLiteral("endtime"), period.until);
+    if (!n.isEmpty()) params.insert(QStringLiteral("zdh"), n);
+    readWayTakings(m_ctx.db(), m_ways, period, QStringLiteral("结帐状态"), where, params,
+                   m_wayTotals);
+    read.done();
     return true;
 }
 

@@ -9,6 +9,7 @@
 class QComboBox;
 
 namespace lanxi {
+class DbGrid;
 class FilePicker;
 struct ReportForm;
 
@@ -28,6 +29,7 @@ private:
     TsymxcxLogic m_logic;
     QComboBox* ComboBox1;
     QComboBox* ComboBox2;
+    DbGrid* DBGrid1;
     PeriodBoxes m_period;
 };
 

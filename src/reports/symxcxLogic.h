@@ -19,7 +19,14 @@ public:
     explicit TsymxcxLogic(const Context& ctx);
 
     QStringList cashierItems() const;  // "所有收银员" and every operator
+    // paymentWayItems() and then each active way beyond the four.
+    QStringList wayItems() const;
+    // The bills of the cashier (or all) by the way: one of the four, "联合", or a way beyond
+    // the four, which lists every bill it took part in (alone or in a split). The list holds
+    // a column per active way (wayColumn(i)), the totals what each took.
     bool query(const Period& period, const QString& cashier, const QString& way);
+    // The active ways of the last query, in the order of their columns.
+    const QStringList& ways() const { return m_ways; }
     bool openItems();  // "列清单"
     void close();
     const Takings& totals() const { return m_totals; }
@@ -27,6 +34,7 @@ public:
 private:
     Context m_ctx;
     Takings m_totals;
+    QStringList m_ways;
 };
 
 }  // namespace lanxi

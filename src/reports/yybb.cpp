@@ -118,6 +118,7 @@ void TyybbForm::SpeedButton1Click() {
         // Each payment way's column is captioned with the way's name.
         for (int i = 0; i < m_logic.dayWays().size(); ++i)
             DBGrid1->setTitle(wayColumn(i), m_logic.dayWays()[i]);
+        DBGrid1->setMoneyColumns(amountColumns + wayColumns(int(m_logic.dayWays().size())));
         Label1->setText(totalsLine(m_logic.dayTotals()));
     });
 }
@@ -129,6 +130,9 @@ void TyybbForm::SpeedButton4Click() {
             done = m_logic.queryMonth(m_month.firstDay(), m_month.lastDay(), choice(m_monthChoice));
         });
         if (done) {
+            for (int i = 0; i < m_logic.monthWays().size(); ++i)
+                DBGrid2->setTitle(wayColumn(i), m_logic.monthWays()[i]);
+            DBGrid2->setMoneyColumns(amountColumns + wayColumns(int(m_logic.monthWays().size())));
             m_chart->setBars(m_logic.monthBars());
             Label2->setText(totalsLine(m_logic.monthTotals()));
         }
@@ -142,7 +146,12 @@ QString TyybbForm::totalsLine(const Takings& t) {
                        .arg(formatMoney(t.consumed), formatMoney(t.discount),
                             formatMoney(t.received), formatMoney(t.signedOff), formatMoney(t.cash),
                             formatMoney(t.card), formatMoney(t.voucher), formatMoney(t.credit));
+    // The ways beyond the four, each that took something.
+    for (const auto& [way, amount] : t.ways)
+        if (!Cents(amount).isZero())
+            line += QStringLiteral("  %1 %2").arg(way, formatMoney(amount));
     for (const QString& n : TyybbLogic::totalsNotes(t)) line += QLatin1Char('\n') + n;
+    for (const QString& n : TyybbLogic::netNotes(t)) line += QLatin1Char('\n') + n;
     return line;
 }
 

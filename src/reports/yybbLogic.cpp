@@ -129,23 +129,38 @@ QString wayColumn(int i) {
     return QStringLiteral("支付方式%1").arg(i + 1);
 }
 
-QString dayListSql(bool narrowed, const QString& extra, int ways) {
+QStringList wayColumns(int ways) {
+    QStringList out;
+    for (int i = 0; i < ways; ++i) out << wayColumn(i);
+    return out;
+}
+
+QString receiptWaysSql(const QString& table, int ways) {
     QString byWays;
     for (int i = 0; i < ways; ++i)
-        byWays += QStringLiteral(", (SELECT coalesce(sum(round(p.[金额]*100)),0)/100.0 FROM "
-                                 "[结帐收款] p WHERE p.[帐单号]=[结帐单].[帐单号] AND "
-                                 "p.[支付方式]=:way%1) AS [%2]")
+        byWays += QStringLiteral(
+                      ", (SELECT coalesce(sum(round(p.[金额]*100)),0)/100.0 FROM "
+                      "[结帐收款] p WHERE p.[帐单号]=[%1].[帐单号] AND "
+                      "p.[支付方式]=:way%2) AS [%3]")
+                      .arg(table)
                       .arg(i)
                       .arg(wayColumn(i));
+    return byWays;
+}
+
+void bindWays(Dataset& ds, const QStringList& ways) {
+    for (int i = 0; i < ways.size(); ++i) ds.setParam(QStringLiteral("way%1").arg(i), ways[i]);
+}
+
+QString dayListSql(bool narrowed, const QString& extra, int ways) {
     return QStringLiteral(
                "SELECT [帐单号], [手牌号], [进店时间], [消费金额], [优惠金额], [实收金额], "
                "[签单/抹零], [结帐状态], [现金], [储值卡], [代金券], [信用卡], [收款人], "
                "[收款时间], [_seq]") +
-           byWays + QStringLiteral(" FROM [结帐单]") + periodWhere(narrowed) + extra +
-           QStringLiteral(" ORDER BY [_seq]");
+           receiptWaysSql(QStringLiteral("结帐单"), ways) + QStringLiteral(" FROM [结帐单]") +
+           periodWhere(narrowed) + extra + QStringLiteral(" ORDER BY [_seq]");
 }
 
-namespace {
 QStringList activeWays(Connection& db) {
     Query q(db, QStringLiteral("SELECT [名称] FROM [支付方式] WHERE [启用]=:qy ORDER BY [排列], "
                                "[名称]"));
@@ -156,23 +171,35 @@ QStringList activeWays(Connection& db) {
     return out;
 }
 
-// What each way took of the receipts of the period meeting `where`, summed in cents.
-QVector<std::pair<QString, double>> wayTakings(Connection& db, const QStringList& ways,
-                                               const Period& period, const QString& where,
-                                               const QVariantMap& params) {
-    Query q(db, QStringLiteral("SELECT [支付方式], sum(round([金额]*100))/100.0 AS [金额] FROM "
-                               "[结帐收款] WHERE [帐单号] IN (SELECT [帐单号] FROM [结帐单]") +
-                    periodWhere(false) + where + QStringLiteral(") GROUP BY [支付方式]"));
-    q.bind(QStringLiteral("begintime"), period.from).bind(QStringLiteral("endtime"), period.until);
+void readWayTakings(Connection& db, const QStringList& ways, const Period& period,
+                    const QString& table, const QString& where, const QVariantMap& params,
+                    Takings& into) {
+    into.ways.clear();
+    into.wayFees.clear();
+    if (ways.isEmpty()) return;
+    // The payments of the period over their own index (a payment carries its receipt's time),
+    // each counted while its receipt is one of those listed.
+    Query q(db,
+            QStringLiteral("SELECT p.[支付方式], sum(round(p.[金额]*100))/100.0 AS [金额], "
+                           "sum(round(coalesce(p.[手续费],0)*100))/100.0 AS [手续费] FROM "
+                           "[结帐收款] p WHERE p.[收款时间]>=:waybegin AND "
+                           "p.[收款时间]<:wayend AND EXISTS (SELECT 1 FROM [%1]")
+                    .arg(table) +
+                where +
+                QStringLiteral(" AND [%1].[帐单号]=p.[帐单号]) GROUP BY p.[支付方式]").arg(table));
     for (auto it = params.cbegin(); it != params.cend(); ++it) q.bind(it.key(), it.value());
+    q.bind(QStringLiteral("waybegin"), period.from).bind(QStringLiteral("wayend"), period.until);
     q.exec();
-    QHash<QString, double> took;
-    while (q.next()) took.insert(q.text(QStringLiteral("支付方式")), q.decimal(QStringLiteral("金额")));
-    QVector<std::pair<QString, double>> out;
-    for (const QString& w : ways) out.push_back({w, roundCents(took.value(w))});
-    return out;
+    QHash<QString, std::pair<double, double>> took;
+    while (q.next())
+        took.insert(q.text(QStringLiteral("支付方式")),
+                    {q.decimal(QStringLiteral("金额")), q.decimal(QStringLiteral("手续费"))});
+    for (const QString& w : ways) {
+        const std::pair<double, double> t = took.value(w);
+        into.ways.push_back({w, roundCents(t.first)});
+        into.wayFees.push_back(roundCents(t.second));
+    }
 }
-}  // namespace
 
 Takings readTakings(Connection& db, const Period& period, const QString& where,
                     const QVariantMap& params) {
@@ -189,9 +216,28 @@ QString takingsSql(bool narrowed) {
            periodWhere(narrowed);
 }
 
-QString monthSql(bool narrowed) {
+QString monthSql(bool narrowed, int ways) {
+    // What each way took per receipt, from the payments of the period (a payment carries its
+    // receipt's time) over their own index, joined to the receipts.
+    QString byWays, joined;
+    QStringList perReceipt;
+    for (int i = 0; i < ways; ++i) {
+        byWays +=
+            QStringLiteral(", sum(coalesce(w.[_w%1],0))/100.0 AS [%2]").arg(i).arg(wayColumn(i));
+        perReceipt << QStringLiteral(
+                          "sum(CASE WHEN [支付方式]=:way%1 THEN round([金额]*100) ELSE 0 "
+                          "END) AS [_w%1]")
+                          .arg(i);
+    }
+    if (ways > 0)
+        joined = QStringLiteral(" LEFT JOIN (SELECT [帐单号] AS [_zdh], ") +
+                 perReceipt.join(QStringLiteral(", ")) +
+                 QStringLiteral(
+                     " FROM [结帐收款] WHERE [收款时间]>=:waybegin AND "
+                     "[收款时间]<:wayend GROUP BY [帐单号]) w ON "
+                     "w.[_zdh]=[结帐单].[帐单号]");
     return QStringLiteral("SELECT substr([收款时间],1,10) AS [结算日期], ") + takingsColumns() +
-           QStringLiteral(" FROM [结帐单]") + periodWhere(narrowed) +
+           byWays + QStringLiteral(" FROM [结帐单]") + joined + periodWhere(narrowed) +
            QStringLiteral(" GROUP BY substr([收款时间],1,10) ORDER BY substr([收款时间],1,10)");
 }
 
@@ -219,11 +265,13 @@ bool TyybbLogic::queryDays(const Period& period, BillChoice choice) {
     list.setPageRows(queryPageRows);
     bindTakings(list, period, choice);
     list.setParam(QStringLiteral("lastseq"), params.value(QStringLiteral("lastseq")));
-    for (int i = 0; i < m_dayWays.size(); ++i)
-        list.setParam(QStringLiteral("way%1").arg(i), m_dayWays[i]);
+    bindWays(list, m_dayWays);
     list.open();
     m_dayTotals = readTakings(m_ctx.db(), period, stateWhere(choice) + soFar, params);
-    m_dayTotals.ways = wayTakings(m_ctx.db(), m_dayWays, period, stateWhere(choice) + soFar, params);
+    params.insert(QStringLiteral("begintime"), period.from);
+    params.insert(QStringLiteral("endtime"), period.until);
+    readWayTakings(m_ctx.db(), m_dayWays, period, QStringLiteral("结帐单"),
+                   periodWhere(false) + stateWhere(choice) + soFar, params, m_dayTotals);
     read.done();
     return true;
 }
@@ -234,14 +282,24 @@ bool TyybbLogic::queryMonth(const QDate& first, const QDate& last, BillChoice ch
     Dataset& list = m_ctx.dm.ADODS_yyybb;
     list.close();
     list.clearFilter();
-    list.setSql(monthSql(choice != BillChoice::All));
+    m_monthWays = activeWays(m_ctx.db());
+    list.setSql(monthSql(choice != BillChoice::All, int(m_monthWays.size())));
     bindTakings(list, period, choice);
+    bindWays(list, m_monthWays);
+    if (!m_monthWays.isEmpty()) {
+        list.setParam(QStringLiteral("waybegin"), period.from);
+        list.setParam(QStringLiteral("wayend"), period.until);
+    }
     list.open();
     // The totals add up the days' sums (each already in cents).
     m_monthTotals = Takings();
+    for (int i = 0; i < m_monthWays.size(); ++i) m_monthTotals.ways.push_back({m_monthWays[i], 0});
     for (int r = 0; r < list.recordCount(); ++r) {
-        const Takings day =
+        Takings day =
             takingsOf([&list, r](const QString& field) { return list.valueAt(r, field); });
+        for (int i = 0; i < m_monthWays.size(); ++i)
+            day.ways.push_back(
+                {m_monthWays[i], roundCents(list.valueAt(r, wayColumn(i)).toDouble())});
         addTakings(m_monthTotals, day);
     }
     m_monthFirst = first;
@@ -294,6 +352,25 @@ QStringList TyybbLogic::totalsNotes(const Takings& t) {
     return notes;
 }
 
+QStringList TyybbLogic::netNotes(const Takings& t) {
+    QStringList notes;
+    if (t.wayFees.size() != t.ways.size()) return notes;
+    Cents amount, fee;
+    const auto line = [](const QString& what, Cents a, Cents f) {
+        return QStringLiteral("%1：金额 %2，手续费 %3，净额 %4")
+            .arg(what, a.text(), f.text(), (a - f).text());
+    };
+    for (int i = 0; i < t.ways.size(); ++i) {
+        const Cents a(t.ways[i].second), f(t.wayFees.value(i));
+        if (a.isZero() && f.isZero()) continue;
+        notes << line(t.ways[i].first, a, f);
+        amount += a;
+        fee += f;
+    }
+    if (!notes.isEmpty()) notes << line(QStringLiteral("各支付方式合计"), amount, fee);
+    return notes;
+}
+
 void addTakings(Takings& sum, const Takings& more) {
     const auto add = [](TakingsAmounts& s, const TakingsAmounts& m) {
         for (auto [to, from] : {std::pair{&s.consumed, m.consumed}, {&s.discount, m.discount},
@@ -309,6 +386,17 @@ void addTakings(Takings& sum, const Takings& more) {
     sum.voids += more.voids;
     sum.recharged = sum.ofRecharges.received;
     sum.voidedAmount = sum.ofVoids.consumed;
+    const auto addWays = [](auto& to, const auto& from, auto zero) {
+        if (to.size() < from.size()) to.resize(from.size(), zero);
+    };
+    addWays(sum.ways, more.ways, std::pair<QString, double>());
+    addWays(sum.wayFees, more.wayFees, 0.0);
+    for (int i = 0; i < more.ways.size(); ++i) {
+        if (sum.ways[i].first.isEmpty()) sum.ways[i].first = more.ways[i].first;
+        sum.ways[i].second = (Cents(sum.ways[i].second) + Cents(more.ways[i].second)).yuan();
+    }
+    for (int i = 0; i < more.wayFees.size(); ++i)
+        sum.wayFees[i] = (Cents(sum.wayFees[i]) + Cents(more.wayFees[i])).yuan();
 }
 
 }  // namespace lanxi

@@ -42,6 +42,8 @@ struct Takings : TakingsAmounts {
     // What each active payment way beyond the four took, in the ways' order (0 for a way
     // that took nothing); the day list shows them in the columns of wayColumn(i).
     QVector<std::pair<QString, double>> ways;
+    // The fees (手续费) of those ways, in the same order; read with the day's totals only.
+    QVector<double> wayFees;
 };
 
 // What came in each payment way the cashier window offers, in the window's order.
@@ -53,6 +55,21 @@ QVector<WayAmount> takingsByWay(const Takings& t);
 
 // The day list's column of the i-th active way (the way's name is its caption).
 QString wayColumn(int i);
+QStringList wayColumns(int ways);  // wayColumn(0) … wayColumn(ways - 1)
+// The active payment ways beyond the four, in their order: the way columns of the lists.
+QStringList activeWays(Connection& db);
+// The columns of a list of receipts (rows of `table`, keyed by 帐单号) that hold what each of
+// `ways` ways took of the row's receipt, summed in cents: ", (SELECT …) AS [支付方式1]", bound
+// as :way0, :way1, ….
+QString receiptWaysSql(const QString& table, int ways);
+// Binds :way0, :way1, … to the ways.
+void bindWays(Dataset& ds, const QStringList& ways);
+// What each of `ways` took (and its fees) in the period of the receipts listed (rows of
+// `table` meeting `where`, " WHERE …" over its columns, with its parameters in `params`),
+// summed in cents, 0 for a way that took nothing.
+void readWayTakings(Connection& db, const QStringList& ways, const Period& period,
+                    const QString& table, const QString& where, const QVariantMap& params,
+                    Takings& into);
 
 // The takings columns of the bill lists in their order: what was consumed, the discount, what
 // was received and signed off (the first four), then what came in each way.
@@ -82,6 +99,8 @@ public:
     const Takings& dayTotals() const { return m_dayTotals; }
     // The active ways of the last day query, in the order of their columns.
     const QStringList& dayWays() const { return m_dayWays; }
+    // The active ways of the last monthly query, in the order of their columns.
+    const QStringList& monthWays() const { return m_monthWays; }
     const Takings& monthTotals() const { return m_monthTotals; }
     // Every day of the last monthly query's range with what was taken in (0 for a day
     // without bills), for the chart.
@@ -90,11 +109,16 @@ public:
     // The footer lines that say how much of each total comes from recharge receipts and from
     // voided bills ("其中充值卡充值 1 笔：消费金额 1100.00，…").
     static QStringList totalsNotes(const Takings& t);
+    // The lines under the day's totals of what each way took, its fee and what is left of
+    // it ("微信支付：金额 50.00，手续费 0.30，净额 49.70"), each way that took something, then
+    // their sum ("各支付方式合计："); none when no way took anything or the fees were not read.
+    static QStringList netNotes(const Takings& t);
 
 private:
     Context m_ctx;
     Takings m_dayTotals;
     QStringList m_dayWays;
+    QStringList m_monthWays;
     Takings m_monthTotals;
     QDate m_monthFirst, m_monthLast;
 };
@@ -108,7 +132,9 @@ void addTakings(Takings& sum, const Takings& more);
 // `ways` adds a column per way, bound as :way0, :way1, ….
 QString dayListSql(bool narrowed, const QString& extra = {}, int ways = 0);
 QString takingsSql(bool narrowed);
-QString monthSql(bool narrowed);
+// `ways` adds to the per-day sums a column per way (wayColumn(i)), bound as :way0, :way1, …,
+// with the period again as :waybegin, :wayend for the payments' own range.
+QString monthSql(bool narrowed, int ways = 0);
 // Binds the parameters those statements take.
 void bindTakings(Dataset& ds, const Period& period, BillChoice choice);
 

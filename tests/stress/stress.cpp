@@ -1,7 +1,8 @@
 // Several front-desk stations on one database at once. The coordinator makes a fresh database,
 // starts N station processes that each do random operator actions through the logic (open
 // bills on a few contended tags, book goods and services with technicians, give items away,
-// settle in cash and from a shared stored-value card, recharge the cards and transfer between
+// settle in cash, from a shared stored-value card, by a scanned WeChat Pay or Alipay code, half
+// by phone and half in cash, or with a group-buy coupon, recharge the cards and transfer between
 // them), then checks the invariants of the books. With --kills K it also kills a station with
 // SIGKILL K times at random moments and checks after each kill. Before it reports, it plants faults
 // and makes sure the checks see them.
@@ -22,6 +23,7 @@
 #include "app/kavoDM.h"
 #include "bills/lbdjLogic.h"
 #include "bills/zjxfLogic.h"
+#include "checkout/PaymentWays.h"
 #include "checkout/Settlement.h"
 #include "checkout/syjzLogic.h"
 #include "db/DbError.h"
@@ -68,6 +70,13 @@ struct Goods {
 const Goods goods[] = {
     {"101", "矿泉水", 5}, {"102", "可乐", 6}, {"104", "啤酒", 10}, {"202", "瓜子", 10}};
 const Goods service = {"001", "足疗", 68};
+// Payment codes and coupon numbers are fresh, except one in `reuseOneIn` drawn from a small
+// pool, so that stations now and then offer one already taken (and must be refused).
+constexpr int reuseOneIn = 8;
+constexpr int codePool = 20;
+constexpr int couponPool = 12;
+const QString couponWay = QStringLiteral("美团券");
+constexpr double wechatFeeRate = 0.006;
 
 QString printable(const QString& text) {
     QString t = text.simplified();
@@ -159,6 +168,55 @@ struct Station {
         return SettleCheckout(ctx, *st, {}) == SettleOutcome::Settled;
     }
 
+    // A payment code as the customer's phone shows it: 18 digits, 13… for WeChat Pay, 28… for
+    // Alipay.
+    QString someCode(bool wechat) {
+        return (wechat ? u("13") : u("28")) +
+               QStringLiteral("%1").arg(someNumber(codePool, 10'000'000'000'000'000), 16, 10,
+                                        QLatin1Char('0'));
+    }
+    // A number below `fresh`, or one in reuseOneIn times below `pool`.
+    quint64 someNumber(int pool, quint64 fresh) {
+        return rng.bounded(reuseOneIn) == 0 ? quint64(rng.bounded(pool))
+                                            : pool + rng.generate64() % (fresh - quint64(pool));
+    }
+    enum class ByWay { Wechat, Alipay, WechatAndCash, Coupon };
+    bool settleByWay(const QString& caption, ByWay how) {
+        auto st = PrepareCheckout(ctx, {caption, false, false});
+        if (!st) return false;
+        pause();
+        const Cents collect(st->collect);
+        if (collect <= Cents()) {  // the deposit covers the bill: nothing to take by a way
+            st->payment = 0;
+            AmountsChanged(*st);
+            return SettleCheckout(ctx, *st, {}) == SettleOutcome::Settled;
+        }
+        WaySettlement pay;
+        switch (how) {
+            case ByWay::Wechat:
+            case ByWay::Alipay:
+                pay.reference = someCode(how == ByWay::Wechat);
+                pay.amount = collect.yuan();
+                break;
+            case ByWay::WechatAndCash: {
+                const Cents half = Cents::fromCount(collect.count() / 2);
+                pay.reference = someCode(true);
+                pay.amount = half.yuan();
+                // The rest in cash, now and then with a note that wants change.
+                pay.cashTendered = (collect - half).yuan() + (rng.bounded(2) ? 0.0 : 50.0);
+                break;
+            }
+            case ByWay::Coupon:
+                pay.way = couponWay;
+                pay.reference = QStringLiteral("MT%1").arg(someNumber(couponPool, 1'000'000'000), 9,
+                                                             10, QLatin1Char('0'));
+                pay.amount = 50 + 10 * rng.bounded(15);
+                pay.cashTendered = std::max(Cents(), collect - Cents(pay.amount)).yuan();
+                break;
+        }
+        return SettleWithWay(ctx, *st, pay) == WayOutcome::Settled;
+    }
+
     // One random action; prints "R kind microseconds outcome".
     void act(bool checkoutsOnly, QTextStream& out) {
         const QString tag = QString::number(101 + rng.bounded(kTags));
@@ -167,7 +225,8 @@ struct Station {
         if (checkoutsOnly)
             roll = roll < 30   ? 0
                    : roll < 60 ? 20
-                   : roll < 80 ? 70
+                   : roll < 70 ? 70
+                   : roll < 80 ? 75
                    : roll < 90 ? 85
                    : roll < 95 ? 90
                                : 96;
@@ -185,8 +244,16 @@ struct Station {
                 ok = book(caption, true), kind = "service";
             else if (roll < 60)
                 ok = giveAway(tag, caption), kind = "gift";
-            else if (roll < 78)
+            else if (roll < 71)
                 ok = settle(caption, false), kind = "cash";
+            else if (roll < 73)
+                ok = settleByWay(caption, ByWay::Wechat), kind = "wechat";
+            else if (roll < 74)
+                ok = settleByWay(caption, ByWay::Alipay), kind = "alipay";
+            else if (roll < 76)
+                ok = settleByWay(caption, ByWay::WechatAndCash), kind = "wechat+cash";
+            else if (roll < 78)
+                ok = settleByWay(caption, ByWay::Coupon), kind = "coupon";
             else if (roll < 88)
                 ok = settle(caption, true), kind = "card";
             else if (roll < 94)
@@ -240,6 +307,63 @@ QStringList rowsOf(Connection& db, const QString& sql) {
     QStringList rows;
     while (q.next()) rows << q.value(0).toString();
     return rows;
+}
+
+// The payments by the ways beyond the four: every settled receipt's ways and its cash, card,
+// voucher and credit-card parts add up to what it was to collect; no payment code taken on two
+// receipts within 24 hours; no coupon taken twice.
+QStringList wayFaults(Connection& db) {
+    QStringList v;
+    QHash<QString, Cents> byWays;
+    struct Taken {
+        QString receipt;
+        QDateTime at;
+    };
+    QMap<QString, QVector<Taken>> codes;
+    QHash<QString, int> coupons;
+    {
+        Query q(db, u("SELECT p.[帐单号], p.[金额], p.[参考号], p.[收款时间], w.[类别] FROM "
+                      "[结帐收款] p JOIN [支付方式] w ON w.[名称]=p.[支付方式]"));
+        q.exec();
+        while (q.next()) {
+            const QString receipt = q.text(u("帐单号")), ref = q.text(u("参考号"));
+            byWays[receipt] += Cents(q.decimal(u("金额")));
+            if (q.text(u("类别")) == payway::kindCoupon) {
+                if (++coupons[ref] == 2) v << u("团购券重复核销: ") + ref;
+            } else {
+                codes[ref].push_back({receipt, q.value(u("收款时间")).toDateTime()});
+            }
+        }
+    }
+    for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
+        QVector<Taken> taken = it.value();
+        std::sort(taken.begin(), taken.end(),
+                  [](const Taken& a, const Taken& b) { return a.at < b.at; });
+        for (int i = 1; i < taken.size(); ++i)
+            if (taken[i].receipt != taken[i - 1].receipt &&
+                taken[i - 1].at.secsTo(taken[i].at) <= 24 * 3600)
+                v << u("付款码24小时内重复使用: ") + it.key();
+    }
+    Query r(db, u("SELECT [帐单号], [消费金额], [优惠金额], [签单/抹零], [押金], [现金], [储值卡], "
+                  "[代金券], [信用卡] FROM [结帐单] WHERE [结帐状态]='已结帐'"));
+    r.exec();
+    while (r.next()) {
+        const QString no = r.text(u("帐单号"));
+        const Cents due = Cents(r.decimal(u("消费金额"))) - Cents(r.decimal(u("优惠金额"))) -
+                          Cents(r.decimal(u("签单/抹零")));
+        Cents paid = byWays.value(no);
+        for (const char* part : {"现金", "储值卡", "代金券", "信用卡"})
+            paid += Cents(r.decimal(u(part)));
+        if (paid != due)
+            v << u("结帐单收款合计不符: ") + no + u(" ") + paid.text() + u(" / ") + due.text();
+        byWays.remove(no);
+    }
+    for (auto it = byWays.cbegin(); it != byWays.cend(); ++it)
+        if (Query::scalar(db, u("SELECT count(*) FROM [结帐单] WHERE [帐单号]=:zdh"),
+                          {{u("zdh"), it.key()}})
+                .toInt() == 0)
+            v << u("收款没有结帐单: ") + it.key();
+    return v;
 }
 
 QStringList checkInvariants(Connection& db, const Start& start) {
@@ -336,6 +460,7 @@ QStringList checkInvariants(Connection& db, const Start& start) {
             v << u("库存不符: ") + it.key() + u(" ") + QString::number(now) + u(" / ") +
                      QString::number(it.value() - sold.value(it.key()));
     }
+    v << wayFaults(db);
     v << test::receiptFaults(db);
     if (db.engine() == Engine::SQLite) {
         const QString integrity = Query::scalar(db, u("PRAGMA integrity_check")).toString();
@@ -361,7 +486,11 @@ bool plantedFaultsAreFound(const ConnectionSettings& settings, const Start& star
     const QString faults[] = {
         u("INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], [项目单价], [消费数量], "
           "[消费金额]) VALUES ('KD-PLANTED', '101', '可乐', 6, 1, 6)"),
-        u("UPDATE [会员信息] SET [储值卡余额]=[储值卡余额]+0.01 WHERE [会员编号]='M002'")};
+        u("UPDATE [会员信息] SET [储值卡余额]=[储值卡余额]+0.01 WHERE [会员编号]='M002'"),
+        // A second payment on a receipt: its ways no longer add up to its amount.
+        u("INSERT INTO [结帐收款] ([帐单号], [支付方式], [金额], [参考号], [手续费], [收款时间]) "
+          "SELECT [帐单号], '支付宝', 1, 'PLANTED', 0, [收款时间] FROM [结帐单] WHERE "
+          "[结帐状态]='已结帐' ORDER BY [帐单号] LIMIT 1")};
     bool found = true;
     for (const QString& fault : faults) {
         db.begin();
@@ -456,6 +585,13 @@ int runCoordinator(int stations, int actions, int kills, quint32 seed) {
             m.bind(u("h"), u(c.number)).bind(u("ye"), c.start);
             m.exec();
         }
+        // The coupon way on, and a fee on WeChat Pay.
+        Query on(db, u("UPDATE [支付方式] SET [启用]=:on"));
+        on.bind(u("on"), true);
+        on.exec();
+        Query fee(db, u("UPDATE [支付方式] SET [费率]=:fee WHERE [名称]=:wx"));
+        fee.bind(u("fee"), wechatFeeRate).bind(u("wx"), payway::wechat);
+        fee.exec();
         Query r(db, u("UPDATE [会员设置] SET [启用比例]=1, [折对比例]=:r"));
         r.bind(u("r"), rechargeRatio);
         r.exec();
