@@ -132,6 +132,21 @@ bool writeWayPayments(Context& ctx, const QString& receipt, const QVector<WayPay
     Query add(db, QStringLiteral("INSERT INTO [结帐收款] ([帐单号], [支付方式], [金额], [参考号], "
                                  "[手续费], [收款时间], [券号]) VALUES (:zdh, :fs, :je, :ckh, "
                                  ":sxf, :sj, :qh)"));
+    // A payment code is looked for and written while the phone ways are held, so two stations
+    // taking the same code at the same instant take turns and the second finds the first's
+    // row (a coupon's number has its unique index). SQLite's write transaction holds them all.
+    if (std::any_of(payments.begin(), payments.end(), [&](const WayPayment& p) {
+            const std::optional<PaymentWay> way = paymentWay(db, p.way);
+            return way && !way->isCoupon();
+        })) {
+        Query hold(db, QStringLiteral("SELECT [名称] FROM [支付方式] WHERE [类别]<>:lb ORDER BY "
+                                      "[名称]") +
+                           db.dialect().forUpdate());
+        hold.bind(QStringLiteral("lb"), payway::kindCoupon);
+        hold.exec();
+        while (hold.next()) {
+        }
+    }
     for (const WayPayment& p : payments) {
         const std::optional<PaymentWay> way = paymentWay(db, p.way);
         if (!way || !way->active) {

@@ -237,6 +237,41 @@ TEST_F(Coupons, TheSameCouponAtTwoStationsAtOnceIsTakenOnce) {
            "VALUES ('JZ8', '抖音券', 1, 'MT5', '2026-12-20 14:00:00', 'MT5')"));
 }
 
+// Two stations take the same phone payment code at the same instant: the other station holds
+// the phone ways and has written its row, not yet committed, when this one settles. This one
+// waits for it and then finds the code used.
+TEST_F(Coupons, TheSamePaymentCodeAtTwoStationsAtOnceIsTakenOnce) {
+    CheckoutState st = bill({{s("足疗"), 68}});
+    const QString code = s("134567890123456789");
+    std::atomic<bool> written{false};
+    std::thread other([&] {
+        Connection there(m_db->settings());
+        there.open();
+        there.begin();
+        Query hold(there, s("SELECT [名称] FROM [支付方式] WHERE [类别]<>'团购券' ORDER BY [名称]") +
+                              there.dialect().forUpdate());
+        hold.exec();
+        there.run(s("INSERT INTO [结帐收款] ([帐单号], [支付方式], [金额], [参考号], [手续费], "
+                    "[收款时间]) VALUES ('JZ9', '微信支付', 68, '") + code +
+                  s("', 0, '2026-12-20 13:59:00')"));
+        written = true;
+        for (int i = 0; i < 100 && there.dialect().engine() == Engine::PostgreSQL; ++i) {
+            if (Query::scalar(there, s("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() > 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        there.commit();
+    });
+    while (!written) std::this_thread::yield();
+    Context c = ctx();
+    const WayOutcome outcome = SettleWithWay(c, st, {.reference = code, .amount = 68});
+    other.join();
+    EXPECT_EQ(outcome, WayOutcome::Refused);
+    EXPECT_EQ(prompter.last(), payway::codeUsed);
+    EXPECT_EQ(count(s("结帐单")), 0);
+}
+
 // A database from before the kinds: its coupons get their numbers (a number taken twice by
 // the old race on its first row only), its phone payments none, and the figures stay.
 TEST_F(Coupons, AnOlderDatabaseUpgradesWithItsCouponsNumbered) {
