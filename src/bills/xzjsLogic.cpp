@@ -100,6 +100,143 @@ bool technicianAvailable(const Context& ctx, const ServiceContext& service,
     return true;
 }
 
+namespace {
+
+// Busy first, and only if the technician is still as read: two stations cannot both
+// book the same free technician.
+bool markBusy(Connection& db, const ServiceContext& service, const Technician& tech) {
+    Query busy(db, QStringLiteral("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]=:dqfwdx "
+                                  "WHERE [编号]=:bh AND [当前状态]=:zt AND "
+                                  "coalesce([当前服务对象], '')=coalesce(:old, '')"));
+    busy.bind(QStringLiteral("dqfwdx"),
+              QString(QStringLiteral("正在为") + service.tag + QStringLiteral(":做") +
+                      service.itemName + QStringLiteral("服务")));
+    busy.bind(QStringLiteral("bh"), tech.number);
+    busy.bind(QStringLiteral("zt"), tech.state);
+    busy.bind(QStringLiteral("old"), tech.serving);
+    return busy.exec() != 0;
+}
+
+struct Handover {
+    qint64 itemId = 0;
+    QString previous;  // the technician who had the service, if any
+};
+
+// A change of technician: the room's item takes the new one and the previous one is freed.
+Handover handOver(Connection& db, const ServiceContext& service, const Technician& tech) {
+    Handover h;
+    h.itemId = roomChargeItem(db, service.itemCode);
+    Query staff(db, QStringLiteral("UPDATE [顾客消费] SET [服务生]=:fws WHERE [编号]=:bh"));
+    staff.bind(QStringLiteral("fws"), tech.name);
+    staff.bind(QStringLiteral("bh"), h.itemId);
+    staff.exec();
+    h.previous = Query::scalar(db,
+                               QStringLiteral("SELECT [技师编号] FROM [员工提成] WHERE "
+                                              "[服务项目]=:fwxm AND [标记编号]=:bjbh ORDER BY "
+                                              "[_seq]"),
+                               {{QStringLiteral("fwxm"), service.itemName},
+                                {QStringLiteral("bjbh"), h.itemId}})
+                     .toString();
+    if (!h.previous.isEmpty() && h.previous != tech.number) {
+        Query idle(db, QStringLiteral(
+                           "UPDATE [技师] SET [当前状态]='闲', [当前服务对象]='' WHERE [编号]=:bh"));
+        idle.bind(QStringLiteral("bh"), h.previous);
+        idle.exec();
+    }
+    return h;
+}
+
+qint64 bookService(const Context& ctx, const ServiceContext& service, const Technician& tech,
+                   const QDateTime& now) {
+    BillItem item;
+    item.bill = service.bill;
+    item.tag = service.tag;
+    item.name = service.itemName;
+    item.unitPrice = service.unitPrice;
+    item.quantity = service.quantity;
+    item.amount = roundCents(service.unitPrice * service.quantity);
+    item.staff = tech.name;
+    item.time = now;
+    item.clerk = ctx.session.currentOperator;
+    item.billing = service.billing;
+    return insertItem(ctx.db(), item);
+}
+
+void remindTechnician(Connection& db, const ServiceContext& service, const Technician& tech,
+                      qint64 itemId, const QDateTime& now, int minutes) {
+    const QDateTime due = now.addSecs(60LL * minutes);
+    const QString room = service.itemName.endsWith(code::itemRoomSuffix)
+                             ? service.itemName.chopped(2)
+                             : QString();
+    const QString roomName =
+        room.isEmpty()
+            ? QString()
+            : Query::scalar(db,
+                            QStringLiteral("SELECT [名称] FROM [手牌房间] WHERE "
+                                           "[性质]='包间' AND [编号]=:bh ORDER BY [ID]"),
+                            {{QStringLiteral("bh"), room}})
+                  .toString();
+    Query r(db, QStringLiteral("INSERT INTO [技师提醒] ([详细时间], [提醒时间], [提醒内容], "
+                               "[提醒技师], [包间名称], [包间编号], [消费编号], [提醒标志]) "
+                               "VALUES (:xxsj, :txsj, :txnr, :txjs, :bjmc, :bjbh, :xfbh, 0)"));
+    r.bind(QStringLiteral("xxsj"), due);
+    r.bind(QStringLiteral("txsj"), formatTime(due.time()));
+    r.bind(QStringLiteral("txnr"),
+           QString(service.tag + QLatin1Char(':') + service.itemName + QStringLiteral(" 已计时") +
+                   QString::number(minutes) + QStringLiteral("分钟！服务生:") + tech.number));
+    r.bind(QStringLiteral("txjs"), tech.number);
+    r.bind(QStringLiteral("bjmc"), roomName);
+    r.bind(QStringLiteral("bjbh"), room);
+    r.bind(QStringLiteral("xfbh"), itemId);
+    r.exec();
+}
+
+// The technician's commission row: the previous technician's taken over on a change, else a
+// new one.
+void recordCommission(Connection& db, const ServiceContext& service,
+                      const TechnicianChoice& choice, const Technician& tech,
+                      const Handover& handover, const QDateTime& now) {
+    const qint64 itemId = handover.itemId;
+    const Rule rule = commissionRule(db, service, tech.type);
+    const double rate = choice.rotation ? rule.rotation : rule.request;
+    const QString kind = choice.rotation ? QStringLiteral("轮单") : QStringLiteral("点单");
+    if (service.changeMode && !handover.previous.isEmpty()) {
+        Query q(db, QStringLiteral("UPDATE [员工提成] SET [技师编号]=:jsbh, [技师姓名]=:jsxm, "
+                                   "[提成比例]=:tcbl, [提成类型]=:tclx, [提成类别]=:tclb WHERE "
+                                   "[标记编号]=:bjbh AND [服务项目]=:fwxm"));
+        q.bind(QStringLiteral("jsbh"), tech.number);
+        q.bind(QStringLiteral("jsxm"), tech.name);
+        q.bind(QStringLiteral("tcbl"), rate);
+        q.bind(QStringLiteral("tclx"), kind);
+        q.bind(QStringLiteral("tclb"), rule.kind);
+        q.bind(QStringLiteral("bjbh"), itemId);
+        q.bind(QStringLiteral("fwxm"), service.itemName);
+        q.exec();
+    } else {
+        Query q(db,
+                QStringLiteral("INSERT INTO [员工提成] ([标记编号], [技师编号], [技师姓名], "
+                               "[服务项目], [服务时间], [帐单号], [手牌号], [数量], [消费金额], "
+                               "[打折比例], [提成比例], [提成类别], [提成类型]) VALUES (:bjbh, "
+                               ":jsbh, :jsxm, :fwxm, :fwsj, :zdh, :sph, :sl, :xfje, 1, :tcbl, "
+                               ":tclb, :tclx)"));
+        q.bind(QStringLiteral("bjbh"), itemId);
+        q.bind(QStringLiteral("jsbh"), tech.number);
+        q.bind(QStringLiteral("jsxm"), tech.name);
+        q.bind(QStringLiteral("fwxm"), service.itemName);
+        q.bind(QStringLiteral("fwsj"), now);
+        q.bind(QStringLiteral("zdh"), service.bill);
+        q.bind(QStringLiteral("sph"), service.tag);
+        q.bind(QStringLiteral("sl"), service.quantity);
+        q.bind(QStringLiteral("xfje"), service.unitPrice);
+        q.bind(QStringLiteral("tcbl"), rate);
+        q.bind(QStringLiteral("tclb"), rule.kind);
+        q.bind(QStringLiteral("tclx"), kind);
+        q.exec();
+    }
+}
+
+}  // namespace
+
 std::optional<qint64> assignTechnician(const Context& ctx, const ServiceContext& service,
                                        const TechnicianChoice& choice) {
     Connection& db = ctx.db();
@@ -119,128 +256,17 @@ std::optional<qint64> assignTechnician(const Context& ctx, const ServiceContext&
         return std::nullopt;
     }
     const QDateTime now = ctx.clock.now();
-
-    // Busy first, and only if the technician is still as read: two stations cannot both
-    // book the same free technician.
-    if (switches.tracked) {
-        Query busy(db, QStringLiteral("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]=:dqfwdx "
-                                      "WHERE [编号]=:bh AND [当前状态]=:zt AND "
-                                      "coalesce([当前服务对象], '')=coalesce(:old, '')"));
-        busy.bind(QStringLiteral("dqfwdx"),
-                  QString(QStringLiteral("正在为") + service.tag + QStringLiteral(":做") +
-                          service.itemName + QStringLiteral("服务")));
-        busy.bind(QStringLiteral("bh"), tech->number);
-        busy.bind(QStringLiteral("zt"), tech->state);
-        busy.bind(QStringLiteral("old"), tech->serving);
-        if (busy.exec() == 0) {
-            ctx.prompter.warning(technicianRefusedMessage);
-            return std::nullopt;
-        }
+    if (switches.tracked && !markBusy(db, service, *tech)) {
+        ctx.prompter.warning(technicianRefusedMessage);
+        return std::nullopt;
     }
-
-    qint64 itemId = 0;
-    QString previous;
-    if (service.changeMode) {
-        itemId = roomChargeItem(db, service.itemCode);
-        Query staff(db, QStringLiteral("UPDATE [顾客消费] SET [服务生]=:fws WHERE [编号]=:bh"));
-        staff.bind(QStringLiteral("fws"), tech->name);
-        staff.bind(QStringLiteral("bh"), itemId);
-        staff.exec();
-        previous = Query::scalar(db,
-                                 QStringLiteral("SELECT [技师编号] FROM [员工提成] WHERE "
-                                                "[服务项目]=:fwxm AND [标记编号]=:bjbh ORDER BY "
-                                                "[_seq]"),
-                                 {{QStringLiteral("fwxm"), service.itemName},
-                                  {QStringLiteral("bjbh"), itemId}})
-                       .toString();
-        if (!previous.isEmpty() && previous != tech->number) {
-            Query idle(
-                db, QStringLiteral(
-                        "UPDATE [技师] SET [当前状态]='闲', [当前服务对象]='' WHERE [编号]=:bh"));
-            idle.bind(QStringLiteral("bh"), previous);
-            idle.exec();
-        }
-    } else {
-        BillItem item;
-        item.bill = service.bill;
-        item.tag = service.tag;
-        item.name = service.itemName;
-        item.unitPrice = service.unitPrice;
-        item.quantity = service.quantity;
-        item.amount = roundCents(service.unitPrice * service.quantity);
-        item.staff = tech->name;
-        item.time = now;
-        item.clerk = ctx.session.currentOperator;
-        item.billing = service.billing;
-        itemId = insertItem(db, item);
-    }
-
-    if (choice.stopAtTime && *minutes != 0) {
-        const QDateTime due = now.addSecs(60LL * *minutes);
-        const QString room = service.itemName.endsWith(code::itemRoomSuffix)
-                                 ? service.itemName.chopped(2)
-                                 : QString();
-        const QString roomName =
-            room.isEmpty()
-                ? QString()
-                : Query::scalar(db,
-                                QStringLiteral("SELECT [名称] FROM [手牌房间] WHERE "
-                                               "[性质]='包间' AND [编号]=:bh ORDER BY [ID]"),
-                                {{QStringLiteral("bh"), room}})
-                      .toString();
-        Query r(db, QStringLiteral("INSERT INTO [技师提醒] ([详细时间], [提醒时间], [提醒内容], "
-                                   "[提醒技师], [包间名称], [包间编号], [消费编号], [提醒标志]) "
-                                   "VALUES (:xxsj, :txsj, :txnr, :txjs, :bjmc, :bjbh, :xfbh, 0)"));
-        r.bind(QStringLiteral("xxsj"), due);
-        r.bind(QStringLiteral("txsj"), formatTime(due.time()));
-        r.bind(
-            QStringLiteral("txnr"),
-            QString(service.tag + QLatin1Char(':') + service.itemName + QStringLiteral(" 已计时") +
-                    QString::number(*minutes) + QStringLiteral("分钟！服务生:") + tech->number));
-        r.bind(QStringLiteral("txjs"), tech->number);
-        r.bind(QStringLiteral("bjmc"), roomName);
-        r.bind(QStringLiteral("bjbh"), room);
-        r.bind(QStringLiteral("xfbh"), itemId);
-        r.exec();
-    }
-
-    const Rule rule = commissionRule(db, service, tech->type);
-    const double rate = choice.rotation ? rule.rotation : rule.request;
-    const QString kind = choice.rotation ? QStringLiteral("轮单") : QStringLiteral("点单");
-    if (service.changeMode && !previous.isEmpty()) {
-        Query q(db, QStringLiteral("UPDATE [员工提成] SET [技师编号]=:jsbh, [技师姓名]=:jsxm, "
-                                   "[提成比例]=:tcbl, [提成类型]=:tclx, [提成类别]=:tclb WHERE "
-                                   "[标记编号]=:bjbh AND [服务项目]=:fwxm"));
-        q.bind(QStringLiteral("jsbh"), tech->number);
-        q.bind(QStringLiteral("jsxm"), tech->name);
-        q.bind(QStringLiteral("tcbl"), rate);
-        q.bind(QStringLiteral("tclx"), kind);
-        q.bind(QStringLiteral("tclb"), rule.kind);
-        q.bind(QStringLiteral("bjbh"), itemId);
-        q.bind(QStringLiteral("fwxm"), service.itemName);
-        q.exec();
-    } else {
-        Query q(db,
-                QStringLiteral("INSERT INTO [员工提成] ([标记编号], [技师编号], [技师姓名], "
-                               "[服务项目], [服务时间], [帐单号], [手牌号], [数量], [消费金额], "
-                               "[打折比例], [提成比例], [提成类别], [提成类型]) VALUES (:bjbh, "
-                               ":jsbh, :jsxm, :fwxm, :fwsj, :zdh, :sph, :sl, :xfje, 1, :tcbl, "
-                               ":tclb, :tclx)"));
-        q.bind(QStringLiteral("bjbh"), itemId);
-        q.bind(QStringLiteral("jsbh"), tech->number);
-        q.bind(QStringLiteral("jsxm"), tech->name);
-        q.bind(QStringLiteral("fwxm"), service.itemName);
-        q.bind(QStringLiteral("fwsj"), now);
-        q.bind(QStringLiteral("zdh"), service.bill);
-        q.bind(QStringLiteral("sph"), service.tag);
-        q.bind(QStringLiteral("sl"), service.quantity);
-        q.bind(QStringLiteral("xfje"), service.unitPrice);
-        q.bind(QStringLiteral("tcbl"), rate);
-        q.bind(QStringLiteral("tclb"), rule.kind);
-        q.bind(QStringLiteral("tclx"), kind);
-        q.exec();
-    }
-    return itemId;
+    const Handover handover = service.changeMode
+                                  ? handOver(db, service, *tech)
+                                  : Handover{bookService(ctx, service, *tech, now), QString()};
+    if (choice.stopAtTime && *minutes != 0)
+        remindTechnician(db, service, *tech, handover.itemId, now, *minutes);
+    recordCommission(db, service, choice, *tech, handover, now);
+    return handover.itemId;
 }
 
 bool AssignTechnician(const Context& ctx, const ServiceContext& service,

@@ -120,6 +120,123 @@ std::optional<double> parseQuantity(const Context& ctx, const QString& text, dou
     return *q;
 }
 
+namespace {
+
+// What the goods list says of an item.
+struct GoodsTerms {
+    QString category, billing;
+    std::optional<double> stock;  // set for stocked goods
+};
+
+GoodsTerms readGoodsTerms(Connection& db, const QString& code) {
+    GoodsTerms out;
+    Query q(db, QStringLiteral("SELECT [项目类别], [计费方式], [进货标记], [当前库存] FROM "
+                               "[商品信息] WHERE [项目编码]=:xmbm ORDER BY [_seq]"));
+    q.bind(QStringLiteral("xmbm"), code);
+    q.exec();
+    if (q.next()) {
+        out.category = q.text(QStringLiteral("项目类别"));
+        out.billing = q.text(QStringLiteral("计费方式"));
+        if (q.text(QStringLiteral("进货标记")) == code::stocked)
+            out.stock = q.decimal(QStringLiteral("当前库存"));
+    }
+    return out;
+}
+
+// Checkout lowers the stock by what was booked, so a quantity above what is left of it
+// once the open bills are settled is caught here.
+bool stockAllows(const Context& ctx, const GoodsTerms& goods, const QString& name,
+                 double quantity) {
+    if (!goods.stock) return true;
+    const double booked = bookedOnOpenBills(ctx.db(), name);
+    return quantity <= *goods.stock - booked ||
+           ctx.prompter.question(stockQuestion(*goods.stock, booked));
+}
+
+bool needsStaff(Connection& db, const QString& category) {
+    return Query::scalar(db,
+                         QStringLiteral("SELECT [是否需要服务生提供服务] FROM [商品类别] "
+                                        "WHERE [商品类别]=:splb ORDER BY [编号]"),
+                         {{QStringLiteral("splb"), category}})
+               .toString() == QStringLiteral("需要");
+}
+
+// A room booked as an item: the room's type, its number when the item is the room's own.
+struct RoomBooking {
+    KindTerms type;
+    bool roomItem = false;
+    QString number;
+    bool reservationConfirmed = false;
+};
+
+// The room's reservation asked about and its holder checked; nothing when the item may not
+// be booked.
+std::optional<RoomBooking> checkRoomBooking(const Context& ctx, const QString& category,
+                                            const QString& itemName) {
+    Connection& db = ctx.db();
+    RoomBooking room;
+    if (!category.isEmpty()) room.type = kindTerms(db, code::natureRoom, category);
+    room.roomItem = room.type.found && itemName.contains(code::itemRoomSuffix);
+    if (room.roomItem) room.number = itemName.left(itemName.indexOf(code::itemRoomSuffix));
+    if (room.roomItem) {
+        if (const auto r = activeReservation(db, category, room.number)) {
+            if (!ctx.prompter.question(reservationQuestion(r->guest, r->arrival)))
+                return std::nullopt;
+            room.reservationConfirmed = true;
+        }
+    }
+    if (room.type.found) {
+        const QString holder = roomHeldBy(db, itemName);
+        if (!holder.isEmpty()) {
+            ctx.prompter.warning(roomHeldMessage(holder));
+            return std::nullopt;
+        }
+    }
+    return room;
+}
+
+// Inside the action: the room taken for the tag, its minimum charge booked.
+bool occupyBookedRoom(const Context& ctx, const QString& category, const QString& itemName,
+                      const RoomBooking& room, BillItem& item, BoardChanges& board) {
+    Connection& db = ctx.db();
+    // Checked again inside the action: another station may have booked it meanwhile.
+    const QString holder = roomHeldBy(db, itemName);
+    if (!holder.isEmpty()) {
+        ctx.prompter.warning(roomHeldMessage(holder));
+        return false;
+    }
+    const std::optional<QString> state = placeState(db, code::natureRoom, category, room.number);
+    if (state && *state == code::stateDisabled) {
+        ctx.prompter.warning(QStringLiteral("不能对该手牌进行此项操作！"));
+        return false;
+    }
+    if (room.type.minimum != 0) {
+        item.name = code::itemMinimum;
+        item.unitPrice = room.type.minimum;
+        item.quantity = 1;
+        item.amount = room.type.minimum;
+        insertItem(db, item);
+    }
+    if (state) {
+        Query q(db, QStringLiteral("UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]=:lbsp, "
+                                   "[人数]=1 WHERE [性质]='包间' AND [名称]=:mc AND "
+                                   "[编号]=:bh AND [状态]=:old"));
+        q.bind(QStringLiteral("lbsp"), QString(item.tag + QLatin1Char(';')));
+        q.bind(QStringLiteral("mc"), category);
+        q.bind(QStringLiteral("bh"), room.number);
+        q.bind(QStringLiteral("old"), *state);
+        if (q.exec() == 0) {
+            ctx.prompter.warning(roomHeldMessage(QString()));
+            return false;
+        }
+        board.add(code::natureRoom, room.number, *state, code::stateOccupied);
+    }
+    if (room.reservationConfirmed) endReservation(db, category, room.number);
+    return true;
+}
+
+}  // namespace
+
 bool AddItem(const Context& ctx, const ConsumptionTarget& target,
              const std::optional<PickedItem>& picked, const QString& quantityText,
              const TechnicianChooser& chooseTechnician, const TimeCharges& charges) {
@@ -134,58 +251,16 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
         return false;
     }
     Connection& db = ctx.db();
-    QString category, billing;
-    std::optional<double> stock;  // set for stocked goods
-    {
-        Query q(db, QStringLiteral("SELECT [项目类别], [计费方式], [进货标记], [当前库存] FROM "
-                                   "[商品信息] WHERE [项目编码]=:xmbm ORDER BY [_seq]"));
-        q.bind(QStringLiteral("xmbm"), picked->code);
-        q.exec();
-        if (q.next()) {
-            category = q.text(QStringLiteral("项目类别"));
-            billing = q.text(QStringLiteral("计费方式"));
-            if (q.text(QStringLiteral("进货标记")) == code::stocked)
-                stock = q.decimal(QStringLiteral("当前库存"));
-        }
-    }
-    // Checkout lowers the stock by what was booked, so a quantity above what is left of it
-    // once the open bills are settled is caught here.
-    if (stock) {
-        const double booked = bookedOnOpenBills(db, picked->name);
-        if (*quantity > *stock - booked && !ctx.prompter.question(stockQuestion(*stock, booked)))
-            return false;
-    }
-    bool needsStaff = false;
-    KindTerms roomType;
-    if (!category.isEmpty()) {
-        needsStaff = Query::scalar(db,
-                                   QStringLiteral("SELECT [是否需要服务生提供服务] FROM [商品类别] "
-                                                  "WHERE [商品类别]=:splb ORDER BY [编号]"),
-                                   {{QStringLiteral("splb"), category}})
-                         .toString() == QStringLiteral("需要");
-        roomType = kindTerms(db, code::natureRoom, category);
-    }
-    const bool roomItem = roomType.found && picked->name.contains(code::itemRoomSuffix);
-    const QString roomNumber =
-        roomItem ? picked->name.left(picked->name.indexOf(code::itemRoomSuffix)) : QString();
-    bool reservationConfirmed = false;
-    if (roomItem) {
-        if (const auto r = activeReservation(db, category, roomNumber)) {
-            if (!ctx.prompter.question(reservationQuestion(r->guest, r->arrival))) return false;
-            reservationConfirmed = true;
-        }
-    }
-    if (roomType.found) {
-        const QString holder = roomHeldBy(db, picked->name);
-        if (!holder.isEmpty()) {
-            ctx.prompter.warning(roomHeldMessage(holder));
-            return false;
-        }
-    }
-    ServiceContext service{target.tag, category,          picked->code, target.bill, billing,
+    const GoodsTerms goods = readGoodsTerms(db, picked->code);
+    const QString& category = goods.category;
+    if (!stockAllows(ctx, goods, picked->name, *quantity)) return false;
+    const bool staffed = !category.isEmpty() && needsStaff(db, category);
+    const std::optional<RoomBooking> room = checkRoomBooking(ctx, category, picked->name);
+    if (!room) return false;
+    ServiceContext service{target.tag, category,          picked->code, target.bill, goods.billing,
                            *quantity,  picked->unitPrice, picked->name, false};
     std::optional<TechnicianChoice> technician;
-    if (needsStaff) {
+    if (staffed) {
         technician = chooseTechnician ? chooseTechnician(service) : std::nullopt;
         if (!technician) return false;
     }
@@ -206,50 +281,16 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
             if (!booked) return false;
             itemId = *booked;
         }
-        if (roomItem) {
-            // Checked again inside the action: another station may have booked it meanwhile.
-            const QString holder = roomHeldBy(db, picked->name);
-            if (!holder.isEmpty()) {
-                ctx.prompter.warning(roomHeldMessage(holder));
-                return false;
-            }
-            const std::optional<QString> state =
-                placeState(db, code::natureRoom, category, roomNumber);
-            if (state && *state == code::stateDisabled) {
-                ctx.prompter.warning(QStringLiteral("不能对该手牌进行此项操作！"));
-                return false;
-            }
-            if (roomType.minimum != 0) {
-                item.name = code::itemMinimum;
-                item.unitPrice = roomType.minimum;
-                item.quantity = 1;
-                item.amount = roomType.minimum;
-                insertItem(db, item);
-            }
-            if (state) {
-                Query q(db, QStringLiteral("UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]=:lbsp, "
-                                           "[人数]=1 WHERE [性质]='包间' AND [名称]=:mc AND "
-                                           "[编号]=:bh AND [状态]=:old"));
-                q.bind(QStringLiteral("lbsp"), QString(target.tag + QLatin1Char(';')));
-                q.bind(QStringLiteral("mc"), category);
-                q.bind(QStringLiteral("bh"), roomNumber);
-                q.bind(QStringLiteral("old"), *state);
-                if (q.exec() == 0) {
-                    ctx.prompter.warning(roomHeldMessage(QString()));
-                    return false;
-                }
-                board.add(code::natureRoom, roomNumber, *state, code::stateOccupied);
-            }
-            if (reservationConfirmed) endReservation(db, category, roomNumber);
-        }
+        if (room->roomItem && !occupyBookedRoom(ctx, category, picked->name, *room, item, board))
+            return false;
         item.name = picked->name;
         item.unitPrice = picked->unitPrice;
         item.quantity = *quantity;
         item.amount = roundCents(*quantity * picked->unitPrice);
-        item.billing = billing;
+        item.billing = goods.billing;
         if (!technician) itemId = insertItem(db, item);
         addToVisit(db, item, itemId);
-        if (roomItem) charges(ctx);
+        if (room->roomItem) charges(ctx);
         recomputeTagTotal(db, target.bill, target.tag);
         return true;
     });
