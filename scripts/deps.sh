@@ -7,7 +7,7 @@ lanxi_packages_run=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools li
   libgl-dev fonts-noto-cjk libxlsxwriter-dev libminizip-dev libcsv-dev)
 lanxi_packages_test=(libgtest-dev libgmock-dev libbenchmark-dev postgresql poppler-utils unzip
   libx11-dev xvfb xdotool x11-utils python3 lintian file binutils dpkg-dev chromium chromium-driver
-  openssl)
+  openssl clang-format)
 lanxi_packages_package=(lintian file binutils dpkg-dev)
 lanxi_packages_sanitize=(clang-tidy)
 

@@ -19,14 +19,9 @@ SRC = os.path.join(ROOT, "src")
 LIMIT = 120
 # Data, not steps: the schema's tables and the data module's datasets.
 TABLES = {("db/SchemaTables.cpp", "tables"), ("app/kavoDM.cpp", "TkavoDMForm::TkavoDMForm")}
-# Still to be split, with their present length: the checkout pricing and the bills' steps that
-# are being reworked.
-TO_SPLIT = {
-    ("bills/kfjLogic.cpp", "OpenRoom"): 153,
-    ("checkout/syjzLogic.cpp", "applyMember"): 144,
-    ("bills/xzjsLogic.cpp", "assignTechnician"): 142,
-    ("bills/zjxfLogic.cpp", "AddItem"): 136,
-}
+# Still to be split, with their present length (none now; a function may be listed here only
+# for the time it takes to split it).
+TO_SPLIT = {}
 SCOPE_RE = re.compile(r"\b(namespace|class|struct|union|enum)\b[^()]*$|\bextern\s+$")
 HEAD_RE = re.compile(r"([~\w:]+(?:<[^()]*>)?|operator\s*[^\s(]+)\s*\([^;]*\)[^()]*$", re.S)
 INIT_RE = re.compile(r"\)[\s\w]*:(?!:)")

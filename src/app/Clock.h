@@ -19,7 +19,8 @@ public:
 
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(QDateTime t = QDateTime(QDate(2026, 1, 1), QTime(12, 0))) : m_now(t) {}
+    explicit ManualClock(QDateTime t = QDateTime(QDate(2026, 1, 1), QTime(12, 0)))
+        : m_now(std::move(t)) {}
     QDateTime now() const override { return m_now; }
     void set(const QDateTime& t) { m_now = t; }
     void advanceMinutes(int m) { m_now = m_now.addSecs(60LL * m); }

@@ -54,7 +54,7 @@ QByteArray loadOrCreateLogKey(const QString& file) {
     const int why = errno;
     ::close(fd);
     if (n < 0) throw fileError(file, why);
-    const QByteArray key = QByteArray::fromHex(QByteArray(buf, int(n)).trimmed());
+    QByteArray key = QByteArray::fromHex(QByteArray(buf, int(n)).trimmed());
     if (key.size() < 16)
         throw DbError(QStringLiteral("操作日志的密钥文件 %1 已损坏").arg(file));
     return key;

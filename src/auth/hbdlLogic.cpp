@@ -128,7 +128,7 @@ double ShiftFigures::total() const {
 
 ShiftFigures currentShift(Connection& c, const QDateTime& now) {
     Transaction t(c);
-    const ShiftFigures f = figuresSince(c, latestHandover(c), now);
+    ShiftFigures f = figuresSince(c, latestHandover(c), now);
     t.commit();
     return f;
 }

@@ -36,7 +36,7 @@ namespace {
 // Moves the current row of one list to the end of the other.
 QString moveCurrent(Dataset& from, Dataset& to) {
     if (!from.isOpen() || from.isEmpty() || from.recNo() < 0) return QString();
-    const QString tag = from.text(QStringLiteral("手牌号"));
+    QString tag = from.text(QStringLiteral("手牌号"));
     to.appendPositional(
         {from.value(QStringLiteral("帐单号")), tag, from.value(QStringLiteral("进店时间"))});
     from.deleteCurrent();

@@ -133,23 +133,176 @@ bool confirmTagForRoom(const Context& ctx, const QString& tag) {
     return ctx.prompter.question(QStringLiteral("此手牌未开单，确定开房间时\n同时发手牌吗？"));
 }
 
-bool OpenRoom(const Context& ctx, const RoomOpening& room, const RoomTags& tags,
-              const TimeCharges& charges) {
-    const QString mainTag = tags.mainTag.trimmed();
-    if (mainTag.isEmpty() || tags.tags.isEmpty()) {
+namespace {
+
+// The checks before the action; the timer's minutes when they pass.
+std::optional<int> checkRoomTags(const Context& ctx, const RoomOpening& room,
+                                 const RoomTags& tags) {
+    if (tags.mainTag.trimmed().isEmpty() || tags.tags.isEmpty()) {
         ctx.prompter.warning(QStringLiteral("没有发现预备开单的手牌！"));
-        return false;
+        return std::nullopt;
     }
     const std::optional<int> minutes = parseMinutes(tags.minutesText);
     if (!minutes) {
         ctx.prompter.error(QStringLiteral("计时提醒的分钟数不正确，请输入0到99999之间的整数！"));
-        return false;
+        return std::nullopt;
     }
     const int guestsAfter = room.priorCount + int(tags.tags.size());
     if (guestsAfter > room.capacity && room.excessFee != 0 &&
         !ctx.prompter.question(QStringLiteral("追加手牌的数量超出了可容纳的人数，超出的\n"
                                               "人数将增加超员费！确定追加吗？")))
-        return false;
+        return std::nullopt;
+    return minutes;
+}
+
+void roomChangedMessage(const Context& ctx, const RoomOpening& room) {
+    ctx.prompter.error(QStringLiteral("包间“") + room.number +
+                       QStringLiteral("”的状态已被其他操作改变，请重新开房间！"));
+}
+
+void addRoomTimer(Connection& db, const QString& roomNumber, const QDateTime& t, int minutes) {
+    const QDateTime due = t.addSecs(60LL * minutes);
+    Query r(db, QStringLiteral("INSERT INTO [开房提醒] ([详细时间], [提醒时间], [提醒内容], "
+                               "[提醒标志]) VALUES (:xxsj, :txsj, :txnr, 0)"));
+    r.bind(QStringLiteral("xxsj"), due);
+    r.bind(QStringLiteral("txsj"), formatTime(due.time()));
+    r.bind(QStringLiteral("txnr"), QString(roomNumber + QStringLiteral("房间已计时:") +
+                                           QString::number(minutes) + QStringLiteral("分钟！")));
+    r.exec();
+}
+
+// The bills of a room opening: the main tag's own, or one new number for the tags handed out
+// with the room, taken only when needed.
+class RoomBills {
+public:
+    RoomBills(const Context& ctx, QString mainTag) : ctx_(ctx), mainTag_(std::move(mainTag)) {}
+
+    bool shared() {
+        if (newNumber_.isEmpty()) newNumber_ = NextBillNumber(ctx_).value_or(QString());
+        return !newNumber_.isEmpty();
+    }
+    const QString& newNumber() const { return newNumber_; }
+    std::optional<QString> billOfMain() {
+        Connection& db = ctx_.db();
+        const QString bill = openBillOf(db, mainTag_);
+        if (!bill.isEmpty()) {
+            if (!guardOpenBill(db, ctx_.prompter, bill, mainTag_)) return std::nullopt;
+            return bill;
+        }
+        if (!shared()) return std::nullopt;
+        return newNumber_;
+    }
+
+private:
+    const Context& ctx_;
+    QString mainTag_;
+    QString newNumber_;
+};
+
+struct HandedOut {
+    int counted = 0;
+    QString newGuests;
+};
+
+// Tags first: the main tag may be one handed out now, and its bill carries the room.
+std::optional<HandedOut> handOutTags(const Context& ctx, const RoomTags& tags,
+                                     const QDateTime& t, RoomBills& bills, BoardChanges& board) {
+    Connection& db = ctx.db();
+    HandedOut out;
+    for (const TagChoice& c : tags.tags) {
+        const QString state =
+            placeState(db, code::natureTag, c.kind, c.tag).value_or(code::stateFree);
+        if (state != code::stateOccupied) {
+            if (!bills.shared()) return std::nullopt;
+            Query head(db, QStringLiteral(
+                               "INSERT INTO [顾客开单] ([手牌号], [押金金额], [消费金额], "
+                               "[帐单号], [进店日期], [进店时间], [备注], [结帐标志]) VALUES "
+                               "(:sph, 0, 0, :zdh, :jdrq, :jdsj, '', 0)"));
+            head.bind(QStringLiteral("sph"), c.tag);
+            head.bind(QStringLiteral("zdh"), bills.newNumber());
+            head.bind(QStringLiteral("jdrq"), t.date());
+            head.bind(QStringLiteral("jdsj"), t);
+            head.exec();
+            if (!changePlaceState(db, code::natureTag, c.kind, c.tag, state,
+                                  code::stateOccupied)) {
+                ctx.prompter.error(tagTakenMessage(c.tag));
+                return std::nullopt;
+            }
+            if (state == code::stateReserved) endReservation(db, c.kind, c.tag);
+            board.add(code::natureTag, c.tag, state, code::stateOccupied);
+        }
+        out.newGuests += c.tag + QLatin1Char(';');
+        ++out.counted;
+    }
+    return out;
+}
+
+// The minimum charge and the room's own charge item, on the main tag's bill.
+bool chargeRoom(Connection& db, const RoomOpening& room, const QString& billing,
+                RoomBills& bills, BillItem& item, TouchedTotals& totals) {
+    const std::optional<QString> bill = bills.billOfMain();
+    if (!bill) return false;
+    item.bill = *bill;
+    if (room.minimum != 0) {
+        item.name = code::itemMinimum;
+        item.unitPrice = room.minimum;
+        item.amount = room.minimum;
+        item.billing.clear();
+        insertItem(db, item);
+    }
+    item.name = room.number + code::itemRoomSuffix;
+    item.unitPrice = billing.isEmpty() || billing == code::billNone ? 0.0
+                     : billing == code::billFullDay                  ? room.fullDayPrice
+                                                                     : hourlyUnitPrice(db, billing);
+    item.quantity = 0;
+    item.amount = 0;
+    item.billing = billing;
+    insertItem(db, item);
+    totals.add(*bill, item.tag);
+    return true;
+}
+
+// An over-capacity fee for each guest past the room's capacity.
+bool chargeOverCapacity(Connection& db, const RoomOpening& room, int guestsBefore, int counted,
+                        RoomBills& bills, BillItem& item, TouchedTotals& totals) {
+    for (int i = 1; i <= counted; ++i) {
+        if (room.capacity < guestsBefore + i && room.excessFee != 0) {
+            const std::optional<QString> bill = bills.billOfMain();
+            if (!bill) return false;
+            item.bill = *bill;
+            item.name = code::itemOverCapacity;
+            item.unitPrice = room.excessFee;
+            item.quantity = 1;
+            item.amount = room.excessFee;
+            item.billing.clear();
+            insertItem(db, item);
+            totals.add(*bill, item.tag);
+        }
+    }
+    return true;
+}
+
+// The room taken with its guests, only while it is in the state read.
+bool occupyRoom(Connection& db, const RoomOpening& room, const RoomRow& now,
+                const HandedOut& handed) {
+    Query upd(db, QStringLiteral("UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]=:lbsp, "
+                                 "[人数]=:rs WHERE [性质]='包间' AND [名称]=:mc AND [编号]=:bh "
+                                 "AND [状态]=:old"));
+    upd.bind(QStringLiteral("lbsp"), QString(now.guests + handed.newGuests));
+    upd.bind(QStringLiteral("rs"), now.count + handed.counted);
+    upd.bind(QStringLiteral("mc"), room.type);
+    upd.bind(QStringLiteral("bh"), room.number);
+    upd.bind(QStringLiteral("old"), now.state);
+    return upd.exec() != 0;
+}
+
+}  // namespace
+
+bool OpenRoom(const Context& ctx, const RoomOpening& room, const RoomTags& tags,
+              const TimeCharges& charges) {
+    const std::optional<int> minutes = checkRoomTags(ctx, room, tags);
+    if (!minutes) return false;
+    const QString mainTag = tags.mainTag.trimmed();
 
     Connection& db = ctx.db();
     BoardChanges board;
@@ -157,38 +310,12 @@ bool OpenRoom(const Context& ctx, const RoomOpening& room, const RoomTags& tags,
         // What the room is now, not what it was when the window was filled.
         const std::optional<RoomRow> now = roomRow(db, room.type, room.number);
         if (!now || now->state != room.priorState) {
-            ctx.prompter.error(QStringLiteral("包间“") + room.number +
-                               QStringLiteral("”的状态已被其他操作改变，请重新开房间！"));
+            roomChangedMessage(ctx, room);
             return false;
         }
         const QDateTime t = ctx.clock.now();
-        if (*minutes != 0) {
-            const QDateTime due = t.addSecs(60LL * *minutes);
-            Query r(db,
-                    QStringLiteral("INSERT INTO [开房提醒] ([详细时间], [提醒时间], [提醒内容], "
-                                   "[提醒标志]) VALUES (:xxsj, :txsj, :txnr, 0)"));
-            r.bind(QStringLiteral("xxsj"), due);
-            r.bind(QStringLiteral("txsj"), formatTime(due.time()));
-            r.bind(QStringLiteral("txnr"),
-                   QString(room.number + QStringLiteral("房间已计时:") + QString::number(*minutes) +
-                           QStringLiteral("分钟！")));
-            r.exec();
-        }
-        // One new number for the tags handed out with the room, taken only when needed.
-        QString newNumber;
-        auto shared = [&]() -> bool {
-            if (newNumber.isEmpty()) newNumber = NextBillNumber(ctx).value_or(QString());
-            return !newNumber.isEmpty();
-        };
-        auto billOfMain = [&]() -> std::optional<QString> {
-            const QString bill = openBillOf(db, mainTag);
-            if (!bill.isEmpty()) {
-                if (!guardOpenBill(db, ctx.prompter, bill, mainTag)) return std::nullopt;
-                return bill;
-            }
-            if (!shared()) return std::nullopt;
-            return newNumber;
-        };
+        if (*minutes != 0) addRoomTimer(db, room.number, t, *minutes);
+        RoomBills bills(ctx, mainTag);
         TouchedTotals totals;
         BillItem item;
         item.tag = mainTag;
@@ -196,85 +323,15 @@ bool OpenRoom(const Context& ctx, const RoomOpening& room, const RoomTags& tags,
         item.clerk = ctx.session.currentOperator;
         item.quantity = 1;
 
-        // Tags first: the main tag may be one handed out now, and its bill carries the room.
-        int counted = 0;
-        QString newGuests;
-        QVector<std::pair<TagChoice, QString>> tagStates;
-        for (const TagChoice& c : tags.tags) {
-            const QString state =
-                placeState(db, code::natureTag, c.kind, c.tag).value_or(code::stateFree);
-            if (state != code::stateOccupied) {
-                if (!shared()) return false;
-                Query head(db, QStringLiteral(
-                                   "INSERT INTO [顾客开单] ([手牌号], [押金金额], [消费金额], "
-                                   "[帐单号], [进店日期], [进店时间], [备注], [结帐标志]) VALUES "
-                                   "(:sph, 0, 0, :zdh, :jdrq, :jdsj, '', 0)"));
-                head.bind(QStringLiteral("sph"), c.tag);
-                head.bind(QStringLiteral("zdh"), newNumber);
-                head.bind(QStringLiteral("jdrq"), t.date());
-                head.bind(QStringLiteral("jdsj"), t);
-                head.exec();
-                if (!changePlaceState(db, code::natureTag, c.kind, c.tag, state,
-                                      code::stateOccupied)) {
-                    ctx.prompter.error(tagTakenMessage(c.tag));
-                    return false;
-                }
-                if (state == code::stateReserved) endReservation(db, c.kind, c.tag);
-                board.add(code::natureTag, c.tag, state, code::stateOccupied);
-            }
-            tagStates.push_back({c, state});
-            newGuests += c.tag + QLatin1Char(';');
-            ++counted;
-        }
-
-        if (room.priorState != code::stateOccupied) {
-            const std::optional<QString> bill = billOfMain();
-            if (!bill) return false;
-            item.bill = *bill;
-            if (room.minimum != 0) {
-                item.name = code::itemMinimum;
-                item.unitPrice = room.minimum;
-                item.amount = room.minimum;
-                item.billing.clear();
-                insertItem(db, item);
-            }
-            item.name = room.number + code::itemRoomSuffix;
-            item.unitPrice = tags.billing.isEmpty() || tags.billing == code::billNone ? 0.0
-                             : tags.billing == code::billFullDay
-                                 ? room.fullDayPrice
-                                 : hourlyUnitPrice(db, tags.billing);
-            item.quantity = 0;
-            item.amount = 0;
-            item.billing = tags.billing;
-            insertItem(db, item);
-            totals.add(*bill, mainTag);
-        }
-        for (int i = 1; i <= counted; ++i) {
-            if (room.capacity < now->count + i && room.excessFee != 0) {
-                const std::optional<QString> bill = billOfMain();
-                if (!bill) return false;
-                item.bill = *bill;
-                item.name = code::itemOverCapacity;
-                item.unitPrice = room.excessFee;
-                item.quantity = 1;
-                item.amount = room.excessFee;
-                item.billing.clear();
-                insertItem(db, item);
-                totals.add(*bill, mainTag);
-            }
-        }
-
-        Query upd(db, QStringLiteral("UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]=:lbsp, "
-                                     "[人数]=:rs WHERE [性质]='包间' AND [名称]=:mc AND [编号]=:bh "
-                                     "AND [状态]=:old"));
-        upd.bind(QStringLiteral("lbsp"), QString(now->guests + newGuests));
-        upd.bind(QStringLiteral("rs"), now->count + counted);
-        upd.bind(QStringLiteral("mc"), room.type);
-        upd.bind(QStringLiteral("bh"), room.number);
-        upd.bind(QStringLiteral("old"), now->state);
-        if (upd.exec() == 0) {
-            ctx.prompter.error(QStringLiteral("包间“") + room.number +
-                               QStringLiteral("”的状态已被其他操作改变，请重新开房间！"));
+        const std::optional<HandedOut> handed = handOutTags(ctx, tags, t, bills, board);
+        if (!handed) return false;
+        if (room.priorState != code::stateOccupied &&
+            !chargeRoom(db, room, tags.billing, bills, item, totals))
+            return false;
+        if (!chargeOverCapacity(db, room, now->count, handed->counted, bills, item, totals))
+            return false;
+        if (!occupyRoom(db, room, *now, *handed)) {
+            roomChangedMessage(ctx, room);
             return false;
         }
         if (room.priorState == code::stateReserved) endReservation(db, room.type, room.number);

@@ -50,7 +50,7 @@ bool isReservedItem(const QString& name) {
 
 std::optional<TransferSource> prepareTransfer(const Context& ctx, qint64 itemId) {
     if (itemId == 0) return std::nullopt;
-    const std::optional<TransferSource> row = readRow(ctx.db(), itemId);
+    std::optional<TransferSource> row = readRow(ctx.db(), itemId);
     if (!row) return std::nullopt;
     if (isReservedItem(row->name)) {
         ctx.prompter.warning(xfzdText::notTransferable);

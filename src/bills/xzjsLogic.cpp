@@ -189,6 +189,83 @@ bool technicianAvailable(const Context& ctx, const ServiceContext& service,
     return true;
 }
 
+namespace {
+
+// The reminder of a service timed by the technician: due `minutes` after `now`.
+void remindTechnician(Connection& db, const ServiceContext& service, const Technician* tech,
+                      const QDateTime& now, int minutes, qint64 itemId) {
+    const QDateTime due = now.addSecs(60LL * minutes);
+    const QString room = service.itemName.endsWith(code::itemRoomSuffix)
+                             ? service.itemName.chopped(2)
+                             : QString();
+    const QString roomName =
+        room.isEmpty()
+            ? QString()
+            : Query::scalar(db,
+                            QStringLiteral("SELECT [名称] FROM [手牌房间] WHERE "
+                                           "[性质]='包间' AND [编号]=:bh ORDER BY [ID]"),
+                            {{QStringLiteral("bh"), room}})
+                  .toString();
+    Query r(db, QStringLiteral("INSERT INTO [技师提醒] ([详细时间], [提醒时间], [提醒内容], "
+                               "[提醒技师], [包间名称], [包间编号], [消费编号], [提醒标志]) "
+                               "VALUES (:xxsj, :txsj, :txnr, :txjs, :bjmc, :bjbh, :xfbh, 0)"));
+    r.bind(QStringLiteral("xxsj"), due);
+    r.bind(QStringLiteral("txsj"), formatTime(due.time()));
+    r.bind(
+        QStringLiteral("txnr"),
+        QString(service.tag + QLatin1Char(':') + service.itemName + QStringLiteral(" 已计时") +
+                QString::number(minutes) + QStringLiteral("分钟！服务生:") + tech->number));
+    r.bind(QStringLiteral("txjs"), tech->number);
+    r.bind(QStringLiteral("bjmc"), roomName);
+    r.bind(QStringLiteral("bjbh"), room);
+    r.bind(QStringLiteral("xfbh"), itemId);
+    r.exec();
+}
+
+// The technician's commission on the service: a new row, or on a change of technician the
+// row of the one replaced taken over.
+void recordCommission(Connection& db, const ServiceContext& service, const Technician* tech,
+                      const Rule& rule, bool rotation, qint64 itemId, const QString& previous,
+                      const QDateTime& now) {
+    const double rate = rotation ? rule.rotation : rule.request;
+    const QString kind = rotation ? QStringLiteral("轮单") : QStringLiteral("点单");
+    if (service.changeMode && !previous.isEmpty()) {
+        Query q(db, QStringLiteral("UPDATE [员工提成] SET [技师编号]=:jsbh, [技师姓名]=:jsxm, "
+                                   "[提成比例]=:tcbl, [提成类型]=:tclx, [提成类别]=:tclb WHERE "
+                                   "[标记编号]=:bjbh AND [服务项目]=:fwxm"));
+        q.bind(QStringLiteral("jsbh"), tech->number);
+        q.bind(QStringLiteral("jsxm"), tech->name);
+        q.bind(QStringLiteral("tcbl"), rate);
+        q.bind(QStringLiteral("tclx"), kind);
+        q.bind(QStringLiteral("tclb"), rule.kind);
+        q.bind(QStringLiteral("bjbh"), itemId);
+        q.bind(QStringLiteral("fwxm"), service.itemName);
+        q.exec();
+    } else {
+        Query q(db,
+                QStringLiteral("INSERT INTO [员工提成] ([标记编号], [技师编号], [技师姓名], "
+                               "[服务项目], [服务时间], [帐单号], [手牌号], [数量], [消费金额], "
+                               "[打折比例], [提成比例], [提成类别], [提成类型]) VALUES (:bjbh, "
+                               ":jsbh, :jsxm, :fwxm, :fwsj, :zdh, :sph, :sl, :xfje, 1, :tcbl, "
+                               ":tclb, :tclx)"));
+        q.bind(QStringLiteral("bjbh"), itemId);
+        q.bind(QStringLiteral("jsbh"), tech->number);
+        q.bind(QStringLiteral("jsxm"), tech->name);
+        q.bind(QStringLiteral("fwxm"), service.itemName);
+        q.bind(QStringLiteral("fwsj"), now);
+        q.bind(QStringLiteral("zdh"), service.bill);
+        q.bind(QStringLiteral("sph"), service.tag);
+        q.bind(QStringLiteral("sl"), service.quantity);
+        q.bind(QStringLiteral("xfje"), service.unitPrice);
+        q.bind(QStringLiteral("tcbl"), rate);
+        q.bind(QStringLiteral("tclb"), rule.kind);
+        q.bind(QStringLiteral("tclx"), kind);
+        q.exec();
+    }
+}
+
+}  // namespace
+
 std::optional<qint64> assignTechnician(const Context& ctx, const ServiceContext& service,
                                        const TechnicianChoice& choice, bool billHeld) {
     Connection& db = ctx.db();
@@ -254,71 +331,9 @@ std::optional<qint64> assignTechnician(const Context& ctx, const ServiceContext&
         itemId = insertItem(db, item);
     }
 
-    if (choice.stopAtTime && *minutes != 0) {
-        const QDateTime due = now.addSecs(60LL * *minutes);
-        const QString room = service.itemName.endsWith(code::itemRoomSuffix)
-                                 ? service.itemName.chopped(2)
-                                 : QString();
-        const QString roomName =
-            room.isEmpty()
-                ? QString()
-                : Query::scalar(db,
-                                QStringLiteral("SELECT [名称] FROM [手牌房间] WHERE "
-                                               "[性质]='包间' AND [编号]=:bh ORDER BY [ID]"),
-                                {{QStringLiteral("bh"), room}})
-                      .toString();
-        Query r(db, QStringLiteral("INSERT INTO [技师提醒] ([详细时间], [提醒时间], [提醒内容], "
-                                   "[提醒技师], [包间名称], [包间编号], [消费编号], [提醒标志]) "
-                                   "VALUES (:xxsj, :txsj, :txnr, :txjs, :bjmc, :bjbh, :xfbh, 0)"));
-        r.bind(QStringLiteral("xxsj"), due);
-        r.bind(QStringLiteral("txsj"), formatTime(due.time()));
-        r.bind(
-            QStringLiteral("txnr"),
-            QString(service.tag + QLatin1Char(':') + service.itemName + QStringLiteral(" 已计时") +
-                    QString::number(*minutes) + QStringLiteral("分钟！服务生:") + tech->number));
-        r.bind(QStringLiteral("txjs"), tech->number);
-        r.bind(QStringLiteral("bjmc"), roomName);
-        r.bind(QStringLiteral("bjbh"), room);
-        r.bind(QStringLiteral("xfbh"), itemId);
-        r.exec();
-    }
-
-    const Rule rule = read->rule;
-    const double rate = choice.rotation ? rule.rotation : rule.request;
-    const QString kind = choice.rotation ? QStringLiteral("轮单") : QStringLiteral("点单");
-    if (service.changeMode && !previous.isEmpty()) {
-        Query q(db, QStringLiteral("UPDATE [员工提成] SET [技师编号]=:jsbh, [技师姓名]=:jsxm, "
-                                   "[提成比例]=:tcbl, [提成类型]=:tclx, [提成类别]=:tclb WHERE "
-                                   "[标记编号]=:bjbh AND [服务项目]=:fwxm"));
-        q.bind(QStringLiteral("jsbh"), tech->number);
-        q.bind(QStringLiteral("jsxm"), tech->name);
-        q.bind(QStringLiteral("tcbl"), rate);
-        q.bind(QStringLiteral("tclx"), kind);
-        q.bind(QStringLiteral("tclb"), rule.kind);
-        q.bind(QStringLiteral("bjbh"), itemId);
-        q.bind(QStringLiteral("fwxm"), service.itemName);
-        q.exec();
-    } else {
-        Query q(db,
-                QStringLiteral("INSERT INTO [员工提成] ([标记编号], [技师编号], [技师姓名], "
-                               "[服务项目], [服务时间], [帐单号], [手牌号], [数量], [消费金额], "
-                               "[打折比例], [提成比例], [提成类别], [提成类型]) VALUES (:bjbh, "
-                               ":jsbh, :jsxm, :fwxm, :fwsj, :zdh, :sph, :sl, :xfje, 1, :tcbl, "
-                               ":tclb, :tclx)"));
-        q.bind(QStringLiteral("bjbh"), itemId);
-        q.bind(QStringLiteral("jsbh"), tech->number);
-        q.bind(QStringLiteral("jsxm"), tech->name);
-        q.bind(QStringLiteral("fwxm"), service.itemName);
-        q.bind(QStringLiteral("fwsj"), now);
-        q.bind(QStringLiteral("zdh"), service.bill);
-        q.bind(QStringLiteral("sph"), service.tag);
-        q.bind(QStringLiteral("sl"), service.quantity);
-        q.bind(QStringLiteral("xfje"), service.unitPrice);
-        q.bind(QStringLiteral("tcbl"), rate);
-        q.bind(QStringLiteral("tclb"), rule.kind);
-        q.bind(QStringLiteral("tclx"), kind);
-        q.exec();
-    }
+    if (choice.stopAtTime && *minutes != 0)
+        remindTechnician(db, service, tech, now, *minutes, itemId);
+    recordCommission(db, service, tech, read->rule, choice.rotation, itemId, previous, now);
     return itemId;
 }
 

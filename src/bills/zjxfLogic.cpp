@@ -190,6 +190,59 @@ std::optional<double> parseQuantity(const Context& ctx, const QString& text, dou
     return *q;
 }
 
+namespace {
+
+// A private room booked as an item, inside the booking's action: checked again (another
+// station may have booked it meanwhile), its minimum charge written, the room occupied by the
+// tag while it is still as read, and its reservation ended.
+struct RoomBooking {
+    QString item;  // the picked item's name, "<number>包间"
+    QString category;
+    QString number;
+    KindTerms terms;
+    bool reservationConfirmed = false;
+};
+
+bool bookRoom(const Context& ctx, const ConsumptionTarget& target, const RoomBooking& room,
+              BillItem& item, BoardChanges& board) {
+    Connection& db = ctx.db();
+    const QString holder = roomHeldBy(db, room.item);
+    if (!holder.isEmpty()) {
+        ctx.prompter.warning(roomHeldMessage(holder));
+        return false;
+    }
+    const std::optional<QString> state = placeState(db, code::natureRoom, room.category, room.number);
+    if (state && *state == code::stateDisabled) {
+        ctx.prompter.warning(QStringLiteral("不能对该手牌进行此项操作！"));
+        return false;
+    }
+    if (room.terms.minimum != 0) {
+        item.name = code::itemMinimum;
+        item.unitPrice = room.terms.minimum;
+        item.quantity = 1;
+        item.amount = room.terms.minimum;
+        insertItem(db, item);
+    }
+    if (state) {
+        Query q(db, QStringLiteral("UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]=:lbsp, "
+                                   "[人数]=1 WHERE [性质]='包间' AND [名称]=:mc AND "
+                                   "[编号]=:bh AND [状态]=:old"));
+        q.bind(QStringLiteral("lbsp"), QString(target.tag + QLatin1Char(';')));
+        q.bind(QStringLiteral("mc"), room.category);
+        q.bind(QStringLiteral("bh"), room.number);
+        q.bind(QStringLiteral("old"), *state);
+        if (q.exec() == 0) {
+            ctx.prompter.warning(roomHeldMessage(QString()));
+            return false;
+        }
+        board.add(code::natureRoom, room.number, *state, code::stateOccupied);
+    }
+    if (room.reservationConfirmed) endReservation(db, room.category, room.number);
+    return true;
+}
+
+}  // namespace
+
 bool AddItem(const Context& ctx, const ConsumptionTarget& target,
              const std::optional<PickedItem>& picked, const QString& quantityText,
              const TechnicianChooser& chooseTechnician, const TimeCharges& charges) {
@@ -261,42 +314,10 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
             if (!booked) return false;
             itemId = *booked;
         }
-        if (roomItem) {
-            // Checked again inside the action: another station may have booked it meanwhile.
-            const QString holder = roomHeldBy(db, picked->name);
-            if (!holder.isEmpty()) {
-                ctx.prompter.warning(roomHeldMessage(holder));
-                return false;
-            }
-            const std::optional<QString> state =
-                placeState(db, code::natureRoom, category, roomNumber);
-            if (state && *state == code::stateDisabled) {
-                ctx.prompter.warning(QStringLiteral("不能对该手牌进行此项操作！"));
-                return false;
-            }
-            if (roomType.minimum != 0) {
-                item.name = code::itemMinimum;
-                item.unitPrice = roomType.minimum;
-                item.quantity = 1;
-                item.amount = roomType.minimum;
-                insertItem(db, item);
-            }
-            if (state) {
-                Query q(db, QStringLiteral("UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]=:lbsp, "
-                                           "[人数]=1 WHERE [性质]='包间' AND [名称]=:mc AND "
-                                           "[编号]=:bh AND [状态]=:old"));
-                q.bind(QStringLiteral("lbsp"), QString(target.tag + QLatin1Char(';')));
-                q.bind(QStringLiteral("mc"), category);
-                q.bind(QStringLiteral("bh"), roomNumber);
-                q.bind(QStringLiteral("old"), *state);
-                if (q.exec() == 0) {
-                    ctx.prompter.warning(roomHeldMessage(QString()));
-                    return false;
-                }
-                board.add(code::natureRoom, roomNumber, *state, code::stateOccupied);
-            }
-            if (reservationConfirmed) endReservation(db, category, roomNumber);
-        }
+        if (roomItem && !bookRoom(ctx, target, {picked->name, category, roomNumber, roomType,
+                                                 reservationConfirmed},
+                                  item, board))
+            return false;
         item.name = picked->name;
         item.unitPrice = picked->unitPrice;
         item.quantity = *quantity;

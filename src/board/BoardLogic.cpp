@@ -81,7 +81,7 @@ QString BillingRuleText(TkavoDMForm& dm, const QString& kind, const QString& nat
         dm.ADOQ_change(QStringLiteral("SELECT [计费方式] FROM [房间类型] WHERE [项目名称]=:xmmc "
                                       "AND [项目性质]=:xmxz ORDER BY [编号]"));
     q.bind(QStringLiteral("xmmc"), kind).bind(QStringLiteral("xmxz"), nature).exec();
-    const QString method = q.next() ? q.text(QStringLiteral("计费方式")) : QString();
+    QString method = q.next() ? q.text(QStringLiteral("计费方式")) : QString();
     q.raw().finish();
     if (method.isEmpty()) return code::billNone;
     Query r =

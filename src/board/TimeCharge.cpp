@@ -160,8 +160,8 @@ std::optional<double> HourlyRuleCharge(const HourlyRate& rate, qint64 g) {
                 result += rate.unitPrice;
             } else {
                 if (rate.sliceMinutes <= 0) return std::nullopt;
-                result += (rate.sliceMinutes * rate.unitPrice / rate.unitMinutes) *
-                          double(r / rate.sliceMinutes);
+                const qint64 slices = r / rate.sliceMinutes;  // whole slices only
+                result += (rate.sliceMinutes * rate.unitPrice / rate.unitMinutes) * double(slices);
             }
         }
     }

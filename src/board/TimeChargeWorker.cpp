@@ -22,7 +22,7 @@ public:
             QMetaObject::invokeMethod(
                 owner, [owner, r] { owner->finish(r, {}); }, Qt::QueuedConnection);
         } catch (const DbError& e) {
-            const QString message = e.message();
+            const QString& message = e.message();
             // A connection that failed is opened afresh next time.
             m_db.reset();
             QMetaObject::invokeMethod(

@@ -164,7 +164,7 @@ bool writeWayPayments(Context& ctx, const QString& receipt, const QVector<WayPay
             seen.bind(QStringLiteral("fs"), way->name);
         else
             seen.bind(QStringLiteral("zdh"), receipt)
-                .bind(QStringLiteral("since"), now.addSecs(-24 * 3600));
+                .bind(QStringLiteral("since"), now.addSecs(-24LL * 3600));
         seen.exec();
         const bool used = seen.next() && seen.value(0).toInt() > 0;
         while (seen.next()) {

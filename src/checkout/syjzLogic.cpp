@@ -167,104 +167,98 @@ std::optional<CheckoutState> PrepareCheckout(Context& ctx, const PrepareRequest&
 }
 
 namespace {
-MemberOutcome applyMember(Context& ctx, CheckoutState& s, const AskMemberPasswordFn& askPassword) {
-    const QString number = s.memberEntry.trimmed();
-    if (number.isEmpty() || number == syjz::ordinaryGuest) return MemberOutcome::Unchanged;
-    Connection& db = ctx.db();
-    const ConsumptionSettings settings = readConsumptionSettings(db);
+struct MemberCard {
+    QString state, level, password, name, cardKind;
+    QDateTime validUntil;
+    bool permanent = false, levelOnCard = false;
+    qint64 points = 0;
+    double balance = 0;
+};
 
-    auto refuse = [&](const QString& message) {
-        ctx.prompter.error(message);
-        s.memberEntry.clear();
-        return MemberOutcome::Refused;
-    };
-    struct Member {
-        QString state, level, password, name, cardKind;
-        QDateTime validUntil;
-        bool permanent = false, levelOnCard = false;
-        qint64 points = 0;
-        double balance = 0;
-    };
-    std::optional<Member> found;
-    {
-        Query q(db, QStringLiteral("SELECT * FROM [会员信息] WHERE [会员编号]=:hybh"));
-        q.bind(QStringLiteral("hybh"), number);
-        q.exec();
-        if (q.next())
-            found = Member{
-                q.text(QStringLiteral("当前状态")),    q.text(QStringLiteral("会员等级")),
-                q.text(QStringLiteral("密码")),        q.text(QStringLiteral("会员姓名")),
-                q.text(QStringLiteral("会员卡类型")),  q.dateTime(QStringLiteral("有效日期")),
-                q.yesNo(QStringLiteral("永久会员")),   q.yesNo(QStringLiteral("储值卡打折")),
-                q.integer(QStringLiteral("当前积分")), q.decimal(QStringLiteral("储值卡余额"))};
-    }
-    if (!found) return refuse(syjzText::unknownMember);
-    const Member& member = *found;
-    if (member.state == code::memberBlocked) return refuse(syjzText::stoppedCard);
-    if (!member.permanent && member.validUntil.isValid() &&
-        member.validUntil.date() < ctx.clock.today())
-        return refuse(syjzText::expiredCard);
+std::optional<MemberCard> readMemberCard(Connection& db, const QString& number) {
+    Query q(db, QStringLiteral("SELECT * FROM [会员信息] WHERE [会员编号]=:hybh"));
+    q.bind(QStringLiteral("hybh"), number);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    return MemberCard{
+        q.text(QStringLiteral("当前状态")),    q.text(QStringLiteral("会员等级")),
+        q.text(QStringLiteral("密码")),        q.text(QStringLiteral("会员姓名")),
+        q.text(QStringLiteral("会员卡类型")),  q.dateTime(QStringLiteral("有效日期")),
+        q.yesNo(QStringLiteral("永久会员")),   q.yesNo(QStringLiteral("储值卡打折")),
+        q.integer(QStringLiteral("当前积分")), q.decimal(QStringLiteral("储值卡余额"))};
+}
 
-    const QString level = member.level;
-    bool levelFound = false, limited = false;
+struct MemberLevel {
+    bool found = false, limited = false;
     qint64 limit = 0;
     double goodsRatio = 1, roomRatio = 1;
-    {
-        Query lv(db, QStringLiteral("SELECT * FROM [会员等级] WHERE [会员等级]=:hydj"));
-        lv.bind(QStringLiteral("hydj"), level);
-        lv.exec();
-        if (lv.next()) {
-            levelFound = true;
-            goodsRatio = lv.decimal(QStringLiteral("商品打折"));
-            roomRatio = lv.decimal(QStringLiteral("房间费打折"));
-            limited = lv.yesNo(QStringLiteral("限制使用"));
-            limit = lv.integer(QStringLiteral("限制次数"));
-        }
+};
+
+MemberLevel readMemberLevel(Connection& db, const QString& level) {
+    MemberLevel out;
+    Query lv(db, QStringLiteral("SELECT * FROM [会员等级] WHERE [会员等级]=:hydj"));
+    lv.bind(QStringLiteral("hydj"), level);
+    lv.exec();
+    if (lv.next()) {
+        out.found = true;
+        out.goodsRatio = lv.decimal(QStringLiteral("商品打折"));
+        out.roomRatio = lv.decimal(QStringLiteral("房间费打折"));
+        out.limited = lv.yesNo(QStringLiteral("限制使用"));
+        out.limit = lv.integer(QStringLiteral("限制次数"));
     }
-    if (limited) {
+    return out;
+}
+
+// Why the card may not be used today; empty when it may.
+QString cardRefusal(Context& ctx, const QString& number, const MemberCard& member,
+                    const MemberLevel& level) {
+    if (member.state == code::memberBlocked) return syjzText::stoppedCard;
+    if (!member.permanent && member.validUntil.isValid() &&
+        member.validUntil.date() < ctx.clock.today())
+        return syjzText::expiredCard;
+    if (level.limited) {
         const qint64 used =
-            Query::scalar(db,
+            Query::scalar(ctx.db(),
                           QStringLiteral("SELECT count(*) FROM [结帐单] WHERE [会员编号]=:hybh "
                                          "AND [收款日期]=:skrq AND [结帐状态]<>:cz"),
                           {{QStringLiteral("hybh"), number},
                            {QStringLiteral("skrq"), ctx.clock.today()},
                            {QStringLiteral("cz"), code::recharge}})
                 .toLongLong();
-        if (used >= limit) return refuse(syjzText::dailyLimit(limit, used));
+        if (used >= level.limit) return syjzText::dailyLimit(level.limit, used);
     }
-    const QString password = member.password;
-    if (!password.isEmpty() && !(askPassword && askPassword(password, number))) {
-        s.memberEntry = syjz::ordinaryGuest;
-        return MemberOutcome::PasswordCancelled;
-    }
+    return QString();
+}
 
-    const QString name = member.name;
+void showMember(CheckoutState& s, const QString& number, const MemberCard& member) {
     s.memberNumber = number;
     s.memberEntry = number;
     s.memberCardKind = member.cardKind;
-    s.memberLevel = level;
+    s.memberLevel = member.level;
     if (s.memberCardKind == code::cardDiscount) {
         s.pointsCaption = syjz::pointsCaption;
-        s.memberName = name + QStringLiteral("(折扣卡)");
+        s.memberName = member.name + QStringLiteral("(折扣卡)");
         s.pointsOrBalance = QString::number(member.points);
         s.paymentCaption = syjz::cashCaption;
     } else {
         s.pointsCaption = syjz::balanceCaption;
-        s.memberName = name + QStringLiteral("(储值卡)");
+        s.memberName = member.name + QStringLiteral("(储值卡)");
         s.cardBalance = roundCents(member.balance);
         s.pointsOrBalance = formatMoney(s.cardBalance);
         s.paymentCaption = syjz::cardCaption;
         s.storedValueDiscount = member.levelOnCard;
     }
     s.memberEntryEnabled = false;
-    if (settings.wholeHouse) {
-        setPaymentForMode(s);
-        return MemberOutcome::Applied;
-    }
+}
 
+// The work list priced again for the member; the state keeps the figures before when the
+// action fails.
+void priceForMember(Context& ctx, CheckoutState& s, const ConsumptionSettings& settings,
+                    const MemberLevel& level) {
+    Connection& db = ctx.db();
     // The level's ratios, which a stored-value card takes only when it is set to.
     LevelRatios levelRatios;
-    if (levelFound) levelRatios = {.goods = goodsRatio, .room = roomRatio};
+    if (level.found) levelRatios = {.goods = level.goodsRatio, .room = level.roomRatio};
     if (s.memberCardKind != code::cardDiscount && !s.storedValueDiscount) levelRatios = {};
     double shownRatio = 1;
     Priced priced{0, 0};
@@ -282,14 +276,36 @@ MemberOutcome applyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
         writeWorkList(db, rows);
         return true;
     });
-    if (!ok) {  // shown as a member, priced as before
-        setPaymentForMode(s);
-        return MemberOutcome::Applied;
-    }
+    if (!ok) return;  // shown as a member, priced as before
     s.ratioText = ratioDisplay(shownRatio);
     s.discount = priced.discount;
     s.collect = priced.collect;
     showTotals(s);
+}
+
+MemberOutcome applyMember(Context& ctx, CheckoutState& s, const AskMemberPasswordFn& askPassword) {
+    const QString number = s.memberEntry.trimmed();
+    if (number.isEmpty() || number == syjz::ordinaryGuest) return MemberOutcome::Unchanged;
+    Connection& db = ctx.db();
+    const ConsumptionSettings settings = readConsumptionSettings(db);
+
+    auto refuse = [&](const QString& message) {
+        ctx.prompter.error(message);
+        s.memberEntry.clear();
+        return MemberOutcome::Refused;
+    };
+    const std::optional<MemberCard> member = readMemberCard(db, number);
+    if (!member) return refuse(syjzText::unknownMember);
+    const MemberLevel level = readMemberLevel(db, member->level);
+    if (const QString why = cardRefusal(ctx, number, *member, level); !why.isEmpty())
+        return refuse(why);
+    const QString password = member->password;
+    if (!password.isEmpty() && !(askPassword && askPassword(password, number))) {
+        s.memberEntry = syjz::ordinaryGuest;
+        return MemberOutcome::PasswordCancelled;
+    }
+    showMember(s, number, *member);
+    if (!settings.wholeHouse) priceForMember(ctx, s, settings, level);
     setPaymentForMode(s);
     return MemberOutcome::Applied;
 }

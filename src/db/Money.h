@@ -27,7 +27,10 @@ public:
     QString text() const;  // "0.00"
     bool isZero() const { return m_count == 0; }
 
-    constexpr auto operator<=>(const Cents&) const = default;
+    constexpr bool operator==(const Cents&) const = default;
+    constexpr std::strong_ordering operator<=>(const Cents& o) const {
+        return m_count <=> o.m_count;
+    }
     constexpr Cents operator+(Cents o) const { return fromCount(m_count + o.m_count); }
     constexpr Cents operator-(Cents o) const { return fromCount(m_count - o.m_count); }
     constexpr Cents operator-() const { return fromCount(-m_count); }

@@ -32,6 +32,23 @@ QString s(const char* utf8) {
 
 }  // namespace
 
+QVector<Right> starterRights() {
+    const QString front = s("前台营业"), people = s("会员技师"), admin = s("系统维护"),
+                  query = s("查询统计");
+    QVector<Right> out;
+    for (const char* f : {"顾客开单", "预订管理", "宾客结帐", "更换房间", "修改登记", "手牌状态",
+                          "合并帐单", "已挂帐单结帐", "代金券管理", "开钱箱"})
+        out.push_back({front, s(f)});
+    for (const char* f : {"会员管理", "技师管理"}) out.push_back({people, s(f)});
+    for (const char* f : {"系统设置", "操作权限", "数据备份", "数据恢复", "数据压缩", "数据清理",
+                          "数据导入"})
+        out.push_back({admin, s(f)});
+    for (const char* f : {"收银明细查询", "宾客消费明细", "结帐单查询", "服务生提成查询",
+                          "商品消费统计", "商品库存查询", "营业报表", "远程查看"})
+        out.push_back({query, s(f)});
+    return out;
+}
+
 void seedStarterRows(Connection& c, const QString& superPassword, const QDate& today) {
     insertRows(c, s("全天计费"), columnNames(s("全天计费")),
                {{s("06:00:00"), s("12:00:00"), s("18:00:00"), 30, false, 0, s("00:00:00")}});
@@ -44,19 +61,8 @@ void seedStarterRows(Connection& c, const QString& superPassword, const QDate& t
                {{s("岚汐足浴"), QString(), QString(), QString(), QString()}});
     insertRows(c, s("操作人员"), columnNames(s("操作人员")), {{code::superUser, superPassword}});
 
-    const QString front = s("前台营业"), people = s("会员技师"), admin = s("系统维护"),
-                  query = s("查询统计");
     QVector<QVariantList> functions;
-    for (const char* f : {"顾客开单", "预订管理", "宾客结帐", "更换房间", "修改登记", "手牌状态",
-                          "合并帐单", "已挂帐单结帐", "代金券管理", "开钱箱"})
-        functions.push_back({front, s(f)});
-    for (const char* f : {"会员管理", "技师管理"}) functions.push_back({people, s(f)});
-    for (const char* f : {"系统设置", "操作权限", "数据备份", "数据恢复", "数据压缩", "数据清理",
-                          "数据导入"})
-        functions.push_back({admin, s(f)});
-    for (const char* f : {"收银明细查询", "宾客消费明细", "结帐单查询", "服务生提成查询",
-                          "商品消费统计", "商品库存查询", "营业报表", "远程查看"})
-        functions.push_back({query, s(f)});
+    for (const Right& r : starterRights()) functions.push_back({r.category, r.name});
     insertRows(c, s("操作权限集合表"), columnNames(s("操作权限集合表")), functions);
 
     insertRows(c, s("钟点计费"), columnNames(s("钟点计费")),

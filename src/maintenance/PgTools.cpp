@@ -79,12 +79,14 @@ QString listProblem(const QString& list, int version) {
         if (type == QLatin1String("FUNCTION") || type == QLatin1String("PROCEDURE") ||
             type == QLatin1String("AGGREGATE"))
             name = name.section(QLatin1Char('('), 0, 0);
+        // The layout's own indexes and the change feed's triggers and functions belong here.
+        const bool ours =
+            (type == QLatin1String("INDEX") && layout.indexes.contains(name)) ||
+            ((type == QLatin1String("TRIGGER") || type == QLatin1String("FUNCTION")) &&
+             feed.contains(name));
         if (type == QLatin1String("TABLE") && layout.tables.contains(name)) {
             tables << name;
-        } else if (type == QLatin1String("INDEX") && layout.indexes.contains(name)) {
-        } else if ((type == QLatin1String("TRIGGER") || type == QLatin1String("FUNCTION")) &&
-                   feed.contains(name)) {
-        } else {
+        } else if (!ours) {
             static const QHash<QString, QString> kinds = {
                 {QStringLiteral("TABLE"), QStringLiteral("表")},
                 {QStringLiteral("INDEX"), QStringLiteral("索引")},

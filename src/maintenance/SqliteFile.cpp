@@ -123,6 +123,7 @@ QString quickCheckByTable(const QString& uri, Handle& first) {
     };
     const int helpers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4) - 1;
     std::vector<std::thread> pool;
+    pool.reserve(std::size_t(helpers));
     for (int k = 0; k < helpers; ++k) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
@@ -355,7 +356,7 @@ FileCheck writeCheckedCopy(const QString& source, const QString& target, int lat
             unsynced = e.message();
         }
     });
-    const FileCheck check = checkCopy(target, latestVersion);
+    FileCheck check = checkCopy(target, latestVersion);
     flush.join();
     if (check.ok && !unsynced.isEmpty()) throw DbError(unsynced);
     return check;

@@ -184,7 +184,7 @@ QWidget* ThyglForm::memberPage() {
 }
 
 QWidget* ThyglForm::rangeBar(RangeFields& r, int first, QWidget* extra,
-                             QList<QToolButton*> buttons) {
+                             const QList<QToolButton*>& buttons) {
     r.fromDate = new DateEdit;
     r.toDate = new DateEdit;
     r.fromTime = new QTimeEdit;

@@ -52,7 +52,8 @@ public:
 private:
     QWidget* memberPage();
     struct RangeFields;
-    QWidget* rangeBar(RangeFields& f, int first, QWidget* extra, QList<QToolButton*> buttons);
+    QWidget* rangeBar(RangeFields& f, int first, QWidget* extra,
+                      const QList<QToolButton*>& buttons);
     QWidget* settlementPage();
     QWidget* transferPage();
     QWidget* rechargePage();

@@ -34,7 +34,7 @@ TyycxForm::TyycxForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
         const QString control = QLatin1String(b.control);
         m_buttons.insert(control, button);
         m_functions.insert(control, b.caption);
-        connect(button, &QPushButton::clicked, this, [this, control] { open(control); });
+        connect(button, &QPushButton::clicked, this, [this, control] { openWindowOf(control); });
         grid->addWidget(button, i / 2, i % 2);
         ++i;
     }
@@ -50,10 +50,10 @@ void TyycxForm::setTarget(const QString& control, Target target) {
     QPushButton* b = m_buttons.value(control);
     if (!b) return;
     b->setEnabled(target.window || target.open);
-    m_targets.insert(control, std::move(target));
+    m_targets.emplace(control, std::move(target));
 }
 
-void TyycxForm::open(const QString& control) {
+void TyycxForm::openWindowOf(const QString& control) {
     const auto it = m_targets.constFind(control);
     if (it == m_targets.cend()) return;
     const Target& t = *it;

@@ -27,8 +27,8 @@ public:
     void setTarget(const QString& control, Target target);
     QPushButton* button(const QString& control) const { return m_buttons.value(control); }
 
-    // A click of a button (also what the widget tests call).
-    void open(const QString& control);
+    // A click of a button: its target opened, after the rights check.
+    void openWindowOf(const QString& control);
 
 private:
     Context m_ctx;

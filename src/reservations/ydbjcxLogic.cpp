@@ -6,7 +6,7 @@ namespace lanxi::reservations {
 
 ArrivalRangeForm presetArrivalRange(const QDateTime& now) {
     ArrivalRangeForm f;
-    setMoment(f.fromDate, f.fromTime, now.addSecs(-6 * 3600));
+    setMoment(f.fromDate, f.fromTime, now.addSecs(-6LL * 3600));
     setMoment(f.toDate, f.toTime, now);
     return f;
 }

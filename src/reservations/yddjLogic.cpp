@@ -64,8 +64,8 @@ ReservationForm TyddjLogic::startNew() {
     m_focus = ReservationField::None;
     ReservationForm f;
     const QDateTime now = m_ctx.clock.now();
-    setMoment(f.arrivalDate, f.arrivalTime, now.addSecs(3 * 3600));
-    setMoment(f.holdDate, f.holdTime, now.addSecs(4 * 3600));
+    setMoment(f.arrivalDate, f.arrivalTime, now.addSecs(3LL * 3600));
+    setMoment(f.holdDate, f.holdTime, now.addSecs(4LL * 3600));
     f.autoCancel = true;
     f.active = true;
     return f;

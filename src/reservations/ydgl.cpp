@@ -60,7 +60,7 @@ TydglForm::TydglForm(const Context& ctx, FilePicker& picker, QWidget* parent)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     // Every handler runs under the one guard: a failed read shows the driver's text.
-    const auto guarded = [this](std::function<void()> handler) {
+    const auto guarded = [this](const std::function<void()>& handler) {
         return [this, handler] { shielded(m_ctx.prompter, handler); };
     };
     connect(PopupMenu1->addAction(QStringLiteral("今天预订到达的宾客")), &QAction::triggered, this,

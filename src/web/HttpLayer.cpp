@@ -95,7 +95,7 @@ RequestReader::State RequestReader::parseHead(qsizetype headEnd) {
     const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
     if (first.size() != 3 || !first[2].startsWith("HTTP/1.")) return State::Malformed;
     m_request.method = first[0];
-    const QByteArray target = first[1];
+    const QByteArray& target = first[1];
     if (!target.startsWith('/')) return State::Malformed;
     const qsizetype q = target.indexOf('?');
     m_request.path = QUrl::fromPercentEncoding(q < 0 ? target : target.left(q));

@@ -18,7 +18,7 @@ namespace lanxi::web {
 
 // The largest request taken, head and body together; anything longer is answered 413 and
 // never read further.
-inline constexpr qsizetype requestLimit = 64 * 1024;
+inline constexpr qsizetype requestLimit = qsizetype(64) * 1024;
 
 struct Request {
     QByteArray method;                      // "GET", "POST", ...

@@ -27,7 +27,7 @@ QByteArray SessionStore::open(const QString& operatorName) {
     // Sessions past their time go when a new one comes.
     for (auto it = m_sessions.begin(); it != m_sessions.end();)
         it = it->expires <= now ? m_sessions.erase(it) : std::next(it);
-    const QByteArray token = randomToken();
+    QByteArray token = randomToken();
     m_sessions.insert(token, {operatorName, randomToken(), now.addSecs(lifetimeSecs)});
     return token;
 }

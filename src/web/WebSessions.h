@@ -18,7 +18,7 @@ QByteArray randomToken();
 // session lasts 12 hours from its log-in, or until its log-out.
 class SessionStore {
 public:
-    static constexpr qint64 lifetimeSecs = 12 * 3600;
+    static constexpr qint64 lifetimeSecs = 12LL * 3600;
     struct Session {
         QString operatorName;
         QByteArray formToken;  // the anti-forgery token of the log-out form
@@ -42,7 +42,7 @@ private:
 class LoginGuard {
 public:
     static constexpr int allowedFailures = 5;
-    static constexpr qint64 windowSecs = 15 * 60;
+    static constexpr qint64 windowSecs = 15LL * 60;
     explicit LoginGuard(const Clock& clock) : m_clock(clock) {}
 
     bool refused(const QString& address);

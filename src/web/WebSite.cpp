@@ -84,7 +84,7 @@ Response WebSite::handle(const Request& request) {
             if (form.size() != 64) form = randomToken();
             Response r =
                 json(200, {{QStringLiteral("token"), QString::fromLatin1(m_forms.tokenFor(form))}});
-            r.headers.push_back({"Set-Cookie", cookie(formCookie, form, 24 * 3600)});
+            r.headers.push_back({"Set-Cookie", cookie(formCookie, form, 24LL * 3600)});
             return r;
         }
         if (path == QLatin1String("/api/login")) {

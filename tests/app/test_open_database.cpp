@@ -1,3 +1,4 @@
+#include "Rights.h"
 #include "TestDb.h"
 
 #include "app/LogKey.h"
@@ -29,8 +30,7 @@ TEST(OpenDatabase, FirstStartCreatesTheFileBelowAFolderWithSpacesAndChinese) {
     ManualClock clock;
     auto c = OpenDatabase(sqliteIn(dir), clock);
     EXPECT_TRUE(QFile::exists(QDir(dir).filePath(QStringLiteral("data/zy.qvd"))));
-    EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT count(*) FROM [操作权限集合表]")).toInt(),
-              27);
+    EXPECT_EQ(listedRights(*c), starterRightNames());
     c.reset();
     auto again = OpenDatabase(sqliteIn(dir), clock);  // second start opens the same file
     EXPECT_EQ(Query::scalar(*again, QStringLiteral("SELECT count(*) FROM [操作人员]")).toInt(), 1);

@@ -1,3 +1,4 @@
+#include "Rights.h"
 #include "TestDb.h"
 #include "app/BoardUpdates.h"
 #include "db/Password.h"
@@ -91,9 +92,9 @@ TEST_F(AuthTest, PlainPasswordIsReplacedByItsHashAfterALogin) {
 TEST_F(AuthTest, SuperUserHoldsEveryRightWithAnEmptyRightsTable) {
     exec("DELETE FROM [工作人员操作权限]");
     dm().ADODS_gzqx.open();
-    ASSERT_EQ(dm().ADODS_gzqx.recordCount(), 27);
-    for (dm().ADODS_gzqx.first(); !dm().ADODS_gzqx.eof(); dm().ADODS_gzqx.next())
-        EXPECT_TRUE(CheckRight(dm(), "超级用户", dm().ADODS_gzqx.text("系统功能名称")));
+    ASSERT_EQ(dm().ADODS_gzqx.recordCount(), rightsCount());
+    for (const QString& f : starterRightNames())
+        EXPECT_TRUE(CheckRight(dm(), "超级用户", f)) << f.toStdString();
 }
 
 TEST_F(AuthTest, NewOperatorHoldsExactlyTheRightsTicked) {
@@ -103,7 +104,7 @@ TEST_F(AuthTest, NewOperatorHoldsExactlyTheRightsTicked) {
     EXPECT_EQ(storedOf("张三").isEmpty(), false);
     EXPECT_TRUE(VerifyPassword(storedOf("张三"), "123"));
     EXPECT_FALSE(VerifyPassword(storedOf("张三"), " 123 "));
-    EXPECT_EQ(rightsRows("张三"), 27);
+    EXPECT_EQ(rightsRowsOf(db(), "张三"), sortedStarterRightNames());
 
     dm().ADODS_gzqx.open();
     const QStringList all = [&] {
@@ -211,7 +212,7 @@ TEST_F(AuthTest, DeletingTheLastOrdinaryOperatorEmptiesTheWindow) {
     EXPECT_EQ(admin.deleteOperator(), RightsAdmin::DeleteResult::Cancelled);
     EXPECT_EQ(prompter.last(), "您确定删除本记录吗？");
     EXPECT_EQ(prompter.lastKind(), "question");
-    EXPECT_EQ(rightsRows("甲"), 27);
+    EXPECT_EQ(rightsRowsOf(db(), "甲"), sortedStarterRightNames());
 
     EXPECT_EQ(admin.deleteOperator(), RightsAdmin::DeleteResult::Deleted);
     EXPECT_EQ(rightsRows("甲"), 0);

@@ -1,3 +1,4 @@
+#include "Rights.h"
 #include "TestDb.h"
 #include "Text.h"
 
@@ -204,7 +205,7 @@ TEST_F(Database, CachedChangesAreWrittenInOneBatch) {
     Dataset& ds = dm().ADOQ_czqx;
     ds.setParam(s("czry"), s("甲"));
     ds.open();
-    ASSERT_EQ(ds.recordCount(), 27);
+    ASSERT_EQ(ds.recordCount(), rightsCount());
     ds.setRecNo(0);
     ds.setValue(s("操作权限"), true);
     ds.post();

@@ -1,3 +1,4 @@
+#include "Rights.h"
 #include "TestDb.h"
 #include "Text.h"
 
@@ -25,8 +26,9 @@ TEST_F(Schema, NewDatabaseHasItsStarterRows) {
     for (const char* single : {"全天计费", "消费设置", "会员设置", "技师状态", "用户信息"})
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(s(single))).toInt(), 1)
             << single;
-    EXPECT_EQ(scalar(s("SELECT count(*) FROM [操作权限集合表]")).toInt(), 27);
-    EXPECT_EQ(scalar(s("SELECT count(DISTINCT [系统功能名称]) FROM [操作权限集合表]")).toInt(), 27);
+    EXPECT_EQ(listedRights(db()), starterRightNames());
+    EXPECT_EQ(scalar(s("SELECT count(DISTINCT [系统功能名称]) FROM [操作权限集合表]")).toInt(),
+              rightsCount());
     const QString stored =
         scalar(s("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]=:n"), {{"n", code::superUser}})
             .toString();

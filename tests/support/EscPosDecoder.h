@@ -40,6 +40,8 @@ inline DecodedReceipt decodeEscPos(const QByteArray& b) {
             ++i;
         } else if (c == 0x1b) {
             const unsigned char k = at(i + 1);
+            // One command a line.
+            // clang-format off
             switch (k) {
                 case '@': command(QStringLiteral("init")); i += 2; break;
                 case 'a': command(QStringLiteral("align %1").arg(at(i + 2))); i += 3; break;
@@ -52,6 +54,7 @@ inline DecodedReceipt decodeEscPos(const QByteArray& b) {
                     break;
                 default: command(QStringLiteral("ESC %1?").arg(k)); i += 2; break;
             }
+            // clang-format on
         } else if (c == 0x1c) {
             const unsigned char k = at(i + 1);
             command(k == '&' ? QStringLiteral("chinese on")

@@ -50,7 +50,7 @@ void DataEntry::adopt(QWidget* field) {
 
 DataEntry* DataEntry::onEnter(QWidget* field, std::function<void()> action) {
     adopt(field);
-    m_enterActions.insert(field, std::move(action));
+    m_enterActions.emplace(field, std::move(action));
     connect(field, &QObject::destroyed, this, [this, field] { m_enterActions.remove(field); });
     return this;
 }
