@@ -123,12 +123,15 @@ QString Dialect::jsonRows(const QString& param, const QString& alias,
 
 QStringList Dialect::sessionSetup() const {
     if (m_engine == Engine::SQLite)
-        // No checkpoint in the commit of an action: it would keep the station waiting for
-        // the copy into the file and its flush. The board's own thread checkpoints after
-        // every repricing instead, and the last connection to close checkpoints the rest.
+        // No checkpoint and no flush in the commit of an action: either would keep every
+        // station waiting for the disk while it holds the one write lock. A commit is in the
+        // log as soon as it returns (a station killed or crashed loses nothing); the board's
+        // own thread flushes the log and copies it into the file every second, so a power
+        // cut can lose at most about the last second's commits, never the file's
+        // consistency. The last connection to close checkpoints the rest.
         return {QStringLiteral("PRAGMA journal_mode=WAL"),
                 QStringLiteral("PRAGMA wal_autocheckpoint=0"),
-                QStringLiteral("PRAGMA synchronous=FULL"),
+                QStringLiteral("PRAGMA synchronous=NORMAL"),
                 QStringLiteral("PRAGMA case_sensitive_like=ON")};
     return {QStringLiteral("SET client_min_messages TO warning")};
 }
