@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
+#include <optional>
 
 namespace lanxi::actionlog {
 
@@ -95,9 +96,12 @@ QString sign(const QByteArray& data, const QByteArray& key) {
 
 // The head after the last row (seq, hash): one row, replaced.
 void writeHead(Connection& c, qint64 seq, const QString& hash, const QByteArray& key) {
-    c.run(QStringLiteral("DELETE FROM [%1]").arg(headTable));
+    const QString signature = headSignatureOf(seq, hash, key);
+    Query update(c, QStringLiteral("UPDATE [%1] SET [序号]=:xh, [签名]=:qm").arg(headTable));
+    if (update.bind(QStringLiteral("xh"), seq).bind(QStringLiteral("qm"), signature).exec() > 0)
+        return;
     Query q(c, QStringLiteral("INSERT INTO [%1] ([序号], [签名]) VALUES (:xh, :qm)").arg(headTable));
-    q.bind(QStringLiteral("xh"), seq).bind(QStringLiteral("qm"), headSignatureOf(seq, hash, key));
+    q.bind(QStringLiteral("xh"), seq).bind(QStringLiteral("qm"), signature);
     q.exec();
 }
 
@@ -133,7 +137,10 @@ QString chainHash(const Row& r, const QString& previous) {
 
 void append(Connection& c, const QDateTime& time, const QString& station,
             const QString& operatorName, const Entry& e, const QByteArray& key) {
-    Transaction t(c);
+    // Inside an action the row is part of the action's transaction (no savepoint of its
+    // own: a failed append fails the action); alone it is a transaction of its own.
+    std::optional<Transaction> own;
+    if (c.transactionDepth() == 0) own.emplace(c);
     // The one writer at a time: two stations appending at once would both follow the same
     // last row. SQLite's transaction already holds the write lock.
     const QString lock = c.dialect().lockTable(table, true);
@@ -164,7 +171,7 @@ void append(Connection& c, const QDateTime& time, const QString& station,
     r.signature = signatureOf(r.hash, key);
     insertRow(c, r);
     writeHead(c, r.seq, r.hash, key);
-    t.commit();
+    if (own) own->commit();
 }
 
 ChainCheck verifyChain(Connection& c, const QByteArray& key) {
