@@ -101,15 +101,15 @@ QVector<TimeChargeChange> PriceTimeCharges(Connection& db, const QDateTime& now)
 // time).
 RefreshResult WriteTimeCharges(Connection& db, const QVector<TimeChargeChange>& changes);
 
-// Sets up a connection that does nothing but reprice (the board's own thread): on SQLite its
-// commits are not flushed to the disk one by one but with the next flush of any station's
-// commit or checkpoint, so the short transactions of WriteTimeCharges cost no more than one
-// long one. What a power cut loses of it is priced again at the next tick.
+// Sets up a connection that does nothing but reprice (the board's own thread). On SQLite
+// no connection's commits are flushed to the disk one by one: the same thread flushes the
+// log with a checkpoint every second and after each repricing, so the short transactions
+// of WriteTimeCharges cost no more than one long one.
 void UseForRepricing(Connection& db);
 
-// After a repricing, on SQLite: copies what every station committed from the log into the
-// database file, without waiting for any station and without holding the write lock (the
-// stations' own commits never checkpoint).
+// After a repricing and every second, on SQLite: flushes the log and copies what every
+// station committed from it into the database file, without waiting for any station and
+// without holding the write lock (the stations' own commits neither flush nor checkpoint).
 void CheckpointAfterRepricing(Connection& db);
 
 // Reprices every time-billed item of the open bills at now and the totals of the tags whose

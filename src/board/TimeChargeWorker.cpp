@@ -2,7 +2,15 @@
 
 #include "db/DbError.h"
 
+#include <QTimer>
+
 namespace lanxi {
+
+namespace {
+// How often the log of an SQLite file is flushed to the disk and copied into the file: the
+// stations' own commits do not flush, so this is what a power cut can lose.
+constexpr int kFlushMs = 1000;
+}  // namespace
 
 // The side that runs in the worker thread; its connection is opened, used and closed there.
 class TimeChargeWorker::Job : public QObject {
@@ -29,11 +37,38 @@ public:
                 owner, [owner, message] { owner->finish({}, message); }, Qt::QueuedConnection);
         }
     }
-    void close() { m_db.reset(); }
+    void close() {
+        m_closed = true;
+        m_db.reset();
+    }
+
+    // In the worker thread: flushes the log every second (SQLite).
+    void startFlushing() {
+        if (m_settings.engine != Engine::SQLite) return;
+        auto* timer = new QTimer(this);
+        timer->setInterval(kFlushMs);
+        connect(timer, &QTimer::timeout, this, [this] { flush(); });
+        timer->start();
+    }
 
 private:
+    void flush() {
+        if (m_closed) return;
+        try {
+            if (!m_db) m_db = std::make_unique<Connection>(m_settings);
+            if (!m_db->isOpen()) {
+                m_db->open();
+                UseForRepricing(*m_db);
+            }
+            CheckpointAfterRepricing(*m_db);
+        } catch (const DbError&) {
+            m_db.reset();  // tried again in a second; a repricing reports its own failure
+        }
+    }
+
     ConnectionSettings m_settings;
     std::unique_ptr<Connection> m_db;
+    bool m_closed = false;
 };
 
 TimeChargeWorker::TimeChargeWorker(ConnectionSettings settings, QObject* parent)
@@ -43,6 +78,8 @@ TimeChargeWorker::TimeChargeWorker(ConnectionSettings settings, QObject* parent)
     m_job->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_job, &QObject::deleteLater);
     m_thread.start();
+    Job* job = m_job;
+    QMetaObject::invokeMethod(job, [job] { job->startFlushing(); }, Qt::QueuedConnection);
 }
 
 TimeChargeWorker::~TimeChargeWorker() {

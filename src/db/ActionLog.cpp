@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
+#include <optional>
 
 namespace lanxi::actionlog {
 

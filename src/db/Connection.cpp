@@ -5,8 +5,12 @@
 #include "db/Interrupt.h"
 #include "db/Schema.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -31,6 +35,33 @@ int busyWait(void* timeoutMs, int retries) {
     sqlite3_sleep(1);
     return 1;
 }
+
+// The byte the writers queue on: in SQLite's lock page (the file's 1 GB mark, never holding
+// data), above the bytes SQLite itself locks there. An open file description's lock (not a
+// process's) so that two connections of one program queue too, and the kernel lets the
+// waiters in in turn; a station killed while it holds it leaves the queue with its process.
+constexpr off_t kWriterQueueByte = 0x40000000 + 1024;
+
+bool lockWriterQueue(int fd, short type) {
+#ifdef F_OFD_SETLKW
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kWriterQueueByte;
+    lock.l_len = 1;
+    int rc;
+    do rc = ::fcntl(fd, type == F_UNLCK ? F_OFD_SETLK : F_OFD_SETLKW, &lock);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
+#else
+    (void)fd, (void)type;
+    return false;
+#endif
+}
+
+// Connections of this thread now in the queue: a second connection of the same thread must
+// not wait there for the first (it would wait for ever); it waits in SQLite's steps instead.
+thread_local int queuedInThisThread = 0;
 
 void waitInShortSteps(QSqlDatabase& db, int* timeoutMs) {
     const QVariant handle = db.driver()->handle();
@@ -85,7 +116,12 @@ void Connection::open() {
         throw DbError(failureText(m_settings, errorText(db.lastError()),
                                   db.lastError().nativeErrorCode()),
                       db.lastError().nativeErrorCode());
-    if (m_settings.engine == Engine::SQLite) waitInShortSteps(db, &m_settings.busyTimeoutMs);
+    if (m_settings.engine == Engine::SQLite) {
+        waitInShortSteps(db, &m_settings.busyTimeoutMs);
+        if (m_writerQueue < 0)
+            m_writerQueue =
+                ::open(QFile::encodeName(m_settings.sqlitePath).constData(), O_RDWR | O_CLOEXEC);
+    }
     m_depth = 0;
     try {
         for (const QString& s : m_dialect.sessionSetup()) run(s);
@@ -164,7 +200,23 @@ void Connection::keepPrepared(const QString& sql, QSqlQuery&& statement) {
     ++m_preparedCount;
 }
 
+void Connection::joinWriterQueue() {
+    if (m_writerQueue < 0 || m_inWriterQueue || queuedInThisThread > 0) return;
+    m_inWriterQueue = lockWriterQueue(m_writerQueue, F_WRLCK);
+    if (m_inWriterQueue) ++queuedInThisThread;
+}
+
+void Connection::leaveWriterQueue() {
+    if (!m_inWriterQueue) return;
+    lockWriterQueue(m_writerQueue, F_UNLCK);
+    m_inWriterQueue = false;
+    --queuedInThisThread;
+}
+
 void Connection::close() {
+    leaveWriterQueue();
+    if (m_writerQueue >= 0) ::close(m_writerQueue);
+    m_writerQueue = -1;
     m_prepared.clear();
     m_preparedCount = 0;
     m_kept.clear();
@@ -228,7 +280,13 @@ void Connection::begin() {
         if (m_settings.engine == Engine::SQLite) {
             // Take the write lock at the start: an action that read first and wrote later
             // could otherwise act on what another station has changed meanwhile.
-            run(QStringLiteral("BEGIN IMMEDIATE"));
+            joinWriterQueue();
+            try {
+                run(QStringLiteral("BEGIN IMMEDIATE"));
+            } catch (...) {
+                leaveWriterQueue();
+                throw;
+            }
         } else {
             if (m_observer) m_observer->sent(QStringLiteral("BEGIN"));
             QSqlDatabase db = database();
@@ -254,10 +312,12 @@ void Connection::commit() {
         if (!committed) {
             const QSqlError e = db.lastError();
             db.rollback();
+            leaveWriterQueue();
             releaseKept();
             throw DbError(failureText(m_settings, errorText(e), e.nativeErrorCode()),
                       e.nativeErrorCode());
         }
+        leaveWriterQueue();
         releaseKept();
     } else {
         run(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth));
@@ -270,6 +330,7 @@ void Connection::rollback() {
     if (m_depth == 0) {
         if (m_observer) m_observer->sent(QStringLiteral("ROLLBACK"));
         if (!database().rollback()) noticeFailure();
+        leaveWriterQueue();
         if (m_observer) m_observer->transactionEnded();
     } else {
         QSqlQuery q(database());

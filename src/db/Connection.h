@@ -130,6 +130,13 @@ private:
     const std::function<bool()>* m_keepGoing = nullptr;
     bool m_runningWatched = false;
     void releaseKept();
+    // SQLite: the stations' writers queue for the file's one write lock in the kernel, in
+    // the order they came, instead of each trying again every millisecond (a waiter that
+    // keeps missing the moment the lock is free can wait for seconds).
+    int m_writerQueue = -1;  // a descriptor of the file of its own; -1 without one
+    bool m_inWriterQueue = false;
+    void joinWriterQueue();
+    void leaveWriterQueue();
 };
 
 }  // namespace lanxi

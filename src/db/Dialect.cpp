@@ -124,8 +124,10 @@ QString Dialect::jsonRows(const QString& param, const QString& alias,
 QStringList Dialect::sessionSetup() const {
     if (m_engine == Engine::SQLite)
         // No checkpoint in the commit of an action: it would keep the station waiting for
-        // the copy into the file and its flush. The board's own thread checkpoints after
-        // every repricing instead, and the last connection to close checkpoints the rest.
+        // the copy into the file while it holds the one write lock. The board's own thread
+        // copies the log into the file every second, and the last connection to close
+        // checkpoints the rest. Every commit is flushed to the disk before it returns: a
+        // settlement the cashier saw committed survives a power cut.
         return {QStringLiteral("PRAGMA journal_mode=WAL"),
                 QStringLiteral("PRAGMA wal_autocheckpoint=0"),
                 QStringLiteral("PRAGMA synchronous=FULL"),

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <map>
@@ -531,10 +532,28 @@ Layout buildLayout(int version) {
         if (!f.open(QIODevice::WriteOnly))
             throw DbError(QStringLiteral("无法建立临时文件：%1").arg(s.sqlitePath));
     }
+    // The file is read back and deleted at once (every start makes one): nothing of it need
+    // reach the disk, not even the switch to WAL a connection makes when it opens it.
+    {
+        const QString name = QStringLiteral("lanxi-layout-scratch");
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            raw.setDatabaseName(s.sqlitePath);
+            if (raw.open()) {
+                QSqlQuery q(raw);
+                q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+                q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+                q.finish();
+            }
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
     Layout layout;
     {
         Connection c(s);
         c.open();
+        c.run(QStringLiteral("PRAGMA synchronous=OFF"));
         c.run(QStringLiteral("CREATE TABLE [_schema_version] ([version] INTEGER)"));
         for (const Step& step : steps())
             if (step.version <= version) step.apply(c);

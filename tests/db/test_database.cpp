@@ -10,6 +10,9 @@
 #include "db/Schema.h"
 #include "db/Transaction.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace lanxi;
 using namespace lanxi::test;
 
@@ -407,6 +410,55 @@ TEST(LostConnection, IsShownThenOpenedAgainByTheNextAction) {
     }));
     EXPECT_EQ(Query::scalar(db, QStringLiteral("SELECT count(*) FROM [顾客开单]")).toInt(), 1);
     EXPECT_NE(Query::scalar(db, QStringLiteral("SELECT pg_backend_pid()")).toLongLong(), pid);
+}
+
+// SQLite writers of other connections wait their turn for the write lock however long the
+// one ahead takes, instead of failing after the busy timeout; a second connection of the
+// thread that holds the lock cannot wait for it and fails after its timeout as before.
+TEST(WriterQueue, AWriterWaitsItsTurnPastTheBusyTimeout) {
+    using namespace lanxi;
+    if (test::testEngine() != Engine::SQLite)
+        GTEST_SKIP() << "a server waits for row locks, not for the file";
+    test::TestDatabase database;
+    ConnectionSettings quick = database.settings();
+    quick.busyTimeoutMs = 20;
+    Connection& first = database.connection();
+
+    std::atomic<bool> holding = false;
+    QString failure = QStringLiteral("not run");
+    auto ahead = std::make_unique<Transaction>(first);
+    Query(first, QStringLiteral("INSERT INTO [顾客开单] ([帐单号],[手牌号],[结帐标志]) VALUES "
+                                "('KD1','101',0)"))
+        .exec();
+    std::thread other([&] {
+        try {
+            Connection second(quick);
+            second.open();
+            holding = true;
+            Transaction t(second);
+            Query(second, QStringLiteral("UPDATE [顾客开单] SET [手牌号]='102' WHERE "
+                                         "[帐单号]='KD1'"))
+                .exec();
+            t.commit();
+            failure.clear();
+        } catch (const DbError& e) {
+            failure = e.message();
+        }
+    });
+    while (!holding) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // 15 times its timeout
+    {
+        Connection sameThread(quick);
+        sameThread.open();
+        EXPECT_THROW(Transaction t(sameThread), DbError);
+    }
+    ahead->commit();
+    ahead.reset();
+    other.join();
+    EXPECT_EQ(failure, QString());
+    // The waiter came after the first and found its row.
+    EXPECT_EQ(Query::scalar(first, QStringLiteral("SELECT [手牌号] FROM [顾客开单]")).toString(),
+              QStringLiteral("102"));
 }
 
 }  // namespace

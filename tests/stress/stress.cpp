@@ -86,6 +86,42 @@ QString printable(const QString& text) {
 
 // ---------------------------------------------------------------- one station
 
+// Where one action spends its time: waiting for the write lock at BEGIN (SQLite), inside its
+// transactions (the longest step between two statements there: a row lock on PostgreSQL),
+// at COMMIT, and the cashier's pauses.
+struct Timing : StatementObserver {
+    QElapsedTimer clock;
+    qint64 beginAt = -1, commitAt = -1, txStart = -1, lastSent = -1;
+    qint64 lockWait = 0, commit = 0, inTransaction = 0, longestStep = 0, think = 0;
+    int transactions = 0;
+    Timing() { clock.start(); }
+    qint64 now() const { return clock.nsecsElapsed() / 1000; }
+    void reset() { *this = Timing(); }
+    void sent(const QString& sql) override {
+        const qint64 t = now();
+        if (beginAt >= 0 && !sql.startsWith(QLatin1String("BEGIN")))
+            lockWait += t - beginAt, beginAt = -1;
+        if (txStart >= 0 && lastSent >= 0) longestStep = std::max(longestStep, t - lastSent);
+        lastSent = t;
+        if (sql.startsWith(QLatin1String("BEGIN")))
+            beginAt = beginAt >= 0 ? beginAt : t;
+        else if (sql == QLatin1String("COMMIT"))
+            commitAt = t;
+    }
+    void transactionBegun() override {  // before the queue for the write lock, if any
+        txStart = beginAt = now();
+        lastSent = -1;
+        ++transactions;
+    }
+    void transactionEnded() override {
+        const qint64 t = now();
+        if (beginAt >= 0) lockWait += t - beginAt, beginAt = -1;
+        if (commitAt >= 0) commit += t - commitAt, commitAt = -1;
+        if (txStart >= 0) inTransaction += t - txStart;
+        txStart = lastSent = -1;
+    }
+};
+
 struct Station {
     Connection& db;
     TkavoDMForm dm;
@@ -95,10 +131,16 @@ struct Station {
     NoBoard board;
     Context ctx{dm, prompter, clock, session, board};
     QRandomGenerator rng;
+    Timing timing;
 
-    Station(Connection& c, quint32 seed) : db(c), dm(c), rng(seed) {}
+    Station(Connection& c, quint32 seed) : db(c), dm(c), rng(seed) { db.setObserver(&timing); }
+    ~Station() { db.setObserver(nullptr); }
 
-    void pause() { QThread::usleep(rng.bounded(3000)); }  // the cashier looks at the window
+    void pause() {  // the cashier looks at the window
+        const qint64 t = timing.now();
+        QThread::usleep(rng.bounded(3000));
+        timing.think += timing.now() - t;
+    }
 
     bool open(const QString& tag) {
         const double deposit = rng.bounded(3) == 0 ? 20.0 : 0.0;
@@ -231,6 +273,7 @@ struct Station {
                    : roll < 95 ? 90
                                : 96;
         prompter.clear();
+        timing.reset();
         QElapsedTimer t;
         t.start();
         const char* kind = "";
@@ -274,6 +317,8 @@ struct Station {
                     outcome = QStringLiteral("refused:") + printable(m.text);
         }
         out << "R " << kind << ' ' << t.nsecsElapsed() / 1000 << ' ' << outcome << '\n';
+        out << "T " << timing.lockWait << ' ' << timing.inTransaction << ' ' << timing.commit << ' '
+            << timing.longestStep << ' ' << timing.think << ' ' << timing.transactions << '\n';
         out.flush();
     }
 };
@@ -510,17 +555,39 @@ QStringList connectionArguments(const ConnectionSettings& s) {
 }
 
 struct Figures {
-    QMap<QString, QVector<qint64>> micros;  // by action kind
-    QMap<QString, int> outcomes;            // "kind outcome"
+    // A completed action's time and where it went (Timing's figures, microseconds).
+    struct Sample {
+        qint64 total = 0, lockWait = 0, inTransaction = 0, commit = 0, longestStep = 0,
+               think = 0, transactions = 0;
+    };
+    QMap<QString, QVector<qint64>> micros;   // by action kind
+    QMap<QString, QVector<Sample>> samples;  // the same, with their parts
+    QMap<QString, int> outcomes;             // "kind outcome"
     int actions = 0, refusals = 0, errors = 0;
     void read(const QByteArray& output) {
+        Sample* last = nullptr;
         for (const QByteArray& line : output.split('\n')) {
             const QList<QByteArray> f = line.split(' ');
+            if (f.size() == 7 && f[0] == "T" && last) {
+                last->lockWait = f[1].toLongLong();
+                last->inTransaction = f[2].toLongLong();
+                last->commit = f[3].toLongLong();
+                last->longestStep = f[4].toLongLong();
+                last->think = f[5].toLongLong();
+                last->transactions = f[6].toLongLong();
+                last = nullptr;
+                continue;
+            }
+            last = nullptr;
             if (f.size() != 4 || f[0] != "R") continue;
             const QString kind = QString::fromUtf8(f[1]);
             const QString outcome = QString::fromUtf8(f[3]);
             ++actions;
-            if (outcome == u("ok")) micros[kind] << f[2].toLongLong();  // completed actions
+            if (outcome == u("ok")) {  // completed actions
+                micros[kind] << f[2].toLongLong();
+                samples[kind].push_back({f[2].toLongLong()});
+                last = &samples[kind].back();
+            }
             // A driver's text reached the operator: not a refusal of the front desk's own.
             const bool driver = outcome.startsWith(u("error")) ||
                                 outcome.contains(u("database_is_locked")) ||
@@ -539,6 +606,32 @@ struct Figures {
         QVector<qint64> m = micros.value(kind);
         std::sort(m.begin(), m.end());
         return m;
+    }
+    // Where the slowest 1 % of an action's runs (at or above its p99) spent their time, on
+    // average, and the slowest one.
+    void printSlowest(QTextStream& out, const QString& kind, qint64 p99) const {
+        Sample sum, worst;
+        int n = 0;
+        for (const Sample& s : samples.value(kind)) {
+            if (s.total < p99) continue;
+            ++n;
+            sum.total += s.total, sum.lockWait += s.lockWait, sum.inTransaction += s.inTransaction;
+            sum.commit += s.commit, sum.longestStep += s.longestStep, sum.think += s.think;
+            sum.transactions += s.transactions;
+            if (s.total > worst.total) worst = s;
+        }
+        if (n == 0) return;
+        const auto line = [&](const char* what, const Sample& s, int count) {
+            const auto ms = [&](qint64 v) { return QString::number(v / 1000.0 / count, 'f', 1); };
+            out << "    " << what << ": " << ms(s.total) << " ms = in transactions "
+                << ms(s.inTransaction) << " (lock wait at BEGIN " << ms(s.lockWait)
+                << ", commit " << ms(s.commit) << ", longest step " << ms(s.longestStep)
+                << "), pauses " << ms(s.think) << ", the rest "
+                << ms(s.total - s.inTransaction - s.think) << "; transactions "
+                << QString::number(double(s.transactions) / count, 'f', 1) << "\n";
+        };
+        line("slowest 1 %", sum, n);
+        line("slowest", worst, 1);
     }
     // Per action: p50, p95, p99 and max, and p99 and max as multiples of the same action's
     // p50 with one station alone (when given).
@@ -561,6 +654,7 @@ struct Figures {
                            .arg(double(at(m, 0.99)) / base, 0, 'f', 1)
                            .arg(double(m.last()) / base, 0, 'f', 1);
             out << "\n";
+            printSlowest(out, it.key(), at(m, 0.99));
         }
         QVector<std::pair<int, QString>> byCount;
         for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it)
