@@ -51,22 +51,21 @@ void openFromBoards(Desk& desk, BoardWidget* boards) {
     Prompter& prompter = desk.ctx.prompter;
     Desk::Offers& o = desk.offers;
     QObject::connect(boards, &BoardWidget::checkInRequested, boards,
-                     [&](const QString& kind, const QString& number, bool asked) {
-                         shielded(prompter, [&] { o.checkIn(EntryCaption(kind, number), asked); });
-                     });
+                     shieldedSlot(prompter, [&](const QString& kind, const QString& number, bool asked) {
+                         o.checkIn(EntryCaption(kind, number), asked);
+                     }));
     QObject::connect(boards, &BoardWidget::addConsumptionRequested, boards,
-                     [&](const QString& kind, const QString& number) {
-                         shielded(prompter,
-                                  [&] { o.addConsumption(EntryCaption(kind, number)); });
-                     });
+                     shieldedSlot(prompter, [&](const QString& kind, const QString& number) {
+                         o.addConsumption(EntryCaption(kind, number));
+                     }));
     QObject::connect(boards, &BoardWidget::roomOpeningRequested, boards,
-                     [&](const QString& kind, const QString& number, bool asked) {
-                         shielded(prompter, [&] { o.openRoom(EntryCaption(kind, number), asked); });
-                     });
+                     shieldedSlot(prompter, [&](const QString& kind, const QString& number, bool asked) {
+                         o.openRoom(EntryCaption(kind, number), asked);
+                     }));
     QObject::connect(boards, &BoardWidget::reservationRequested, boards,
-                     [&](const QString& kind, const QString& number) {
-                         shielded(prompter, [&] { o.reserve(kind, number); });
-                     });
+                     shieldedSlot(prompter, [&](const QString& kind, const QString& number) {
+                         o.reserve(kind, number);
+                     }));
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         desk.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
 }
