@@ -26,9 +26,48 @@ SRC = os.path.join(ROOT, "src")
 TESTS = os.path.join(ROOT, "tests")
 HOME = os.path.join("app", "Action.h")  # where the guard is written
 GUARD_RE = re.compile(r"(?<![\w.>:])(shielded|guarded)\s*\(")
-# Guards still inside logic that reports a failure by its result (the callers read that
-# result); they may not grow in number and leave the list as they move to the connect.
-STILL_INSIDE = {}
+# Guards still inside a step: a read guarded in the middle of a window's opening step that
+# goes on after it failed, or logic that reports a failure by its result (its callers and
+# tests read that result). They may not grow in number and leave the list as they move to
+# the connect.
+STILL_INSIDE = {
+    "auth/hbdl.cpp": 3,
+    "bills/btjs.cpp": 1,
+    "board/BoardFollow.cpp": 1,
+    "board/Reminders.cpp": 1,
+    "checkout/PaymentWays.cpp": 1,
+    "checkout/Settlement.cpp": 1,
+    "checkout/djqgl.cpp": 1,
+    "checkout/gzdjz.cpp": 1,
+    "checkout/gzdjzLogic.cpp": 1,
+    "checkout/jdyhLogic.cpp": 2,
+    "checkout/jzdreportLogic.cpp": 1,
+    "checkout/lhjz.cpp": 1,
+    "checkout/lhjzLogic.cpp": 1,
+    "checkout/syjz.cpp": 2,
+    "checkout/syjzLogic.cpp": 5,
+    "maintenance/czrz.cpp": 2,
+    "maintenance/databackup.cpp": 1,
+    "maintenance/datarestore.cpp": 1,
+    "maintenance/sjql.cpp": 1,
+    "maintenance/sjys.cpp": 1,
+    "members/MembersDesk.cpp": 1,
+    "members/hycz.cpp": 2,
+    "members/hydj.cpp": 2,
+    "members/hyzz.cpp": 2,
+    "members/xzdhsp.cpp": 5,
+    "receipts/SettlementReceipt.cpp": 1,
+    "reports/bkxfmx.cpp": 1,
+    "reports/jzdcx.cpp": 1,
+    "reports/kcsptj.cpp": 1,
+    "reports/spxftj.cpp": 2,
+    "reports/symxcx.cpp": 2,
+    "reports/yybb.cpp": 2,
+    "reports/yycx.cpp": 1,
+    "reservations/yddj.cpp": 1,
+    "settings/PaymentWaysLogic.cpp": 2,
+    "settings/PaymentWaysPage.cpp": 1,
+}
 
 
 def mask(text):
@@ -375,10 +414,10 @@ def check():
                 failed = True
     for rel, allowed in sorted(STILL_INSIDE.items()):
         if counts.get(rel, 0) > allowed:
-            print("src/%s: %d guards inside logic, %d allowed" % (rel, counts[rel], allowed))
+            print("src/%s: %d guards inside a step, %d allowed" % (rel, counts[rel], allowed))
             failed = True
         elif counts.get(rel, 0) < allowed:
-            print("src/%s: %d guards inside logic now, lower its entry from %d" %
+            print("src/%s: %d guards inside a step now, lower its entry from %d" %
                   (rel, counts.get(rel, 0), allowed))
             failed = True
     return 1 if failed else 0

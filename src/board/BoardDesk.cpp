@@ -76,11 +76,12 @@ void followFeed(Desk& desk, ChangeFeed& feed) {
         const QWidget* modal = QApplication::activeModalWidget();
         return modal && modal != desk.offers.technicianWindow();
     });
-    QObject::connect(&feed, &ChangeFeed::techniciansChanged, desk.mainWindow, [&desk] {
-        const QWidget* technicians = desk.offers.technicianWindow();
-        if (technicians && technicians->isVisible())
-            shielded(desk.ctx.prompter, [&] { desk.ctx.dm.ADODS_jsgl.requery(); });
-    });
+    QObject::connect(&feed, &ChangeFeed::techniciansChanged, desk.mainWindow,
+                     shieldedSlot(desk.ctx.prompter, [&desk] {
+                         const QWidget* technicians = desk.offers.technicianWindow();
+                         if (technicians && technicians->isVisible())
+                             desk.ctx.dm.ADODS_jsgl.requery();
+                     }));
     QObject::connect(&feed, &ChangeFeed::connectionLost, desk.mainWindow, [&desk] {
         desk.frame.statusMessage(QString::fromUtf8(connectionLostText), 0);
     });

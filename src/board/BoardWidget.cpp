@@ -119,18 +119,14 @@ BoardWidget::BoardWidget(const Context& ctx, BoardModel& model, QWidget* parent)
     // empties them, a check-in fills them); read once the writing action has ended.
     connect(&m_model, &BoardModel::entryChanged, this,
             [this](BoardPageKind page, const QString& number) {
-                QTimer::singleShot(0, this, [this, page, number] {
+                QTimer::singleShot(0, this, shieldedSlot(m_ctx.prompter, [this, page, number] {
                     if (page != m_model.shown()) return;
                     if (!captionAt(page).endsWith(QLatin1Char(' ') + number)) return;
-                    try {
-                        if (page == BoardPageKind::Tags)
-                            ShowTagDetails();
-                        else
-                            ShowRoomDetails();
-                    } catch (const DbError& e) {
-                        m_ctx.prompter.error(e.message());
-                    }
-                });
+                    if (page == BoardPageKind::Tags)
+                        ShowTagDetails();
+                    else
+                        ShowRoomDetails();
+                }));
             });
     followOtherStations();
 }

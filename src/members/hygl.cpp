@@ -144,9 +144,9 @@ QWidget* ThyglForm::memberPage() {
                               {QStringLiteral("登记日期"), 140},
                               {QStringLiteral("有效日期"), 140}});
 
-    connect(exportButton, &QToolButton::clicked, this, [this] {
-        if (exportList) shielded(m_ctx.prompter, exportList);
-    });
+    connect(exportButton, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
+        if (exportList) exportList();
+    }));
     connect(query, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton8Click));
     connect(add, &QToolButton::clicked, this,
