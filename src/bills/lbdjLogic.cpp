@@ -1,10 +1,10 @@
 #include "bills/lbdjLogic.h"
 
 #include "app/Action.h"
+#include "app/BoardChanges.h"
 #include "auth/Rights.h"
 #include "bills/BillItems.h"
 #include "bills/BillNumber.h"
-#include "bills/BoardChanges.h"
 #include "bills/Places.h"
 #include "db/Codes.h"
 #include "db/Formats.h"
@@ -165,13 +165,13 @@ bool OpenTagBills(const Context& ctx, const CheckIn& checkIn, const TimeCharges&
             }
             if (*state == code::stateReserved) endReservation(db, t.kind, t.tag);
             totals.add(*number, t.tag);
-            board.add(code::natureTag, t.tag, *state, code::stateOccupied);
+            board.stateChanged(code::natureTag, t.tag, *state, code::stateOccupied);
         }
         charges(ctx);
         totals.recompute(db);
         return true;
     });
-    if (done) board.notify(ctx.board);
+    if (done) board.tellBoard(ctx.board);
     return done;
 }
 

@@ -1,10 +1,10 @@
 #include "bills/zjxfLogic.h"
 
 #include "app/Action.h"
+#include "app/BoardChanges.h"
 #include "app/LogAction.h"
 #include "app/OpenBill.h"
 #include "bills/BillItems.h"
-#include "bills/BoardChanges.h"
 #include "bills/Places.h"
 #include "bills/lbdjLogic.h"
 #include "db/Codes.h"
@@ -238,7 +238,7 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
                     ctx.prompter.warning(roomHeldMessage(QString()));
                     return false;
                 }
-                board.add(code::natureRoom, roomNumber, *state, code::stateOccupied);
+                board.stateChanged(code::natureRoom, roomNumber, *state, code::stateOccupied);
             }
             if (reservationConfirmed) endReservation(db, category, roomNumber);
         }
@@ -253,7 +253,7 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
         recomputeTagTotal(db, target.bill, target.tag);
         return true;
     });
-    if (done) board.notify(ctx.board);
+    if (done) board.tellBoard(ctx.board);
     return done;
 }
 

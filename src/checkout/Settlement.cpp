@@ -1,6 +1,7 @@
 #include "checkout/Settlement.h"
 
 #include "app/Action.h"
+#include "app/BoardChanges.h"
 #include "app/CardBalance.h"
 #include "app/Context.h"
 #include "app/LogAction.h"
@@ -19,12 +20,6 @@
 namespace lanxi {
 
 namespace {
-
-struct BoardChange {
-    QString nature;
-    QString number;
-    QString from;
-};
 
 QVariant orNull(const QDateTime& t) {
     return t.isValid() ? QVariant(t) : QVariant();
@@ -221,7 +216,7 @@ void insertStatus(Context& ctx, const CheckoutState& state, const SettlementFigu
 
 // The settled items, and what each item held: its technician, its stock, its room.
 void settleItems(Context& ctx, const QVector<WorkRow>& rows, const QString& number,
-                 const QDateTime& now, QVector<BoardChange>& board) {
+                 const QDateTime& now, BoardChanges& board) {
     Connection& db = ctx.db();
     Query line(db, QStringLiteral(
                        "INSERT INTO [结帐清单] ([帐单号], [手牌号], [消费项目], [项目单价], "
@@ -284,20 +279,22 @@ void settleItems(Context& ctx, const QVector<WorkRow>& rows, const QString& numb
                     .bind(QStringLiteral("xz"), code::natureRoom)
                     .bind(QStringLiteral("bh"), no);
                 freeRoom.exec();
-                if (from != code::stateFree) board.push_back({code::natureRoom, no, from});
+                if (from != code::stateFree)
+                    board.stateChanged(code::natureRoom, no, from, code::stateFree);
             }
         }
     }
 }
 
-void freeTags(Context& ctx, const QStringList& tags, QVector<BoardChange>& board) {
+void freeTags(Context& ctx, const QStringList& tags, BoardChanges& board) {
     Query q(ctx.db(),
             QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt WHERE [性质]=:xz AND [编号]=:bh"));
     for (const QString& tag : tags) {
         q.bind(QStringLiteral("zt"), code::stateFree)
             .bind(QStringLiteral("xz"), code::natureTag)
             .bind(QStringLiteral("bh"), tag);
-        if (q.exec() > 0) board.push_back({code::natureTag, tag, code::stateOccupied});
+        if (q.exec() > 0)
+            board.stateChanged(code::natureTag, tag, code::stateOccupied, code::stateFree);
     }
 }
 
@@ -373,7 +370,7 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
     QDateTime now;
     const QVector<WorkRow> rows = readWorkList(ctx.db());
     const QStringList tags = state.hungBillMode ? QStringList() : openTags(ctx.db(), state);
-    QVector<BoardChange> board;
+    BoardChanges board;
     QString written;
     const bool totals = figures.memberTotals && state.isMember();
     const bool touchesMember = totals || figures.cardCharge > 0;
@@ -435,8 +432,7 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
         state.cardBalance = left.yuan();
         state.pointsOrBalance = left.text();
     }
-    for (const BoardChange& c : board)
-        ctx.board.stateChanged(c.nature, c.number, c.from, code::stateFree);
+    board.tellBoard(ctx.board);
     return written;
 }
 }  // namespace
