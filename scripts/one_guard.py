@@ -32,13 +32,9 @@ GUARD_RE = re.compile(r"(?<![\w.>:])(shielded|guarded)\s*\(")
 # the connect.
 STILL_INSIDE = {
     "auth/hbdl.cpp": 3,
-    "bills/btjs.cpp": 1,
-    "board/BoardFollow.cpp": 1,
     "board/Reminders.cpp": 1,
     "checkout/PaymentWays.cpp": 1,
     "checkout/Settlement.cpp": 1,
-    "checkout/djqgl.cpp": 1,
-    "checkout/gzdjz.cpp": 1,
     "checkout/gzdjzLogic.cpp": 1,
     "checkout/jdyhLogic.cpp": 2,
     "checkout/jzdreportLogic.cpp": 1,

@@ -101,12 +101,8 @@ void TbtjsForm::prepare() {
 }
 
 bool TbtjsForm::N22Click() {
-    bool ready = false;
-    shielded(m_ctx.prompter, [&] {
-        prepare();
-        ready = true;
-    });
-    return ready && exec() == QDialog::Accepted;
+    prepare();
+    return exec() == QDialog::Accepted;
 }
 
 void TbtjsForm::SpeedButton1Click() {

@@ -87,12 +87,8 @@ void TdjqglForm::prepare() {
 }
 
 void TdjqglForm::N24Click() {
-    bool ready = false;
-    shielded(m_ctx.prompter, [&] {
-        prepare();
-        ready = true;
-    });
-    if (ready) exec();
+    prepare();
+    exec();
 }
 
 void TdjqglForm::SpeedButton4Click() {

@@ -101,12 +101,8 @@ void TgzdjzForm::prepare() {
 }
 
 void TgzdjzForm::N23Click() {
-    bool ready = false;
-    shielded(m_ctx.prompter, [&] {
-        prepare();
-        ready = true;
-    });
-    if (ready) exec();
+    prepare();
+    exec();
 }
 
 void TgzdjzForm::SpeedButton1Click() {
