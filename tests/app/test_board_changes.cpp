@@ -1,24 +1,14 @@
+#include "RecordingBoard.h"
 #include "app/BoardChanges.h"
 
 #include <gtest/gtest.h>
 
-#include <QStringList>
 #include <vector>
 
 using namespace lanxi;
+using lanxi::test::RecordingBoard;
 
 namespace {
-
-// What the board hears, one line a call.
-class HeardBoard final : public BoardUpdates {
-public:
-    void stateChanged(const QString& nature, const QString& number, const QString& from,
-                      const QString& to) override {
-        heard << nature + QLatin1Char(' ') + number + QLatin1Char(' ') + from + QStringLiteral("→") + to;
-    }
-    void reload() override { heard << QStringLiteral("reload"); }
-    QStringList heard;
-};
 
 // One step of an action: a state change, or "*" for everything.
 struct Step {
@@ -31,7 +21,8 @@ struct Step {
 struct ChangesCase {
     const char* name;
     std::vector<Step> steps;
-    QStringList heard;
+    QStringList heard;  // the single changes told
+    int reloads = 0;
 };
 
 void apply(BoardChanges& changes, const std::vector<Step>& steps) {
@@ -50,10 +41,11 @@ TEST_P(BoardChangesTold, ToTheBoardAfterTheAction) {
     const ChangesCase& c = GetParam();
     BoardChanges changes;
     apply(changes, c.steps);
-    HeardBoard board;
+    RecordingBoard board;
     changes.tellBoard(board);
-    EXPECT_EQ(board.heard, c.heard);
-    EXPECT_EQ(changes.isEmpty(), c.heard.isEmpty());
+    EXPECT_EQ(board.changes, c.heard);
+    EXPECT_EQ(board.reloads, c.reloads);
+    EXPECT_EQ(changes.isEmpty(), c.heard.isEmpty() && c.reloads == 0);
 
     // The same steps split in two parts and merged are heard the same.
     for (size_t cut = 0; cut <= c.steps.size(); ++cut) {
@@ -61,9 +53,10 @@ TEST_P(BoardChangesTold, ToTheBoardAfterTheAction) {
         apply(first, {c.steps.begin(), c.steps.begin() + long(cut)});
         apply(second, {c.steps.begin() + long(cut), c.steps.end()});
         first.merge(second);
-        HeardBoard merged;
+        RecordingBoard merged;
         first.tellBoard(merged);
-        EXPECT_EQ(merged.heard, c.heard) << "cut at " << cut;
+        EXPECT_EQ(merged.changes, c.heard) << "cut at " << cut;
+        EXPECT_EQ(merged.reloads, c.reloads) << "cut at " << cut;
     }
 }
 
@@ -90,10 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                     .heard = {"手牌 8 可供→占用", "包间 8 占用→可供", "手牌 8 预订→停用"}},
         ChangesCase{.name = "everything_absorbs_what_came_before",
                     .steps = {{"手牌", "101", "可供", "占用"}, {"*"}},
-                    .heard = {"reload"}},
+                    .heard = {},
+                    .reloads = 1},
         ChangesCase{.name = "everything_absorbs_what_comes_after",
                     .steps = {{"*"}, {"手牌", "101", "可供", "占用"}, {"*"}},
-                    .heard = {"reload"}}),
+                    .heard = {},
+                    .reloads = 1}),
     [](const ::testing::TestParamInfo<ChangesCase>& info) { return info.param.name; });
 
 // A rolled-back run forgets what it changed: the run that commits is heard alone.
@@ -104,9 +99,10 @@ TEST(BoardChangesCleared, KeepOnlyTheRunThatCommitted) {
     EXPECT_TRUE(changes.isEmpty());
     changes.stateChanged(QStringLiteral("手牌"), QStringLiteral("101"), QStringLiteral("占用"),
                          QStringLiteral("可供"));
-    HeardBoard board;
+    RecordingBoard board;
     changes.tellBoard(board);
-    EXPECT_EQ(board.heard, QStringList{QStringLiteral("手牌 101 占用→可供")});
+    EXPECT_EQ(board.changes, QStringList{QStringLiteral("手牌 101 占用→可供")});
+    EXPECT_EQ(board.reloads, 0);
 }
 
 }  // namespace
