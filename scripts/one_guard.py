@@ -25,7 +25,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SRC = os.path.join(ROOT, "src")
 TESTS = os.path.join(ROOT, "tests")
 HOME = os.path.join("app", "Action.h")  # where the guard is written
-GUARD_RE = re.compile(r"(?<![\w.>:])(shielded|guarded)\s*\(")
+GUARD_RE = re.compile(r"(?<![\w.])(?<!->)(shielded|guarded)\s*\(")
 # Guards still inside a step: a read guarded in the middle of a window's opening step that
 # goes on after it failed, or logic that reports a failure by its result (its callers and
 # tests read that result). They may not grow in number and leave the list as they move to
