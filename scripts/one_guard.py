@@ -15,7 +15,9 @@ Rewrites, in every file under src/ (src/app/Action.h, where the guard is written
 Idempotent: a second run changes nothing. Run from anywhere:
 
     scripts/one_guard.py           rewrites the tree and lists what it left for a hand edit
-    scripts/one_guard.py --check   rewrites nothing; fails when a second guard form is used
+    scripts/one_guard.py --check   rewrites nothing; fails when a guard other than shieldedSlot
+                                   is used outside the files of STILL_INSIDE, or when one of
+                                   those files has more (or fewer) guards than listed
 """
 import os
 import re
@@ -149,8 +151,6 @@ def split_args(code, a, b):
             depth += 1
         elif c in ")]}":
             depth -= 1
-        elif c == "<" and depth == 0:
-            pass
         elif c == "," and depth == 0:
             spans.append((start, j))
             start = j + 1
