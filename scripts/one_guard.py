@@ -61,7 +61,6 @@ STILL_INSIDE = {
     "reports/spxftj.cpp": 2,
     "reports/symxcx.cpp": 2,
     "reports/yybb.cpp": 2,
-    "reports/yycx.cpp": 1,
     "reservations/yddj.cpp": 1,
     "settings/PaymentWaysLogic.cpp": 2,
     "settings/PaymentWaysPage.cpp": 1,
