@@ -47,14 +47,36 @@ inline void shielded(Prompter& prompter, const std::function<void()>& handler) {
     });
 }
 
+namespace detail {
+template <typename Handler, typename Call>
+struct ShieldedSlot;
+template <typename Handler, typename Class, typename... Args>
+struct ShieldedSlot<Handler, void (Class::*)(Args...) const> {
+    static auto make(Prompter& prompter, Handler handler) {
+        return [&prompter, handler = std::move(handler)](Args... args) {
+            shielded(prompter, [&] { handler(args...); });
+        };
+    }
+};
+}  // namespace detail
+
 // The slot a window connects to a control: its handler run under shielded, so that a failed
-// read shows the driver's text instead of ending the program.
+// read shows the driver's text instead of ending the program. The one guard of a window's
+// handlers, written where the handler is connected:
 //   connect(BitBtn1, &QPushButton::clicked, this, shieldedSlot(m_ctx.prompter, this, &Form::Save));
+//   connect(Edit1, &QLineEdit::textChanged, this, shieldedSlot(m_ctx.prompter, [this] { find(); }));
 template <typename Owner, typename... Args>
 auto shieldedSlot(Prompter& prompter, Owner* owner, void (Owner::*handler)(Args...)) {
     return [&prompter, owner, handler](Args... args) {
         shielded(prompter, [&] { (owner->*handler)(args...); });
     };
+}
+
+// A handler that is a lambda (or a std::function): the slot takes the handler's arguments.
+template <typename Handler>
+auto shieldedSlot(Prompter& prompter, Handler handler) {
+    return detail::ShieldedSlot<Handler, decltype(&Handler::operator())>::make(prompter,
+                                                                               std::move(handler));
 }
 
 }  // namespace lanxi

@@ -4,8 +4,9 @@
 
 namespace lanxi {
 
-// The live board as other windows see it: after a write they tell it what changed and it
-// adjusts the entry's picture and the counters in place, without a reload.
+// The live board as other windows see it: after a write they tell it what changed (the
+// action's BoardChanges) and it adjusts the entry's picture and the counters in place,
+// without a reload.
 class BoardUpdates {
 public:
     virtual ~BoardUpdates() = default;

@@ -42,7 +42,7 @@ TchangemmForm::TchangemmForm(const Context& ctx, QWidget* parent) : QDialog(pare
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { ChangePassword(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { ChangePassword(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this);
 }

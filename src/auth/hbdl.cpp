@@ -85,7 +85,7 @@ QWidget* ThbdlForm::currentPage() {
     connect(CurrencyEdit1, &QLineEdit::editingFinished, this, [this] { CurrencyEdit1Exit(); });
     connect(CurrencyEdit2, &QLineEdit::editingFinished, this, [this] { CurrencyEdit2Exit(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ConfirmHandover(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { PrintReceipt(); });
+    connect(BitBtn2, &QPushButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { PrintReceipt(); }));
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
     return page;
 }
@@ -120,7 +120,7 @@ QWidget* ThbdlForm::historyPage() {
     column->addWidget(DBGrid1, 1);
     column->addLayout(buttonRow({BitBtn4, BitBtn6}));
     connect(BitBtn5, &QPushButton::clicked, this, [this] { FilterHandovers(); });
-    connect(BitBtn7, &QPushButton::clicked, this, [this] { PrintSummary(); });
+    connect(BitBtn7, &QPushButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { PrintSummary(); }));
     connect(reprintButton, &QPushButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThbdlForm::ReprintHandover));
     connect(BitBtn4, &QPushButton::clicked, this, [this] { ConfirmHandover(); });
@@ -235,18 +235,16 @@ bool ThbdlForm::ConfirmHandover() {
 }
 
 void ThbdlForm::PrintReceipt() {
-    shielded(m_ctx.prompter, [&] {
-        // The receipt shows what a handover now would store: figures that changed since the
-        // window opened are shown first and the operator asked again.
-        const QDateTime now = m_ctx.clock.now();
-        const std::optional<ShiftFigures> f =
-            figuresToPrint(m_ctx.db(), m_ctx.prompter, m_figures, now,
-                           [this](const ShiftFigures& changed) { showChangedFigures(changed); });
-        if (!f) return;
-        m_noRows.open();
-        printOrPreview(handoverReceipt(m_noRows, *f, m_paidIn, m_floatDown, f->handingOver, now),
-                       m_ctx.session.receipts, this);
-    });
+    // The receipt shows what a handover now would store: figures that changed since the
+    // window opened are shown first and the operator asked again.
+    const QDateTime now = m_ctx.clock.now();
+    const std::optional<ShiftFigures> f =
+        figuresToPrint(m_ctx.db(), m_ctx.prompter, m_figures, now,
+                       [this](const ShiftFigures& changed) { showChangedFigures(changed); });
+    if (!f) return;
+    m_noRows.open();
+    printOrPreview(handoverReceipt(m_noRows, *f, m_paidIn, m_floatDown, f->handingOver, now),
+                   m_ctx.session.receipts, this);
 }
 
 void ThbdlForm::FilterHandovers() {
@@ -255,7 +253,7 @@ void ThbdlForm::FilterHandovers() {
 }
 
 void ThbdlForm::PrintSummary() {
-    shielded(m_ctx.prompter, [&] { showPreview(handoverSummary(m_history), this); });
+    showPreview(handoverSummary(m_history), this);
 }
 
 void ThbdlForm::ReprintHandover() {

@@ -70,9 +70,9 @@ TLoginForm::TLoginForm(const Context& ctx, QWidget* parent) : QDialog(parent), m
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
             shieldedSlot(m_ctx.prompter, this, &TLoginForm::ComboBox1Change));
     connect(ComboBox1, &QComboBox::activated, this,
-            [this] { shielded(m_ctx.prompter, [&] { Edit1->setFocus(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { Edit1->setFocus(); }));
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { Login(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { Login(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &TLoginForm::close);
 
     FormCreate();

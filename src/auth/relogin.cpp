@@ -41,13 +41,13 @@ TreloginForm::TreloginForm(const Context& ctx, QWidget* parent) : QDialog(parent
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ComboBox1, &QComboBox::activated, this,
-            [this] { shielded(m_ctx.prompter, [&] { Edit1->setFocus(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { Edit1->setFocus(); }));
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { Relogin(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { Relogin(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     // Enter moves on; Enter in the password logs in.
     DataEntry::install(this, DataEntry::EnterMoves)
-        ->onEnter(Edit1, [this] { shielded(m_ctx.prompter, [&] { Relogin(); }); });
+        ->onEnter(Edit1, shieldedSlot(m_ctx.prompter, [this] { Relogin(); }));
 }
 
 void TreloginForm::prepare(const QStringList& operators) {

@@ -114,7 +114,7 @@ TagLists::TagLists(QWidget* window, Prompter& prompter, QLineEdit* search, QStri
     m_layout->addWidget(pending, 1, 2);
 
     const auto run = [this](void (TagLists::*handler)()) {
-        return [this, handler] { shielded(m_prompter, [&] { (this->*handler)(); }); };
+        return shieldedSlot(m_prompter, [this, handler] { (this->*handler)(); });
     };
     connect(add, &QToolButton::clicked, this, run(&TagLists::addSelected));
     connect(remove, &QToolButton::clicked, this, run(&TagLists::removeSelected));
@@ -128,7 +128,7 @@ QGridLayout* TagLists::layout() const {
 }
 
 void TagLists::searchOnEnter(DataEntry* entry) {
-    entry->onEnter(m_search, [this] { shielded(m_prompter, [&] { addTyped(); }); });
+    entry->onEnter(m_search, shieldedSlot(m_prompter, [this] { addTyped(); }));
 }
 
 void TagLists::reset(QVector<KindTags> tags) {

@@ -76,18 +76,18 @@ TbtjsForm::TbtjsForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     layout->addLayout(buttonRow({BitBtn1, BitBtn2}));
 
     connect(Edit1, &QLineEdit::textChanged, this,
-            [this] { shielded(m_ctx.prompter, [&] { filterMergeArea(m_ctx, Edit1->text()); }); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(DBGrid1, &DbGrid::cellDoubleClicked, this, [this] { SpeedButton1Click(); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-    connect(DBGrid2, &DbGrid::cellDoubleClicked, this, [this] { SpeedButton2Click(); });
+            shieldedSlot(m_ctx.prompter, [this] { filterMergeArea(m_ctx, Edit1->text()); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { SpeedButton1Click(); }));
+    connect(DBGrid1, &DbGrid::cellDoubleClicked, this, shieldedSlot(m_ctx.prompter, [this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { SpeedButton2Click(); }));
+    connect(DBGrid2, &DbGrid::cellDoubleClicked, this, shieldedSlot(m_ctx.prompter, [this] { SpeedButton2Click(); }));
     connect(DBGrid2, &DbGrid::cellClicked, this, [this] {
         Dataset& area = m_ctx.dm.ADODS_hbq2;
         if (!area.isEmpty() && area.recNo() >= 0)
             Edit2->setText(area.text(QStringLiteral("手牌号")));
     });
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this, DataEntry::FocusColour);
 }
@@ -101,20 +101,16 @@ void TbtjsForm::prepare() {
 }
 
 bool TbtjsForm::N22Click() {
-    bool ready = false;
-    shielded(m_ctx.prompter, [&] {
-        prepare();
-        ready = true;
-    });
-    return ready && exec() == QDialog::Accepted;
+    prepare();
+    return exec() == QDialog::Accepted;
 }
 
 void TbtjsForm::SpeedButton1Click() {
-    shielded(m_ctx.prompter, [&] { Edit2->setText(addToMergeArea(m_ctx, Edit2->text())); });
+    Edit2->setText(addToMergeArea(m_ctx, Edit2->text()));
 }
 
 void TbtjsForm::SpeedButton2Click() {
-    shielded(m_ctx.prompter, [&] { Edit2->setText(removeFromMergeArea(m_ctx)); });
+    Edit2->setText(removeFromMergeArea(m_ctx));
 }
 
 bool TbtjsForm::BitBtn1Click() {

@@ -40,7 +40,7 @@ TgktcForm::TgktcForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     setMinimumWidth(300);
 
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this);
 }

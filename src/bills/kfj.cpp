@@ -95,12 +95,12 @@ TkfjForm::TkfjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx
 
     connect(m_lists, &TagLists::changed, this, &TkfjForm::showLists);
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     // Enter in the search adds the tag; Enter in the billing choice opens the room.
     DataEntry* entry = DataEntry::install(this, DataEntry::FocusColour);
     m_lists->searchOnEnter(entry);
-    entry->onEnter(ComboBox1, [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+    entry->onEnter(ComboBox1, shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
 }
 
 bool TkfjForm::N35Click(const QString& roomCaption, bool reservationAsked) {
@@ -176,7 +176,7 @@ TthspForm::TthspForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

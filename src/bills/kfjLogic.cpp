@@ -1,11 +1,11 @@
 #include "bills/kfjLogic.h"
 
 #include "app/Action.h"
+#include "app/BoardChanges.h"
 #include "app/OpenBill.h"
 #include "auth/Rights.h"
 #include "bills/BillItems.h"
 #include "bills/BillNumber.h"
-#include "bills/BoardChanges.h"
 #include "bills/Places.h"
 #include "bills/lbdjLogic.h"
 #include "db/Codes.h"
@@ -229,7 +229,7 @@ std::optional<HandedOut> handOutTags(const Context& ctx, const RoomTags& tags,
                 return std::nullopt;
             }
             if (state == code::stateReserved) endReservation(db, c.kind, c.tag);
-            board.add(code::natureTag, c.tag, state, code::stateOccupied);
+            board.stateChanged(code::natureTag, c.tag, state, code::stateOccupied);
         }
         out.newGuests += c.tag + QLatin1Char(';');
         ++out.counted;
@@ -335,12 +335,12 @@ bool OpenRoom(const Context& ctx, const RoomOpening& room, const RoomTags& tags,
             return false;
         }
         if (room.priorState == code::stateReserved) endReservation(db, room.type, room.number);
-        board.add(code::natureRoom, room.number, room.priorState, code::stateOccupied);
+        board.stateChanged(code::natureRoom, room.number, room.priorState, code::stateOccupied);
         charges(ctx);
         totals.recompute(db);
         return true;
     });
-    if (done) board.notify(ctx.board);
+    if (done) board.tellBoard(ctx.board);
     return done;
 }
 
@@ -375,10 +375,10 @@ bool CloseRoom(const Context& ctx, const QString& caption, const TimeCharges& ch
             q.exec();
             freeTechnicianOf(db, name, id);
         }
-        board.add(code::natureRoom, ref.number, code::stateOccupied, code::stateFree);
+        board.stateChanged(code::natureRoom, ref.number, code::stateOccupied, code::stateFree);
         return true;
     });
-    if (done) board.notify(ctx.board);
+    if (done) board.tellBoard(ctx.board);
     return done;
 }
 
@@ -479,11 +479,11 @@ bool SwapTagOrRoom(const Context& ctx, const QString& mode, const QString& oldEn
                 .bind(QStringLiteral("bh"), from.number);
             guests.exec();
         }
-        board.add(mode, from.number, code::stateOccupied, code::stateFree);
-        board.add(mode, to.number, code::stateFree, code::stateOccupied);
+        board.stateChanged(mode, from.number, code::stateOccupied, code::stateFree);
+        board.stateChanged(mode, to.number, code::stateFree, code::stateOccupied);
         return true;
     });
-    if (done) board.notify(ctx.board);
+    if (done) board.tellBoard(ctx.board);
     return done;
 }
 

@@ -73,7 +73,7 @@ TlbdjForm::TlbdjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
 
     connect(m_lists, &TagLists::changed, this, &TlbdjForm::showLists);
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     QWidget* const order[] = {Edit1,     CurrencyEdit1, Edit3,        BitBtn1,  BitBtn2,
                               TreeView1, SpeedButton1,  SpeedButton2, TreeView2};

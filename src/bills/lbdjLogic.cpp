@@ -1,10 +1,10 @@
 #include "bills/lbdjLogic.h"
 
 #include "app/Action.h"
+#include "app/BoardChanges.h"
 #include "auth/Rights.h"
 #include "bills/BillItems.h"
 #include "bills/BillNumber.h"
-#include "bills/BoardChanges.h"
 #include "bills/Places.h"
 #include "db/Codes.h"
 #include "db/Formats.h"
@@ -326,7 +326,7 @@ bool OpenTagBills(const Context& ctx, const CheckIn& checkIn, const TimeCharges&
                 return false;
             }
             if (read[i].state == code::stateReserved) reserved.push_back(tags[i]);
-            board.add(code::natureTag, tags[i].tag, read[i].state, code::stateOccupied);
+            board.stateChanged(code::natureTag, tags[i].tag, read[i].state, code::stateOccupied);
         }
         insertHeads(db, checkIn, read, *number, now);
         insertOpeningItems(ctx, tags, read, *number, now);
@@ -337,7 +337,7 @@ bool OpenTagBills(const Context& ctx, const CheckIn& checkIn, const TimeCharges&
         }
         return true;
     });
-    if (done) board.notify(ctx.board);
+    if (done) board.tellBoard(ctx.board);
     return done;
 }
 

@@ -70,14 +70,14 @@ TxfmxForm::TxfmxForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     layout->addLayout(right, 1);
     resize(900, 520);
 
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    connect(TreeView1, &QTreeWidget::itemClicked, this, shieldedSlot(m_ctx.prompter, [this](QTreeWidgetItem* item) {
         if (!item || item->childCount() > 0 || !item->parent()) return;
-        shielded(m_ctx.prompter, [&] { chooseTag(item->text(0)); });
-    });
+        chooseTag(item->text(0));
+    }));
     connect(Edit1, &QLineEdit::returnPressed, this,
-            [this] { shielded(m_ctx.prompter, [&] { Edit1Enter(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { Edit1Enter(); }));
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
     DataEntry::install(this, DataEntry::FocusColour);
 }
 

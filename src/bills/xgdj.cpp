@@ -43,7 +43,7 @@ TxgdjForm::TxgdjForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     setMinimumWidth(340);
 
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this);
 }

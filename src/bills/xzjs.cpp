@@ -83,14 +83,14 @@ TxzjsForm::TxzjsForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     connect(Edit1, &QLineEdit::textChanged, this,
             [this](const QString& t) { filterOnShiftList(m_ctx, t); });  // in memory
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn2Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn2Click(); }));
     // Enter in the search takes the technician shown selected, as "确定" does.
     DataEntry::install(this, DataEntry::FocusColour)
-        ->onEnter(Edit1, [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+        ->onEnter(Edit1, shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
 }
 
 void TxzjsForm::prepare(const ServiceContext& service) {

@@ -131,49 +131,43 @@ TzjxfForm::TzjxfForm(const Context& ctx, QWidget* parent)
 
 void TzjxfForm::connectControls() {
     connect(Edit1, &QLineEdit::textChanged, this,
-            [this] { shielded(m_ctx.prompter, [&] { Edit1Change(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { Edit1Change(); }));
     connect(DBGrid1, &DbGrid::cellClicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { selectListRow(); }); });
-    connect(DBGrid1, &DbGrid::cellDoubleClicked, this, [this] {
-        shielded(m_ctx.prompter, [&] {
-            selectListRow();
-            AddItem();
-        });
-    });
-    connect(TreeView1, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item) {
-        shielded(m_ctx.prompter, [&] { selectTreeItem(item); });
-    });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        shielded(m_ctx.prompter, [&] {
-            selectTreeItem(item);
-            if (m_picked) AddItem();
-        });
-    });
+            shieldedSlot(m_ctx.prompter, [this] { selectListRow(); }));
+    connect(DBGrid1, &DbGrid::cellDoubleClicked, this, shieldedSlot(m_ctx.prompter, [this] {
+        selectListRow();
+        AddItem();
+    }));
+    connect(TreeView1, &QTreeWidget::itemPressed, this, shieldedSlot(m_ctx.prompter, [this](QTreeWidgetItem* item) {
+        selectTreeItem(item);
+    }));
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, shieldedSlot(m_ctx.prompter, [this](QTreeWidgetItem* item) {
+        selectTreeItem(item);
+        if (m_picked) AddItem();
+    }));
     connect(BitBtn7, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { AddItem(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { AddItem(); }));
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { AddItem(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { AddItem(); }));
     connect(BitBtn2, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn2Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn2Click(); }));
     connect(BitBtn5, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn5Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn5Click(); }));
     connect(BitBtn3, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn3Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn3Click(); }));
     connect(BitBtn4, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn4Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn4Click(); }));
     connect(BitBtn6, &QPushButton::clicked, this, &QDialog::reject);
     // Enter in the search takes the first item found and goes on to the quantity; Enter in
     // the quantity books the item.
     DataEntry::install(this, DataEntry::FocusColour)
-        ->onEnter(Edit1, [this] { shielded(m_ctx.prompter, [&] { Edit1Enter(); }); })
-        ->onEnter(Edit2, [this] {
-            shielded(m_ctx.prompter, [&] {
-                if (!AddItem()) return;
-                Edit2->setText(QStringLiteral("1"));  // the next item starts from one again
-                Edit1->setFocus(Qt::TabFocusReason);
-                Edit1->selectAll();
-            });
-        });
+        ->onEnter(Edit1, shieldedSlot(m_ctx.prompter, [this] { Edit1Enter(); }))
+        ->onEnter(Edit2, shieldedSlot(m_ctx.prompter, [this] {
+            if (!AddItem()) return;
+            Edit2->setText(QStringLiteral("1"));  // the next item starts from one again
+            Edit1->setFocus(Qt::TabFocusReason);
+            Edit1->selectAll();
+        }));
 }
 
 void TzjxfForm::Edit1Enter() {

@@ -1,10 +1,10 @@
 #include "bills/zjxfLogic.h"
 
 #include "app/Action.h"
+#include "app/BoardChanges.h"
 #include "app/LogAction.h"
 #include "app/OpenBill.h"
 #include "bills/BillItems.h"
-#include "bills/BoardChanges.h"
 #include "bills/Places.h"
 #include "bills/lbdjLogic.h"
 #include "db/Codes.h"
@@ -235,7 +235,7 @@ bool bookRoom(const Context& ctx, const ConsumptionTarget& target, const RoomBoo
             ctx.prompter.warning(roomHeldMessage(QString()));
             return false;
         }
-        board.add(code::natureRoom, room.number, *state, code::stateOccupied);
+        board.stateChanged(code::natureRoom, room.number, *state, code::stateOccupied);
     }
     if (room.reservationConfirmed) endReservation(db, room.category, room.number);
     return true;
@@ -329,7 +329,7 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
         if (!added) recomputeTagTotal(db, target.bill, target.tag);
         return true;
     });
-    if (done) board.notify(ctx.board);
+    if (done) board.tellBoard(ctx.board);
     return done;
 }
 

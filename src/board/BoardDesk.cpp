@@ -51,22 +51,21 @@ void openFromBoards(Desk& desk, BoardWidget* boards) {
     Prompter& prompter = desk.ctx.prompter;
     Desk::Offers& o = desk.offers;
     QObject::connect(boards, &BoardWidget::checkInRequested, boards,
-                     [&](const QString& kind, const QString& number, bool asked) {
-                         shielded(prompter, [&] { o.checkIn(EntryCaption(kind, number), asked); });
-                     });
+                     shieldedSlot(prompter, [&](const QString& kind, const QString& number, bool asked) {
+                         o.checkIn(EntryCaption(kind, number), asked);
+                     }));
     QObject::connect(boards, &BoardWidget::addConsumptionRequested, boards,
-                     [&](const QString& kind, const QString& number) {
-                         shielded(prompter,
-                                  [&] { o.addConsumption(EntryCaption(kind, number)); });
-                     });
+                     shieldedSlot(prompter, [&](const QString& kind, const QString& number) {
+                         o.addConsumption(EntryCaption(kind, number));
+                     }));
     QObject::connect(boards, &BoardWidget::roomOpeningRequested, boards,
-                     [&](const QString& kind, const QString& number, bool asked) {
-                         shielded(prompter, [&] { o.openRoom(EntryCaption(kind, number), asked); });
-                     });
+                     shieldedSlot(prompter, [&](const QString& kind, const QString& number, bool asked) {
+                         o.openRoom(EntryCaption(kind, number), asked);
+                     }));
     QObject::connect(boards, &BoardWidget::reservationRequested, boards,
-                     [&](const QString& kind, const QString& number) {
-                         shielded(prompter, [&] { o.reserve(kind, number); });
-                     });
+                     shieldedSlot(prompter, [&](const QString& kind, const QString& number) {
+                         o.reserve(kind, number);
+                     }));
     for (const char* status : {"menuSpzt", "tagSpzt", "roomGbft"})
         desk.setHandler(QString::fromLatin1(status), [boards] { boards->OpenStatusWindow(); });
 }
@@ -77,11 +76,12 @@ void followFeed(Desk& desk, ChangeFeed& feed) {
         const QWidget* modal = QApplication::activeModalWidget();
         return modal && modal != desk.offers.technicianWindow();
     });
-    QObject::connect(&feed, &ChangeFeed::techniciansChanged, desk.mainWindow, [&desk] {
-        const QWidget* technicians = desk.offers.technicianWindow();
-        if (technicians && technicians->isVisible())
-            shielded(desk.ctx.prompter, [&] { desk.ctx.dm.ADODS_jsgl.requery(); });
-    });
+    QObject::connect(&feed, &ChangeFeed::techniciansChanged, desk.mainWindow,
+                     shieldedSlot(desk.ctx.prompter, [&desk] {
+                         const QWidget* technicians = desk.offers.technicianWindow();
+                         if (technicians && technicians->isVisible())
+                             desk.ctx.dm.ADODS_jsgl.requery();
+                     }));
     QObject::connect(&feed, &ChangeFeed::connectionLost, desk.mainWindow, [&desk] {
         desk.frame.statusMessage(QString::fromUtf8(connectionLostText), 0);
     });

@@ -14,7 +14,7 @@ void BoardWidget::followOtherStations() {
         for (const BoardPageKind k : {BoardPageKind::Tags, BoardPageKind::Rooms})
             m_kept[int(k)] = {captionAt(k), view(k)->verticalScrollBar()->value()};
     });
-    connect(&m_model, &BoardModel::reloaded, this, [this] {
+    connect(&m_model, &BoardModel::reloaded, this, shieldedSlot(m_ctx.prompter, [this] {
         for (const BoardPageKind k : {BoardPageKind::Tags, BoardPageKind::Rooms}) {
             const Kept& kept = m_kept[int(k)];
             if (!kept.caption.isEmpty() && captionAt(k) != kept.caption) {
@@ -24,8 +24,9 @@ void BoardWidget::followOtherStations() {
             view(k)->verticalScrollBar()->setValue(kept.scroll);
         }
         refreshSelectedDetails({});
-    });
-    connect(&m_model, &BoardModel::billChanged, this, &BoardWidget::refreshSelectedDetails);
+    }));
+    connect(&m_model, &BoardModel::billChanged, this,
+            shieldedSlot(m_ctx.prompter, this, &BoardWidget::refreshSelectedDetails));
 }
 
 void BoardWidget::refreshSelectedDetails(const QString& tag) {
@@ -35,12 +36,10 @@ void BoardWidget::refreshSelectedDetails(const QString& tag) {
     // A room's bills are the guests' tags: any bill may be one of them.
     if (!tag.isEmpty() && page == BoardPageKind::Tags && SplitCaption(caption).second != tag)
         return;
-    shielded(m_ctx.prompter, [&] {
-        if (page == BoardPageKind::Tags)
-            ShowTagDetails();
-        else
-            ShowRoomDetails();
-    });
+    if (page == BoardPageKind::Tags)
+        ShowTagDetails();
+    else
+        ShowRoomDetails();
 }
 
 }  // namespace lanxi

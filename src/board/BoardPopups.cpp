@@ -49,16 +49,14 @@ void BoardWidget::buildPopups() {
     const auto popUpOn = [this](QListView* view, QMenu* BoardWidget::*menu,
                                 void (BoardWidget::*details)()) {
         connect(view, &QListView::customContextMenuRequested, this,
-                [this, view, menu, details](const QPoint& p) {
-                    shielded(m_ctx.prompter, [&] {
-                        const QModelIndex i = view->indexAt(p);
-                        if (i.isValid()) {
-                            view->setCurrentIndex(i);
-                            (this->*details)();
-                        }
-                        (this->*menu)->popup(view->viewport()->mapToGlobal(p));
-                    });
-                });
+                shieldedSlot(m_ctx.prompter, [this, view, menu, details](const QPoint& p) {
+                    const QModelIndex i = view->indexAt(p);
+                    if (i.isValid()) {
+                        view->setCurrentIndex(i);
+                        (this->*details)();
+                    }
+                    (this->*menu)->popup(view->viewport()->mapToGlobal(p));
+                }));
     };
     popUpOn(m_tagView, &BoardWidget::m_tagPopup, &BoardWidget::ShowTagDetails);
     popUpOn(m_roomView, &BoardWidget::m_roomPopup, &BoardWidget::ShowRoomDetails);

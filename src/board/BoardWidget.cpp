@@ -100,14 +100,15 @@ BoardWidget::BoardWidget(const Context& ctx, BoardModel& model, QWidget* parent)
             shieldedSlot(m_ctx.prompter, this, &BoardWidget::TimerTick));
 
     m_charges = new TimeChargeWorker(ctx.db().settings(), this);
-    connect(m_charges, &TimeChargeWorker::repriced, this, [this](const RefreshResult& r) {
-        if (r.tags.isEmpty()) return;
-        // A room's bills are its guests' tags: any repriced bill may be one of them.
-        if (m_model.shown() == BoardPageKind::Rooms) return refreshSelectedDetails({});
-        const QString selected = SplitCaption(captionAt(BoardPageKind::Tags)).second;
-        for (const auto& head : r.tags)
-            if (head.second == selected) return refreshSelectedDetails(selected);
-    });
+    connect(m_charges, &TimeChargeWorker::repriced, this,
+            shieldedSlot(m_ctx.prompter, [this](const RefreshResult& r) {
+                if (r.tags.isEmpty()) return;
+                // A room's bills are its guests' tags: any repriced bill may be one of them.
+                if (m_model.shown() == BoardPageKind::Rooms) return refreshSelectedDetails({});
+                const QString selected = SplitCaption(captionAt(BoardPageKind::Tags)).second;
+                for (const auto& head : r.tags)
+                    if (head.second == selected) return refreshSelectedDetails(selected);
+            }));
     connect(m_charges, &TimeChargeWorker::failed, this,
             [this](const QString& message) { m_ctx.prompter.error(message); });
 
@@ -119,18 +120,14 @@ BoardWidget::BoardWidget(const Context& ctx, BoardModel& model, QWidget* parent)
     // empties them, a check-in fills them); read once the writing action has ended.
     connect(&m_model, &BoardModel::entryChanged, this,
             [this](BoardPageKind page, const QString& number) {
-                QTimer::singleShot(0, this, [this, page, number] {
+                QTimer::singleShot(0, this, shieldedSlot(m_ctx.prompter, [this, page, number] {
                     if (page != m_model.shown()) return;
                     if (!captionAt(page).endsWith(QLatin1Char(' ') + number)) return;
-                    try {
-                        if (page == BoardPageKind::Tags)
-                            ShowTagDetails();
-                        else
-                            ShowRoomDetails();
-                    } catch (const DbError& e) {
-                        m_ctx.prompter.error(e.message());
-                    }
-                });
+                    if (page == BoardPageKind::Tags)
+                        ShowTagDetails();
+                    else
+                        ShowRoomDetails();
+                }));
             });
     followOtherStations();
 }

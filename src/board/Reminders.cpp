@@ -120,7 +120,9 @@ ServicesEnded EndFinishedServices(Connection& db, const QDateTime& now) {
                                        .bind(QStringLiteral("bh"), s.roomNumber)
                                        .bind(QStringLiteral("dqzt"), code::stateOccupied)
                                        .exec() > 0;
-        if (roomFreed) ended.roomsFreed << EntryCaption(s.roomType, s.roomNumber);
+        if (roomFreed)
+            ended.board.stateChanged(code::natureRoom, s.roomNumber, code::stateOccupied,
+                                     code::stateFree);
         ended.reminders.push_back(s.reminder);
         ++ended.count;
     }
@@ -149,7 +151,7 @@ QVector<Reminder> DueRoomReminders(Connection& db, const QDateTime& now) {
     return given;
 }
 
-QVector<ReleasedPlace> ReleaseLapsedReservations(Connection& db, const QDateTime& now) {
+ReservationsReleased ReleaseLapsedReservations(Connection& db, const QDateTime& now) {
     struct Lapsed {
         qint64 id;
         QString kind, number;
@@ -167,7 +169,7 @@ QVector<ReleasedPlace> ReleaseLapsedReservations(Connection& db, const QDateTime
             lapsed.push_back(
                 {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
     }
-    QVector<ReleasedPlace> released;
+    ReservationsReleased released;
     if (lapsed.isEmpty()) return released;
     Query endReservation(
         db, QStringLiteral(
@@ -185,8 +187,8 @@ QVector<ReleasedPlace> ReleaseLapsedReservations(Connection& db, const QDateTime
                 .bind(QStringLiteral("dqzt"), code::reservationActive)
                 .exec() == 0)
             continue;
-        ReleasedPlace place{EntryCaption(l.kind, l.number), {}, false};
-        place.freed = releasePlace.bind(QStringLiteral("zt"), code::stateFree)
+        ++released.count;
+        const bool freed = releasePlace.bind(QStringLiteral("zt"), code::stateFree)
                           .bind(QStringLiteral("mc"), l.kind)
                           .bind(QStringLiteral("bh"), l.number)
                           .bind(QStringLiteral("dqzt"), code::stateReserved)
@@ -194,34 +196,15 @@ QVector<ReleasedPlace> ReleaseLapsedReservations(Connection& db, const QDateTime
                           .bind(QStringLiteral("ydbh"), l.number)
                           .bind(QStringLiteral("ydzt"), code::reservationActive)
                           .exec() > 0;
-        if (place.freed)
-            place.nature = Query::scalar(db,
-                                         QStringLiteral("SELECT [项目性质] FROM [房间类型] WHERE "
-                                                        "[项目名称]=:xmmc ORDER BY [编号]"),
-                                         {{QStringLiteral("xmmc"), l.kind}})
-                               .toString();
-        released.push_back(place);
+        if (!freed) continue;
+        const QString nature = Query::scalar(db,
+                                             QStringLiteral("SELECT [项目性质] FROM [房间类型] "
+                                                            "WHERE [项目名称]=:xmmc ORDER BY [编号]"),
+                                             {{QStringLiteral("xmmc"), l.kind}})
+                                   .toString();
+        released.board.stateChanged(nature, l.number, code::stateReserved, code::stateFree);
     }
     return released;
-}
-
-void ShowServicesEnded(BoardModel& board, const ServicesEnded& ended) {
-    if (board.shown() != BoardPageKind::Rooms) return;
-    for (const QString& caption : ended.roomsFreed) {
-        board.setPicture(BoardPageKind::Rooms, caption, 0);
-        board.adjust(-1, +1, 0, 0);
-    }
-}
-
-void ShowReleasedPlaces(BoardModel& board, const QVector<ReleasedPlace>& released) {
-    for (const ReleasedPlace& p : released) {
-        if (!p.freed) continue;
-        board.setPicture(BoardPageKind::Tags, p.caption, 0);
-        board.setPicture(BoardPageKind::Rooms, p.caption, 0);
-        if ((p.nature == code::natureTag && board.shown() == BoardPageKind::Tags) ||
-            (p.nature == code::natureRoom && board.shown() == BoardPageKind::Rooms))
-            board.adjust(0, +1, -1, 0);
-    }
 }
 
 TickResult RunTickJobs(Context& ctx, BoardModel& board, ReminderView& view, const QDateTime& now) {
@@ -234,7 +217,7 @@ TickResult RunTickJobs(Context& ctx, BoardModel& board, ReminderView& view, cons
             ended = EndFinishedServices(ctx.db(), now);
             return true;
         })) {
-        ShowServicesEnded(board, ended);
+        ended.board.tellBoard(board);
         result.techniciansFreed = ended.count;
         reminders += ended.reminders;
     }
@@ -246,13 +229,13 @@ TickResult RunTickJobs(Context& ctx, BoardModel& board, ReminderView& view, cons
         result.roomReminders = int(roomTimes.size());
         reminders += roomTimes;
     }
-    QVector<ReleasedPlace> released;
+    ReservationsReleased released;
     if (runAction(ctx.db(), ctx.prompter, [&] {
             released = ReleaseLapsedReservations(ctx.db(), now);
             return true;
         })) {
-        ShowReleasedPlaces(board, released);
-        result.reservationsReleased = int(released.size());
+        released.board.tellBoard(board);
+        result.reservationsReleased = released.count;
     }
     for (const Reminder& r : reminders) ShowReminder(ctx, view, r.timeText, r.text);
     return result;

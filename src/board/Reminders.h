@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BoardChanges.h"
 #include "board/TimeCharge.h"
 
 #include <QDate>
@@ -34,19 +35,18 @@ struct Reminder {
 };
 
 // Technicians whose service time is over, freed with their room: the reminders to show and
-// the rooms freed (board captions).
+// the rooms freed.
 struct ServicesEnded {
     int count = 0;
-    QStringList roomsFreed;
+    BoardChanges board;
     QVector<Reminder> reminders;
 };
 
-// A reservation held past its time and released: the board caption of its tag or room, the
-// nature of its kind ("手牌" or "包间"), and whether the place was freed (a place taken in
-// the meantime keeps its state).
-struct ReleasedPlace {
-    QString caption, nature;
-    bool freed = false;
+// Reservations held past their time and released, and their tags and rooms freed (a place
+// taken in the meantime keeps its state).
+struct ReservationsReleased {
+    int count = 0;
+    BoardChanges board;
 };
 
 // The jobs of the 30-second refresh. Each runs inside the caller's transaction, at now, and
@@ -59,11 +59,7 @@ ServicesEnded EndFinishedServices(Connection& db, const QDateTime& now);
 QVector<Reminder> DueRoomReminders(Connection& db, const QDateTime& now);
 // Reservations with automatic cancellation held past their time: ended, and their tag or
 // room freed while still reserved.
-QVector<ReleasedPlace> ReleaseLapsedReservations(Connection& db, const QDateTime& now);
-
-// The board follows what the jobs changed (only the page shown moves its counters).
-void ShowServicesEnded(BoardModel& board, const ServicesEnded& ended);
-void ShowReleasedPlaces(BoardModel& board, const QVector<ReleasedPlace>& released);
+ReservationsReleased ReleaseLapsedReservations(Connection& db, const QDateTime& now);
 
 struct TickResult {
     int techniciansFreed = 0;

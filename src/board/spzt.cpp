@@ -49,7 +49,7 @@ TspztForm::TspztForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
         button->setMinimumSize(84, 34);
         auto act = b.act;
         connect(button, &QToolButton::clicked, this,
-                [this, act] { shielded(m_ctx.prompter, [&] { run(act); }); });
+                shieldedSlot(m_ctx.prompter, [this, act] { run(act); }));
         layout->addWidget(button, 2, column++);
     }
 }

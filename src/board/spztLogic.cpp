@@ -1,6 +1,7 @@
 #include "board/spztLogic.h"
 
 #include "app/Action.h"
+#include "app/BoardChanges.h"
 #include "app/Context.h"
 #include "auth/Rights.h"
 #include "board/BoardLogic.h"
@@ -39,8 +40,9 @@ StatusEntry entryOf(Context& ctx, const QString& caption, BoardPageKind board) {
 // and the board shows the state found.
 bool changeState(Context& ctx, const StatusEntry& entry, const QString& target) {
     const QString kind = entry.kind(), number = entry.number();
-    bool changed = false;
+    BoardChanges board;
     const bool kept = runAction(ctx.db(), ctx.prompter, [&] {
+        board.clear();
         const int rows =
             ctx.dm
                 .ADOQ_change(QStringLiteral(
@@ -63,18 +65,20 @@ bool changeState(Context& ctx, const StatusEntry& entry, const QString& target) 
                 .bind(QStringLiteral("dqzt"), code::reservationActive)
                 .exec();
         }
-        changed = true;
+        board.stateChanged(entry.entryKind, number, entry.state, target);
         return true;
     });
     if (!kept) return false;
-    if (changed) {
-        ctx.board.stateChanged(entry.entryKind, number, entry.state, target);
+    if (!board.isEmpty()) {
+        board.tellBoard(ctx.board);
         return true;
     }
+    // Another station's change, shown as found.
     const QString now = currentState(ctx, kind, number);
     ctx.prompter.warning(entry.caption + QStringLiteral("的状态已在其他电脑上改为“") + now +
                          QStringLiteral("”，请重新选择！"));
-    ctx.board.stateChanged(entry.entryKind, number, entry.state, now);
+    board.stateChanged(entry.entryKind, number, entry.state, now);
+    board.tellBoard(ctx.board);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "checkout/Settlement.h"
 
 #include "app/Action.h"
+#include "app/BoardChanges.h"
 #include "app/CardBalance.h"
 #include "app/Context.h"
 #include "app/LogAction.h"
@@ -23,12 +24,6 @@
 namespace lanxi {
 
 namespace {
-
-struct BoardChange {
-    QString nature;
-    QString number;
-    QString from;
-};
 
 QVariant orNull(const QDateTime& t) {
     return t.isValid() ? QVariant(t) : QVariant();
@@ -300,7 +295,7 @@ void takeStock(Connection& db, const QVector<WorkRow>& rows) {
 }
 
 // The rooms whose fee is on the bill are freed; the board hears of each that was not free.
-void freeRooms(Connection& db, const QVector<WorkRow>& rows, QVector<BoardChange>& board) {
+void freeRooms(Connection& db, const QVector<WorkRow>& rows, BoardChanges& board) {
     QStringList rooms;
     for (const WorkRow& r : rows) {
         if (!r.item.endsWith(code::itemRoomSuffix)) continue;
@@ -330,14 +325,14 @@ void freeRooms(Connection& db, const QVector<WorkRow>& rows, QVector<BoardChange
     for (const QString& no : rooms) {
         const auto from = before.constFind(no);
         if (from != before.constEnd() && *from != code::stateFree)
-            board.push_back({code::natureRoom, no, *from});
+            board.stateChanged(code::natureRoom, no, *from, code::stateFree);
     }
 }
 
 // The settled items, and what each item held: its line, its technician, its stock, its room;
 // a statement each, whatever the number of items.
 void settleItems(Context& ctx, const QVector<WorkRow>& rows, const QString& number,
-                 const QDateTime& now, QVector<BoardChange>& board) {
+                 const QDateTime& now, BoardChanges& board) {
     Connection& db = ctx.db();
     insertItemLines(db, number, now);
     freeTechnicians(db);
@@ -345,7 +340,7 @@ void settleItems(Context& ctx, const QVector<WorkRow>& rows, const QString& numb
     freeRooms(db, rows, board);
 }
 
-void freeTags(Context& ctx, const QStringList& tags, QVector<BoardChange>& board) {
+void freeTags(Context& ctx, const QStringList& tags, BoardChanges& board) {
     Query q(ctx.db(), QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt WHERE [性质]=:xz AND "
                                      "[编号] IN ") +
                           numbersIn(ctx.db()) + QStringLiteral(" RETURNING [编号]"));
@@ -357,7 +352,8 @@ void freeTags(Context& ctx, const QStringList& tags, QVector<BoardChange>& board
     while (q.next()) freed.insert(q.text(QStringLiteral("编号")));
     q.raw().finish();
     for (const QString& tag : tags)
-        if (freed.contains(tag)) board.push_back({code::natureTag, tag, code::stateOccupied});
+        if (freed.contains(tag))
+            board.stateChanged(code::natureTag, tag, code::stateOccupied, code::stateFree);
 }
 
 bool updateHungReceipt(Context& ctx, const CheckoutState& state, const SettlementFigures& f,
@@ -432,7 +428,7 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
     QDateTime now;
     const QVector<WorkRow> rows = readWorkList(ctx.db());
     const QStringList tags = state.hungBillMode ? QStringList() : openTags(ctx.db(), state);
-    QVector<BoardChange> board;
+    BoardChanges board;
     QString written;
     const bool totals = figures.memberTotals && state.isMember();
     const bool touchesMember = totals || figures.cardCharge > 0;
@@ -497,8 +493,7 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
         state.cardBalance = left.yuan();
         state.pointsOrBalance = left.text();
     }
-    for (const BoardChange& c : board)
-        ctx.board.stateChanged(c.nature, c.number, c.from, code::stateFree);
+    board.tellBoard(ctx.board);
     return written;
 }
 }  // namespace

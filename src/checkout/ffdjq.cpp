@@ -62,7 +62,7 @@ TffdjqForm::TffdjqForm(const Context& ctx, QWidget* parent) : QDialog(parent), m
     setMinimumWidth(420);
 
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this);
 }

@@ -83,7 +83,7 @@ TgzdjzForm::TgzdjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m
     layout->addWidget(DBGrid2, 2);
     resize(980, 600);
 
-    auto handler = [this](auto f) { return [this, f] { shielded(m_ctx.prompter, [&] { f(); }); }; };
+    auto handler = [this](auto f) { return shieldedSlot(m_ctx.prompter, [this, f] { f(); }); };
     connect(SpeedButton1, &QToolButton::clicked, this, handler([this] { SpeedButton1Click(); }));
     connect(Edit1, &QLineEdit::returnPressed, this, handler([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, handler([this] { SpeedButton2Click(); }));
@@ -101,12 +101,8 @@ void TgzdjzForm::prepare() {
 }
 
 void TgzdjzForm::N23Click() {
-    bool ready = false;
-    shielded(m_ctx.prompter, [&] {
-        prepare();
-        ready = true;
-    });
-    if (ready) exec();
+    prepare();
+    exec();
 }
 
 void TgzdjzForm::SpeedButton1Click() {

@@ -72,7 +72,7 @@ QAction* TmainForm::makeEntry(const QString& name, const QString& caption, const
     action->setObjectName(name);
     action->setEnabled(false);
     connect(action, &QAction::triggered, this,
-            [this, name] { shielded(m_ctx.prompter, [&] { trigger(name); }); });
+            shieldedSlot(m_ctx.prompter, [this, name] { trigger(name); }));
     m_entries.insert(name, Entry{action, right, {}});
     m_order << name;
     return action;

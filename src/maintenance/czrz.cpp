@@ -74,7 +74,7 @@ TczrzForm::TczrzForm(const Context& ctx, FilePicker& files, QWidget* parent)
     v->addWidget(grid, 1);
     connect(find, &QToolButton::clicked, this, &TczrzForm::query);
     connect(check, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [this] { m_logic.verify(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { m_logic.verify(); }));
     connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files,
                          [this] { return report(); });
 }

@@ -93,7 +93,7 @@ ThyglForm::ThyglForm(const Context& ctx, FilePicker& picker, QWidget* parent)
     PageControl1->addTab(exchangePage(), QStringLiteral("兑换商品记录"));
     // A history page is read when its tab is first shown.
     connect(PageControl1, &QTabWidget::currentChanged, this,
-            [this](int index) { shielded(m_ctx.prompter, [&] { readPage(index); }); });
+            shieldedSlot(m_ctx.prompter, [this](int index) { readPage(index); }));
     auto* all = new QVBoxLayout(this);
     all->addWidget(PageControl1);
     resize(1000, 600);
@@ -147,9 +147,9 @@ QWidget* ThyglForm::memberPage() {
                               {QStringLiteral("登记日期"), 140},
                               {QStringLiteral("有效日期"), 140}});
 
-    connect(exportButton, &QToolButton::clicked, this, [this] {
-        if (exportList) shielded(m_ctx.prompter, exportList);
-    });
+    connect(exportButton, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
+        if (exportList) exportList();
+    }));
     connect(query, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton8Click));
     connect(add, &QToolButton::clicked, this,
@@ -174,12 +174,10 @@ QWidget* ThyglForm::memberPage() {
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton22Click));
     connect(changeLevel, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton23Click));
-    connect(print, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter, [&] {
-            m_ctx.dm.ADODS_hyxx.fetchAll();  // the whole list as filtered, not the rows read
-            showPreview(hyxxreportForm(m_ctx.dm.ADODS_hyxx), this, &m_picker);
-        });
-    });
+    connect(print, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
+        m_ctx.dm.ADODS_hyxx.fetchAll();  // the whole list as filtered, not the rows read
+        showPreview(hyxxreportForm(m_ctx.dm.ADODS_hyxx), this, &m_picker);
+    }));
     return page({filter, buttons}, DBGrid1);
 }
 
@@ -223,12 +221,10 @@ QWidget* ThyglForm::settlementPage() {
     const QStringList captions = settlementFilterCaptions();
     for (int i = 0; i < captions.size(); ++i) {
         QAction* a = PopupMenu1->addAction(captions.at(i));
-        connect(a, &QAction::triggered, this, [this, i] {
-            shielded(m_ctx.prompter, [&] {
-                readPage(settlements);
-                m_logic.filterSettlements(static_cast<SettlementFilter>(i));
-            });
-        });
+        connect(a, &QAction::triggered, this, shieldedSlot(m_ctx.prompter, [this, i] {
+            readPage(settlements);
+            m_logic.filterSettlements(static_cast<SettlementFilter>(i));
+        }));
     }
     QToolButton* query = speedButton(11, "查询");
     QToolButton* refresh = speedButton(12, "刷新");
@@ -245,20 +241,16 @@ QWidget* ThyglForm::settlementPage() {
     connect(query, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton11Click));
     connect(refresh, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { m_logic.refreshSettlements(); }); });
-    connect(items, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter, [&] {
-            readPage(settlements);
-            if (m_logic.openSettledItems())
-                showPreview(grxfmxreportForm(m_ctx.dm.ADOQ_grxfmx), this, &m_picker);
-        });
-    });
-    connect(print, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter, [&] {
-            readPage(settlements);
-            showPreview(hyxfqkreportForm(m_ctx.dm.ADODS_hyxf), this, &m_picker);
-        });
-    });
+            shieldedSlot(m_ctx.prompter, [this] { m_logic.refreshSettlements(); }));
+    connect(items, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
+        readPage(settlements);
+        if (m_logic.openSettledItems())
+            showPreview(grxfmxreportForm(m_ctx.dm.ADOQ_grxfmx), this, &m_picker);
+    }));
+    connect(print, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
+        readPage(settlements);
+        showPreview(hyxfqkreportForm(m_ctx.dm.ADODS_hyxf), this, &m_picker);
+    }));
     return page({bar}, DBGrid2);
 }
 
@@ -274,14 +266,12 @@ QWidget* ThyglForm::transferPage() {
     DBGrid3->setColumnWidths({{QStringLiteral("转帐时间"), 150}});
     connect(query, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton15Click));
-    connect(print, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter, [&] {
-            readPage(transfers);
-            showPreview(hyzzhzreportForm(m_ctx.dm.ADODS_hyzz, m_transfer.range(),
-                                         m_ctx.session.currentOperator),
-                        this, &m_picker);
-        });
-    });
+    connect(print, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
+        readPage(transfers);
+        showPreview(hyzzhzreportForm(m_ctx.dm.ADODS_hyzz, m_transfer.range(),
+                                     m_ctx.session.currentOperator),
+                    this, &m_picker);
+    }));
     return page({bar}, DBGrid3);
 }
 
@@ -296,14 +286,12 @@ QWidget* ThyglForm::rechargePage() {
     DBGrid4->setColumnWidths({{QStringLiteral("充值时间"), 150}});
     connect(query, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton17Click));
-    connect(print, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter, [&] {
-            readPage(recharges);
-            showPreview(hyczhzreportForm(m_ctx.dm.ADODS_hycz, m_recharge.range(),
-                                         m_ctx.session.currentOperator),
-                        this, &m_picker);
-        });
-    });
+    connect(print, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
+        readPage(recharges);
+        showPreview(hyczhzreportForm(m_ctx.dm.ADODS_hycz, m_recharge.range(),
+                                     m_ctx.session.currentOperator),
+                    this, &m_picker);
+    }));
     connect(reprint, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::ReprintRechargeClick));
     return page({bar}, DBGrid4);
@@ -320,12 +308,10 @@ QWidget* ThyglForm::exchangePage() {
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton19Click));
     connect(remove, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton20Click));
-    connect(print, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter, [&] {
-            readPage(exchanges);
-            showPreview(dhspjlreportForm(m_ctx.dm.ADODS_dhspjl), this, &m_picker);
-        });
-    });
+    connect(print, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
+        readPage(exchanges);
+        showPreview(dhspjlreportForm(m_ctx.dm.ADODS_dhspjl), this, &m_picker);
+    }));
     return page({bar}, DBGrid5);
 }
 

@@ -34,7 +34,7 @@ ThymmForm::ThymmForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     // Enter in the password confirms it.
     DataEntry::install(this, DataEntry::EnterMoves)
-        ->onEnter(Edit1, [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+        ->onEnter(Edit1, shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
 }
 
 void ThymmForm::prepare(const QString& stored, const QString& memberNumber) {

@@ -42,7 +42,7 @@ TjzdcxForm::TjzdcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
     reprint->setText(QStringLiteral("重打小票"));
     reprint->setToolButtonStyle(b[0]->toolButtonStyle());
     buttons->insertWidget(buttons->count() - 1, reprint);
-    connect(reprint, &QToolButton::clicked, this, [this] { ReprintClick(); });
+    connect(reprint, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { ReprintClick(); }));
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     const QStringList captions = billStateFilterCaptions();
@@ -55,14 +55,12 @@ TjzdcxForm::TjzdcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
     v->addWidget(captionBar(QStringLiteral("结帐状态信息")));
     DBGrid1 = queryGrid(1, &m_ctx.dm.ADODS_jzdcx, amountColumns());
     v->addWidget(DBGrid1, 1);
-    connect(query, &QToolButton::clicked, this, [this] {
-        shielded(m_ctx.prompter, [this] {
-            bool done = false;
-            runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_jzdcx},
-                         [&] { done = m_logic.query(m_period.period(), Edit1->text()); });
-            if (done) showWays();
-        });
-    });
+    connect(query, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
+        bool done = false;
+        runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_jzdcx},
+                     [&] { done = m_logic.query(m_period.period(), Edit1->text()); });
+        if (done) showWays();
+    }));
     connect(filter, &QToolButton::clicked, this, [this] { PopupMenu1->popup(QCursor::pos()); });
     connect(refresh, &QToolButton::clicked, this, [this] { m_logic.refresh(); });
     connectItemsButton(this, b[3], m_ctx, m_files, m_ctx.dm.ADODS_jzdcx);
@@ -95,11 +93,9 @@ ReportForm TjzdcxForm::report() const {
 }
 
 void TjzdcxForm::ReprintClick() {
-    shielded(m_ctx.prompter, [this] {
-        const Dataset& bills = m_ctx.dm.ADODS_jzdcx;
-        const bool chosen = bills.isOpen() && !bills.isEmpty() && bills.recNo() >= 0;
-        ReprintReceipt(m_ctx, chosen ? bills.text(QStringLiteral("帐单号")) : QString());
-    });
+    const Dataset& bills = m_ctx.dm.ADODS_jzdcx;
+    const bool chosen = bills.isOpen() && !bills.isEmpty() && bills.recNo() >= 0;
+    ReprintReceipt(m_ctx, chosen ? bills.text(QStringLiteral("帐单号")) : QString());
 }
 
 void TjzdcxForm::done(int result) {

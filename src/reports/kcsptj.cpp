@@ -65,18 +65,16 @@ TkcsptjForm::TkcsptjForm(const Context& ctx, FilePicker& files, QWidget* parent)
                                        {QStringLiteral("进价"), QStringLiteral("售价"),
                                         QStringLiteral("进货总价")}),
                      1);
-        connect(query, &QToolButton::clicked, this, [this, stock] {
-            shielded(m_ctx.prompter, [&] {
-                runLongQuery(
-                    this, m_ctx.db(), {&m_ctx.dm.ADODS_kcsptj, &m_ctx.dm.ADODS_spjth}, [&] {
-                        if (stock)
-                            m_logic.queryStock(ComboBox1->currentText(), Edit1->text());
-                        else
-                            m_logic.queryMovements(m_dates.firstDay(), m_dates.lastDay(),
-                                                   ComboBox2->currentText(), Edit2->text());
-                    });
-            });
-        });
+        connect(query, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this, stock] {
+            runLongQuery(
+                this, m_ctx.db(), {&m_ctx.dm.ADODS_kcsptj, &m_ctx.dm.ADODS_spjth}, [&] {
+                    if (stock)
+                        m_logic.queryStock(ComboBox1->currentText(), Edit1->text());
+                    else
+                        m_logic.queryMovements(m_dates.firstDay(), m_dates.lastDay(),
+                                               ComboBox2->currentText(), Edit2->text());
+                });
+        }));
         connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files,
                              [this, stock] { return stock ? stockReport() : movementReport(); });
         connect(leave, &QToolButton::clicked, this, &QDialog::reject);

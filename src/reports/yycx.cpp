@@ -34,7 +34,8 @@ TyycxForm::TyycxForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
         const QString control = QLatin1String(b.control);
         m_buttons.insert(control, button);
         m_functions.insert(control, b.caption);
-        connect(button, &QPushButton::clicked, this, [this, control] { openWindowOf(control); });
+        connect(button, &QPushButton::clicked, this,
+                shieldedSlot(m_ctx.prompter, [this, control] { openWindowOf(control); }));
         grid->addWidget(button, i / 2, i % 2);
         ++i;
     }
@@ -57,9 +58,7 @@ void TyycxForm::openWindowOf(const QString& control) {
     const auto it = m_targets.constFind(control);
     if (it == m_targets.cend()) return;
     const Target& t = *it;
-    const bool allowed =
-        guarded(m_ctx.prompter, false, [&] { return mayOpen(m_ctx, m_functions.value(control)); });
-    if (!allowed) return;
+    if (!mayOpen(m_ctx, m_functions.value(control))) return;
     if (t.open) {
         t.open();
         return;

@@ -90,7 +90,7 @@ TyddjForm::TyddjForm(const Context& ctx, QWidget* parent)
     all->addLayout(buttonRow({BitBtn1, BitBtn2}));
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
-            [this] { shielded(m_ctx.prompter, [this] { loadNumbers(QString()); }); });
+            shieldedSlot(m_ctx.prompter, [this] { loadNumbers(QString()); }));
     ComboBox2->beforeDropDown = [this] {
         return guarded(m_ctx.prompter, false, [this] { return ComboBox2DropDown(); });
     };

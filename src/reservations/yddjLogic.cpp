@@ -1,7 +1,7 @@
 #include "reservations/yddjLogic.h"
 
 #include "app/Action.h"
-#include "bills/BoardChanges.h"
+#include "app/BoardChanges.h"
 #include "bills/Places.h"
 #include "board/BoardModel.h"
 #include "db/Codes.h"
@@ -181,7 +181,7 @@ bool TyddjLogic::check(ReservationForm& form) {
 
 bool TyddjLogic::write(const ReservationForm& form) {
     Connection& db = m_ctx.db();
-    bills::BoardChanges board;
+    BoardChanges board;
     const bool done = runAction(db, m_ctx.prompter, [&] {
         const std::optional<ReservedPlace> place = placeOf(db, form.type, form.number);
         if (!place) return refuse(ReservationField::Number, typeMismatch);
@@ -222,20 +222,20 @@ bool TyddjLogic::write(const ReservationForm& form) {
         if (wasHolding && !keepsIt) {
             const std::optional<ReservedPlace> former = placeOf(db, m_read.type, m_read.number);
             if (former && freeWhenUnheld(db, m_read.type, m_read.number))
-                board.add(former->nature, m_read.number, code::stateReserved, code::stateFree);
+                board.stateChanged(former->nature, m_read.number, code::stateReserved, code::stateFree);
         }
         if (form.active && !(keepsIt && place->state == code::stateReserved)) {
             if (!bills::changePlaceState(db, place->nature, form.type, form.number, code::stateFree,
                                          code::stateReserved))
                 return refuse(ReservationField::Number, entryTakenMessage(form.type, form.number));
-            board.add(place->nature, form.number, code::stateFree, code::stateReserved);
+            board.stateChanged(place->nature, form.number, code::stateFree, code::stateReserved);
         }
         return true;
     });
     // The list shows what is stored now, also after a change made elsewhere first.
     if (m_ctx.dm.ADODS_ydbj.isOpen()) m_ctx.dm.ADODS_ydbj.requery();
     if (!done) return false;
-    board.notify(m_ctx.board);
+    board.tellBoard(m_ctx.board);
     return true;
 }
 

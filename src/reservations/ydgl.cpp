@@ -60,15 +60,12 @@ TydglForm::TydglForm(const Context& ctx, FilePicker& picker, QWidget* parent)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     // Every handler runs under the one guard: a failed read shows the driver's text.
-    const auto guarded = [this](const std::function<void()>& handler) {
-        return [this, handler] { shielded(m_ctx.prompter, handler); };
-    };
     connect(PopupMenu1->addAction(QStringLiteral("今天预订到达的宾客")), &QAction::triggered, this,
-            guarded([this] { m_logic.arrivingToday(); }));
+            shieldedSlot(m_ctx.prompter, [this] { m_logic.arrivingToday(); }));
     connect(PopupMenu1->addAction(QStringLiteral("明天预订到达的宾客")), &QAction::triggered, this,
-            guarded([this] { m_logic.arrivingTomorrow(); }));
+            shieldedSlot(m_ctx.prompter, [this] { m_logic.arrivingTomorrow(); }));
     connect(PopupMenu1->addAction(QStringLiteral("预订时间范围在......")), &QAction::triggered,
-            this, guarded([this] { rangeChosen(); }));
+            this, shieldedSlot(m_ctx.prompter, [this] { rangeChosen(); }));
 
     auto* title = new QLabel(QStringLiteral("宾客预订信息"));
     title->setObjectName(QStringLiteral("Label1"));
@@ -99,16 +96,16 @@ TydglForm::TydglForm(const Context& ctx, FilePicker& picker, QWidget* parent)
     all->addWidget(title);
     all->addWidget(DBGrid1, 1);
 
-    connect(add, &QToolButton::clicked, this, guarded([this] { m_yddj->AddReservation(); }));
-    connect(change, &QToolButton::clicked, this, guarded([this] { m_yddj->EditReservation(); }));
+    connect(add, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { m_yddj->AddReservation(); }));
+    connect(change, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { m_yddj->EditReservation(); }));
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
-            guarded([this] { m_yddj->EditReservation(); }));
-    connect(remove, &QToolButton::clicked, this, guarded([this] { m_logic.deleteCurrent(); }));
-    connect(query, &QToolButton::clicked, this, guarded([this] { m_logic.search(Edit1->text()); }));
+            shieldedSlot(m_ctx.prompter, [this] { m_yddj->EditReservation(); }));
+    connect(remove, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { m_logic.deleteCurrent(); }));
+    connect(query, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { m_logic.search(Edit1->text()); }));
     connect(SpeedButton5, &QToolButton::clicked, this, &TydglForm::SpeedButton5Click);
-    connect(refresh, &QToolButton::clicked, this, guarded([this] { m_logic.refresh(); }));
+    connect(refresh, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { m_logic.refresh(); }));
     connect(print, &QToolButton::clicked, this,
-            guarded([this] { showPreview(ydbjreportForm(m_ctx.dm.ADODS_ydbj), this, &m_picker); }));
+            shieldedSlot(m_ctx.prompter, [this] { showPreview(ydbjreportForm(m_ctx.dm.ADODS_ydbj), this, &m_picker); }));
     resize(1000, 560);
 }
 

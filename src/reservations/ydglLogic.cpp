@@ -1,7 +1,7 @@
 #include "reservations/ydglLogic.h"
 
 #include "app/Action.h"
-#include "bills/BoardChanges.h"
+#include "app/BoardChanges.h"
 #include "db/Codes.h"
 #include "db/Query.h"
 #include "reservations/ReservedPlaces.h"
@@ -100,7 +100,7 @@ bool TydglLogic::deleteCurrent() {
     const QString state = list.text(QStringLiteral("预订状态"));
     if (!m_ctx.prompter.question(QStringLiteral("删除后将不能恢复，真的要删除？"))) return false;
     Connection& db = m_ctx.db();
-    bills::BoardChanges board;
+    BoardChanges board;
     const bool done = runAction(db, m_ctx.prompter, [&] {
         const int rows = Query(db, QStringLiteral("DELETE FROM [预订包间] WHERE [编号]=:bh AND "
                                                   "[预订状态]=:dqzt AND [预订房间类型]=:bjlx AND "
@@ -117,12 +117,12 @@ bool TydglLogic::deleteCurrent() {
         if (state == code::reservationActive) {
             const std::optional<ReservedPlace> place = placeOf(db, type, number);
             if (place && freeWhenUnheld(db, type, number))
-                board.add(place->nature, number, code::stateReserved, code::stateFree);
+                board.stateChanged(place->nature, number, code::stateReserved, code::stateFree);
         }
         return true;
     });
     list.requery();
-    if (done) board.notify(m_ctx.board);
+    if (done) board.tellBoard(m_ctx.board);
     return done;
 }
 

@@ -41,7 +41,7 @@ TfjlxForm::TfjlxForm(const Context& ctx, QWidget* parent)
         ComboBox2->setCurrentIndex(on && ComboBox2->count() > 0 ? 0 : -1);
     });
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
 }
 
 void TfjlxForm::prepareNew() {

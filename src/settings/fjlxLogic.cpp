@@ -1,6 +1,7 @@
 #include "settings/fjlxLogic.h"
 
 #include "app/Action.h"
+#include "app/BoardChanges.h"
 #include "db/Codes.h"
 #include "db/Query.h"
 #include "settings/CatalogRules.h"
@@ -145,7 +146,7 @@ bool saveRoomType(const Context& ctx, const RoomType& t, bool isNew) {
         }
         return true;
     });
-    if (saved) ctx.board.reload();
+    if (saved) BoardChanges::all().tellBoard(ctx.board);
     return saved;
 }
 
@@ -196,7 +197,7 @@ bool deleteRoomType(const Context& ctx, qint64 id) {
         row.bind(QStringLiteral("bh"), id);
         return row.exec() > 0;
     });
-    if (deleted) ctx.board.reload();
+    if (deleted) BoardChanges::all().tellBoard(ctx.board);
     return deleted;
 }
 

@@ -83,7 +83,7 @@ TjflxForm::TjflxForm(const Context& ctx, QWidget* parent)
         connect(e, &QLineEdit::textChanged, this,
                 [this] { GroupBox1->setTitle(tariffGroupTitle(Edit1->text(), Edit2->text())); });
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
 }
 
 void TjflxForm::show(const Tariff& t) {

@@ -1,6 +1,7 @@
 #include "settings/plspfjLogic.h"
 
 #include "app/Action.h"
+#include "app/BoardChanges.h"
 #include "settings/CatalogRules.h"
 #include "settings/spfjLogic.h"
 
@@ -65,7 +66,7 @@ bool saveSeries(const Context& ctx, const PlaceSeries& s) {
             if (!insertPlace(ctx, number, *type, area)) return false;
         return true;
     });
-    if (saved) ctx.board.reload();
+    if (saved) BoardChanges::all().tellBoard(ctx.board);
     return saved;
 }
 

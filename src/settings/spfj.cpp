@@ -23,7 +23,7 @@ TspfjForm::TspfjForm(const Context& ctx, QWidget* parent)
     addRow(QStringLiteral("所在区域："), Edit2);
     finish();
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
 }
 
 void TspfjForm::prepareNew() {
@@ -87,7 +87,7 @@ TplspfjForm::TplspfjForm(const Context& ctx, QWidget* parent)
     addRow(QStringLiteral("所在区域："), Edit4);
     finish();
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
 }
 
 void TplspfjForm::prepare() {

@@ -1,6 +1,7 @@
 #include "settings/spfjLogic.h"
 
 #include "app/Action.h"
+#include "app/BoardChanges.h"
 #include "db/Codes.h"
 #include "db/Query.h"
 #include "settings/CatalogRules.h"
@@ -199,7 +200,7 @@ bool savePlace(const Context& ctx, const Place& p, bool isNew) {
         }
         return true;
     });
-    if (saved) ctx.board.reload();
+    if (saved) BoardChanges::all().tellBoard(ctx.board);
     return saved;
 }
 
@@ -224,7 +225,7 @@ bool deletePlace(const Context& ctx, qint64 id) {
         if (p->nature == code::natureRoom) deleteRoomGoods(db, p->number, p->name);
         return true;
     });
-    if (deleted) ctx.board.reload();
+    if (deleted) BoardChanges::all().tellBoard(ctx.board);
     return deleted;
 }
 

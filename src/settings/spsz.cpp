@@ -25,7 +25,7 @@ TsplbForm::TsplbForm(const Context& ctx, QWidget* parent)
     addRow(QString(), RadioButton2);
     finish();
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
 }
 
 void TsplbForm::prepareNew() {
@@ -83,7 +83,7 @@ TspszForm::TspszForm(const Context& ctx, QWidget* parent)
         if (!on) Edit5->setText(QStringLiteral("0"));
     });
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
 }
 
 void TspszForm::fillLists() {
@@ -185,7 +185,7 @@ TspjthForm::TspjthForm(const Context& ctx, QWidget* parent)
         Label1->setText(receipt ? QStringLiteral("进货数量：") : QStringLiteral("退货数量："));
     });
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
 }
 
 bool TspjthForm::prepare(const QString& itemCode) {

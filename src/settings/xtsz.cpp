@@ -31,7 +31,7 @@ QPushButton* TxtszForm::addButton(QWidget* parent, int n, const QString& text,
     m_buttons.insert(n, b);
     if (handler)
         connect(b, &QPushButton::clicked, this,
-                [this, handler] { shielded(m_ctx.prompter, [&] { (this->*handler)(); }); });
+                shieldedSlot(m_ctx.prompter, [this, handler] { (this->*handler)(); }));
     return b;
 }
 
@@ -77,13 +77,13 @@ TxtszForm::TxtszForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
         {DBGrid8, &TxtszForm::BitBtn30Click}, {DBGrid10, &TxtszForm::BitBtn33Click}};
     for (const auto& [g, handler] : edits)
         connect(g, &DbGrid::cellDoubleClicked, this,
-                [this, h = handler] { shielded(m_ctx.prompter, [&] { (this->*h)(); }); });
+                shieldedSlot(m_ctx.prompter, [this, h = handler] { (this->*h)(); }));
     connect(DBGrid6, &DbGrid::cellClicked, this,
             [this] { Edit11->setText(current(m_ctx.dm.ADODS_jslx, QStringLiteral("技师类型"))); });
     connect(DBGrid9, &DbGrid::cellClicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { showSchemeItems(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { showSchemeItems(); }));
     connect(SpeedButton1, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { SpeedButton1Click(); }));
 
     // Filters.
     connect(ComboBox2, &QComboBox::activated, this, [this] {

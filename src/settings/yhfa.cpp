@@ -79,11 +79,11 @@ TyhfaForm::TyhfaForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
 
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn2Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn2Click(); }));
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
     connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) {
         if (on) CheckBox2->setChecked(false);

@@ -29,7 +29,7 @@ void EditorFrame::finish(QFormLayout* form) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
     DataEntry::install(this);
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
 }
 
 void EditorFrame::closeSaved(Dataset& list) {

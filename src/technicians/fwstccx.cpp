@@ -89,15 +89,15 @@ TfwstccxForm::TfwstccxForm(const Context& ctx, QWidget* parent) : QDialog(parent
     DataEntry::install(this);
 
     connect(SpeedButton1, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton2Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { SpeedButton2Click(); }));
     connect(SpeedButton3, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton3Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { SpeedButton3Click(); }));
     connect(SpeedButton4, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton4Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { SpeedButton4Click(); }));
     connect(DBGrid1, &DbGrid::cellClicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { DBGrid1CellClick(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { DBGrid1CellClick(); }));
 }
 
 void TfwstccxForm::prepare(const Period& p) {

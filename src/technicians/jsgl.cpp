@@ -162,44 +162,42 @@ void TjsglForm::connectControls() {
     QAction* n3 = filters.at(2);
     QAction* n4 = filters.at(3);
     connect(SpeedButton4, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton4Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { SpeedButton4Click(); }));
     connect(SpeedButton5, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton5Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { SpeedButton5Click(); }));
     connect(SpeedButton6, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton6Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { SpeedButton6Click(); }));
     connect(BitBtn4, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn4Click(); }); });
-    connect(BitBtn9, &QPushButton::clicked, this, [this] {
-        shielded(m_ctx.prompter, [&] {
-            if (openCommissions) openCommissions();
-        });
-    });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn4Click(); }));
+    connect(BitBtn9, &QPushButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
+        if (openCommissions) openCommissions();
+    }));
     connect(BitBtn5, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { setState(StateButton::OffWork); }); });
+            shieldedSlot(m_ctx.prompter, [this] { setState(StateButton::OffWork); }));
     connect(BitBtn6, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { setState(StateButton::BackToWork); }); });
+            shieldedSlot(m_ctx.prompter, [this] { setState(StateButton::BackToWork); }));
     connect(BitBtn7, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { setState(StateButton::Free); }); });
+            shieldedSlot(m_ctx.prompter, [this] { setState(StateButton::Free); }));
     connect(BitBtn8, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { setState(StateButton::Busy); }); });
+            shieldedSlot(m_ctx.prompter, [this] { setState(StateButton::Busy); }));
     connect(SpeedButton1, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { showIcons(code::techIdle); }); });
+            shieldedSlot(m_ctx.prompter, [this] { showIcons(code::techIdle); }));
     connect(SpeedButton2, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { showIcons(code::techBusy); }); });
+            shieldedSlot(m_ctx.prompter, [this] { showIcons(code::techBusy); }));
     connect(SpeedButton3, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { showIcons(code::techOff); }); });
+            shieldedSlot(m_ctx.prompter, [this] { showIcons(code::techOff); }));
     connect(SpeedButton8, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { showIcons(std::nullopt); }); });
+            shieldedSlot(m_ctx.prompter, [this] { showIcons(std::nullopt); }));
     connect(SpeedButton7, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { PopupMenu1->popup(QCursor::pos()); }); });
+            shieldedSlot(m_ctx.prompter, [this] { PopupMenu1->popup(QCursor::pos()); }));
     connect(n1, &QAction::triggered, this,
-            [this] { shielded(m_ctx.prompter, [&] { showIcons(std::nullopt); }); });
+            shieldedSlot(m_ctx.prompter, [this] { showIcons(std::nullopt); }));
     connect(n2, &QAction::triggered, this,
-            [this] { shielded(m_ctx.prompter, [&] { showIcons(code::techIdle); }); });
+            shieldedSlot(m_ctx.prompter, [this] { showIcons(code::techIdle); }));
     connect(n3, &QAction::triggered, this,
-            [this] { shielded(m_ctx.prompter, [&] { showIcons(code::techBusy); }); });
+            shieldedSlot(m_ctx.prompter, [this] { showIcons(code::techBusy); }));
     connect(n4, &QAction::triggered, this,
-            [this] { shielded(m_ctx.prompter, [&] { showIcons(code::techOff); }); });
+            shieldedSlot(m_ctx.prompter, [this] { showIcons(code::techOff); }));
 }
 
 bool TjsglForm::ToolButton12Click() {

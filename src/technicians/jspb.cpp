@@ -25,7 +25,7 @@ TjspbForm::TjspbForm(const Context& ctx, QWidget* parent)
     finish(form);
 
     connect(ComboBox1, &QComboBox::activated, this,
-            [this] { shielded(m_ctx.prompter, [&] { ComboBox1Change(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { ComboBox1Change(); }));
 }
 
 bool TjspbForm::prepare(const QString& technician) {

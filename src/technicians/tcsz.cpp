@@ -76,11 +76,11 @@ TtcszForm::TtcszForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     DataEntry::install(this);
 
     connect(SpeedButton1, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { SpeedButton2Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { SpeedButton2Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [&] { BitBtn1Click(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
 }
 
 bool TtcszForm::prepare(const QString& itemCode) {

@@ -107,7 +107,7 @@ TsjdrForm::TsjdrForm(const Context& ctx, FilePicker& files, QString iniPath, QWi
         if (!m_bytes.isEmpty()) readFile();
     });
     connect(previewButton, &QPushButton::clicked, this,
-            [this] { shielded(m_ctx.prompter, [this] { showPreview(); }); });
+            shieldedSlot(m_ctx.prompter, [this] { showPreview(); }));
     connect(CheckBox1, &QCheckBox::toggled, this, [this] { BitBtn3->setEnabled(false); });
     connect(CheckBox2, &QCheckBox::toggled, this, [this] { BitBtn3->setEnabled(false); });
     connect(BitBtn3, &QPushButton::clicked, this, &TsjdrForm::runImport);

@@ -7,7 +7,8 @@
 
 namespace lanxi::test {
 
-// Remembers what the board was told, one line a change: "kind number from<arrow>to".
+// Remembers what the board was told, one line a change: "kind number from<arrow>to", and
+// how often it was told to read everything again.
 class RecordingBoard final : public BoardUpdates {
 public:
     explicit RecordingBoard(QString arrow = QStringLiteral("→")) : m_arrow(std::move(arrow)) {}
@@ -15,8 +16,9 @@ public:
                       const QString& to) override {
         changes << nature + QLatin1Char(' ') + number + QLatin1Char(' ') + from + m_arrow + to;
     }
-    void reload() override {}
+    void reload() override { ++reloads; }
     QStringList changes;
+    int reloads = 0;
 
 private:
     QString m_arrow;

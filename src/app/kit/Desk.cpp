@@ -28,9 +28,7 @@ void WindowShelf::announce(QWidget* window) {
 }
 
 void Desk::frontDesk(const char* name, std::function<void()> handler) {
-    Prompter* prompter = &ctx.prompter;
-    setHandler(QString::fromLatin1(name),
-               [prompter, handler = std::move(handler)] { shielded(*prompter, handler); });
+    setHandler(QString::fromLatin1(name), shieldedSlot(ctx.prompter, std::move(handler)));
 }
 
 }  // namespace lanxi
