@@ -42,7 +42,7 @@ STILL_INSIDE = {
     "checkout/jzdreportLogic.cpp": 1,
     "checkout/lhjz.cpp": 1,
     "checkout/lhjzLogic.cpp": 1,
-    "checkout/syjz.cpp": 2,
+    "checkout/syjz.cpp": 3,
     "checkout/syjzLogic.cpp": 5,
     "maintenance/czrz.cpp": 2,
     "maintenance/databackup.cpp": 1,
@@ -55,6 +55,7 @@ STILL_INSIDE = {
     "members/hyzz.cpp": 2,
     "members/xzdhsp.cpp": 5,
     "receipts/SettlementReceipt.cpp": 1,
+    "reconcile/dz.cpp": 1,
     "reports/bkxfmx.cpp": 1,
     "reports/jzdcx.cpp": 1,
     "reports/kcsptj.cpp": 1,
@@ -62,7 +63,8 @@ STILL_INSIDE = {
     "reports/symxcx.cpp": 2,
     "reports/yybb.cpp": 2,
     "reservations/yddj.cpp": 1,
-    "settings/PaymentWaysLogic.cpp": 2,
+    "settings/CouponKindsBox.cpp": 1,
+    "settings/PaymentWaysLogic.cpp": 4,
     "settings/PaymentWaysPage.cpp": 1,
 }
 

@@ -22,7 +22,7 @@ bool printReprint(Context& ctx, const std::function<std::optional<Receipt>()>& r
         ctx.prompter.error(receiptText::noPrinter);
         return false;
     }
-    const std::optional<Receipt> r = guarded(ctx.prompter, std::optional<Receipt>(), reprint);
+    const std::optional<Receipt> r = reprint();
     if (!r) return false;
     desk->print(*r, false);
     return true;

@@ -27,7 +27,8 @@ std::optional<Receipt> markReprint(Context& ctx, Receipt receipt, const QString&
 
 // The receipt `reprint` gives, sent to the session's receipt printer without opening the
 // drawer. False, the operator told why, when no printer is set (`reprint` is then not called)
-// or `reprint` gave nothing (it told why). An error thrown by `reprint` is told and false.
+// or `reprint` gave nothing (it told why). An error `reprint` throws goes to the caller (the
+// window's guard at its connect tells it).
 bool printReprint(Context& ctx, const std::function<std::optional<Receipt>()>& reprint);
 
 }  // namespace lanxi
