@@ -27,11 +27,13 @@ QString number(int i) {
 
 // The file as a spreadsheet saves it on Chinese Windows: GB18030, a quoted remark.
 QByteArray memberFile() {
-    QString text = QStringLiteral("会员编号,会员姓名,性别,会员卡类型,会员等级,储值卡余额,当前积分,"
-                                  "电话,生日,登记日期,备注\r\n");
+    QString text = QStringLiteral(
+        "会员编号,会员姓名,性别,会员卡类型,会员等级,储值卡余额,当前积分,"
+        "电话,生日,登记日期,备注\r\n");
     for (int i = 0; i < memberCount; ++i)
-        text += QStringLiteral("%1,会员%2,%3,储值卡,普通会员,%4.%5,%6,139%7,1980/%8/%9,2024-01-02,"
-                               "\"二楼,靠窗\"\r\n")
+        text += QStringLiteral(
+                    "%1,会员%2,%3,储值卡,普通会员,%4.%5,%6,139%7,1980/%8/%9,2024-01-02,"
+                    "\"二楼,靠窗\"\r\n")
                     .arg(number(i))
                     .arg(i)
                     .arg(i % 2 ? QStringLiteral("女") : QStringLiteral("男"))

@@ -5,14 +5,14 @@
 // (default 365 days).
 #include "ReportVenue.h"
 #include "app/kit/FilePicker.h"
-#include "reports/QueryReports.h"
 #include "report/ReportPreview.h"
+#include "report/vornPreview.h"
+#include "reports/QueryReports.h"
 #include "reports/bkxfmx.h"
 #include "reports/jzdcx.h"
 #include "reports/kcsptj.h"
 #include "reports/spxftj.h"
 #include "reports/symxcx.h"
-#include "report/vornPreview.h"
 #include "reports/yybb.h"
 #include "reports/yycx.h"
 

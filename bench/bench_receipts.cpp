@@ -21,15 +21,18 @@ struct Venue {
     std::unique_ptr<Connection> db = bench::openBenchDatabase(0);
     std::unique_ptr<TkavoDMForm> dm = std::make_unique<TkavoDMForm>(*db);
     Venue() {
-        Query(*db, QStringLiteral("INSERT INTO [结帐单] ([帐单号], [手牌号], [押金], [消费金额], "
-                                  "[优惠金额], [实收金额], [现金], [储值卡], [代金券], [信用卡], "
-                                  "[收款时间], [收款人], [结帐状态], [会员编号]) VALUES (:n, '101', "
-                                  "0, 228, 8, 220, 220, 0, 0, 0, '2026-12-20 14:00:00', '超级用户', "
-                                  "'已结帐', '*')"))
+        Query(*db,
+              QStringLiteral("INSERT INTO [结帐单] ([帐单号], [手牌号], [押金], [消费金额], "
+                             "[优惠金额], [实收金额], [现金], [储值卡], [代金券], [信用卡], "
+                             "[收款时间], [收款人], [结帐状态], [会员编号]) VALUES (:n, '101', "
+                             "0, 228, 8, 220, 220, 0, 0, 0, '2026-12-20 14:00:00', '超级用户', "
+                             "'已结帐', '*')"))
             .bind(QStringLiteral("n"), number)
             .exec();
-        const char* items[][4] = {{"101", "足疗", "李芳", "68"},     {"101", "中式按摩", "王丽", "88"},
-                                  {"101", "矿泉水", "*", "10"},      {"102", "特级泰式精油全身按摩套餐", "*", "42"},
+        const char* items[][4] = {{"101", "足疗", "李芳", "68"},
+                                  {"101", "中式按摩", "王丽", "88"},
+                                  {"101", "矿泉水", "*", "10"},
+                                  {"102", "特级泰式精油全身按摩套餐", "*", "42"},
                                   {"102", "101包间", "*", "20"}};
         int n = 0;
         for (const auto& it : items) {
@@ -64,8 +67,8 @@ void BM_ReceiptPreviewPage(benchmark::State& state) {
     for (auto _ : state) {
         v.dm->ADODS_tmpjzd.close();
         v.dm->ADODS_tmpjzd.open();
-        ReportForm f = ReportForm::receipt(QStringLiteral("jzdreportForm"), QStringLiteral("结帐单"),
-                                           v.dm->ADODS_tmpjzd, 110);
+        ReportForm f = ReportForm::receipt(QStringLiteral("jzdreportForm"),
+                                           QStringLiteral("结帐单"), v.dm->ADODS_tmpjzd, 110);
         f.title = QStringLiteral("岚汐足浴\n欢迎光临");
         f.headingLines = {QStringLiteral("会员姓名:普通宾客"), QStringLiteral("结帐单号:") + number,
                           QStringLiteral("收 银 员:超级用户"),

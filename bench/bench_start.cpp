@@ -129,8 +129,8 @@ Run runOnce(Display* d, const std::string& program, bool login) {
     usleep(500000);  // the login window settles (a cashier takes longer to type)
     if (login) {
         const std::string id = std::to_string(w);
-        const std::string cmd = "xdotool windowfocus --sync " + id + " type --delay 1 " +
-                                password + " && xdotool key Return";
+        const std::string cmd = "xdotool windowfocus --sync " + id + " type --delay 1 " + password +
+                                " && xdotool key Return";
         if (std::system(cmd.c_str()) != 0 || !waitForMap(d, mainCaption, 30)) {
             finish(pid);
             r.startMs = -1;
@@ -145,14 +145,15 @@ Run runOnce(Display* d, const std::string& program, bool login) {
 
 // A folder for the program: a link to it, its settings file, a fresh database.
 std::string prepare(const std::string& program) {
-    const fs::path dir = fs::temp_directory_path() / ("lanxi-bench-start-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("lanxi-bench-start-" + std::to_string(getpid()));
     fs::create_directories(dir / "data");
     const fs::path exe = dir / "lanxi";
     std::error_code ec;
     fs::create_hard_link(program, exe, ec);
     if (ec) fs::copy_file(program, exe, fs::copy_options::overwrite_existing);
-    std::ofstream(dir / "lanxi.INI") << "[setup]\nInitialPassword=" << password
-                                     << "\n[backup]\nKeepDays=0\n";
+    std::ofstream(dir / "lanxi.INI")
+        << "[setup]\nInitialPassword=" << password << "\n[backup]\nKeepDays=0\n";
     const std::string create =
         exe.string() + " --create-database " + (dir / "data" / "zy.qvd").string();
     if (std::system(create.c_str()) != 0) {
@@ -173,7 +174,8 @@ int main(int argc, char* argv[]) {
         if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[i + 1]);
     }
     if (program.empty() || bare.empty()) {
-        std::fprintf(stderr, "usage: bench_start --program <lanxi> --bare <bare_login> [--runs N]\n");
+        std::fprintf(stderr,
+                     "usage: bench_start --program <lanxi> --bare <bare_login> [--runs N]\n");
         return 2;
     }
     Display* d = XOpenDisplay(nullptr);
@@ -204,11 +206,12 @@ int main(int argc, char* argv[]) {
     const double mb = median(rssBare), mp = median(rssProgram);
     const double fb = fastest(startBare), fp = fastest(startProgram);
     std::printf("start to login window shown (median of %d; fastest run)\n", runs);
-    std::printf("  bare Qt dialog   %7.1f ms                                     %6.1f ms\n",
-                sb, fb);
-    std::printf("  lanxi            %7.1f ms   %.2fx the bare program (goal <= 1.30x) "
-                "%6.1f ms   %.2fx\n",
-                sp, sp / sb, fp, fp / fb);
+    std::printf("  bare Qt dialog   %7.1f ms                                     %6.1f ms\n", sb,
+                fb);
+    std::printf(
+        "  lanxi            %7.1f ms   %.2fx the bare program (goal <= 1.30x) "
+        "%6.1f ms   %.2fx\n",
+        sp, sp / sb, fp, fp / fb);
     std::printf("resident memory\n");
     std::printf("  bare Qt dialog   %7.1f MB\n", mb);
     std::printf("  lanxi main window%7.1f MB   bare + %.1f MB (goal <= +30 MB)\n", mp, mp - mb);

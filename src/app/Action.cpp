@@ -20,8 +20,7 @@ bool runAction(Connection& connection, Prompter& prompter, const std::function<b
         } catch (const ConnectionBusy&) {
             return false;  // started from an event handled while a query runs: nothing ran
         } catch (const DbError& e) {
-            if (e.isConflict() && outermost && onConflict == OnConflict::RetryOnce &&
-                attempt == 0)
+            if (e.isConflict() && outermost && onConflict == OnConflict::RetryOnce && attempt == 0)
                 continue;  // rolled back: the race is over, run it again
             prompter.error(e.message());
             return false;

@@ -64,7 +64,8 @@ struct ShieldedSlot<Handler, void (Class::*)(Args...) const> {
 // read shows the driver's text instead of ending the program. The one guard of a window's
 // handlers, written where the handler is connected:
 //   connect(BitBtn1, &QPushButton::clicked, this, shieldedSlot(m_ctx.prompter, this, &Form::Save));
-//   connect(Edit1, &QLineEdit::textChanged, this, shieldedSlot(m_ctx.prompter, [this] { find(); }));
+//   connect(Edit1, &QLineEdit::textChanged, this, shieldedSlot(m_ctx.prompter, [this] { find();
+//   }));
 template <typename Owner, typename... Args>
 auto shieldedSlot(Prompter& prompter, Owner* owner, void (Owner::*handler)(Args...)) {
     return [&prompter, owner, handler](Args... args) {

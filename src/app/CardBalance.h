@@ -12,11 +12,11 @@ namespace lanxi {
 // the writing transaction (a row lock on PostgreSQL; SQLite's transaction holds the write
 // lock from its start), so the balance read is the balance the action changes.
 struct HeldCard {
-    QString name;       // 会员姓名, trimmed
-    QString kind;       // 会员卡类型
-    QString state;      // 当前状态
-    double stored = 0;  // 储值卡余额 exactly as stored (0 when empty)
-    double spent = 0;   // 累计消费金额 as stored
+    QString name;              // 会员姓名, trimmed
+    QString kind;              // 会员卡类型
+    QString state;             // 当前状态
+    double stored = 0;         // 储值卡余额 exactly as stored (0 when empty)
+    double spent = 0;          // 累计消费金额 as stored
     bool earnsPoints = false;  // 消费积分: the card earns points
     Cents balance() const { return Cents(stored); }
 };

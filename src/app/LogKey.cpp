@@ -34,8 +34,8 @@ QByteArray loadOrCreateLogKey(const QString& file) {
         QByteArray key(32, Qt::Uninitialized);
         QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(key.data()), 8);
         const QByteArray hex = key.toHex();
-        const bool ok = ::write(fd, hex.constData(), size_t(hex.size())) == hex.size() &&
-                        ::fsync(fd) == 0;
+        const bool ok =
+            ::write(fd, hex.constData(), size_t(hex.size())) == hex.size() && ::fsync(fd) == 0;
         const int why = errno;
         ::close(fd);
         if (!ok) {
@@ -55,8 +55,7 @@ QByteArray loadOrCreateLogKey(const QString& file) {
     ::close(fd);
     if (n < 0) throw fileError(file, why);
     QByteArray key = QByteArray::fromHex(QByteArray(buf, int(n)).trimmed());
-    if (key.size() < 16)
-        throw DbError(QStringLiteral("操作日志的密钥文件 %1 已损坏").arg(file));
+    if (key.size() < 16) throw DbError(QStringLiteral("操作日志的密钥文件 %1 已损坏").arg(file));
     return key;
 }
 

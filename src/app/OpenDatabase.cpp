@@ -1,7 +1,7 @@
 #include "app/OpenDatabase.h"
 
-#include "db/Password.h"
 #include "db/DbError.h"
+#include "db/Password.h"
 #include "db/PrivateFile.h"
 #include "db/Schema.h"
 #include "db/Seed.h"
@@ -28,8 +28,8 @@ QString requirePassword(const QString& initialPassword) {
 
 void createEmptyFile(const QString& path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         throw DbError(QStringLiteral("无法建立数据库文件：%1（%2）")
                           .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
@@ -38,11 +38,10 @@ void createEmptyFile(const QString& path) {
 
 // What a restore writes beside the database file until it is done; a stopped one leaves them.
 void removeUnfinishedCopies(const QString& file) {
-    const QStringList leftovers = {file + QStringLiteral(".restoring"),
-                                   beforeRestoreCopyOf(file) + QStringLiteral(".part"),
-                                   file + QStringLiteral(".back"), file + QStringLiteral(".putback")};
-    for (const QString& left : leftovers)
-        QFile::remove(left);
+    const QStringList leftovers = {
+        file + QStringLiteral(".restoring"), beforeRestoreCopyOf(file) + QStringLiteral(".part"),
+        file + QStringLiteral(".back"), file + QStringLiteral(".putback")};
+    for (const QString& left : leftovers) QFile::remove(left);
 }
 
 // Flushes a file or folder to the disk; false when the system cannot.
@@ -76,7 +75,8 @@ void putBackKeptCopy(const QString& file) {
     const QString part = file + QStringLiteral(".putback");
     QFile source(kept);
     if (!source.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("无法读取恢复前的数据库 %1（%2）").arg(kept, source.errorString()));
+        throw DbError(
+            QStringLiteral("无法读取恢复前的数据库 %1（%2）").arg(kept, source.errorString()));
     createPrivateFile(part, QFileInfo::exists(file) ? file : kept);
     QFile target(part);
     bool ok = target.open(QIODevice::WriteOnly);
@@ -95,7 +95,8 @@ void putBackKeptCopy(const QString& file) {
     QFile::remove(file + QStringLiteral(".unusable"));
     ::link(QFile::encodeName(file).constData(),
            QFile::encodeName(file + QStringLiteral(".unusable")).constData());
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) !=
+        0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(part);
         throw DbError(QStringLiteral("无法替换数据库文件 %1（%2）").arg(file, reason));

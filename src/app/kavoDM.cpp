@@ -219,12 +219,12 @@ TkavoDMForm::TkavoDMForm(Connection& connection, QObject* parent)
         m_named << d.dataset;
     }
     // The technicians on shift at the time bound to each of onShiftParams().
-    ADOQ_xzfws.setSql(QStringLiteral("SELECT [编号], [姓名], [性别], [当前状态], [技师类型], [_seq] "
-                                     "FROM [技师] WHERE ") +
-                          onShiftCondition(QStringLiteral("[起始时间]"),
-                                           QStringLiteral("[终止时间]")) +
-                          QStringLiteral(" ORDER BY [_seq]"),
-                      QStringLiteral("技师"));
+    ADOQ_xzfws.setSql(
+        QStringLiteral("SELECT [编号], [姓名], [性别], [当前状态], [技师类型], [_seq] "
+                       "FROM [技师] WHERE ") +
+            onShiftCondition(QStringLiteral("[起始时间]"), QStringLiteral("[终止时间]")) +
+            QStringLiteral(" ORDER BY [_seq]"),
+        QStringLiteral("技师"));
     m_named << &ADOQ_xzfws;
     ADOQ_czqx.setCachedUpdates(true);
     for (Dataset* ds : memberHistories()) setWholeHistory(*ds);

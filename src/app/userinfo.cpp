@@ -41,7 +41,8 @@ int TuserinfoForm::showInfo() {
     Edit4->setText(info.postcode);
     Edit5->setText(info.email);
     // Open for reading to everyone; the super user alone changes it.
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) e->setReadOnly(!mayEditVenueInfo(m_ctx));
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5})
+        e->setReadOnly(!mayEditVenueInfo(m_ctx));
     Edit1->setFocus();
     return exec();
 }

@@ -24,11 +24,13 @@ struct AuthWindows {
           relogin(d.shelf,
                   [&d] {
                       auto* f = new TreloginForm(d.ctx, d.mainWindow);
-                      QObject::connect(f, &TreloginForm::operatorChanged, f,
-                                       [&d](const QString& name) { d.frame.setOperatorName(name); });
+                      QObject::connect(
+                          f, &TreloginForm::operatorChanged, f,
+                          [&d](const QString& name) { d.frame.setOperatorName(name); });
                       return f;
                   }),
-          hbdl(d.shelf, [&d, this] { return new ThbdlForm(d.ctx, *relogin.get(), d.mainWindow); }) {}
+          hbdl(d.shelf, [&d, this] { return new ThbdlForm(d.ctx, *relogin.get(), d.mainWindow); }) {
+    }
 
     Lazy<TgzrysingleForm> gzrysingle;
     Lazy<TczszForm> czsz;

@@ -1,7 +1,7 @@
 #include "auth/czysz.h"
 
-#include "app/PasswordTries.h"
 #include "app/Action.h"
+#include "app/PasswordTries.h"
 #include "app/kit/Layouts.h"
 
 #include "app/kit/DbGrid.h"
@@ -65,9 +65,9 @@ TczszForm::TczszForm(const Context& ctx, QWidget* parent)
     layout->addLayout(buttons);
     resize(600, 520);
 
-    connect(DBGrid1, &DbGrid::cellClicked, this, shieldedSlot(m_ctx.prompter, [this](int row, const QString&) {
-        DBGrid1CellClick(row);
-    }));
+    connect(
+        DBGrid1, &DbGrid::cellClicked, this,
+        shieldedSlot(m_ctx.prompter, [this](int row, const QString&) { DBGrid1CellClick(row); }));
     connect(DBGrid2, &DbGrid::cellClicked, this,
             shieldedSlot(m_ctx.prompter, this, &TczszForm::DBGrid2CellClick));
     connect(BitBtn1, &QPushButton::clicked, this,

@@ -2,8 +2,8 @@
 
 #include "app/Action.h"
 #include "app/LogAction.h"
-#include "db/Password.h"
 #include "db/DbError.h"
+#include "db/Password.h"
 #include "db/Query.h"
 
 #include <QHash>

@@ -85,7 +85,8 @@ QWidget* ThbdlForm::currentPage() {
     connect(CurrencyEdit1, &QLineEdit::editingFinished, this, [this] { CurrencyEdit1Exit(); });
     connect(CurrencyEdit2, &QLineEdit::editingFinished, this, [this] { CurrencyEdit2Exit(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ConfirmHandover(); });
-    connect(BitBtn2, &QPushButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { PrintReceipt(); }));
+    connect(BitBtn2, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { PrintReceipt(); }));
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
     return page;
 }
@@ -120,7 +121,8 @@ QWidget* ThbdlForm::historyPage() {
     column->addWidget(DBGrid1, 1);
     column->addLayout(buttonRow({BitBtn4, BitBtn6}));
     connect(BitBtn5, &QPushButton::clicked, this, [this] { FilterHandovers(); });
-    connect(BitBtn7, &QPushButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { PrintSummary(); }));
+    connect(BitBtn7, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { PrintSummary(); }));
     connect(reprintButton, &QPushButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThbdlForm::ReprintHandover));
     connect(BitBtn4, &QPushButton::clicked, this, [this] { ConfirmHandover(); });
@@ -270,9 +272,9 @@ void ThbdlForm::ReprintHandover() {
         }
         m_noRows.open();
         const QString when = past->at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return markReprint(m_ctx, receiptFromForm(pastHandoverReceipt(m_noRows, *past)), when,
-                           QStringLiteral("交班信息 ") + when + QLatin1Char(' ') +
-                               past->figures.handingOver);
+        return markReprint(
+            m_ctx, receiptFromForm(pastHandoverReceipt(m_noRows, *past)), when,
+            QStringLiteral("交班信息 ") + when + QLatin1Char(' ') + past->figures.handingOver);
     });
 }
 

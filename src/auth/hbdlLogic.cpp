@@ -71,8 +71,8 @@ ShiftFigures figuresSince(Connection& c, const Latest& latest, const QDateTime& 
     ways.bind(QStringLiteral("sksj"), f.start).bind(QStringLiteral("jssj"), end);
     ways.exec();
     while (ways.next())
-        f.ways.push_back({ways.text(QStringLiteral("名称")),
-                          roundCents(ways.decimal(QStringLiteral("金额")))});
+        f.ways.push_back(
+            {ways.text(QStringLiteral("名称")), roundCents(ways.decimal(QStringLiteral("金额")))});
     f.deposits = roundCents(
         Query::scalar(c,
                       QStringLiteral("SELECT sum([押金金额]) FROM [顾客开单] WHERE [结帐标志] = 0"))
@@ -208,10 +208,11 @@ std::optional<ShiftFigures> writeHandover(Connection& c, Prompter& prompter,
                 prompter.warning(handover::paidInTooLarge);
                 return false;
             }
-            Query q(c, QStringLiteral(
-                           "INSERT INTO [交班信息] ([交班时间], [交班员工], [接班员工], "
-                           "[交接金额], [本班收款金额], [上交营业款], [下放营业款], [签单金额]) "
-                           "VALUES (:jbsj, :jaobyg, :jiebyg, :jjje, :skje, :sjyyk, :xfyyk, :jdje)"));
+            Query q(c,
+                    QStringLiteral(
+                        "INSERT INTO [交班信息] ([交班时间], [交班员工], [接班员工], "
+                        "[交接金额], [本班收款金额], [上交营业款], [下放营业款], [签单金额]) "
+                        "VALUES (:jbsj, :jaobyg, :jiebyg, :jjje, :skje, :sjyyk, :xfyyk, :jdje)"));
             q.bind(QStringLiteral("jbsj"), now)
                 .bind(QStringLiteral("jaobyg"), h.handingOver)
                 .bind(QStringLiteral("jiebyg"), h.takingOver)

@@ -24,10 +24,10 @@ struct ShiftFigures {
     // The other ways (phone payments, coupons), each on a line of its own, in their order:
     // added to the total like the credit card, never in the drawer.
     QVector<std::pair<QString, double>> ways;
-    double signOff = 0;    // 签单金额
-    double deposits = 0;   // 帐面押金: deposits of the open bills
-    QString handingOver;   // 交班员工: who took over at the latest handover, or "超级用户"
-    double total() const;  // 营业款总额: previous + cash + voucher + credit + the ways
+    double signOff = 0;     // 签单金额
+    double deposits = 0;    // 帐面押金: deposits of the open bills
+    QString handingOver;    // 交班员工: who took over at the latest handover, or "超级用户"
+    double total() const;   // 营业款总额: previous + cash + voucher + credit + the ways
     double byWays() const;  // what the other ways took
 };
 // Whether two readings of a shift show the same figures (the moment read aside).
@@ -105,8 +105,8 @@ inline const QString paidInTooLarge = QStringLiteral("上交营业款不能大�
 inline const QString floatNegative = QStringLiteral("下放营业款不能为负数！");
 inline const QString notAnAmount = QStringLiteral("请输入正确的金额（最多两位小数）！");
 inline const QString tooLarge = QStringLiteral("金额过大，请重新输入！");
-inline const QString figuresChanged =
-    QStringLiteral("交班数字已有变化（期间有新的收款），已按最新数字显示，请核对。\r是否按新的数字继续？");
+inline const QString figuresChanged = QStringLiteral(
+    "交班数字已有变化（期间有新的收款），已按最新数字显示，请核对。\r是否按新的数字继续？");
 inline const QString firstOperator = QStringLiteral("超级用户");
 inline const QString chooseHandover = QStringLiteral("请先选择要重打小票的交班记录！");
 inline const QString handoverGone = QStringLiteral("此交班记录已经不存在，不能重打小票！");

@@ -25,7 +25,8 @@ ReportForm handoverReceipt(Dataset& list, const ShiftFigures& f, double paidIn, 
         money("信用卡收入：", f.credit),
     };
     for (const auto& [way, amount] : f.ways)
-        form.headingLines.push_back(ReportLine(way + QStringLiteral("收入："), formatMoney(amount)));
+        form.headingLines.push_back(
+            ReportLine(way + QStringLiteral("收入："), formatMoney(amount)));
     form.headingLines << QVector<ReportLine>{
         money("营业款总额：", f.total()),
         money("签单金额：", f.signOff),

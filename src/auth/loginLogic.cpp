@@ -49,8 +49,7 @@ LoginCheck checkOperatorPassword(const Context& ctx, const QString& name, const 
         bool locked = false;
         runAction(ctx.db(), ctx.prompter, [&] {
             if (known)
-                locked = tries::noteMiss(ctx.db(), tries::Subject::Operator, name,
-                                         ctx.clock.now());
+                locked = tries::noteMiss(ctx.db(), tries::Subject::Operator, name, ctx.clock.now());
             logAction(ctx, {.action = actionlog::act::loginFailed,
                             .detail = known ? kWrongPassword : kNoSuchOperator,
                             .operatorName = name});

@@ -45,10 +45,9 @@ qint64 insertItem(Connection& db, const BillItem& item) {
 }
 
 void addToVisit(Connection& db, const BillItem& item, qint64 itemId) {
-    Query q(db,
-            QStringLiteral("INSERT INTO [新增消费] ([帐单号], [手牌号], [消费项目], [单价], "
-                           "[数量], [金额], [服务生], [消费时间], [记帐人], [消费编号]) VALUES "
-                           "(:zdh, :sph, :xfxm, :dj, :sl, :je, :fws, :xfsj, :jzr, :xfbh)"));
+    Query q(db, QStringLiteral("INSERT INTO [新增消费] ([帐单号], [手牌号], [消费项目], [单价], "
+                               "[数量], [金额], [服务生], [消费时间], [记帐人], [消费编号]) VALUES "
+                               "(:zdh, :sph, :xfxm, :dj, :sl, :je, :fws, :xfsj, :jzr, :xfbh)"));
     q.bind(QStringLiteral("xfbh"), itemId);
     q.bind(QStringLiteral("zdh"), item.bill);
     q.bind(QStringLiteral("sph"), item.tag);

@@ -77,10 +77,14 @@ TbtjsForm::TbtjsForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
 
     connect(Edit1, &QLineEdit::textChanged, this,
             shieldedSlot(m_ctx.prompter, [this] { filterMergeArea(m_ctx, Edit1->text()); }));
-    connect(SpeedButton1, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { SpeedButton1Click(); }));
-    connect(DBGrid1, &DbGrid::cellDoubleClicked, this, shieldedSlot(m_ctx.prompter, [this] { SpeedButton1Click(); }));
-    connect(SpeedButton2, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { SpeedButton2Click(); }));
-    connect(DBGrid2, &DbGrid::cellDoubleClicked, this, shieldedSlot(m_ctx.prompter, [this] { SpeedButton2Click(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { SpeedButton1Click(); }));
+    connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { SpeedButton2Click(); }));
+    connect(DBGrid2, &DbGrid::cellDoubleClicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { SpeedButton2Click(); }));
     connect(DBGrid2, &DbGrid::cellClicked, this, [this] {
         Dataset& area = m_ctx.dm.ADODS_hbq2;
         if (!area.isEmpty() && area.recNo() >= 0)

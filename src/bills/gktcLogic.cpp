@@ -163,8 +163,10 @@ bool ReturnItem(const Context& ctx, const ReturnSource& source, const QString& q
         commission.bind(QStringLiteral("sl"), roundCents(left - quantity))
             .bind(QStringLiteral("bjbh"), source.itemId);
         commission.exec();
-        logAction(ctx, {.action = actionlog::act::itemReturned, .bill = row->bill,
-                        .before = unpaid, .after = unpaid - refund,
+        logAction(ctx, {.action = actionlog::act::itemReturned,
+                        .bill = row->bill,
+                        .before = unpaid,
+                        .after = unpaid - refund,
                         .detail = QStringLiteral("手牌 %1 %2 退回数量 %3")
                                       .arg(row->tag, row->name, QString::number(quantity))});
         return true;

@@ -205,8 +205,8 @@ struct HandedOut {
 };
 
 // Tags first: the main tag may be one handed out now, and its bill carries the room.
-std::optional<HandedOut> handOutTags(const Context& ctx, const RoomTags& tags,
-                                     const QDateTime& t, RoomBills& bills, BoardChanges& board) {
+std::optional<HandedOut> handOutTags(const Context& ctx, const RoomTags& tags, const QDateTime& t,
+                                     RoomBills& bills, BoardChanges& board) {
     Connection& db = ctx.db();
     HandedOut out;
     for (const TagChoice& c : tags.tags) {
@@ -214,17 +214,16 @@ std::optional<HandedOut> handOutTags(const Context& ctx, const RoomTags& tags,
             placeState(db, code::natureTag, c.kind, c.tag).value_or(code::stateFree);
         if (state != code::stateOccupied) {
             if (!bills.shared()) return std::nullopt;
-            Query head(db, QStringLiteral(
-                               "INSERT INTO [顾客开单] ([手牌号], [押金金额], [消费金额], "
-                               "[帐单号], [进店日期], [进店时间], [备注], [结帐标志]) VALUES "
-                               "(:sph, 0, 0, :zdh, :jdrq, :jdsj, '', 0)"));
+            Query head(
+                db, QStringLiteral("INSERT INTO [顾客开单] ([手牌号], [押金金额], [消费金额], "
+                                   "[帐单号], [进店日期], [进店时间], [备注], [结帐标志]) VALUES "
+                                   "(:sph, 0, 0, :zdh, :jdrq, :jdsj, '', 0)"));
             head.bind(QStringLiteral("sph"), c.tag);
             head.bind(QStringLiteral("zdh"), bills.newNumber());
             head.bind(QStringLiteral("jdrq"), t.date());
             head.bind(QStringLiteral("jdsj"), t);
             head.exec();
-            if (!changePlaceState(db, code::natureTag, c.kind, c.tag, state,
-                                  code::stateOccupied)) {
+            if (!changePlaceState(db, code::natureTag, c.kind, c.tag, state, code::stateOccupied)) {
                 ctx.prompter.error(tagTakenMessage(c.tag));
                 return std::nullopt;
             }
@@ -238,8 +237,8 @@ std::optional<HandedOut> handOutTags(const Context& ctx, const RoomTags& tags,
 }
 
 // The minimum charge and the room's own charge item, on the main tag's bill.
-bool chargeRoom(Connection& db, const RoomOpening& room, const QString& billing,
-                RoomBills& bills, BillItem& item, TouchedTotals& totals) {
+bool chargeRoom(Connection& db, const RoomOpening& room, const QString& billing, RoomBills& bills,
+                BillItem& item, TouchedTotals& totals) {
     const std::optional<QString> bill = bills.billOfMain();
     if (!bill) return false;
     item.bill = *bill;
@@ -252,8 +251,8 @@ bool chargeRoom(Connection& db, const RoomOpening& room, const QString& billing,
     }
     item.name = room.number + code::itemRoomSuffix;
     item.unitPrice = billing.isEmpty() || billing == code::billNone ? 0.0
-                     : billing == code::billFullDay                  ? room.fullDayPrice
-                                                                     : hourlyUnitPrice(db, billing);
+                     : billing == code::billFullDay                 ? room.fullDayPrice
+                                                                    : hourlyUnitPrice(db, billing);
     item.quantity = 0;
     item.amount = 0;
     item.billing = billing;
@@ -398,8 +397,8 @@ std::optional<SwapSource> prepareSwap(const Context& ctx, bool roomPageShown,
     q.bind(QStringLiteral("xz"), mode);
     q.exec();
     while (q.next())
-        out.choices << Place{q.text(QStringLiteral("名称")), q.text(QStringLiteral("编号"))}
-                           .caption();
+        out.choices
+            << Place{q.text(QStringLiteral("名称")), q.text(QStringLiteral("编号"))}.caption();
     return out;
 }
 

@@ -106,8 +106,7 @@ bool TlbdjForm::ToolButton1Click() {
 
 bool TlbdjForm::N25Click(const QString& boardCaption, bool reservationAsked) {
     if (!mayOpenBills(m_ctx)) return false;
-    const std::optional<TagChoice> tag =
-        prepareBoardCheckIn(m_ctx, boardCaption, reservationAsked);
+    const std::optional<TagChoice> tag = prepareBoardCheckIn(m_ctx, boardCaption, reservationAsked);
     if (!tag) return false;
     fill();
     placeTag(tag->tag);

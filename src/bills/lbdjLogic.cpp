@@ -122,27 +122,30 @@ struct TagRead {
 JsonRows tagRows(const QVector<TagChoice>& tags) {
     JsonRows rows;
     for (qsizetype i = 0; i < tags.size(); ++i)
-        rows.row().integer(QLatin1StringView("n"), i).text(QLatin1StringView("mc"), tags[i].kind).text(QLatin1StringView("bh"), tags[i].tag);
+        rows.row()
+            .integer(QLatin1StringView("n"), i)
+            .text(QLatin1StringView("mc"), tags[i].kind)
+            .text(QLatin1StringView("bh"), tags[i].tag);
     return rows;
 }
 
 const QList<std::pair<QString, Kind>> tagColumns = {{QStringLiteral("n"), Kind::Integer},
-                                                     {QStringLiteral("mc"), Kind::Text},
-                                                     {QStringLiteral("bh"), Kind::Text}};
+                                                    {QStringLiteral("mc"), Kind::Text},
+                                                    {QStringLiteral("bh"), Kind::Text}};
 
 // One read of every tag's state (its first row, as placeState reads it) with its kind's
 // terms (as kindTerms and hourlyUnitPrice read them), in list order.
 QVector<TagRead> readTags(Connection& db, const QVector<TagChoice>& tags) {
-    Query q(db,
-            QStringLiteral(
-                "SELECT v.n, p.[状态], k.[计费方式], k.[最低消费], (SELECT h.[单位价格(元)] FROM "
-                "[钟点计费] h WHERE h.[包厢计费类型]=k.[计费方式] LIMIT 1) FROM %1 LEFT JOIN "
-                "[手牌房间] p ON p.[性质]=:xz AND p.[名称]=v.mc AND p.[编号]=v.bh LEFT JOIN "
-                "[房间类型] k ON k.[编号]=(SELECT t.[编号] FROM [房间类型] t WHERE "
-                "t.[项目名称]=v.mc AND t.[项目性质]=:xmxz ORDER BY t.[编号] LIMIT 1) ORDER BY v.n, "
-                "p.[ID]")
-                .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
-                                           tagColumns)));
+    Query q(
+        db,
+        QStringLiteral(
+            "SELECT v.n, p.[状态], k.[计费方式], k.[最低消费], (SELECT h.[单位价格(元)] FROM "
+            "[钟点计费] h WHERE h.[包厢计费类型]=k.[计费方式] LIMIT 1) FROM %1 LEFT JOIN "
+            "[手牌房间] p ON p.[性质]=:xz AND p.[名称]=v.mc AND p.[编号]=v.bh LEFT JOIN "
+            "[房间类型] k ON k.[编号]=(SELECT t.[编号] FROM [房间类型] t WHERE "
+            "t.[项目名称]=v.mc AND t.[项目性质]=:xmxz ORDER BY t.[编号] LIMIT 1) ORDER BY v.n, "
+            "p.[ID]")
+            .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"), tagColumns)));
     q.bind(QStringLiteral("rows"), tagRows(tags).json())
         .bind(QStringLiteral("xz"), code::natureTag)
         .bind(QStringLiteral("xmxz"), code::natureTag);
@@ -165,7 +168,10 @@ QSet<QString> occupyTags(Connection& db, const QVector<TagChoice>& tags,
                          const QVector<TagRead>& read) {
     JsonRows rows;
     for (qsizetype i = 0; i < tags.size(); ++i)
-        rows.row().text(QLatin1StringView("mc"), tags[i].kind).text(QLatin1StringView("bh"), tags[i].tag).text(QLatin1StringView("old"), read[i].state);
+        rows.row()
+            .text(QLatin1StringView("mc"), tags[i].kind)
+            .text(QLatin1StringView("bh"), tags[i].tag)
+            .text(QLatin1StringView("old"), read[i].state);
     Query q(db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt FROM %1 WHERE "
                                "[手牌房间].[性质]=:xz AND [手牌房间].[名称]=v.mc AND "
                                "[手牌房间].[编号]=v.bh AND [手牌房间].[状态]=v.old RETURNING "
@@ -195,17 +201,19 @@ void insertHeads(Connection& db, const CheckIn& checkIn, const QVector<TagRead>&
             .integer(QLatin1StringView("n"), i)
             .text(QLatin1StringView("sph"), tag)
             .hundredths(QLatin1StringView("yc"), Cents(tag == mainTag ? checkIn.deposit : 0.0))
-            .hundredths(QLatin1StringView("xc"), Cents(read[i].minimum != 0 ? read[i].minimum : 0.0));
+            .hundredths(QLatin1StringView("xc"),
+                        Cents(read[i].minimum != 0 ? read[i].minimum : 0.0));
     }
-    Query q(db, QStringLiteral("INSERT INTO [顾客开单] ([手牌号], [押金金额], [消费金额], [帐单号], "
-                               "[进店日期], [进店时间], [备注], [结帐标志]) SELECT v.sph, "
-                               "v.yc / 100.0, v.xc / 100.0, :zdh, :jdrq, :jdsj, :bz, 0 FROM %1 "
-                               "ORDER BY v.n")
-                    .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
-                                               {{QStringLiteral("n"), Kind::Integer},
-                                                {QStringLiteral("sph"), Kind::Text},
-                                                {QStringLiteral("yc"), Kind::Integer},
-                                                {QStringLiteral("xc"), Kind::Integer}})));
+    Query q(db,
+            QStringLiteral("INSERT INTO [顾客开单] ([手牌号], [押金金额], [消费金额], [帐单号], "
+                           "[进店日期], [进店时间], [备注], [结帐标志]) SELECT v.sph, "
+                           "v.yc / 100.0, v.xc / 100.0, :zdh, :jdrq, :jdsj, :bz, 0 FROM %1 "
+                           "ORDER BY v.n")
+                .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
+                                           {{QStringLiteral("n"), Kind::Integer},
+                                            {QStringLiteral("sph"), Kind::Text},
+                                            {QStringLiteral("yc"), Kind::Integer},
+                                            {QStringLiteral("xc"), Kind::Integer}})));
     q.bind(QStringLiteral("rows"), rows.json())
         .bind(QStringLiteral("zdh"), bill)
         .bind(QStringLiteral("jdrq"), now.date())
@@ -240,20 +248,20 @@ void insertOpeningItems(const Context& ctx, const QVector<TagChoice>& tags,
     }
     if (rows.isEmpty()) return;
     Connection& db = ctx.db();
-    Query q(db,
-            QStringLiteral("INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], [项目单价], "
-                           "[打折比例], [消费数量], [消费金额], [消费时间], [服务生], [记帐人], "
-                           "[计费方式]) SELECT :zdh, v.sph, v.xm, COALESCE(v.pc / 100.0, v.pr), 1, "
-                           "v.qc / 100.0, v.ac / 100.0, :xfsj, :fws, :jzr, v.jf FROM %1 ORDER BY v.n")
-                .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
-                                           {{QStringLiteral("n"), Kind::Integer},
-                                            {QStringLiteral("sph"), Kind::Text},
-                                            {QStringLiteral("xm"), Kind::Text},
-                                            {QStringLiteral("pc"), Kind::Integer},
-                                            {QStringLiteral("pr"), Kind::Decimal},
-                                            {QStringLiteral("qc"), Kind::Integer},
-                                            {QStringLiteral("ac"), Kind::Integer},
-                                            {QStringLiteral("jf"), Kind::Text}})));
+    Query q(db, QStringLiteral(
+                    "INSERT INTO [顾客消费] ([帐单号], [手牌号], [消费项目], [项目单价], "
+                    "[打折比例], [消费数量], [消费金额], [消费时间], [服务生], [记帐人], "
+                    "[计费方式]) SELECT :zdh, v.sph, v.xm, COALESCE(v.pc / 100.0, v.pr), 1, "
+                    "v.qc / 100.0, v.ac / 100.0, :xfsj, :fws, :jzr, v.jf FROM %1 ORDER BY v.n")
+                    .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
+                                               {{QStringLiteral("n"), Kind::Integer},
+                                                {QStringLiteral("sph"), Kind::Text},
+                                                {QStringLiteral("xm"), Kind::Text},
+                                                {QStringLiteral("pc"), Kind::Integer},
+                                                {QStringLiteral("pr"), Kind::Decimal},
+                                                {QStringLiteral("qc"), Kind::Integer},
+                                                {QStringLiteral("ac"), Kind::Integer},
+                                                {QStringLiteral("jf"), Kind::Text}})));
     q.bind(QStringLiteral("rows"), rows.json())
         .bind(QStringLiteral("zdh"), bill)
         .bind(QStringLiteral("xfsj"), now)

@@ -70,10 +70,11 @@ TxfmxForm::TxfmxForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     layout->addLayout(right, 1);
     resize(900, 520);
 
-    connect(TreeView1, &QTreeWidget::itemClicked, this, shieldedSlot(m_ctx.prompter, [this](QTreeWidgetItem* item) {
-        if (!item || item->childCount() > 0 || !item->parent()) return;
-        chooseTag(item->text(0));
-    }));
+    connect(TreeView1, &QTreeWidget::itemClicked, this,
+            shieldedSlot(m_ctx.prompter, [this](QTreeWidgetItem* item) {
+                if (!item || item->childCount() > 0 || !item->parent()) return;
+                chooseTag(item->text(0));
+            }));
     connect(Edit1, &QLineEdit::returnPressed, this,
             shieldedSlot(m_ctx.prompter, [this] { Edit1Enter(); }));
     connect(BitBtn1, &QPushButton::clicked, this,

@@ -16,8 +16,7 @@ QString countHeading(int n) {
 }  // namespace
 
 std::optional<DetailTree> prepareTagDetail(const Context& ctx, const QString& caption) {
-    const std::optional<Place> ref =
-        occupiedPlace(ctx, code::natureTag, caption, noTagForDetail);
+    const std::optional<Place> ref = occupiedPlace(ctx, code::natureTag, caption, noTagForDetail);
     if (!ref) return std::nullopt;
     Connection& db = ctx.db();
     DetailTree tree;

@@ -17,8 +17,7 @@ std::optional<Registration> prepareRegistration(const Context& ctx, bool roomPag
         ctx.prompter.warning(xgdjText::roomPage);
         return std::nullopt;
     }
-    const std::optional<Place> ref =
-        occupiedPlace(ctx, code::natureTag, caption, xgdjText::noTag);
+    const std::optional<Place> ref = occupiedPlace(ctx, code::natureTag, caption, xgdjText::noTag);
     if (!ref) return std::nullopt;
     Query q(ctx.db(), QStringLiteral("SELECT [帐单号], [押金金额], [备注] FROM [顾客开单] WHERE "
                                      "[手牌号]=:sph AND [结帐标志]=0"));

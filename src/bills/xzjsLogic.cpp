@@ -66,14 +66,14 @@ std::optional<BookingRead> readBooking(Connection& db, const ServiceContext& s,
         "r.[技师类型]=t.[技师类型] ORDER BY r.[_seq] LIMIT 1)");
     const QString setting =
         QStringLiteral("(SELECT s.[%1] FROM [技师状态] s ORDER BY s.[_seq] LIMIT 1)");
-    Query q(db, QStringLiteral("SELECT t.[编号], t.[姓名], t.[技师类型], t.[当前状态], "
-                               "t.[当前服务对象], %1, %2, %3, %4, %5, (SELECT count(*) FROM "
-                               "[提成设置] r WHERE r.[项目类别]=:xmlb AND r.[项目编码]=:xmbm AND "
-                               "r.[技师类型]=t.[技师类型]) FROM [技师] t WHERE t.[编号]=:bh")
-                    .arg(setting.arg(QStringLiteral("启用状态")),
-                         setting.arg(QStringLiteral("连续服务")),
-                         rule.arg(QStringLiteral("轮单提成")), rule.arg(QStringLiteral("点单提成")),
-                         rule.arg(QStringLiteral("提成类别"))));
+    Query q(db,
+            QStringLiteral("SELECT t.[编号], t.[姓名], t.[技师类型], t.[当前状态], "
+                           "t.[当前服务对象], %1, %2, %3, %4, %5, (SELECT count(*) FROM "
+                           "[提成设置] r WHERE r.[项目类别]=:xmlb AND r.[项目编码]=:xmbm AND "
+                           "r.[技师类型]=t.[技师类型]) FROM [技师] t WHERE t.[编号]=:bh")
+                .arg(setting.arg(QStringLiteral("启用状态")),
+                     setting.arg(QStringLiteral("连续服务")), rule.arg(QStringLiteral("轮单提成")),
+                     rule.arg(QStringLiteral("点单提成")), rule.arg(QStringLiteral("提成类别"))));
     q.bind(QStringLiteral("xmlb"), s.category)
         .bind(QStringLiteral("xmbm"), s.itemCode)
         .bind(QStringLiteral("bh"), number);
@@ -195,26 +195,23 @@ namespace {
 void remindTechnician(Connection& db, const ServiceContext& service, const Technician* tech,
                       const QDateTime& now, int minutes, qint64 itemId) {
     const QDateTime due = now.addSecs(60LL * minutes);
-    const QString room = service.itemName.endsWith(code::itemRoomSuffix)
-                             ? service.itemName.chopped(2)
-                             : QString();
+    const QString room =
+        service.itemName.endsWith(code::itemRoomSuffix) ? service.itemName.chopped(2) : QString();
     const QString roomName =
-        room.isEmpty()
-            ? QString()
-            : Query::scalar(db,
-                            QStringLiteral("SELECT [名称] FROM [手牌房间] WHERE "
-                                           "[性质]='包间' AND [编号]=:bh ORDER BY [ID]"),
-                            {{QStringLiteral("bh"), room}})
-                  .toString();
+        room.isEmpty() ? QString()
+                       : Query::scalar(db,
+                                       QStringLiteral("SELECT [名称] FROM [手牌房间] WHERE "
+                                                      "[性质]='包间' AND [编号]=:bh ORDER BY [ID]"),
+                                       {{QStringLiteral("bh"), room}})
+                             .toString();
     Query r(db, QStringLiteral("INSERT INTO [技师提醒] ([详细时间], [提醒时间], [提醒内容], "
                                "[提醒技师], [包间名称], [包间编号], [消费编号], [提醒标志]) "
                                "VALUES (:xxsj, :txsj, :txnr, :txjs, :bjmc, :bjbh, :xfbh, 0)"));
     r.bind(QStringLiteral("xxsj"), due);
     r.bind(QStringLiteral("txsj"), formatTime(due.time()));
-    r.bind(
-        QStringLiteral("txnr"),
-        QString(service.tag + QLatin1Char(':') + service.itemName + QStringLiteral(" 已计时") +
-                QString::number(minutes) + QStringLiteral("分钟！服务生:") + tech->number));
+    r.bind(QStringLiteral("txnr"),
+           QString(service.tag + QLatin1Char(':') + service.itemName + QStringLiteral(" 已计时") +
+                   QString::number(minutes) + QStringLiteral("分钟！服务生:") + tech->number));
     r.bind(QStringLiteral("txjs"), tech->number);
     r.bind(QStringLiteral("bjmc"), roomName);
     r.bind(QStringLiteral("bjbh"), room);

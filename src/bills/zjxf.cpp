@@ -135,16 +135,16 @@ void TzjxfForm::connectControls() {
     connect(DBGrid1, &DbGrid::cellClicked, this,
             shieldedSlot(m_ctx.prompter, [this] { selectListRow(); }));
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this, shieldedSlot(m_ctx.prompter, [this] {
-        selectListRow();
-        AddItem();
-    }));
-    connect(TreeView1, &QTreeWidget::itemPressed, this, shieldedSlot(m_ctx.prompter, [this](QTreeWidgetItem* item) {
-        selectTreeItem(item);
-    }));
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, shieldedSlot(m_ctx.prompter, [this](QTreeWidgetItem* item) {
-        selectTreeItem(item);
-        if (m_picked) AddItem();
-    }));
+                selectListRow();
+                AddItem();
+            }));
+    connect(TreeView1, &QTreeWidget::itemPressed, this,
+            shieldedSlot(m_ctx.prompter, [this](QTreeWidgetItem* item) { selectTreeItem(item); }));
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
+            shieldedSlot(m_ctx.prompter, [this](QTreeWidgetItem* item) {
+                selectTreeItem(item);
+                if (m_picked) AddItem();
+            }));
     connect(BitBtn7, &QPushButton::clicked, this,
             shieldedSlot(m_ctx.prompter, [this] { AddItem(); }));
     connect(BitBtn1, &QPushButton::clicked, this,
@@ -163,11 +163,11 @@ void TzjxfForm::connectControls() {
     DataEntry::install(this, DataEntry::FocusColour)
         ->onEnter(Edit1, shieldedSlot(m_ctx.prompter, [this] { Edit1Enter(); }))
         ->onEnter(Edit2, shieldedSlot(m_ctx.prompter, [this] {
-            if (!AddItem()) return;
-            Edit2->setText(QStringLiteral("1"));  // the next item starts from one again
-            Edit1->setFocus(Qt::TabFocusReason);
-            Edit1->selectAll();
-        }));
+                      if (!AddItem()) return;
+                      Edit2->setText(QStringLiteral("1"));  // the next item starts from one again
+                      Edit1->setFocus(Qt::TabFocusReason);
+                      Edit1->selectAll();
+                  }));
 }
 
 void TzjxfForm::Edit1Enter() {

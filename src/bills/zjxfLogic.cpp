@@ -87,9 +87,9 @@ GoodsRead readGoods(Connection& db, const PickedItem& picked) {
 }
 
 // Adds the amount to the tag's total, counted in cents, only while its bill is open and its
-// total is stored (not empty) as whole cents: the write holds the bill head to the end of the action, as
-// holdOpenBill does. False (nothing written) otherwise: the bill was settled meanwhile, or
-// its total is to be worked out again from its items.
+// total is stored (not empty) as whole cents: the write holds the bill head to the end of the
+// action, as holdOpenBill does. False (nothing written) otherwise: the bill was settled meanwhile,
+// or its total is to be worked out again from its items.
 bool addToOpenTotal(Connection& db, const ConsumptionTarget& target, double amount) {
     if (target.bill.isEmpty()) return false;
     Query q(db, QStringLiteral("UPDATE [顾客开单] SET [消费金额]=(ROUND([消费金额] * 100) + :je) / "
@@ -211,7 +211,8 @@ bool bookRoom(const Context& ctx, const ConsumptionTarget& target, const RoomBoo
         ctx.prompter.warning(roomHeldMessage(holder));
         return false;
     }
-    const std::optional<QString> state = placeState(db, code::natureRoom, room.category, room.number);
+    const std::optional<QString> state =
+        placeState(db, code::natureRoom, room.category, room.number);
     if (state && *state == code::stateDisabled) {
         ctx.prompter.warning(QStringLiteral("不能对该手牌进行此项操作！"));
         return false;
@@ -309,14 +310,14 @@ bool AddItem(const Context& ctx, const ConsumptionTarget& target,
         item.clerk = ctx.session.currentOperator;
         qint64 itemId = 0;
         if (technician) {
-            const std::optional<qint64> booked =
-                assignTechnician(ctx, service, *technician, true);
+            const std::optional<qint64> booked = assignTechnician(ctx, service, *technician, true);
             if (!booked) return false;
             itemId = *booked;
         }
-        if (roomItem && !bookRoom(ctx, target, {picked->name, category, roomNumber, roomType,
-                                                 reservationConfirmed},
-                                  item, board))
+        if (roomItem &&
+            !bookRoom(ctx, target,
+                      {picked->name, category, roomNumber, roomType, reservationConfirmed}, item,
+                      board))
             return false;
         item.name = picked->name;
         item.unitPrice = picked->unitPrice;
@@ -404,8 +405,11 @@ bool GiveItemFree(const Context& ctx, const ConsumptionTarget& target, qint64 it
         Query c(db, QStringLiteral("UPDATE [员工提成] SET [消费金额]=0 WHERE [标记编号]=:bjbh"));
         c.bind(QStringLiteral("bjbh"), itemId);
         c.exec();
-        logAction(ctx, {.action = actionlog::act::itemGiven, .bill = target.bill, .before = amount,
-                        .after = 0.0, .detail = QStringLiteral("手牌 %1 %2").arg(target.tag, name)});
+        logAction(ctx, {.action = actionlog::act::itemGiven,
+                        .bill = target.bill,
+                        .before = amount,
+                        .after = 0.0,
+                        .detail = QStringLiteral("手牌 %1 %2").arg(target.tag, name)});
         return true;
     });
 }

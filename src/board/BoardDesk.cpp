@@ -50,18 +50,20 @@ void offerBoards(Desk& desk, BoardWidget* boards) {
 void openFromBoards(Desk& desk, BoardWidget* boards) {
     Prompter& prompter = desk.ctx.prompter;
     Desk::Offers& o = desk.offers;
-    QObject::connect(boards, &BoardWidget::checkInRequested, boards,
-                     shieldedSlot(prompter, [&](const QString& kind, const QString& number, bool asked) {
-                         o.checkIn(EntryCaption(kind, number), asked);
-                     }));
+    QObject::connect(
+        boards, &BoardWidget::checkInRequested, boards,
+        shieldedSlot(prompter, [&](const QString& kind, const QString& number, bool asked) {
+            o.checkIn(EntryCaption(kind, number), asked);
+        }));
     QObject::connect(boards, &BoardWidget::addConsumptionRequested, boards,
                      shieldedSlot(prompter, [&](const QString& kind, const QString& number) {
                          o.addConsumption(EntryCaption(kind, number));
                      }));
-    QObject::connect(boards, &BoardWidget::roomOpeningRequested, boards,
-                     shieldedSlot(prompter, [&](const QString& kind, const QString& number, bool asked) {
-                         o.openRoom(EntryCaption(kind, number), asked);
-                     }));
+    QObject::connect(
+        boards, &BoardWidget::roomOpeningRequested, boards,
+        shieldedSlot(prompter, [&](const QString& kind, const QString& number, bool asked) {
+            o.openRoom(EntryCaption(kind, number), asked);
+        }));
     QObject::connect(boards, &BoardWidget::reservationRequested, boards,
                      shieldedSlot(prompter, [&](const QString& kind, const QString& number) {
                          o.reserve(kind, number);

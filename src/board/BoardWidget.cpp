@@ -121,13 +121,14 @@ BoardWidget::BoardWidget(const Context& ctx, BoardModel& model, QWidget* parent)
     connect(&m_model, &BoardModel::entryChanged, this,
             [this](BoardPageKind page, const QString& number) {
                 QTimer::singleShot(0, this, shieldedSlot(m_ctx.prompter, [this, page, number] {
-                    if (page != m_model.shown()) return;
-                    if (!captionAt(page).endsWith(QLatin1Char(' ') + number)) return;
-                    if (page == BoardPageKind::Tags)
-                        ShowTagDetails();
-                    else
-                        ShowRoomDetails();
-                }));
+                                       if (page != m_model.shown()) return;
+                                       if (!captionAt(page).endsWith(QLatin1Char(' ') + number))
+                                           return;
+                                       if (page == BoardPageKind::Tags)
+                                           ShowTagDetails();
+                                       else
+                                           ShowRoomDetails();
+                                   }));
             });
     followOtherStations();
 }

@@ -82,7 +82,7 @@ private:
     bool m_listening = false;
     bool m_polling = false;
     bool m_lost = false;
-    qint64 m_lastProbe = 0;  // ms since the epoch
+    qint64 m_lastProbe = 0;         // ms since the epoch
     QPointer<QSqlDriver> m_driver;  // the driver listened on (a reconnect brings a new one)
     // Heard, not yet applied.
     bool m_reload = false;

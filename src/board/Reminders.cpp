@@ -189,19 +189,20 @@ ReservationsReleased ReleaseLapsedReservations(Connection& db, const QDateTime& 
             continue;
         ++released.count;
         const bool freed = releasePlace.bind(QStringLiteral("zt"), code::stateFree)
-                          .bind(QStringLiteral("mc"), l.kind)
-                          .bind(QStringLiteral("bh"), l.number)
-                          .bind(QStringLiteral("dqzt"), code::stateReserved)
-                          .bind(QStringLiteral("ydlx"), l.kind)
-                          .bind(QStringLiteral("ydbh"), l.number)
-                          .bind(QStringLiteral("ydzt"), code::reservationActive)
-                          .exec() > 0;
+                               .bind(QStringLiteral("mc"), l.kind)
+                               .bind(QStringLiteral("bh"), l.number)
+                               .bind(QStringLiteral("dqzt"), code::stateReserved)
+                               .bind(QStringLiteral("ydlx"), l.kind)
+                               .bind(QStringLiteral("ydbh"), l.number)
+                               .bind(QStringLiteral("ydzt"), code::reservationActive)
+                               .exec() > 0;
         if (!freed) continue;
-        const QString nature = Query::scalar(db,
-                                             QStringLiteral("SELECT [项目性质] FROM [房间类型] "
-                                                            "WHERE [项目名称]=:xmmc ORDER BY [编号]"),
-                                             {{QStringLiteral("xmmc"), l.kind}})
-                                   .toString();
+        const QString nature =
+            Query::scalar(db,
+                          QStringLiteral("SELECT [项目性质] FROM [房间类型] "
+                                         "WHERE [项目名称]=:xmmc ORDER BY [编号]"),
+                          {{QStringLiteral("xmmc"), l.kind}})
+                .toString();
         released.board.stateChanged(nature, l.number, code::stateReserved, code::stateFree);
     }
     return released;

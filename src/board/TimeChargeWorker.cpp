@@ -79,7 +79,8 @@ TimeChargeWorker::TimeChargeWorker(ConnectionSettings settings, QObject* parent)
     connect(&m_thread, &QThread::finished, m_job, &QObject::deleteLater);
     m_thread.start();
     Job* job = m_job;
-    QMetaObject::invokeMethod(job, [job] { job->startFlushing(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        job, [job] { job->startFlushing(); }, Qt::QueuedConnection);
 }
 
 TimeChargeWorker::~TimeChargeWorker() {

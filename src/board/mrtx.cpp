@@ -78,8 +78,8 @@ TmrtxForm::TmrtxForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     m_blink->setObjectName(QStringLiteral("Timer1"));
     m_blink->setInterval(600);
     connect(m_blink, &QTimer::timeout, this, shieldedSlot(m_ctx.prompter, [this] {
-        m_picture->setVisible(!m_picture->isVisible());
-    }));
+                m_picture->setVisible(!m_picture->isVisible());
+            }));
     connect(this, &QDialog::finished, m_blink, &QTimer::stop);
 }
 

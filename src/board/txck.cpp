@@ -84,9 +84,8 @@ QPoint TtxckForm::restingPlace() const {
     for (const QPoint& p : {corner, QPoint(right, top), QPoint(left, top), QPoint(left, bottom),
                             QPoint(right, bottom), QPoint(x, top)}) {
         const QRect r(p, frame);
-        if (desk.contains(r) &&
-            std::none_of(buttons.cbegin(), buttons.cend(),
-                         [&](const QRect& b) { return b.intersects(r); }))
+        if (desk.contains(r) && std::none_of(buttons.cbegin(), buttons.cend(),
+                                             [&](const QRect& b) { return b.intersects(r); }))
             return p;
     }
     return QPoint(right, top);

@@ -19,8 +19,8 @@ struct CheckoutWindows {
                    });
                    // The cashier window goes on with the balance after a recharge.
                    f->setOpenRecharge([&d](const RechargeRequest& r) {
-                       return d.offers.rechargeFromCheckout(r.memberNumber, r.memberName,
-                                                            r.balance, r.ratio);
+                       return d.offers.rechargeFromCheckout(r.memberNumber, r.memberName, r.balance,
+                                                            r.ratio);
                    });
                    return f;
                }),
@@ -46,8 +46,7 @@ void wireCheckout(Desk& desk) {
     // Checkout of the selected tag: the tag board's selection and whether the room page is
     // shown; without one the cashier is asked to choose a guest.
     const auto checkout = [&](bool split) {
-        w.syjz->PrepareAndShow(
-            {desk.boards.selectedTag(), desk.boards.roomPageShown(), split});
+        w.syjz->PrepareAndShow({desk.boards.selectedTag(), desk.boards.roomPageShown(), split});
     };
     for (const char* name : {"ToolButton3", "tagBkjz"})
         desk.setHandler(QLatin1String(name), [checkout] { checkout(false); });

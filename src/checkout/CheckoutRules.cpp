@@ -90,21 +90,20 @@ void writeWorkList(Connection& db, const QVector<WorkRow>& rows) {
             .number(QLatin1StringView("pc"), QLatin1StringView("pr"), r.price)
             .number(QLatin1StringView("dc"), QLatin1StringView("dr"), r.ratio)
             .number(QLatin1StringView("ac"), QLatin1StringView("ar"), r.amount);
-    const QString sql =
-        QStringLiteral("UPDATE [临时结帐单] SET [消费项目]=v.xfxm, [项目单价]=COALESCE(v.pc / "
-                       "100.0, v.pr), [打折比例]=COALESCE(v.dc / 100.0, v.dr), "
-                       "[消费金额]=COALESCE(v.ac / 100.0, v.ar) FROM %1 WHERE "
-                       "[临时结帐单].[_seq]=v.seq")
-            .arg(db.dialect().jsonRows(
-                QStringLiteral("rows"), QStringLiteral("v"),
-                {{QStringLiteral("seq"), Kind::Integer},
-                 {QStringLiteral("xfxm"), Kind::Text},
-                 {QStringLiteral("pc"), Kind::Integer},
-                 {QStringLiteral("pr"), Kind::Decimal},
-                 {QStringLiteral("dc"), Kind::Integer},
-                 {QStringLiteral("dr"), Kind::Decimal},
-                 {QStringLiteral("ac"), Kind::Integer},
-                 {QStringLiteral("ar"), Kind::Decimal}}));
+    const QString sql = QStringLiteral(
+                            "UPDATE [临时结帐单] SET [消费项目]=v.xfxm, [项目单价]=COALESCE(v.pc / "
+                            "100.0, v.pr), [打折比例]=COALESCE(v.dc / 100.0, v.dr), "
+                            "[消费金额]=COALESCE(v.ac / 100.0, v.ar) FROM %1 WHERE "
+                            "[临时结帐单].[_seq]=v.seq")
+                            .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
+                                                       {{QStringLiteral("seq"), Kind::Integer},
+                                                        {QStringLiteral("xfxm"), Kind::Text},
+                                                        {QStringLiteral("pc"), Kind::Integer},
+                                                        {QStringLiteral("pr"), Kind::Decimal},
+                                                        {QStringLiteral("dc"), Kind::Integer},
+                                                        {QStringLiteral("dr"), Kind::Decimal},
+                                                        {QStringLiteral("ac"), Kind::Integer},
+                                                        {QStringLiteral("ar"), Kind::Decimal}}));
     Query(db, sql).bind(QStringLiteral("rows"), json.json()).exec();
 }
 
@@ -124,7 +123,8 @@ bool runningCharge(const QString& billing) {
 
 PricedItem pricedItem(const Query& q) {
     return {q.integer(QStringLiteral("编号")), q.text(QStringLiteral("消费项目")),
-            Cents(q.decimal(QStringLiteral("消费数量"))), Cents(q.decimal(QStringLiteral("消费金额"))),
+            Cents(q.decimal(QStringLiteral("消费数量"))),
+            Cents(q.decimal(QStringLiteral("消费金额"))),
             runningCharge(q.text(QStringLiteral("计费方式")))};
 }
 
@@ -175,27 +175,28 @@ QVector<PricedItem> fillWorkList(Connection& db, const QString& billNumber, cons
             .hundredths(QLatin1StringView("qc"), priced.last().quantity)
             .hundredths(QLatin1StringView("ac"), priced.last().amount)
             .textOrNull(QLatin1StringView("fws"), items.text(QStringLiteral("服务生")))
-            .textOrNull(QLatin1StringView("xfsj"), bookedAt.isNull() ? QString() : bookedAt.toString())
+            .textOrNull(QLatin1StringView("xfsj"),
+                        bookedAt.isNull() ? QString() : bookedAt.toString())
             .textOrNull(QLatin1StringView("jzr"), items.text(QStringLiteral("记帐人")));
     }
     if (rows.isEmpty()) return priced;
     const QString sql =
-        QStringLiteral("INSERT INTO [临时结帐单] ([编号], [手牌号], [消费项目], [项目单价], "
-                       "[打折比例], [消费数量], [消费金额], [服务生], [消费时间], [记帐人]) SELECT "
-                       "v.bh, v.sph, v.xfxm, v.pc / 100.0, v.dc / 100.0, v.qc / 100.0, "
-                       "v.ac / 100.0, v.fws, v.xfsj, v.jzr FROM %1 ORDER BY v.bh")
-            .arg(db.dialect().jsonRows(
-                QStringLiteral("rows"), QStringLiteral("v"),
-                {{QStringLiteral("bh"), Kind::Integer},
-                 {QStringLiteral("sph"), Kind::Text},
-                 {QStringLiteral("xfxm"), Kind::Text},
-                 {QStringLiteral("pc"), Kind::Integer},
-                 {QStringLiteral("dc"), Kind::Integer},
-                 {QStringLiteral("qc"), Kind::Integer},
-                 {QStringLiteral("ac"), Kind::Integer},
-                 {QStringLiteral("fws"), Kind::Text},
-                 {QStringLiteral("xfsj"), Kind::Text},
-                 {QStringLiteral("jzr"), Kind::Text}}));
+        QStringLiteral(
+            "INSERT INTO [临时结帐单] ([编号], [手牌号], [消费项目], [项目单价], "
+            "[打折比例], [消费数量], [消费金额], [服务生], [消费时间], [记帐人]) SELECT "
+            "v.bh, v.sph, v.xfxm, v.pc / 100.0, v.dc / 100.0, v.qc / 100.0, "
+            "v.ac / 100.0, v.fws, v.xfsj, v.jzr FROM %1 ORDER BY v.bh")
+            .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
+                                       {{QStringLiteral("bh"), Kind::Integer},
+                                        {QStringLiteral("sph"), Kind::Text},
+                                        {QStringLiteral("xfxm"), Kind::Text},
+                                        {QStringLiteral("pc"), Kind::Integer},
+                                        {QStringLiteral("dc"), Kind::Integer},
+                                        {QStringLiteral("qc"), Kind::Integer},
+                                        {QStringLiteral("ac"), Kind::Integer},
+                                        {QStringLiteral("fws"), Kind::Text},
+                                        {QStringLiteral("xfsj"), Kind::Text},
+                                        {QStringLiteral("jzr"), Kind::Text}}));
     Query(db, sql).bind(QStringLiteral("rows"), rows.json()).exec();
     return priced;
 }
@@ -294,9 +295,8 @@ PricingSource pricingSource(Connection& db) {
             .scheme = [&db](double amount, Guest guest) { return schemeFor(db, amount, guest); }};
 }
 
-RulePricing priceWorkRows(QVector<WorkRow>& rows, const ConsumptionSettings& settings,
-                          Guest guest, Cents amount, const LevelRatios& level,
-                          const PricingSource& source) {
+RulePricing priceWorkRows(QVector<WorkRow>& rows, const ConsumptionSettings& settings, Guest guest,
+                          Cents amount, const LevelRatios& level, const PricingSource& source) {
     RulePricing out;
     if (settings.wholeHouse) {
         out.shownRatio = settings.wholeHouseRatio;

@@ -118,9 +118,8 @@ struct RulePricing {
 // else the amount discount, else the money-off, else the scheme; a member for whom none of
 // them is switched on gets the level's ratios. A member's rows start from the bill's own
 // pricing, so a rule flagged for ordinary guests that priced them before never stays.
-RulePricing priceWorkRows(QVector<WorkRow>& rows, const ConsumptionSettings& settings,
-                          Guest guest, Cents amount, const LevelRatios& level,
-                          const PricingSource& source);
+RulePricing priceWorkRows(QVector<WorkRow>& rows, const ConsumptionSettings& settings, Guest guest,
+                          Cents amount, const LevelRatios& level, const PricingSource& source);
 // The minimum-charge step: reserved rows at zero, the shortfall of the other rows against M
 // on the first top-up row (or on the first "最低消费" row, renamed to the top-up).
 void applyMinimumCharge(QVector<WorkRow>& rows, double minimum);

@@ -73,7 +73,8 @@ CouponKind kindOf(const Query& q) {
 }  // namespace
 
 QVector<CouponKind> couponKinds(Connection& db, const QString& way) {
-    Query q(db, kindColumns + (way.isEmpty() ? QString() : QStringLiteral(" WHERE [支付方式]=:fs")) +
+    Query q(db, kindColumns +
+                    (way.isEmpty() ? QString() : QStringLiteral(" WHERE [支付方式]=:fs")) +
                     QStringLiteral(" ORDER BY [支付方式], [名称]"));
     if (!way.isEmpty()) q.bind(QStringLiteral("fs"), way);
     q.exec();
@@ -179,8 +180,8 @@ bool writeWayPayments(Context& ctx, const QString& receipt, const QVector<WayPay
             .bind(QStringLiteral("ckh"), ref)
             .bind(QStringLiteral("sxf"), roundCents(p.fee.value_or(p.amount * way->feeRate)))
             .bind(QStringLiteral("sj"), now)
-            .bind(QStringLiteral("qh"), way->isCoupon() ? QVariant(ref)
-                                                      : QVariant(QMetaType::fromType<QString>()));
+            .bind(QStringLiteral("qh"),
+                  way->isCoupon() ? QVariant(ref) : QVariant(QMetaType::fromType<QString>()));
         try {
             add.exec();
         } catch (const DbError& e) {
@@ -190,7 +191,8 @@ bool writeWayPayments(Context& ctx, const QString& receipt, const QVector<WayPay
             return false;
         }
         if (way->isCoupon())
-            logAction(ctx, {.action = actionlog::act::couponAccepted, .bill = receipt,
+            logAction(ctx, {.action = actionlog::act::couponAccepted,
+                            .bill = receipt,
                             .after = roundCents(p.amount),
                             .detail = QStringLiteral("%1 %2").arg(way->name, ref) +
                                       (p.couponKind.isEmpty() ? QString()
@@ -281,7 +283,8 @@ WayOutcome settleWithWay(Context& ctx, CheckoutState& s, const WaySettlement& pa
     f.hungCash = inCash.yuan();
     f.memberTotals = s.isMember();
     f.ways = {{way->name, byWay.yuan(), pay.reference.trimmed(),
-               couponFee(*way, kind, Cents(face), Cents(pay.price), byWay), kind ? kind->name : QString()}};
+               couponFee(*way, kind, Cents(face), Cents(pay.price), byWay),
+               kind ? kind->name : QString()}};
     const QString number = WriteSettlement(ctx, s, f);
     if (number.isEmpty()) return WayOutcome::Refused;
     if (written) *written = number;

@@ -77,8 +77,9 @@ QStringList openTags(Connection& db, const CheckoutState& state) {
 // item can be booked onto them any more, and the items read afterwards are all there are.
 bool holdBillHeads(Connection& db, const CheckoutState& state, const QStringList& tags,
                    Prompter& prompter) {
-    Query q(db, QStringLiteral("SELECT [手牌号], [押金金额] FROM [顾客开单] WHERE [结帐标志]=0 AND ") +
-                    scope(state) + QStringLiteral(" ORDER BY [手牌号]") + db.dialect().forUpdate());
+    Query q(db,
+            QStringLiteral("SELECT [手牌号], [押金金额] FROM [顾客开单] WHERE [结帐标志]=0 AND ") +
+                scope(state) + QStringLiteral(" ORDER BY [手牌号]") + db.dialect().forUpdate());
     q.bind(QStringLiteral("zdh"), state.billNumber);
     if (!state.coversAllTags()) q.bind(QStringLiteral("sph"), state.tagNumber);
     q.exec();
@@ -89,9 +90,8 @@ bool holdBillHeads(Connection& db, const CheckoutState& state, const QStringList
         deposit += q.decimal(QStringLiteral("押金金额"));
     }
     held.sort();
-    const bool allStillOpen = std::all_of(tags.begin(), tags.end(), [&](const QString& tag) {
-        return held.contains(tag);
-    });
+    const bool allStillOpen = std::all_of(tags.begin(), tags.end(),
+                                          [&](const QString& tag) { return held.contains(tag); });
     if (tags.isEmpty() || !allStillOpen) {
         prompter.error(settle::alreadySettled);
         return false;
@@ -105,9 +105,9 @@ bool holdBillHeads(Connection& db, const CheckoutState& state, const QStringList
 
 // Whether the bill still holds the very items that were priced.
 bool unchangedSincePricing(Connection& db, const CheckoutState& state) {
-    return samePricedItems(state.priced, pricedItemsOf(db, state.billNumber,
-                                                       state.coversAllTags() ? QString()
-                                                                             : state.tagNumber));
+    return samePricedItems(
+        state.priced,
+        pricedItemsOf(db, state.billNumber, state.coversAllTags() ? QString() : state.tagNumber));
 }
 
 // The work list still holds a line for each item priced (it is lost with the connection).
@@ -169,8 +169,9 @@ void addMemberTotals(Context& ctx, const CheckoutState& state,
     }
     const qint64 points =
         pointsOn && member && member->earnsPoints ? pointsFor(state.due, yuanPerPoint) : 0;
-    Query add(ctx.db(), QStringLiteral("UPDATE [会员信息] SET [累计消费金额]=:t, "
-                                       "[当前积分]=coalesce([当前积分],0)+:jf WHERE [会员编号]=:hybh"));
+    Query add(ctx.db(),
+              QStringLiteral("UPDATE [会员信息] SET [累计消费金额]=:t, "
+                             "[当前积分]=coalesce([当前积分],0)+:jf WHERE [会员编号]=:hybh"));
     add.bind(QStringLiteral("t"), (Cents(member ? member->spent : 0.0) + Cents(state.due)).yuan())
         .bind(QStringLiteral("jf"), points)
         .bind(QStringLiteral("hybh"), state.memberNumber);
@@ -283,7 +284,9 @@ void takeStock(Connection& db, const QVector<WorkRow>& rows) {
     if (names.isEmpty()) return;
     JsonRows json;
     for (const QString& name : names)
-        json.row().text(QLatin1StringView("mc"), name).hundredths(QLatin1StringView("qc"), sold[name]);
+        json.row()
+            .text(QLatin1StringView("mc"), name)
+            .hundredths(QLatin1StringView("qc"), sold[name]);
     Query q(db, QStringLiteral("UPDATE [商品信息] SET [当前库存]=coalesce([当前库存],0)-v.qc / "
                                "100.0 FROM %1 WHERE [商品信息].[项目名称]=v.mc AND "
                                "[商品信息].[进货标记]=:shi")
@@ -308,7 +311,8 @@ void freeRooms(Connection& db, const QVector<WorkRow>& rows, BoardChanges& board
         Query q(db, QStringLiteral("SELECT [编号], [状态] FROM [手牌房间] WHERE [性质]=:xz AND "
                                    "[编号] IN ") +
                         numbersIn(db));
-        q.bind(QStringLiteral("xz"), code::natureRoom).bind(QStringLiteral("rows"), numberRows(rooms));
+        q.bind(QStringLiteral("xz"), code::natureRoom)
+            .bind(QStringLiteral("rows"), numberRows(rooms));
         q.exec();
         while (q.next()) {
             const QString no = q.text(QStringLiteral("编号"));
@@ -398,15 +402,25 @@ void logSettlement(Context& ctx, const CheckoutState& state, const QString& writ
                             : state.ending == Ending::Hang ? &act::billHung
                                                            : nullptr;
     if (ending)
-        logAction(ctx, {.action = *ending, .bill = bill, .member = member, .before = state.amount,
-                        .after = state.ending == Ending::Hang ? state.due : 0.0, .detail = detail});
+        logAction(ctx, {.action = *ending,
+                        .bill = bill,
+                        .member = member,
+                        .before = state.amount,
+                        .after = state.ending == Ending::Hang ? state.due : 0.0,
+                        .detail = detail});
     if (!Cents(state.signOffAmount).isZero())
-        logAction(ctx, {.action = act::signOff, .bill = bill, .member = member,
-                        .before = state.due + state.signOffAmount, .after = state.due,
+        logAction(ctx, {.action = act::signOff,
+                        .bill = bill,
+                        .member = member,
+                        .before = state.due + state.signOffAmount,
+                        .after = state.due,
                         .detail = detail + QStringLiteral("，签单人 ") + state.signOffOperator});
     if (state.ending == Ending::Normal && Cents(state.collect) != Cents(state.due - state.deposit))
-        logAction(ctx, {.action = act::manualAmount, .bill = bill, .member = member,
-                        .before = state.due - state.deposit, .after = state.collect,
+        logAction(ctx, {.action = act::manualAmount,
+                        .bill = bill,
+                        .member = member,
+                        .before = state.due - state.deposit,
+                        .after = state.collect,
                         .detail = detail});
 }
 
@@ -435,58 +449,62 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
     // Every settlement takes its locks in one order: the bill heads, the member's row, the
     // receipt number, and last the record of sensitive actions. Should it still lose a race (a
     // deadlock, a serialization failure), it is run once more before the cashier hears of it.
-    const bool ok = runAction(ctx.db(), ctx.prompter, [&] {
-        board.clear();
-        written.clear();
-        // The settlement's time is read inside its transaction, after the lock a shift
-        // handover takes exclusively: a settlement lies wholly before or after a handover's cut.
-        holdShiftCut(ctx.db());
-        now = ctx.clock.now();
-        if (state.hungBillMode) {
+    const bool ok = runAction(
+        ctx.db(), ctx.prompter,
+        [&] {
+            board.clear();
+            written.clear();
+            // The settlement's time is read inside its transaction, after the lock a shift
+            // handover takes exclusively: a settlement lies wholly before or after a handover's
+            // cut.
+            holdShiftCut(ctx.db());
+            now = ctx.clock.now();
+            if (state.hungBillMode) {
+                const std::optional<HeldCard> member =
+                    touchesMember ? holdCard(ctx.db(), state.memberNumber) : std::nullopt;
+                if (figures.cardCharge > 0 && !chargeCard(ctx, state, member, figures.cardCharge))
+                    return false;
+                if (!updateHungReceipt(ctx, state, figures, now)) return false;
+                if (!writeWayPayments(ctx, state.settlementNumber, figures.ways, now)) return false;
+                if (totals) addMemberTotals(ctx, state, member);
+                written = state.settlementNumber;
+                logSettlement(ctx, state, written);
+                return true;
+            }
+            if (!holdBillHeads(ctx.db(), state, tags, ctx.prompter)) return false;
+            if (!listsWhatWasPriced(rows, state) || !unchangedSincePricing(ctx.db(), state)) {
+                ctx.prompter.error(settle::itemsChanged);
+                return false;
+            }
+            if (!closeBillHeads(ctx.db(), state, tags)) {
+                ctx.prompter.error(settle::alreadySettled);
+                return false;
+            }
+            // The member's row, held for the rest of the settlement: second in the one lock
+            // order, after the bill heads and before the receipt number.
             const std::optional<HeldCard> member =
                 touchesMember ? holdCard(ctx.db(), state.memberNumber) : std::nullopt;
             if (figures.cardCharge > 0 && !chargeCard(ctx, state, member, figures.cardCharge))
                 return false;
-            if (!updateHungReceipt(ctx, state, figures, now)) return false;
-            if (!writeWayPayments(ctx, state.settlementNumber, figures.ways, now)) return false;
+            written = ClaimCheckoutNumber(ctx.db(), now.date(), [&](const QString& number) {
+                insertReceipt(ctx, state, figures, number, now);
+            });
+            if (written.isEmpty()) {
+                ctx.prompter.error(checkoutNumbersExhaustedMessage());
+                return false;
+            }
+            if (!writeWayPayments(ctx, written, figures.ways, now)) return false;
+            // The lines are the work list that was priced, which holds exactly the items above.
+            settleItems(ctx, rows, written, now, board);
+            insertStatus(ctx, state, figures, written, now);
+            freeTags(ctx, tags, board);
             if (totals) addMemberTotals(ctx, state, member);
-            written = state.settlementNumber;
+            endServiceReminders(ctx.db(), state);
+            scoped(ctx.db(), QStringLiteral("DELETE FROM [顾客消费] WHERE "), state).exec();
             logSettlement(ctx, state, written);
             return true;
-        }
-        if (!holdBillHeads(ctx.db(), state, tags, ctx.prompter)) return false;
-        if (!listsWhatWasPriced(rows, state) || !unchangedSincePricing(ctx.db(), state)) {
-            ctx.prompter.error(settle::itemsChanged);
-            return false;
-        }
-        if (!closeBillHeads(ctx.db(), state, tags)) {
-            ctx.prompter.error(settle::alreadySettled);
-            return false;
-        }
-        // The member's row, held for the rest of the settlement: second in the one lock
-        // order, after the bill heads and before the receipt number.
-        const std::optional<HeldCard> member =
-            touchesMember ? holdCard(ctx.db(), state.memberNumber) : std::nullopt;
-        if (figures.cardCharge > 0 && !chargeCard(ctx, state, member, figures.cardCharge))
-            return false;
-        written = ClaimCheckoutNumber(ctx.db(), now.date(), [&](const QString& number) {
-            insertReceipt(ctx, state, figures, number, now);
-        });
-        if (written.isEmpty()) {
-            ctx.prompter.error(checkoutNumbersExhaustedMessage());
-            return false;
-        }
-        if (!writeWayPayments(ctx, written, figures.ways, now)) return false;
-        // The lines are the work list that was priced, which holds exactly the items above.
-        settleItems(ctx, rows, written, now, board);
-        insertStatus(ctx, state, figures, written, now);
-        freeTags(ctx, tags, board);
-        if (totals) addMemberTotals(ctx, state, member);
-        endServiceReminders(ctx.db(), state);
-        scoped(ctx.db(), QStringLiteral("DELETE FROM [顾客消费] WHERE "), state).exec();
-        logSettlement(ctx, state, written);
-        return true;
-    }, OnConflict::RetryOnce);
+        },
+        OnConflict::RetryOnce);
     if (!ok) return QString();
     if (figures.cardCharge > 0) {
         const Cents left = Cents(state.cardBalance) - Cents(figures.cardCharge);

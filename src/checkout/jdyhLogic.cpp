@@ -3,9 +3,9 @@
 #include "app/Action.h"
 #include "app/Amounts.h"
 #include "app/Context.h"
-#include "db/Password.h"
 #include "checkout/syjzLogic.h"
 #include "db/Money.h"
+#include "db/Password.h"
 #include "db/Query.h"
 
 namespace lanxi {
@@ -79,7 +79,8 @@ SignOffOutcome applySignOff(Context& ctx, CheckoutState& state, SignOff& s) {
     const std::optional<double> typed =
         text.isEmpty() ? std::optional<double>(0.0) : parseMoney(text);
     if (!typed || *typed < 0 || *typed > maxAmount) {
-        ctx.prompter.error(s.mode == SignOff::ByRatio ? amountText::ratioAboveOne : amountText::bad);
+        ctx.prompter.error(s.mode == SignOff::ByRatio ? amountText::ratioAboveOne
+                                                      : amountText::bad);
         return SignOffOutcome::FocusEntry;
     }
     const double v = *typed;

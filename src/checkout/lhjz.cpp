@@ -1,9 +1,9 @@
 #include "checkout/lhjz.h"
 #include "app/kit/Layouts.h"
 
+#include "app/Action.h"
 #include "app/kit/DataEntry.h"
 #include "app/kit/Edits.h"
-#include "app/Action.h"
 #include "checkout/PaymentWays.h"
 #include "db/Money.h"
 
@@ -103,10 +103,10 @@ void TlhjzForm::readBack() {
     m_payment.remark = Edit2->text();
     m_payment.ways.clear();
     if (!Cents(PayAmountEdit->value()).isZero())
-        m_payment.ways.push_back(
-            {PayWayBox->currentIndex() > 0 ? PayWayBox->currentText()
-                                           : providerOfCode(PayCodeEdit->text()),
-             PayAmountEdit->value(), PayCodeEdit->text().trimmed()});
+        m_payment.ways.push_back({PayWayBox->currentIndex() > 0
+                                      ? PayWayBox->currentText()
+                                      : providerOfCode(PayCodeEdit->text()),
+                                  PayAmountEdit->value(), PayCodeEdit->text().trimmed()});
 }
 
 void TlhjzForm::showPayment() {
@@ -134,7 +134,8 @@ bool TlhjzForm::showFor(CheckoutState& state, const CombinedPayment& payment,
 
 void TlhjzForm::BitBtn3Click() {
     if (!m_state) return;
-    if (!amountsReadable(m_ctx.prompter, {CurrencyEdit2, CurrencyEdit3, CurrencyEdit4, CurrencyEdit5}))
+    if (!amountsReadable(m_ctx.prompter,
+                         {CurrencyEdit2, CurrencyEdit3, CurrencyEdit4, CurrencyEdit5}))
         return;
     if (!amountsReadable(m_ctx.prompter, {PayAmountEdit})) return;
     readBack();

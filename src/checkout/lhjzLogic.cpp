@@ -1,7 +1,7 @@
 #include "checkout/lhjzLogic.h"
 
-#include "app/Amounts.h"
 #include "app/Action.h"
+#include "app/Amounts.h"
 #include "app/Context.h"
 #include "checkout/Settlement.h"
 #include "db/Codes.h"

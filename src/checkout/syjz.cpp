@@ -18,9 +18,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -404,7 +404,8 @@ void TsyjzForm::wayChosen() {
         CouponKindBox->clear();
         CouponKindBox->addItem(QStringLiteral("手工输入"));
         for (const CouponKind& k : m_kinds)
-            CouponKindBox->addItem(QStringLiteral("%1（面值%2）").arg(k.name, Cents(k.face).text()));
+            CouponKindBox->addItem(
+                QStringLiteral("%1（面值%2）").arg(k.name, Cents(k.face).text()));
         CouponKindBox->setEnabled(way && way->isCoupon());
     });
     kindChosen();

@@ -89,8 +89,8 @@ public:
     QPushButton* BitBtn4;
     QComboBox* PayWayBox;  // "自动识别" and the active ways
     QLineEdit* PayCodeEdit;
-    CurrencyEdit* PayAmountEdit;  // what the way pays (a coupon: its face value)
-    QComboBox* CouponKindBox;     // "手工输入" and the kinds of a coupon way
+    CurrencyEdit* PayAmountEdit;    // what the way pays (a coupon: its face value)
+    QComboBox* CouponKindBox;       // "手工输入" and the kinds of a coupon way
     CurrencyEdit* CouponPriceEdit;  // the platform's price of a coupon typed by hand
 
 protected:

@@ -80,8 +80,8 @@ std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest&
         ctx.prompter.error(syjzText::roomPage);
         return std::nullopt;
     }
-    const std::optional<Place> place = occupiedPlace(
-        ctx, code::natureTag, request.selectedCaption, syjzText::noTag, &Prompter::error);
+    const std::optional<Place> place = occupiedPlace(ctx, code::natureTag, request.selectedCaption,
+                                                     syjzText::noTag, &Prompter::error);
     if (!place) return std::nullopt;
     const QString tag = place->number;
 
@@ -99,8 +99,7 @@ std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest&
         if (head.next()) {
             s.billNumber = head.text(QStringLiteral("帐单号"));
             s.arrivalTime = head.dateTime(QStringLiteral("进店时间"));
-            if (!request.split)
-                tagCount = std::max(1, int(head.integer(QStringLiteral("tags"))));
+            if (!request.split) tagCount = std::max(1, int(head.integer(QStringLiteral("tags"))));
         }
     }
     const QString scopeTag = request.split ? tag : QString();
@@ -124,15 +123,15 @@ std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest&
             (item.name == code::itemMinimum ? minimum : amount) += item.amount;
         if (minimum > amount) amount = minimum;
         deposit = roundCents(sumOf(db,
-                        QStringLiteral("SELECT sum([押金金额]) FROM [顾客开单] WHERE "
-                                       "[帐单号]=:zdh AND [结帐标志]=0"),
-                        s.billNumber, scopeTag));
+                                   QStringLiteral("SELECT sum([押金金额]) FROM [顾客开单] WHERE "
+                                                  "[帐单号]=:zdh AND [结帐标志]=0"),
+                                   s.billNumber, scopeTag));
         QVector<WorkRow> rows = readWorkList(db);
         const RulePricing rules =
             priceWorkRows(rows, settings, Guest::Ordinary, amount, {}, pricingSource(db));
         shownRatio = rules.shownRatio;
-        priced = finishPricing(rows, settings, minimum.yuan(), amount.yuan(), deposit,
-                               rules.reduction);
+        priced =
+            finishPricing(rows, settings, minimum.yuan(), amount.yuan(), deposit, rules.reduction);
         writeWorkList(db, rows);
         return true;
     });
@@ -361,10 +360,13 @@ bool applyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString&
     const double after = row->amount;
     const bool ok = runAction(ctx.db(), ctx.prompter, [&] {
         writeWorkList(ctx.db(), {*row});
-        logAction(ctx, {.action = actionlog::act::manualRatio, .bill = s.billNumber,
-                        .member = s.isMember() ? s.memberNumber : QString(), .before = before,
-                        .after = after, .detail = row->item + QStringLiteral(" 打折比例 ") +
-                                                  ratioDisplay(row->ratio)});
+        logAction(ctx,
+                  {.action = actionlog::act::manualRatio,
+                   .bill = s.billNumber,
+                   .member = s.isMember() ? s.memberNumber : QString(),
+                   .before = before,
+                   .after = after,
+                   .detail = row->item + QStringLiteral(" 打折比例 ") + ratioDisplay(row->ratio)});
         return true;
     });
     if (!ok) return false;
@@ -472,9 +474,9 @@ SettleOutcome settleCheckout(Context& ctx, CheckoutState& s, const OpenRechargeF
     if (handBack > Cents())
         ctx.prompter.information(syjzText::changeDue + handBack.text() + QStringLiteral("元"));
     if (!normal && Cents(s.deposit) > Cents())
-        ctx.prompter.warning((s.ending == Ending::Hang ? syjzText::hungDepositBack
-                                                       : syjzText::depositBack) +
-                             Cents(s.deposit).text() + QStringLiteral("元！"));
+        ctx.prompter.warning(
+            (s.ending == Ending::Hang ? syjzText::hungDepositBack : syjzText::depositBack) +
+            Cents(s.deposit).text() + QStringLiteral("元！"));
     return SettleOutcome::Settled;
 }
 }  // namespace

@@ -107,7 +107,8 @@ void writeHead(Connection& c, qint64 seq, const QString& hash, const QByteArray&
     over.bind(QStringLiteral("xh"), seq).bind(QStringLiteral("qm"), signature);
     if (over.exec() == 1) return;
     c.run(QStringLiteral("DELETE FROM [%1]").arg(headTable));
-    Query q(c, QStringLiteral("INSERT INTO [%1] ([序号], [签名]) VALUES (:xh, :qm)").arg(headTable));
+    Query q(c,
+            QStringLiteral("INSERT INTO [%1] ([序号], [签名]) VALUES (:xh, :qm)").arg(headTable));
     q.bind(QStringLiteral("xh"), seq).bind(QStringLiteral("qm"), signature);
     q.exec();
 }

@@ -5,7 +5,6 @@
 #include "db/Interrupt.h"
 #include "db/Schema.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cerrno>
 
 namespace lanxi {
 
@@ -113,9 +113,9 @@ void Connection::open() {
     }
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!db.open())
-        throw DbError(failureText(m_settings, errorText(db.lastError()),
-                                  db.lastError().nativeErrorCode()),
-                      db.lastError().nativeErrorCode());
+        throw DbError(
+            failureText(m_settings, errorText(db.lastError()), db.lastError().nativeErrorCode()),
+            db.lastError().nativeErrorCode());
     if (m_settings.engine == Engine::SQLite) {
         waitInShortSteps(db, &m_settings.busyTimeoutMs);
         if (m_writerQueue < 0)
@@ -292,8 +292,8 @@ void Connection::begin() {
             QSqlDatabase db = database();
             if (!db.transaction())
                 throw DbError(failureText(m_settings, errorText(db.lastError()),
-                                      db.lastError().nativeErrorCode()),
-                          db.lastError().nativeErrorCode());
+                                          db.lastError().nativeErrorCode()),
+                              db.lastError().nativeErrorCode());
         }
     } else {
         run(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
@@ -315,7 +315,7 @@ void Connection::commit() {
             leaveWriterQueue();
             releaseKept();
             throw DbError(failureText(m_settings, errorText(e), e.nativeErrorCode()),
-                      e.nativeErrorCode());
+                          e.nativeErrorCode());
         }
         leaveWriterQueue();
         releaseKept();

@@ -2,12 +2,12 @@
 
 #include "db/Dialect.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QHash>
 #include <QString>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace lanxi {

@@ -21,8 +21,8 @@ void createPrivateFile(const QString& path, const QString& model) {
     const QByteArray name = QFile::encodeName(path);
     ::unlink(name.constData());
     // Created for the owner alone; the group is set before the group gets any right.
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
+    const int fd =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         throw DbError(QStringLiteral("无法建立文件：%1（%2）")
                           .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
@@ -30,7 +30,8 @@ void createPrivateFile(const QString& path, const QString& model) {
     struct stat st {};
     struct stat own {};
     if (::stat(QFile::encodeName(model).constData(), &st) == 0 && ::fstat(fd, &own) == 0) {
-        const bool sameGroup = own.st_gid == st.st_gid || ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0;
+        const bool sameGroup =
+            own.st_gid == st.st_gid || ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0;
         if (sameGroup) mode = privateModeLike(model);
     }
     const bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;

@@ -60,7 +60,7 @@ private:
     Connection& m_connection;
     QSqlQuery m_query;
     QString m_sql;
-    QString m_text;  // as sent, in the engine's dialect
+    QString m_text;           // as sent, in the engine's dialect
     bool m_reusable = false;  // prepared, and no failure since
     bool m_moved = false;
 };

@@ -228,7 +228,8 @@ void addReturnLinksAndVoucherKeys(Connection& c) {
     c.run(QStringLiteral("CREATE %1INDEX IF NOT EXISTS [ix_voucher_number] ON [代金券] "
                          "([代金券编号])")
               .arg(duplicates ? QString() : QStringLiteral("UNIQUE ")));
-    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_voucher_issued] ON [代金券] ([发放时间])"));
+    c.run(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_voucher_issued] ON [代金券] ([发放时间])"));
 }
 
 // The reservation list and its filters look reservations up by their expected arrival, the
@@ -240,8 +241,10 @@ void addReservationIndexes(Connection& c) {
 
 // The member window's history pages read by time range.
 void addMemberHistoryIndexes(Connection& c) {
-    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_recharge_time] ON [会员充值] ([充值时间])"));
-    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_transfer_time] ON [会员转帐] ([转帐时间])"));
+    c.run(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_recharge_time] ON [会员充值] ([充值时间])"));
+    c.run(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_transfer_time] ON [会员转帐] ([转帐时间])"));
     c.run(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS [ix_exchange_time] ON [兑换商品记录] ([兑换时间])"));
 }
@@ -249,10 +252,12 @@ void addMemberHistoryIndexes(Connection& c) {
 // One commission rule per item and technician type: the first of any duplicates (the one
 // booking used) is kept.
 void addCommissionRuleKey(Connection& c) {
-    c.run(QStringLiteral("DELETE FROM [提成设置] WHERE [_seq] NOT IN (SELECT min([_seq]) FROM "
-                         "[提成设置] GROUP BY [项目编码], [技师类型])"));
-    c.run(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ix_提成设置_项目技师类型] ON "
-                         "[提成设置] ([项目编码],[技师类型])"));
+    c.run(
+        QStringLiteral("DELETE FROM [提成设置] WHERE [_seq] NOT IN (SELECT min([_seq]) FROM "
+                       "[提成设置] GROUP BY [项目编码], [技师类型])"));
+    c.run(
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ix_提成设置_项目技师类型] ON "
+                       "[提成设置] ([项目编码],[技师类型])"));
 }
 
 // The record of sensitive actions (db/ActionLog.h): a register of the program's own, like
@@ -264,8 +269,9 @@ void addActionLog(Connection& c) {
                          "[会员编号] %3, [操作前] %4, [操作后] %4, [说明] %3, [校验码] %3)")
               .arg(d.columnType(Kind::Integer), d.columnType(Kind::DateTime),
                    d.columnType(Kind::Text), d.columnType(Kind::Decimal)));
-    c.run(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_action_log_time] ON [_操作日志] "
-                         "([操作时间])"));
+    c.run(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_action_log_time] ON [_操作日志] "
+                       "([操作时间])"));
 }
 
 // The stock movements are listed by date: the index came with the first step on new
@@ -282,7 +288,8 @@ void addStockMovementDateIndex(Connection& c) {
 // but the super user gets it unset; the rights window sets it for those who may.
 void addCashDrawerRight(Connection& c) {
     // A new database has it from its starter rows.
-    if (Query::scalar(c, QStringLiteral("SELECT count(*) FROM [操作权限集合表]")).toInt() == 0) return;
+    if (Query::scalar(c, QStringLiteral("SELECT count(*) FROM [操作权限集合表]")).toInt() == 0)
+        return;
     const QString right = QStringLiteral("开钱箱");
     const QString category = QStringLiteral("前台营业");
     if (Query::scalar(c,
@@ -327,10 +334,12 @@ void addPasswordTriesAndLogSeal(Connection& c) {
 // rights the rights window ticks; the super user holds it like every right. A new database
 // gets it with the starter rows, in its place among the queries.
 void addRemoteViewRight(Connection& c) {
-    if (Query::scalar(c, QStringLiteral("SELECT count(*) FROM [操作权限集合表]")).toInt() == 0) return;
-    Query q(c, QStringLiteral("INSERT INTO [操作权限集合表] ([系统功能类别], [系统功能名称]) SELECT "
-                              ":lb, :mc WHERE NOT EXISTS (SELECT 1 FROM [操作权限集合表] WHERE "
-                              "[系统功能名称]=:mc2)"));
+    if (Query::scalar(c, QStringLiteral("SELECT count(*) FROM [操作权限集合表]")).toInt() == 0)
+        return;
+    Query q(c,
+            QStringLiteral("INSERT INTO [操作权限集合表] ([系统功能类别], [系统功能名称]) SELECT "
+                           ":lb, :mc WHERE NOT EXISTS (SELECT 1 FROM [操作权限集合表] WHERE "
+                           "[系统功能名称]=:mc2)"));
     q.bind(QStringLiteral("lb"), QStringLiteral("查询统计"))
         .bind(QStringLiteral("mc"), QStringLiteral("远程查看"))
         .bind(QStringLiteral("mc2"), QStringLiteral("远程查看"));
@@ -344,8 +353,9 @@ void addImportRight(Connection& c) {
                           {QStringLiteral("mc"), QStringLiteral("数据导入")}};
     if (Query::scalar(c, QStringLiteral("SELECT count(*) FROM [操作权限集合表]")).toInt() == 0)
         return;
-    if (Query::scalar(c, QStringLiteral("SELECT count(*) FROM [操作权限集合表] WHERE "
-                                        "[系统功能名称]=:mc"),
+    if (Query::scalar(c,
+                      QStringLiteral("SELECT count(*) FROM [操作权限集合表] WHERE "
+                                     "[系统功能名称]=:mc"),
                       {{QStringLiteral("mc"), row.value(QStringLiteral("mc"))}})
             .toInt() > 0)
         return;
@@ -415,8 +425,9 @@ void addCouponKinds(Connection& c) {
                          "[名称] %2 NOT NULL, [面值] %3 NOT NULL, [售价] %3 NOT NULL, "
                          "[按差价] %4 NOT NULL, [适用项目] %2)")
               .arg(d.columnType(Kind::AutoNumber), text, money, d.columnType(Kind::YesNo)));
-    c.run(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ux_qz_mc] ON [券种] ([支付方式], "
-                         "[名称])"));
+    c.run(
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ux_qz_mc] ON [券种] ([支付方式], "
+                       "[名称])"));
     if (!c.database().record(QStringLiteral("结帐收款")).contains(QStringLiteral("券号"))) {
         c.run(QStringLiteral("ALTER TABLE [结帐收款] ADD COLUMN [券号] %1").arg(text));
         Query q(c, QStringLiteral(
@@ -427,8 +438,9 @@ void addCouponKinds(Connection& c) {
         q.bind(QStringLiteral("lb"), QStringLiteral("团购券"));
         q.exec();
     }
-    c.run(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ux_jzsk_qh] ON [结帐收款] "
-                         "([支付方式], [券号]) WHERE [券号] IS NOT NULL"));
+    c.run(
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ux_jzsk_qh] ON [结帐收款] "
+                       "([支付方式], [券号]) WHERE [券号] IS NOT NULL"));
 }
 
 }  // namespace
@@ -589,9 +601,12 @@ const Layout& layoutAt(int version) {
 }
 
 QStringList changeFeedObjects() {
-    return {QStringLiteral("lanxi_feed"), QStringLiteral("lanxi_feed_update"),
-            QStringLiteral("lanxi_feed_delete"), QStringLiteral("lanxi_board_feed"),
-            QStringLiteral("lanxi_board_feed_bills"), QStringLiteral("instr")};
+    return {QStringLiteral("lanxi_feed"),
+            QStringLiteral("lanxi_feed_update"),
+            QStringLiteral("lanxi_feed_delete"),
+            QStringLiteral("lanxi_board_feed"),
+            QStringLiteral("lanxi_board_feed_bills"),
+            QStringLiteral("instr")};
 }
 
 QStringList missingParts(Connection& c) {

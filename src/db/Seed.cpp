@@ -40,8 +40,8 @@ QVector<Right> starterRights() {
                           "合并帐单", "已挂帐单结帐", "代金券管理", "开钱箱"})
         out.push_back({front, s(f)});
     for (const char* f : {"会员管理", "技师管理"}) out.push_back({people, s(f)});
-    for (const char* f : {"系统设置", "操作权限", "数据备份", "数据恢复", "数据压缩", "数据清理",
-                          "数据导入"})
+    for (const char* f :
+         {"系统设置", "操作权限", "数据备份", "数据恢复", "数据压缩", "数据清理", "数据导入"})
         out.push_back({admin, s(f)});
     for (const char* f : {"收银明细查询", "宾客消费明细", "结帐单查询", "服务生提成查询",
                           "商品消费统计", "商品库存查询", "营业报表", "远程查看"})

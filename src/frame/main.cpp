@@ -152,12 +152,9 @@ void TmainForm::buildMenus() {
     upkeep->addAction(makeEntry(QStringLiteral("menuCzqx"), QStringLiteral("操作权限"),
                                 QStringLiteral("操作权限")));
     upkeep->addSeparator();
-    const char* const upkeepItems[][2] = {{"menuSjbf", "数据备份"},
-                                          {"menuSjhf", "数据恢复"},
-                                          {"menuSjys", "数据压缩"},
-                                          {"menuSjql", "数据清理"},
-                                          {"menuSjdr", "数据导入"},
-                                          {"menuCzrz", "操作日志"}};
+    const char* const upkeepItems[][2] = {{"menuSjbf", "数据备份"}, {"menuSjhf", "数据恢复"},
+                                          {"menuSjys", "数据压缩"}, {"menuSjql", "数据清理"},
+                                          {"menuSjdr", "数据导入"}, {"menuCzrz", "操作日志"}};
     for (const auto& item : upkeepItems) {
         const QString caption = QString::fromUtf8(item[1]);
         upkeep->addAction(makeEntry(QString::fromLatin1(item[0]), caption, caption));

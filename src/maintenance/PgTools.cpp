@@ -101,7 +101,8 @@ QString listProblem(const QString& list, int version) {
         }
     }
     if (!foreign.isEmpty())
-        return QStringLiteral("所选文件含有本系统以外的数据库对象，不能恢复：%1").arg(listed(foreign));
+        return QStringLiteral("所选文件含有本系统以外的数据库对象，不能恢复：%1")
+            .arg(listed(foreign));
     QStringList missing;
     for (auto it = layout.tables.cbegin(); it != layout.tables.cend(); ++it)
         if (!tables.contains(it.key())) missing << QStringLiteral("表 %1").arg(it.key());
@@ -139,10 +140,10 @@ int checkDump(const QString& file, QString* layoutProblem) {
             throw DbError(QStringLiteral("备份中没有本系统的数据表"));
     }
     // The version rows, as the archive's COPY block of that table.
-    const QString rows = QString::fromUtf8(runTool(
-        QStringLiteral("pg_restore"), {QStringLiteral("--data-only"),
-                                       QStringLiteral("--table=_schema_version"),
-                                       QStringLiteral("--file=-"), file}));
+    const QString rows = QString::fromUtf8(
+        runTool(QStringLiteral("pg_restore"),
+                {QStringLiteral("--data-only"), QStringLiteral("--table=_schema_version"),
+                 QStringLiteral("--file=-"), file}));
     int version = 0;
     bool inCopy = false;
     for (const QString& line : rows.split(QLatin1Char('\n'))) {

@@ -217,8 +217,8 @@ QString listed(const QStringList& names) {
 }
 
 // The file holds the whole layout of its version and nothing else: no table or column of it
-// is missing (an index may be: older files lack some that later steps make), and no trigger, view, index or table the program does not make
-// would come into use with it. Empty when it does.
+// is missing (an index may be: older files lack some that later steps make), and no trigger, view,
+// index or table the program does not make would come into use with it. Empty when it does.
 QString layoutProblem(Handle& h, int version) {
     const schema::Layout& layout = schema::layoutAt(version);
     QStringList entries;
@@ -245,7 +245,8 @@ QString layoutProblem(Handle& h, int version) {
         }
     }
     if (!foreign.isEmpty())
-        return QStringLiteral("所选文件含有本系统以外的数据库对象，不能恢复：%1").arg(listed(foreign));
+        return QStringLiteral("所选文件含有本系统以外的数据库对象，不能恢复：%1")
+            .arg(listed(foreign));
     QStringList missing;
     for (auto it = layout.tables.cbegin(); it != layout.tables.cend(); ++it) {
         if (!tables.contains(it.key())) {
@@ -255,7 +256,8 @@ QString layoutProblem(Handle& h, int version) {
         QStringList columns;
         const QByteArray sql =
             QStringLiteral("SELECT name FROM pragma_table_info(%1)")
-                .arg(QLatin1Char('\'') + QString(it.key()).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                .arg(QLatin1Char('\'') +
+                     QString(it.key()).replace(QLatin1Char('\''), QStringLiteral("''")) +
                      QLatin1Char('\''))
                 .toUtf8();
         if (!h.rows(sql.constData(), columns))

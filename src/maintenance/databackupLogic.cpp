@@ -49,7 +49,8 @@ const QString lockFileName = QStringLiteral(".zy-backup.lock");
 int removeUnfinishedIn(const QString& folder) {
     int n = 0;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
         if (QFile::remove(dir.filePath(name))) ++n;
     return n;
 }
@@ -64,7 +65,8 @@ BackupFolderLock::BackupFolderLock(const QString& folder, int waitMs, const QStr
     if (m_fd < 0 && errno == ENOENT) {
         try {
             createPrivateFile(path + QStringLiteral(".new"), model);
-            if (::link(QFile::encodeName(path + QStringLiteral(".new")).constData(), name.constData()) != 0 &&
+            if (::link(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                       name.constData()) != 0 &&
                 errno != EEXIST)
                 m_openError = QString::fromLocal8Bit(std::strerror(errno));
             QFile::remove(path + QStringLiteral(".new"));
@@ -149,8 +151,7 @@ void writeBackup(Connection& connection, const QString& file, int waitMs) {
     }
 }
 
-bool Backup(Connection& connection, Prompter& prompter, const QString& folder,
-            const Signer& by) {
+bool Backup(Connection& connection, Prompter& prompter, const QString& folder, const Signer& by) {
     const QString dir = folder.trimmed();
     if (dir.isEmpty()) {
         prompter.error(QStringLiteral("备份路径不能为空！"));

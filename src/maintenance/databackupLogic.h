@@ -54,7 +54,6 @@ QString checkFileOf(const QString& backup);
 
 // "备份": a backup into folder/zy.qvb; tells the operator the outcome. A backup made is
 // recorded in the log of sensitive actions, signed by `by`.
-bool Backup(Connection& connection, Prompter& prompter, const QString& folder,
-            const Signer& by);
+bool Backup(Connection& connection, Prompter& prompter, const QString& folder, const Signer& by);
 
 }  // namespace lanxi::maintenance

@@ -11,8 +11,8 @@
 #include "maintenance/SqliteFile.h"
 
 #include <sys/stat.h>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -87,9 +87,8 @@ void carryLogInto(const ConnectionSettings& live, const QString& copyFile,
     removeJournalFiles(copyFile);
 }
 
-bool restoreSqlite(Connection& c, Prompter& prompter, const QString& file,
-                   const ReopenSteps& steps, const QVector<actionlog::Row>& log,
-                   const Signer& by) {
+bool restoreSqlite(Connection& c, Prompter& prompter, const QString& file, const ReopenSteps& steps,
+                   const QVector<actionlog::Row>& log, const Signer& by) {
     const QString live = c.settings().sqlitePath;
     if (QFileInfo(file).canonicalFilePath() == QFileInfo(live).canonicalFilePath() ||
         sameFile(file, live)) {
@@ -220,7 +219,8 @@ QString interruptedRestoreNotice(Connection& c) {
     }
     QFile::remove(noteOf(live));
     if (lastAction == actionlog::act::restore && lastDetail.startsWith(file + QStringLiteral("，")))
-        return QStringLiteral("上次从 %1 恢复数据时程序中断：恢复已经完成，恢复前的数据库保留在 %2。")
+        return QStringLiteral(
+                   "上次从 %1 恢复数据时程序中断：恢复已经完成，恢复前的数据库保留在 %2。")
             .arg(file, keptCopyOf(live));
     return QStringLiteral("上次从 %1 恢复数据时程序中断：恢复没有完成，数据库保持恢复前的状态。")
         .arg(file);

@@ -36,8 +36,7 @@ void reachedStep(const ReopenSteps& steps, const char* step);
 // the restore's own row, signed by `by`; for SQLite both go into the copy before it replaces
 // the live file.
 bool Restore(Connection& connection, Prompter& prompter, const QString& file,
-             const QStringList& otherStations, const ReopenSteps& steps,
-             const Signer& by);
+             const QStringList& otherStations, const ReopenSteps& steps, const Signer& by);
 
 // What a start says of a restore that was stopped before its end (empty when none was): that
 // the database was restored (its row is the log's last) or is as it was before.

@@ -8,11 +8,11 @@
 #include "maintenance/ysgc.h"
 
 #include <QFormLayout>
-#include <optional>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace lanxi::maintenance {
 

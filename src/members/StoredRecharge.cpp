@@ -20,8 +20,9 @@ std::optional<RechargeReceipt> storedRecharge(Connection& db, qint64 seq) {
     r.credited = row.decimal(QStringLiteral("折兑后金额"));
     r.cashier = row.text(QStringLiteral("收款人"));
 
-    Query number(db, QStringLiteral("SELECT [帐单号] FROM [结帐单] WHERE [会员编号]=:hybh AND "
-                                    "[收款时间]=:sksj AND [结帐状态]=:jzzt ORDER BY [_seq] LIMIT 1"));
+    Query number(db,
+                 QStringLiteral("SELECT [帐单号] FROM [结帐单] WHERE [会员编号]=:hybh AND "
+                                "[收款时间]=:sksj AND [结帐状态]=:jzzt ORDER BY [_seq] LIMIT 1"));
     number.bind(QStringLiteral("hybh"), r.memberNumber)
         .bind(QStringLiteral("sksj"), r.at)
         .bind(QStringLiteral("jzzt"), code::recharge);
@@ -38,7 +39,8 @@ std::optional<RechargeReceipt> storedRecharge(Connection& db, qint64 seq) {
     if (!r.receiptNumber.isEmpty() && logged.next()) {
         r.newBalance = logged.decimal(QStringLiteral("操作后"));
     } else {
-        Query balance(db, QStringLiteral("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]=:hybh"));
+        Query balance(db,
+                      QStringLiteral("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]=:hybh"));
         balance.bind(QStringLiteral("hybh"), r.memberNumber);
         balance.exec();
         if (balance.next()) r.newBalance = balance.decimal(QStringLiteral("储值卡余额"));

@@ -77,8 +77,8 @@ std::optional<double> ThyczForm::run(const RechargeCard& card) {
     // or the member window), so it can be printed while that window stays open.
     QWidget* over = QApplication::activeModalWidget();
     // A recharge is paid in cash: the drawer opens with its receipt.
-    printOrPreview(hyczreportForm(*m_receipt), m_ctx.session.receipts,
-                   over ? over : parentWidget(), m_receipt->paid > 0, m_picker);
+    printOrPreview(hyczreportForm(*m_receipt), m_ctx.session.receipts, over ? over : parentWidget(),
+                   m_receipt->paid > 0, m_picker);
     return m_receipt->newBalance;
 }
 

@@ -62,7 +62,8 @@ double ThyczLogic::creditFor(const RechargeCard& card, const QString& paidText) 
 namespace {
 const QString receiptColumns = QStringLiteral(
     "[帐单号], [手牌号], [押金], [消费金额], [优惠金额], [实收金额], [签单/抹零], [签单人], "
-    "[收款方式], [现金], [储值卡], [代金券], [信用卡], [收款日期], [收款时间], [进店时间], [收款人], "
+    "[收款方式], [现金], [储值卡], [代金券], [信用卡], [收款日期], [收款时间], [进店时间], "
+    "[收款人], "
     "[结帐状态], [信用卡号], [会员编号], [结帐备注]");
 const QString receiptValues = QStringLiteral(
     ":sph, 0, :xfje, :yhje, :ssje, 0, :qdr, :skfs, :xj, 0, 0, 0, :skrq, :sksj, :jdsj, :skr, "
@@ -131,8 +132,7 @@ ThyczLogic::Outcome ThyczLogic::recharge(const RechargeCard& card, const QString
                                          RechargeReceipt* receipt) {
     const std::optional<double> typed = parseMoney(paidText);
     if (!typed) {
-        m_ctx.prompter.error(paidText.trimmed().isEmpty() ? hyczText::noAmount
-                                                          : amountText::bad);
+        m_ctx.prompter.error(paidText.trimmed().isEmpty() ? hyczText::noAmount : amountText::bad);
         return Outcome::FocusAmount;
     }
     const double p = roundCents(*typed);
@@ -207,8 +207,10 @@ ThyczLogic::Outcome ThyczLogic::recharge(const RechargeCard& card, const QString
             return false;
         }
         insertRechargeStatus(db, r);
-        logAction(m_ctx, {.action = actionlog::act::memberRecharged, .bill = r.receiptNumber,
-                          .member = r.memberNumber, .before = credit->before.yuan(),
+        logAction(m_ctx, {.action = actionlog::act::memberRecharged,
+                          .bill = r.receiptNumber,
+                          .member = r.memberNumber,
+                          .before = credit->before.yuan(),
                           .after = r.newBalance,
                           .detail = QStringLiteral("实收 ") + formatMoney(r.paid)});
         return true;

@@ -148,8 +148,8 @@ QWidget* ThyglForm::memberPage() {
                               {QStringLiteral("有效日期"), 140}});
 
     connect(exportButton, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
-        if (exportList) exportList();
-    }));
+                if (exportList) exportList();
+            }));
     connect(query, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton8Click));
     connect(add, &QToolButton::clicked, this,
@@ -175,9 +175,9 @@ QWidget* ThyglForm::memberPage() {
     connect(changeLevel, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton23Click));
     connect(print, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
-        m_ctx.dm.ADODS_hyxx.fetchAll();  // the whole list as filtered, not the rows read
-        showPreview(hyxxreportForm(m_ctx.dm.ADODS_hyxx), this, &m_picker);
-    }));
+                m_ctx.dm.ADODS_hyxx.fetchAll();  // the whole list as filtered, not the rows read
+                showPreview(hyxxreportForm(m_ctx.dm.ADODS_hyxx), this, &m_picker);
+            }));
     return page({filter, buttons}, DBGrid1);
 }
 
@@ -222,9 +222,9 @@ QWidget* ThyglForm::settlementPage() {
     for (int i = 0; i < captions.size(); ++i) {
         QAction* a = PopupMenu1->addAction(captions.at(i));
         connect(a, &QAction::triggered, this, shieldedSlot(m_ctx.prompter, [this, i] {
-            readPage(settlements);
-            m_logic.filterSettlements(static_cast<SettlementFilter>(i));
-        }));
+                    readPage(settlements);
+                    m_logic.filterSettlements(static_cast<SettlementFilter>(i));
+                }));
     }
     QToolButton* query = speedButton(11, "查询");
     QToolButton* refresh = speedButton(12, "刷新");
@@ -243,14 +243,14 @@ QWidget* ThyglForm::settlementPage() {
     connect(refresh, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, [this] { m_logic.refreshSettlements(); }));
     connect(items, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
-        readPage(settlements);
-        if (m_logic.openSettledItems())
-            showPreview(grxfmxreportForm(m_ctx.dm.ADOQ_grxfmx), this, &m_picker);
-    }));
+                readPage(settlements);
+                if (m_logic.openSettledItems())
+                    showPreview(grxfmxreportForm(m_ctx.dm.ADOQ_grxfmx), this, &m_picker);
+            }));
     connect(print, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
-        readPage(settlements);
-        showPreview(hyxfqkreportForm(m_ctx.dm.ADODS_hyxf), this, &m_picker);
-    }));
+                readPage(settlements);
+                showPreview(hyxfqkreportForm(m_ctx.dm.ADODS_hyxf), this, &m_picker);
+            }));
     return page({bar}, DBGrid2);
 }
 
@@ -267,11 +267,11 @@ QWidget* ThyglForm::transferPage() {
     connect(query, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton15Click));
     connect(print, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
-        readPage(transfers);
-        showPreview(hyzzhzreportForm(m_ctx.dm.ADODS_hyzz, m_transfer.range(),
-                                     m_ctx.session.currentOperator),
-                    this, &m_picker);
-    }));
+                readPage(transfers);
+                showPreview(hyzzhzreportForm(m_ctx.dm.ADODS_hyzz, m_transfer.range(),
+                                             m_ctx.session.currentOperator),
+                            this, &m_picker);
+            }));
     return page({bar}, DBGrid3);
 }
 
@@ -287,11 +287,11 @@ QWidget* ThyglForm::rechargePage() {
     connect(query, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton17Click));
     connect(print, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
-        readPage(recharges);
-        showPreview(hyczhzreportForm(m_ctx.dm.ADODS_hycz, m_recharge.range(),
-                                     m_ctx.session.currentOperator),
-                    this, &m_picker);
-    }));
+                readPage(recharges);
+                showPreview(hyczhzreportForm(m_ctx.dm.ADODS_hycz, m_recharge.range(),
+                                             m_ctx.session.currentOperator),
+                            this, &m_picker);
+            }));
     connect(reprint, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::ReprintRechargeClick));
     return page({bar}, DBGrid4);
@@ -309,9 +309,9 @@ QWidget* ThyglForm::exchangePage() {
     connect(remove, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThyglForm::SpeedButton20Click));
     connect(print, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
-        readPage(exchanges);
-        showPreview(dhspjlreportForm(m_ctx.dm.ADODS_dhspjl), this, &m_picker);
-    }));
+                readPage(exchanges);
+                showPreview(dhspjlreportForm(m_ctx.dm.ADODS_dhspjl), this, &m_picker);
+            }));
     return page({bar}, DBGrid5);
 }
 

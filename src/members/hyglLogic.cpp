@@ -164,8 +164,10 @@ bool ThyglLogic::deleteMember(const QString& number) {
                                "coalesce([储值卡余额],0)=:ye"));
             q.bind(QStringLiteral("hybh"), number).bind(QStringLiteral("ye"), held->stored);
             if (q.exec() == 1) {
-                logAction(m_ctx, {.action = actionlog::act::memberDeleted, .member = number,
-                                  .before = balance, .after = 0.0});
+                logAction(m_ctx, {.action = actionlog::act::memberDeleted,
+                                  .member = number,
+                                  .before = balance,
+                                  .after = 0.0});
                 return true;
             }
         }

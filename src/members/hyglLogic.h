@@ -79,9 +79,9 @@ public:
     bool deleteMember(const QString& number);
 
     // Page "会员消费信息查询". A filter chosen before the page was read reads it first.
-    void filterSettlements(SettlementFilter which);                      // SpeedButton10
-    bool querySettlements(const Period& range, const QString& name);     // SpeedButton11
-    void refreshSettlements();                                           // SpeedButton12
+    void filterSettlements(SettlementFilter which);                   // SpeedButton10
+    bool querySettlements(const Period& range, const QString& name);  // SpeedButton11
+    void refreshSettlements();                                        // SpeedButton12
     // The settled items of the selected row's bill ("列清单"); false on an empty list.
     bool openSettledItems();
 

@@ -40,9 +40,10 @@ ThyzzForm::ThyzzForm(const Context& ctx, QWidget* parent)
     all->addLayout(buttonRow({BitBtn1, BitBtn2}));
     setMinimumWidth(340);
 
-    connect(Edit2, &QLineEdit::textChanged, this, shieldedSlot(m_ctx.prompter, [this](const QString& number) {
-        Edit3->setText(m_logic.receiverName(number));
-    }));
+    connect(Edit2, &QLineEdit::textChanged, this,
+            shieldedSlot(m_ctx.prompter, [this](const QString& number) {
+                Edit3->setText(m_logic.receiverName(number));
+            }));
     connect(BitBtn1, &QPushButton::clicked, this, &ThyzzForm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this);

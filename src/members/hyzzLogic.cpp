@@ -163,7 +163,8 @@ ThyzzLogic::Outcome ThyzzLogic::transfer(const TransferSource& source, const Tra
             .bind(QStringLiteral("jsr"), m_ctx.session.currentOperator);
         row.exec();
         logAction(m_ctx, {.action = actionlog::act::memberTransferred,
-                          .member = source.memberNumber, .before = payer->balance().yuan(),
+                          .member = source.memberNumber,
+                          .before = payer->balance().yuan(),
                           .after = (payer->balance() - Cents(t)).yuan(),
                           .detail = QStringLiteral("转入会员 %1 金额 %2").arg(to, formatMoney(t))});
         return true;

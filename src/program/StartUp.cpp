@@ -32,9 +32,9 @@
 #include "reconcile/ReconcileDesk.h"
 #include "reports/ReportsDesk.h"
 #include "reservations/ReservationsDesk.h"
-#include "transfer/TransferDesk.h"
 #include "settings/SettingsDesk.h"
 #include "technicians/TechniciansDesk.h"
+#include "transfer/TransferDesk.h"
 #include "web/WebDesk.h"
 
 #include <QApplication>
@@ -226,8 +226,9 @@ std::unique_ptr<Connection> openForStart(const AppSettings& settings, const Cloc
             return nullptr;
         }
         if (!prompter.question(
-                QStringLiteral("%1\n\n恢复前的数据库保留在 %2。按“确定”放回恢复前的数据库并用它启动，"
-                               "按“取消”退出程序。")
+                QStringLiteral(
+                    "%1\n\n恢复前的数据库保留在 %2。按“确定”放回恢复前的数据库并用它启动，"
+                    "按“取消”退出程序。")
                     .arg(e.message(), kept)))
             return nullptr;
         try {

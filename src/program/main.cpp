@@ -1,9 +1,9 @@
 #include "app/AppSettings.h"
 #include "app/Clock.h"
 #include "app/OpenDatabase.h"
-#include "program/StartUp.h"
 #include "app/kit/LookAndFeel.h"
 #include "db/DbError.h"
+#include "program/StartUp.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -85,13 +85,19 @@ Writer& Writer::chinese(bool on) {
 }
 
 Writer& Writer::align(Align a) {
-    QByteArray b("\x1b" "a", 2);
+    QByteArray b(
+        "\x1b"
+        "a",
+        2);
     b.append(char(a));
     return raw(b);
 }
 
 Writer& Writer::bold(bool on) {
-    QByteArray b("\x1b" "E", 2);
+    QByteArray b(
+        "\x1b"
+        "E",
+        2);
     b.append(char(on ? 1 : 0));
     return raw(b);
 }
@@ -139,7 +145,10 @@ Writer& Writer::rule(QChar c) {
 }
 
 Writer& Writer::feed(int lines) {
-    QByteArray b("\x1b" "d", 2);
+    QByteArray b(
+        "\x1b"
+        "d",
+        2);
     b.append(char(std::clamp(lines, 0, 255)));
     return raw(b);
 }
@@ -162,9 +171,9 @@ Writer& Writer::qrCode(const QString& data) {
         raw(b);
     };
     align(Align::Centre);
-    function(49, 65, QByteArray("\x32\x00", 2));  // model 2
-    function(49, 67, QByteArray(1, char(6)));      // module size
-    function(49, 69, QByteArray(1, char(49)));     // error correction M
+    function(49, 65, QByteArray("\x32\x00", 2));          // model 2
+    function(49, 67, QByteArray(1, char(6)));             // module size
+    function(49, 69, QByteArray(1, char(49)));            // error correction M
     function(49, 80, QByteArray(1, char(48)) + payload);  // store the data
     function(49, 81, QByteArray(1, char(48)));            // print it
     raw(QByteArray(1, cmd::LF));

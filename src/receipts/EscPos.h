@@ -50,11 +50,11 @@ class Writer {
 public:
     explicit Writer(Paper paper = Paper::mm58);
 
-    Writer& initialise();             // ESC @
-    Writer& chinese(bool on);         // FS & / FS .
-    Writer& align(Align a);           // ESC a n
-    Writer& bold(bool on);            // ESC E n
-    Writer& doubleSize(bool on);      // GS ! 0x11 / 0
+    Writer& initialise();         // ESC @
+    Writer& chinese(bool on);     // FS & / FS .
+    Writer& align(Align a);       // ESC a n
+    Writer& bold(bool on);        // ESC E n
+    Writer& doubleSize(bool on);  // GS ! 0x11 / 0
     // One line of text (wrapped at the paper's width at the current size), ended by LF.
     Writer& line(const QString& text);
     // Text on the left, a value flush right on the same line. When both do not fit, the

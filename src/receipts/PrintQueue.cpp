@@ -23,21 +23,26 @@ void PrintQueue::send(const PrinterSettings& printer, const QByteArray& bytes,
                       const QString& what) {
     ++m_pending;
     QPointer<PrintQueue> self(this);
-    QMetaObject::invokeMethod(m_worker, [self, printer, bytes, what] {
-        const SendResult result = sendToPrinter(printer, bytes);
-        if (!self) return;
-        QMetaObject::invokeMethod(self.data(), [self, what, result] {
+    QMetaObject::invokeMethod(
+        m_worker,
+        [self, printer, bytes, what] {
+            const SendResult result = sendToPrinter(printer, bytes);
             if (!self) return;
-            --self->m_pending;
-            emit self->finished(what, result);
-        }, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, what, result] {
+                    if (!self) return;
+                    --self->m_pending;
+                    emit self->finished(what, result);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 bool PrintQueue::waitForIdle(int ms) {
     QDeadlineTimer deadline(ms);
-    while (m_pending > 0 && !deadline.hasExpired())
-        {
+    while (m_pending > 0 && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(2);
     }

@@ -30,7 +30,8 @@ TReceiptPrinterPage::TReceiptPrinterPage(const Context& ctx, QString iniPath, Re
     EditDevice->setPlaceholderText(QStringLiteral("如：/dev/usb/lp0"));
     EditQueue = named(new QLineEdit(this), "EditQueue");
     ComboPaper = named(new QComboBox(this), "ComboPaper");
-    ComboPaper->addItems({QStringLiteral("58mm（每行32字符）"), QStringLiteral("80mm（每行48字符）")});
+    ComboPaper->addItems(
+        {QStringLiteral("58mm（每行32字符）"), QStringLiteral("80mm（每行48字符）")});
     CheckDrawer = named(new QCheckBox(QStringLiteral("收付现金时打开钱箱"), this), "CheckDrawer");
     CheckCut = named(new QCheckBox(QStringLiteral("打印后切纸"), this), "CheckCut");
     CheckQr = named(new QCheckBox(QStringLiteral("打印单号二维码"), this), "CheckQr");
@@ -53,7 +54,8 @@ TReceiptPrinterPage::TReceiptPrinterPage(const Context& ctx, QString iniPath, Re
     form->addRow(QStringLiteral("设备文件："), EditDevice);
     form->addRow(QStringLiteral("CUPS 队列："), EditQueue);
     form->addRow(QStringLiteral("纸张宽度："), ComboPaper);
-    form->addRow(QStringLiteral("编码："), new QLabel(QStringLiteral("GB18030（打印机中文模式）"), this));
+    form->addRow(QStringLiteral("编码："),
+                 new QLabel(QStringLiteral("GB18030（打印机中文模式）"), this));
     form->addRow(QStringLiteral("打印份数："), SpinCopies);
     form->addRow(QStringLiteral("等待时间："), SpinTimeout);
     form->addRow(QString(), CheckDrawer);

@@ -4,13 +4,13 @@
 #include <QProcess>
 #include <QTcpSocket>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <poll.h>
-#include <unistd.h>
 
 namespace lanxi {
 
@@ -116,7 +116,8 @@ SendResult device(const PrinterSettings& p, const QByteArray& bytes) {
     const bool answers = fd >= 0;
     if (fd < 0) fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return {false, printerText::unreachable(p.where(), QString::fromLocal8Bit(strerror(errno)))};
+        return {false,
+                printerText::unreachable(p.where(), QString::fromLocal8Bit(strerror(errno)))};
     QDeadlineTimer deadline(p.timeoutMs);
     if (answers && devicePaperOut(fd, deadline)) {
         ::close(fd);
@@ -167,12 +168,13 @@ std::optional<SendResult> cupsState(const PrinterSettings& p, const QDeadlineTim
     const QStringList lines = out.split(QLatin1Char('\n'));
     for (const QString& line : lines) {
         const QString l = line.trimmed();
-        if (l.startsWith(QStringLiteral("Alerts:")) &&
-            (l.contains(QStringLiteral("media-empty")) || l.contains(QStringLiteral("media-needed"))))
+        if (l.startsWith(QStringLiteral("Alerts:")) && (l.contains(QStringLiteral("media-empty")) ||
+                                                        l.contains(QStringLiteral("media-needed"))))
             return SendResult{false, printerText::paperOut(p.where())};
     }
     if (!lines.isEmpty() && lines.first().contains(QStringLiteral(" disabled ")))
-        return SendResult{false, printerText::unreachable(p.where(), QStringLiteral("打印队列已停用"))};
+        return SendResult{false,
+                          printerText::unreachable(p.where(), QStringLiteral("打印队列已停用"))};
     return std::nullopt;
 }
 
@@ -196,8 +198,8 @@ SendResult cups(const PrinterSettings& p, const QByteArray& bytes) {
     }
     if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
         const QString why = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
-        return {false, printerText::unreachable(p.where(), why.isEmpty() ? QStringLiteral("lp 出错")
-                                                                         : why)};
+        return {false, printerText::unreachable(p.where(),
+                                                why.isEmpty() ? QStringLiteral("lp 出错") : why)};
     }
     return {true, {}};
 }

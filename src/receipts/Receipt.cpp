@@ -65,9 +65,8 @@ Receipt testPage(const PrinterSettings& printer, const QString& venue, const QDa
     r.title = {venue, QStringLiteral("打印测试页")};
     const escpos::Paper paper = printer.paper();
     r.heading = {{QStringLiteral("连接:"), printer.where()},
-                 {QStringLiteral("纸宽:"), QStringLiteral("%1mm，每行%2字符")
-                                               .arg(printer.paperWidthMm)
-                                               .arg(paper.columns)},
+                 {QStringLiteral("纸宽:"),
+                  QStringLiteral("%1mm，每行%2字符").arg(printer.paperWidthMm).arg(paper.columns)},
                  {QStringLiteral("编码:"), printer.codePage},
                  {QStringLiteral("时间:"), at.toString(QStringLiteral("yy-MM-dd HH:mm:ss"))}};
     r.columns = {QStringLiteral("项目"), QStringLiteral("金额")};

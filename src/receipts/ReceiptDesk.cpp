@@ -5,14 +5,16 @@
 namespace lanxi {
 
 QString receiptText::notPrinted(const QString& caption, const QString& why) {
-    return QStringLiteral("%1没有打印出来：%2\n打印机恢复后可以用“重打小票”补打。").arg(caption, why);
+    return QStringLiteral("%1没有打印出来：%2\n打印机恢复后可以用“重打小票”补打。")
+        .arg(caption, why);
 }
 
 ReceiptDesk::ReceiptDesk(PrinterSettings settings, Prompter& prompter, QObject* parent)
     : QObject(parent), m_settings(std::move(settings)), m_prompter(prompter) {
     connect(&m_queue, &PrintQueue::finished, this,
             [this](const QString& caption, const SendResult& result) {
-                if (!result.ok) m_prompter.warning(receiptText::notPrinted(caption, result.message));
+                if (!result.ok)
+                    m_prompter.warning(receiptText::notPrinted(caption, result.message));
                 emit printed(caption, result.ok);
             });
 }

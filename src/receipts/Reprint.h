@@ -8,7 +8,8 @@
 //     printReprint(ctx, [&]() -> std::optional<Receipt> {
 //         const std::optional<Stored> s = readStored(ctx.db(), key);
 //         if (!s) { ctx.prompter.error(gone); return std::nullopt; }
-//         return markReprint(ctx, receiptOf(*s), s->number, QStringLiteral("会员充值 ") + s->number);
+//         return markReprint(ctx, receiptOf(*s), s->number, QStringLiteral("会员充值 ") +
+//         s->number);
 //     });
 
 #include "receipts/Receipt.h"

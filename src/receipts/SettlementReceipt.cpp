@@ -58,7 +58,8 @@ std::optional<StoredReceipt> settlementReceipt(Connection& db, const QString& nu
 
     QString venue, phone;
     {
-        Query q(db, QStringLiteral("SELECT [用户名称], [联系电话] FROM [用户信息] ORDER BY [_seq]"));
+        Query q(db,
+                QStringLiteral("SELECT [用户名称], [联系电话] FROM [用户信息] ORDER BY [_seq]"));
         q.exec();
         if (q.next()) {
             venue = q.text(QStringLiteral("用户名称"));
@@ -75,7 +76,8 @@ std::optional<StoredReceipt> settlementReceipt(Connection& db, const QString& nu
                      QStringLiteral("\\") + memberNumber;
         Query card(db, QStringLiteral("SELECT [储值卡余额] FROM [会员信息] WHERE [会员编号]=:hybh "
                                       "AND [会员卡类型]=:czk"));
-        card.bind(QStringLiteral("hybh"), memberNumber).bind(QStringLiteral("czk"), code::cardStored);
+        card.bind(QStringLiteral("hybh"), memberNumber)
+            .bind(QStringLiteral("czk"), code::cardStored);
         card.exec();
         if (card.next()) balance = Cents(card.decimal(QStringLiteral("储值卡余额")));
     }
@@ -109,7 +111,8 @@ std::optional<StoredReceipt> settlementReceipt(Connection& db, const QString& nu
     if (normal) r.footer << byWays;
     r.footer << QVector<ReceiptLine>{{QStringLiteral("卡内余额:"), money(balance)},
                                      {QStringLiteral("押金:"), money(deposit)}};
-    if (!phone.isEmpty()) r.footer.push_back(ReceiptLine::centredText(QStringLiteral("联系电话：") + phone));
+    if (!phone.isEmpty())
+        r.footer.push_back(ReceiptLine::centredText(QStringLiteral("联系电话：") + phone));
     r.footer.push_back(ReceiptLine::centredText(QStringLiteral("谢谢惠顾")));
     const bool depositBack =
         (status == code::freeOfCharge || status == code::voided) && deposit > Cents();
@@ -118,15 +121,16 @@ std::optional<StoredReceipt> settlementReceipt(Connection& db, const QString& nu
 }
 
 std::optional<StoredReceipt> reprintSettlementReceipt(Context& ctx, const QString& number) {
-    return guarded(ctx.prompter, std::optional<StoredReceipt>(), [&]() -> std::optional<StoredReceipt> {
-        std::optional<StoredReceipt> r = settlementReceipt(ctx.db(), number);
-        if (!r) return r;
-        std::optional<Receipt> marked =
-            markReprint(ctx, r->receipt, number, QStringLiteral("结帐单 ") + number);
-        if (!marked) return std::nullopt;
-        r->receipt = *marked;
-        return r;
-    });
+    return guarded(ctx.prompter, std::optional<StoredReceipt>(),
+                   [&]() -> std::optional<StoredReceipt> {
+                       std::optional<StoredReceipt> r = settlementReceipt(ctx.db(), number);
+                       if (!r) return r;
+                       std::optional<Receipt> marked =
+                           markReprint(ctx, r->receipt, number, QStringLiteral("结帐单 ") + number);
+                       if (!marked) return std::nullopt;
+                       r->receipt = *marked;
+                       return r;
+                   });
 }
 
 bool ReprintReceipt(Context& ctx, const QString& number) {

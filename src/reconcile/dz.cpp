@@ -92,17 +92,17 @@ TdzForm::TdzForm(const Context& ctx, FilePicker& files, QString iniPath, QWidget
     AmountColumnBox = named(new QComboBox(this), "AmountColumnBox");
     FeeColumnBox = named(new QComboBox(this), "FeeColumnBox");
     MatchButton = named(new QPushButton(QStringLiteral("对帐"), this), "MatchButton");
-    SummaryGrid = grid(this, "SummaryGrid",
-                       {QStringLiteral("结果"), QStringLiteral("笔数"), QStringLiteral("对帐单金额"),
-                        QStringLiteral("对帐单手续费"), QStringLiteral("对帐单净额"),
-                        QStringLiteral("系统金额"), QStringLiteral("系统手续费"),
-                        QStringLiteral("系统净额")});
-    DetailGrid = grid(this, "DetailGrid",
-                      {QStringLiteral("结果"), QStringLiteral("对帐单时间"),
-                       QStringLiteral("交易单号"), QStringLiteral("对帐单金额"),
-                       QStringLiteral("对帐单手续费"), QStringLiteral("收款时间"),
-                       QStringLiteral("帐单号"), QStringLiteral("参考号"),
-                       QStringLiteral("收款金额"), QStringLiteral("收款手续费")});
+    SummaryGrid = grid(
+        this, "SummaryGrid",
+        {QStringLiteral("结果"), QStringLiteral("笔数"), QStringLiteral("对帐单金额"),
+         QStringLiteral("对帐单手续费"), QStringLiteral("对帐单净额"), QStringLiteral("系统金额"),
+         QStringLiteral("系统手续费"), QStringLiteral("系统净额")});
+    DetailGrid =
+        grid(this, "DetailGrid",
+             {QStringLiteral("结果"), QStringLiteral("对帐单时间"), QStringLiteral("交易单号"),
+              QStringLiteral("对帐单金额"), QStringLiteral("对帐单手续费"),
+              QStringLiteral("收款时间"), QStringLiteral("帐单号"), QStringLiteral("参考号"),
+              QStringLiteral("收款金额"), QStringLiteral("收款手续费")});
     ProblemsLabel = named(new QLabel(this), "ProblemsLabel");
     ProblemsLabel->setWordWrap(true);
     PrintButton = named(new QPushButton(QStringLiteral("打印"), this), "PrintButton");
@@ -136,9 +136,9 @@ TdzForm::TdzForm(const Context& ctx, FilePicker& files, QString iniPath, QWidget
     column->addWidget(DetailGrid, 1);
     column->addWidget(ProblemsLabel);
     column->addLayout(buttons);
-    SummaryGrid->setFixedHeight(SummaryGrid->horizontalHeader()->sizeHint().height() +
-                                (groupCount + 1) * SummaryGrid->verticalHeader()->defaultSectionSize() +
-                                4);
+    SummaryGrid->setFixedHeight(
+        SummaryGrid->horizontalHeader()->sizeHint().height() +
+        (groupCount + 1) * SummaryGrid->verticalHeader()->defaultSectionSize() + 4);
 
     connect(ImportButton, &QPushButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &TdzForm::ImportClick));
@@ -181,7 +181,8 @@ void TdzForm::prepare() {
 void TdzForm::fillColumnBoxes() {
     const QStringList header = m_file.records.value(0);
     const StatementColumns kept = readColumnsText(
-        header, QSettings(m_iniPath, QSettings::IniFormat).value(keyOf(WayBox->currentText())).toString());
+        header,
+        QSettings(m_iniPath, QSettings::IniFormat).value(keyOf(WayBox->currentText())).toString());
     const int chosen[] = {kept.time, kept.reference, kept.amount, kept.fee};
     for (int which = 0; which < 4; ++which) {
         QComboBox* box = columnBoxes(which);
@@ -232,8 +233,9 @@ void TdzForm::MatchClick() {
         return;
     }
     const Statement statement = readStatement(m_file, columns);
-    m_result = match(statement.payments, dayPayments(m_ctx.db(), WayBox->currentText(), DayEdit->date()),
-                     MinutesBox->value());
+    m_result =
+        match(statement.payments, dayPayments(m_ctx.db(), WayBox->currentText(), DayEdit->date()),
+              MinutesBox->value());
     m_problems = statement.problems;
     m_matched = true;
     QSettings ini(m_iniPath, QSettings::IniFormat);
@@ -274,18 +276,21 @@ ReportForm TdzForm::resultForm() {
     }
     m_list->close();
     m_list->open();
-    ReportForm f = ReportForm::a4(QStringLiteral("dzreportForm"), QStringLiteral("对帐结果"),
-                                  *m_list, true);
+    ReportForm f =
+        ReportForm::a4(QStringLiteral("dzreportForm"), QStringLiteral("对帐结果"), *m_list, true);
     f.page = PageSetup::a4Landscape(10);
     f.title = WayBox->currentText() + QStringLiteral("对帐结果");
-    f.headingLines = {QStringLiteral("日期：") + DayEdit->date().toString(QStringLiteral("yyyy-MM-dd")) +
+    f.headingLines = {QStringLiteral("日期：") +
+                      DayEdit->date().toString(QStringLiteral("yyyy-MM-dd")) +
                       QStringLiteral("    对帐单：") + m_fileName};
     f.columns = {
         ReportColumn::text(QStringLiteral("结果"), QStringLiteral("结果")),
-        ReportColumn::dateTime(QStringLiteral("对帐单时间"), QStringLiteral("对帐单时间"), timePattern),
+        ReportColumn::dateTime(QStringLiteral("对帐单时间"), QStringLiteral("对帐单时间"),
+                               timePattern),
         ReportColumn::text(QStringLiteral("交易单号"), QStringLiteral("交易单号")),
         ReportColumn::money(QStringLiteral("对帐单金额"), QStringLiteral("对帐单金额")).summed(),
-        ReportColumn::money(QStringLiteral("对帐单手续费"), QStringLiteral("对帐单手续费")).summed(),
+        ReportColumn::money(QStringLiteral("对帐单手续费"), QStringLiteral("对帐单手续费"))
+            .summed(),
         ReportColumn::dateTime(QStringLiteral("收款时间"), QStringLiteral("收款时间"), timePattern),
         ReportColumn::text(QStringLiteral("帐单号"), QStringLiteral("帐单号")),
         ReportColumn::text(QStringLiteral("参考号"), QStringLiteral("参考号")),
@@ -311,11 +316,11 @@ void TdzForm::PrintClick() {
 
 void TdzForm::ExportClick() {
     if (!m_matched) return;
-    const QString path = m_files.saveFile(
-        this, QStringLiteral("导出"),
-        WayBox->currentText() + DayEdit->date().toString(QStringLiteral("yyyyMMdd")) +
-            QStringLiteral("对帐结果.csv"),
-        QStringLiteral("CSV 文件 (*.csv);;Excel 文件 (*.xlsx)"));
+    const QString path = m_files.saveFile(this, QStringLiteral("导出"),
+                                          WayBox->currentText() +
+                                              DayEdit->date().toString(QStringLiteral("yyyyMMdd")) +
+                                              QStringLiteral("对帐结果.csv"),
+                                          QStringLiteral("CSV 文件 (*.csv);;Excel 文件 (*.xlsx)"));
     if (path.isEmpty()) return;
     QString error;
     bool written = false;
@@ -329,7 +334,8 @@ void TdzForm::ExportClick() {
         records << heading;
         for (int r = 0; r < DetailGrid->rowCount(); ++r) {
             QStringList row;
-            for (int c = 0; c < DetailGrid->columnCount(); ++c) row << DetailGrid->item(r, c)->text();
+            for (int c = 0; c < DetailGrid->columnCount(); ++c)
+                row << DetailGrid->item(r, c)->text();
             records << row;
         }
         QFile f(path);

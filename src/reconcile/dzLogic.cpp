@@ -19,9 +19,9 @@ const QStringList& headersOf(int which) {
     static const QStringList headers[] = {
         {QStringLiteral("交易时间"), QStringLiteral("支付时间"), QStringLiteral("核销时间"),
          QStringLiteral("验券时间"), QStringLiteral("付款时间"), QStringLiteral("时间")},
-        {QStringLiteral("交易单号"), QStringLiteral("微信订单号"), QStringLiteral("微信支付单号"), QStringLiteral("支付宝交易号"),
-         QStringLiteral("交易号"), QStringLiteral("券码"), QStringLiteral("券号"),
-         QStringLiteral("订单号"), QStringLiteral("参考号")},
+        {QStringLiteral("交易单号"), QStringLiteral("微信订单号"), QStringLiteral("微信支付单号"),
+         QStringLiteral("支付宝交易号"), QStringLiteral("交易号"), QStringLiteral("券码"),
+         QStringLiteral("券号"), QStringLiteral("订单号"), QStringLiteral("参考号")},
         {QStringLiteral("订单金额"), QStringLiteral("交易金额"), QStringLiteral("应结订单金额"),
          QStringLiteral("券面值"), QStringLiteral("面值"), QStringLiteral("金额")},
         {QStringLiteral("手续费"), QStringLiteral("服务费"), QStringLiteral("佣金")},
@@ -198,10 +198,14 @@ QVector<Payment> dayPayments(Connection& db, const QString& way, const QDate& da
 
 QString groupCaption(Group g) {
     switch (g) {
-        case Group::Matched: return QStringLiteral("已对平");
-        case Group::AmountDiffers: return QStringLiteral("金额不符");
-        case Group::StatementOnly: return QStringLiteral("仅对帐单有");
-        case Group::ProgramOnly: return QStringLiteral("仅系统有");
+        case Group::Matched:
+            return QStringLiteral("已对平");
+        case Group::AmountDiffers:
+            return QStringLiteral("金额不符");
+        case Group::StatementOnly:
+            return QStringLiteral("仅对帐单有");
+        case Group::ProgramOnly:
+            return QStringLiteral("仅系统有");
     }
     return {};
 }
@@ -248,14 +252,15 @@ Result match(const QVector<Payment>& statement, const QVector<Payment>& program,
         Pair pair{.group = Group::StatementOnly, .statement = statement[s], .program = {}};
         if (partner[s] >= 0) {
             pair.program = program[partner[s]];
-            pair.group = pair.program->amount == statement[s].amount ? Group::Matched
-                                                                     : Group::AmountDiffers;
+            pair.group =
+                pair.program->amount == statement[s].amount ? Group::Matched : Group::AmountDiffers;
         }
         r.pairs.push_back(pair);
     }
     for (int p = 0; p < program.size(); ++p)
         if (!taken[p])
-            r.pairs.push_back({.group = Group::ProgramOnly, .statement = {}, .program = program[p]});
+            r.pairs.push_back(
+                {.group = Group::ProgramOnly, .statement = {}, .program = program[p]});
     std::stable_sort(r.pairs.begin(), r.pairs.end(), [](const Pair& a, const Pair& b) {
         if (a.group != b.group) return a.group < b.group;
         return timeOf(a) < timeOf(b);

@@ -30,7 +30,8 @@ Receipt receiptFromForm(const ReportForm& form) {
     if (form.showColumnHeadings && n > 0) {
         QStringList heads;
         for (qsizetype i = 0; i < leftCount; ++i) heads << cols[i].heading;
-        r.columns = ReceiptLine(heads.join(QLatin1Char(' ')), lastRight ? cols.last().heading : QString());
+        r.columns =
+            ReceiptLine(heads.join(QLatin1Char(' ')), lastRight ? cols.last().heading : QString());
     }
     if (form.list && n > 0) {
         Dataset& list = *form.list;
@@ -41,10 +42,10 @@ Receipt receiptFromForm(const ReportForm& form) {
                 const QString v = formatCell(cols[i], list.valueAt(row, cols[i].field)).trimmed();
                 if (!v.isEmpty()) cells << v;
             }
-            r.items << ReceiptLine(cells.join(QLatin1Char(' ')),
-                                   lastRight ? formatCell(cols.last(),
-                                                          list.valueAt(row, cols.last().field))
-                                             : QString());
+            r.items << ReceiptLine(
+                cells.join(QLatin1Char(' ')),
+                lastRight ? formatCell(cols.last(), list.valueAt(row, cols.last().field))
+                          : QString());
         }
     }
     if (form.showSummary && n > 0) {
@@ -58,7 +59,8 @@ Receipt receiptFromForm(const ReportForm& form) {
             else
                 sums << cols[i].heading + QLatin1Char(' ') + total;
         }
-        r.footer << ReceiptLine((QStringList{form.summaryLabel} + sums).join(QLatin1Char(' ')), right);
+        r.footer << ReceiptLine((QStringList{form.summaryLabel} + sums).join(QLatin1Char(' ')),
+                                right);
     }
     for (const ReportLine& l : form.footerLines) r.footer << lineOf(l);
     return r;

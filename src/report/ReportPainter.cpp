@@ -61,10 +61,9 @@ void paintChart(QPainter& painter, const PreparedBand& band, const ToPx& px, dou
         const QRectF bar(c.rectMm.left() + w * 0.15, area.bottom() - h, w * 0.7, h);
         painter.fillRect(px(bar), QColor(30, 140, 150));
         if (i % step == 0)
-            painter.drawText(px(QRectF(c.rectMm.left() + w / 2 - labelW, area.bottom(),
-                                       2 * labelW, labelH)),
-                             int(Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip),
-                             c.lines.value(0));
+            painter.drawText(
+                px(QRectF(c.rectMm.left() + w / 2 - labelW, area.bottom(), 2 * labelW, labelH)),
+                int(Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip), c.lines.value(0));
     }
 }
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include "app/Prompter.h"
 #include "app/kit/FilePicker.h"
+#include "db/Money.h"
 #include "report/PreparedReport.h"
 #include "report/XlsxNumbers.h"
-#include "db/Money.h"
 
 #include <xlsxwriter.h>
 #include <QDir>
@@ -74,8 +74,7 @@ bool writeXlsx(const ReportForm& form, const QString& path, QString* error) {
                 const double value =
                     col.format == ColumnFormat::Money ? roundCents(v.toDouble()) : v.toDouble();
                 worksheet_write_number(sheet, row, lxw_col_t(c), value, formats[c]);
-            }
-            else
+            } else
                 put(row, lxw_col_t(c), formatCell(col, v), nullptr);
         }
     if (form.showSummary) {

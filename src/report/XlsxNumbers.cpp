@@ -51,9 +51,8 @@ bool readEntries(const QByteArray& file, QVector<Entry>& entries) {
              unzOpenCurrentFile(in) == UNZ_OK;
         if (!ok) break;
         Entry e{QByteArray(name), QByteArray(qsizetype(info.uncompressed_size), '\0')};
-        const int read = e.data.isEmpty() ? 0
-                                          : unzReadCurrentFile(in, e.data.data(),
-                                                               unsigned(e.data.size()));
+        const int read =
+            e.data.isEmpty() ? 0 : unzReadCurrentFile(in, e.data.data(), unsigned(e.data.size()));
         ok = unzCloseCurrentFile(in) == UNZ_OK && read == e.data.size();
         entries.push_back(std::move(e));
     }
@@ -67,8 +66,8 @@ bool writeEntries(const QByteArray& file, const QVector<Entry>& entries) {
     bool ok = true;
     for (const Entry& e : entries) {
         zip_fileinfo info{};
-        ok = zipOpenNewFileInZip64(out, e.name.constData(), &info, nullptr, 0, nullptr, 0,
-                                   nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0) == ZIP_OK &&
+        ok = zipOpenNewFileInZip64(out, e.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                   Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0) == ZIP_OK &&
              zipWriteInFileInZip(out, e.data.constData(), unsigned(e.data.size())) == ZIP_OK &&
              zipCloseFileInZip(out) == ZIP_OK;
         if (!ok) break;

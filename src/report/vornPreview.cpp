@@ -16,10 +16,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSlider>
-#include <QTimer>
 #include <QShortcut>
+#include <QSlider>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -215,11 +215,10 @@ void TVornPreview::showState() {
         TrackBar1->setValue(m_state.sliderPosition());
     }
     // While the rest is laid out the count still grows: it is not given yet.
-    m_pageLabel->setText(m_report.finished() ? QStringLiteral("第 %1 页 / 共 %2 页")
-                                                   .arg(m_state.page())
-                                                   .arg(m_state.pageCount())
-                                             : QStringLiteral("第 %1 页 / 共 … 页 (排版中)")
-                                                   .arg(m_state.page()));
+    m_pageLabel->setText(
+        m_report.finished()
+            ? QStringLiteral("第 %1 页 / 共 %2 页").arg(m_state.page()).arg(m_state.pageCount())
+            : QStringLiteral("第 %1 页 / 共 … 页 (排版中)").arg(m_state.page()));
     m_page->updateSize();
 }
 
@@ -317,8 +316,8 @@ void TVornPreview::ToolButton11Click() {
     const int to = m_settings.allPages ? n : m_settings.toPage;
     Waiting waiting(this, QStringLiteral("正在打印……"));
     const bool started = printPages(m_report, printer, from, to, [&](int done, int total) {
-        return waiting.step(QStringLiteral("正在打印第 %1 页，共 %2 页……").arg(done).arg(total), done,
-                            total);
+        return waiting.step(QStringLiteral("正在打印第 %1 页，共 %2 页……").arg(done).arg(total),
+                            done, total);
     });
     if (!started)
         MessagePrompter(this).error(QStringLiteral("打印机无法开始打印：") + printer.printerName());
@@ -334,8 +333,8 @@ void TVornPreview::ToolButton12Click() {
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     Waiting waiting(this, QStringLiteral("正在保存……"));
     const bool written = writePdf(m_report, path, [&](int done, int total) {
-        return waiting.step(QStringLiteral("正在保存第 %1 页，共 %2 页……").arg(done).arg(total), done,
-                            total);
+        return waiting.step(QStringLiteral("正在保存第 %1 页，共 %2 页……").arg(done).arg(total),
+                            done, total);
     });
     if (!written) MessagePrompter(this).error(QStringLiteral("无法写入文件：") + path);
 }

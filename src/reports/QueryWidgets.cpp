@@ -45,10 +45,10 @@ void connectReportButtons(QWidget* window, QToolButton* print, QToolButton* expo
                           std::function<ReportForm()> report) {
     QObject::connect(print, &QToolButton::clicked, window,
                      [window, &files, report] { showPreview(report(), window, &files); });
-    QObject::connect(
-        exportButton, &QToolButton::clicked, window, shieldedSlot(prompter, [window, &prompter, &files, report] {
-            exportToSpreadsheet(report(), window, files, prompter);
-        }));
+    QObject::connect(exportButton, &QToolButton::clicked, window,
+                     shieldedSlot(prompter, [window, &prompter, &files, report] {
+                         exportToSpreadsheet(report(), window, files, prompter);
+                     }));
 }
 
 QHBoxLayout* speedButtonRow(const QStringList& captions, QVector<QToolButton*>& buttons) {
@@ -64,10 +64,11 @@ QHBoxLayout* speedButtonRow(const QStringList& captions, QVector<QToolButton*>& 
 
 void connectItemsButton(QWidget* window, QToolButton* button, const Context& ctx, FilePicker& files,
                         const Dataset& bills) {
-    QObject::connect(button, &QToolButton::clicked, window, shieldedSlot(ctx.prompter, [window, ctx, &files, &bills] {
-        if (openBillItems(ctx.dm, bills))
-            showPreview(grxfmxreportForm(ctx.dm.ADOQ_grxfmx), window, &files);
-    }));
+    QObject::connect(button, &QToolButton::clicked, window,
+                     shieldedSlot(ctx.prompter, [window, ctx, &files, &bills] {
+                         if (openBillItems(ctx.dm, bills))
+                             showPreview(grxfmxreportForm(ctx.dm.ADOQ_grxfmx), window, &files);
+                     }));
 }
 
 QLabel* captionBar(const QString& text) {

@@ -23,10 +23,9 @@ TyycxForm* makeGateway(Desk& d) {
     openFrom("fcShapeBtn1", new TsymxcxForm(d.ctx, d.files, yycx));
     openFrom("fcShapeBtn2", new TbkxfmxForm(d.ctx, d.files, yycx));
     openFrom("fcShapeBtn3", new TjzdcxForm(d.ctx, d.files, yycx));
-    yycx->setTarget(QStringLiteral("fcShapeBtn4"),
-                    {.prepare = {},
-                     .window = nullptr,
-                     .open = [&d] { d.offers.showCommissionsThisMonth(); }});
+    yycx->setTarget(QStringLiteral("fcShapeBtn4"), {.prepare = {}, .window = nullptr, .open = [&d] {
+                                                        d.offers.showCommissionsThisMonth();
+                                                    }});
     openFrom("fcShapeBtn5", new TspxftjForm(d.ctx, d.files, yycx));
     openFrom("fcShapeBtn6", new TkcsptjForm(d.ctx, d.files, yycx));
     openFrom("fcShapeBtn7", new TyybbForm(d.ctx, d.files, yycx));

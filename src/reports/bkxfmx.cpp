@@ -4,9 +4,9 @@
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "app/kit/LongQuery.h"
-#include "reports/QueryReports.h"
 #include "report/ReportPreview.h"
 #include "report/XlsxExport.h"
+#include "reports/QueryReports.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -78,23 +78,24 @@ TbkxfmxForm::TbkxfmxForm(const Context& ctx, FilePicker& files, QWidget* parent)
                                          {QStringLiteral("项目单价"), QStringLiteral("应收金额")}),
                      1);
         connect(query, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this, inVenue] {
-            runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_zdxf, &m_ctx.dm.ADODS_ldxf}, [&] {
-                if (inVenue)
-                    m_logic.queryInVenue(ComboBox1->currentIndex(), Edit1->text());
-                else
-                    queryLeft();
-            });
-        }));
+                    runLongQuery(
+                        this, m_ctx.db(), {&m_ctx.dm.ADODS_zdxf, &m_ctx.dm.ADODS_ldxf}, [&] {
+                            if (inVenue)
+                                m_logic.queryInVenue(ComboBox1->currentIndex(), Edit1->text());
+                            else
+                                queryLeft();
+                        });
+                }));
         connect(refresh, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this, inVenue] {
-            if (inVenue) {
-                Edit1->clear();
-                m_logic.refreshInVenue();
-            } else {
-                Edit2->clear();
-                ComboBox2->setCurrentIndex(0);
-                queryLeft();
-            }
-        }));
+                    if (inVenue) {
+                        Edit1->clear();
+                        m_logic.refreshInVenue();
+                    } else {
+                        Edit2->clear();
+                        ComboBox2->setCurrentIndex(0);
+                        queryLeft();
+                    }
+                }));
         connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files,
                              [this, inVenue] { return report(inVenue); });
         PageControl1->addTab(page, inVenue ? QStringLiteral("在店宾客消费明细")

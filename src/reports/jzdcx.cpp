@@ -5,9 +5,9 @@
 #include "app/kit/Edits.h"
 #include "app/kit/LongQuery.h"
 #include "receipts/SettlementReceipt.h"
-#include "reports/QueryReports.h"
 #include "report/ReportPreview.h"
 #include "report/XlsxExport.h"
+#include "reports/QueryReports.h"
 
 #include <QCursor>
 #include <QHBoxLayout>
@@ -42,7 +42,8 @@ TjzdcxForm::TjzdcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
     reprint->setText(QStringLiteral("重打小票"));
     reprint->setToolButtonStyle(b[0]->toolButtonStyle());
     buttons->insertWidget(buttons->count() - 1, reprint);
-    connect(reprint, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { ReprintClick(); }));
+    connect(reprint, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { ReprintClick(); }));
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     const QStringList captions = billStateFilterCaptions();
@@ -56,11 +57,11 @@ TjzdcxForm::TjzdcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
     DBGrid1 = queryGrid(1, &m_ctx.dm.ADODS_jzdcx, amountColumns());
     v->addWidget(DBGrid1, 1);
     connect(query, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
-        bool done = false;
-        runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_jzdcx},
-                     [&] { done = m_logic.query(m_period.period(), Edit1->text()); });
-        if (done) showWays();
-    }));
+                bool done = false;
+                runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_jzdcx},
+                             [&] { done = m_logic.query(m_period.period(), Edit1->text()); });
+                if (done) showWays();
+            }));
     connect(filter, &QToolButton::clicked, this, [this] { PopupMenu1->popup(QCursor::pos()); });
     connect(refresh, &QToolButton::clicked, this, [this] { m_logic.refresh(); });
     connectItemsButton(this, b[3], m_ctx, m_files, m_ctx.dm.ADODS_jzdcx);

@@ -1,8 +1,8 @@
 #include "reports/jzdcxLogic.h"
 
 #include "db/Codes.h"
-#include "reports/QueryLists.h"
 #include "db/Transaction.h"
+#include "reports/QueryLists.h"
 
 namespace lanxi {
 

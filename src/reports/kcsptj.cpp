@@ -4,9 +4,9 @@
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "app/kit/LongQuery.h"
-#include "reports/QueryReports.h"
 #include "report/ReportPreview.h"
 #include "report/XlsxExport.h"
+#include "reports/QueryReports.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -66,15 +66,15 @@ TkcsptjForm::TkcsptjForm(const Context& ctx, FilePicker& files, QWidget* parent)
                                         QStringLiteral("进货总价")}),
                      1);
         connect(query, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this, stock] {
-            runLongQuery(
-                this, m_ctx.db(), {&m_ctx.dm.ADODS_kcsptj, &m_ctx.dm.ADODS_spjth}, [&] {
-                    if (stock)
-                        m_logic.queryStock(ComboBox1->currentText(), Edit1->text());
-                    else
-                        m_logic.queryMovements(m_dates.firstDay(), m_dates.lastDay(),
-                                               ComboBox2->currentText(), Edit2->text());
-                });
-        }));
+                    runLongQuery(
+                        this, m_ctx.db(), {&m_ctx.dm.ADODS_kcsptj, &m_ctx.dm.ADODS_spjth}, [&] {
+                            if (stock)
+                                m_logic.queryStock(ComboBox1->currentText(), Edit1->text());
+                            else
+                                m_logic.queryMovements(m_dates.firstDay(), m_dates.lastDay(),
+                                                       ComboBox2->currentText(), Edit2->text());
+                        });
+                }));
         connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files,
                              [this, stock] { return stock ? stockReport() : movementReport(); });
         connect(leave, &QToolButton::clicked, this, &QDialog::reject);

@@ -4,9 +4,9 @@
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "app/kit/LongQuery.h"
-#include "reports/QueryReports.h"
 #include "report/ReportPreview.h"
 #include "report/XlsxExport.h"
+#include "reports/QueryReports.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -5,10 +5,10 @@
 #include "app/kit/Edits.h"
 #include "app/kit/LongQuery.h"
 #include "db/Money.h"
-#include "reports/MonthChart.h"
-#include "reports/QueryReports.h"
 #include "report/ReportPreview.h"
 #include "report/XlsxExport.h"
+#include "reports/MonthChart.h"
+#include "reports/QueryReports.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

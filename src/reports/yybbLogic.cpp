@@ -332,7 +332,8 @@ QString partFigures(const TakingsAmounts& a) {
     const QStringList fields = takingsFields();
     QStringList shown;
     for (int i = 0; i < fields.size(); ++i)
-        if (!Cents(figures[i]).isZero()) shown << fields[i] + QLatin1Char(' ') + formatMoney(figures[i]);
+        if (!Cents(figures[i]).isZero())
+            shown << fields[i] + QLatin1Char(' ') + formatMoney(figures[i]);
     return shown.join(QStringLiteral("，"));
 }
 }  // namespace
@@ -373,9 +374,13 @@ QStringList TyybbLogic::netNotes(const Takings& t) {
 
 void addTakings(Takings& sum, const Takings& more) {
     const auto add = [](TakingsAmounts& s, const TakingsAmounts& m) {
-        for (auto [to, from] : {std::pair{&s.consumed, m.consumed}, {&s.discount, m.discount},
-                                {&s.received, m.received}, {&s.signedOff, m.signedOff},
-                                {&s.cash, m.cash}, {&s.card, m.card}, {&s.voucher, m.voucher},
+        for (auto [to, from] : {std::pair{&s.consumed, m.consumed},
+                                {&s.discount, m.discount},
+                                {&s.received, m.received},
+                                {&s.signedOff, m.signedOff},
+                                {&s.cash, m.cash},
+                                {&s.card, m.card},
+                                {&s.voucher, m.voucher},
                                 {&s.credit, m.credit}})
             *to = (Cents(*to) + Cents(from)).yuan();
     };

@@ -22,9 +22,8 @@ void wireReservations(Desk& desk) {
     auto& w = desk.keep(std::make_unique<ReservationWindows>(desk));
     Desk::Boards& b = desk.boards;
     desk.frontDesk("ToolButton2", [&w] { w.ydgl->ToolButton2Click(); });
-    desk.frontDesk("tagBkyd", [&] {
-        w.ydgl->yddjForm()->ReserveFromBoard(code::natureTag, b.selectedTag());
-    });
+    desk.frontDesk("tagBkyd",
+                   [&] { w.ydgl->yddjForm()->ReserveFromBoard(code::natureTag, b.selectedTag()); });
     desk.frontDesk("roomYdfj", [&] {
         w.ydgl->yddjForm()->ReserveFromBoard(code::natureRoom, b.selectedRoom());
     });

@@ -222,7 +222,8 @@ bool TyddjLogic::write(const ReservationForm& form) {
         if (wasHolding && !keepsIt) {
             const std::optional<ReservedPlace> former = placeOf(db, m_read.type, m_read.number);
             if (former && freeWhenUnheld(db, m_read.type, m_read.number))
-                board.stateChanged(former->nature, m_read.number, code::stateReserved, code::stateFree);
+                board.stateChanged(former->nature, m_read.number, code::stateReserved,
+                                   code::stateFree);
         }
         if (form.active && !(keepsIt && place->state == code::stateReserved)) {
             if (!bills::changePlaceState(db, place->nature, form.type, form.number, code::stateFree,

@@ -96,16 +96,22 @@ TydglForm::TydglForm(const Context& ctx, FilePicker& picker, QWidget* parent)
     all->addWidget(title);
     all->addWidget(DBGrid1, 1);
 
-    connect(add, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { m_yddj->AddReservation(); }));
-    connect(change, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { m_yddj->EditReservation(); }));
+    connect(add, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { m_yddj->AddReservation(); }));
+    connect(change, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { m_yddj->EditReservation(); }));
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
             shieldedSlot(m_ctx.prompter, [this] { m_yddj->EditReservation(); }));
-    connect(remove, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { m_logic.deleteCurrent(); }));
-    connect(query, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { m_logic.search(Edit1->text()); }));
+    connect(remove, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { m_logic.deleteCurrent(); }));
+    connect(query, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { m_logic.search(Edit1->text()); }));
     connect(SpeedButton5, &QToolButton::clicked, this, &TydglForm::SpeedButton5Click);
-    connect(refresh, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] { m_logic.refresh(); }));
-    connect(print, &QToolButton::clicked, this,
-            shieldedSlot(m_ctx.prompter, [this] { showPreview(ydbjreportForm(m_ctx.dm.ADODS_ydbj), this, &m_picker); }));
+    connect(refresh, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { m_logic.refresh(); }));
+    connect(print, &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
+                showPreview(ydbjreportForm(m_ctx.dm.ADODS_ydbj), this, &m_picker);
+            }));
     resize(1000, 560);
 }
 

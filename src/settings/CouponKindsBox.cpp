@@ -84,7 +84,8 @@ void TCouponKindsBox::reload() {
         const QStringList cells = {k.name, Cents(k.face).text(), Cents(k.price).text(),
                                    k.feeByDifference ? byDifference : byRate,
                                    k.items.join(QStringLiteral(","))};
-        for (int c = 0; c < cells.size(); ++c) KindsGrid->setItem(r, c, new QTableWidgetItem(cells[c]));
+        for (int c = 0; c < cells.size(); ++c)
+            KindsGrid->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
     KindsGrid->clearSelection();
     NewClick();

@@ -73,8 +73,9 @@ QString kindProblem(Connection& db, const CouponKind& k) {
     }
     Query taken(db, QStringLiteral("SELECT count(*) FROM [券种] WHERE [支付方式]=:fs AND "
                                    "[名称]=:mc AND [序号]<>:xh"));
-    taken.bind(QStringLiteral("fs"), k.way).bind(QStringLiteral("mc"), k.name).bind(
-        QStringLiteral("xh"), k.id);
+    taken.bind(QStringLiteral("fs"), k.way)
+        .bind(QStringLiteral("mc"), k.name)
+        .bind(QStringLiteral("xh"), k.id);
     taken.exec();
     const bool clash = taken.next() && taken.value(0).toInt() > 0;
     while (taken.next()) {
@@ -91,8 +92,8 @@ QStringList parseItemCodes(const QString& text) {
     QString t = text;
     t.replace(u'，', u',').replace(u'；', u',').replace(u';', u',').replace(u'、', u',');
     QStringList out;
-    for (const QString& part : t.split(QRegularExpression(QStringLiteral("[,\\s]+")),
-                                       Qt::SkipEmptyParts))
+    for (const QString& part :
+         t.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts))
         if (!out.contains(part)) out << part;
     return out;
 }
@@ -210,8 +211,9 @@ bool SavePaymentWay(Context& ctx, const QString& originalName, const PaymentWay&
             if (before) q.bind(QStringLiteral("old"), originalName);
             q.exec();
             if (before && w.name != originalName) {
-                Query kinds(ctx.db(),
-                            QStringLiteral("UPDATE [券种] SET [支付方式]=:mc WHERE [支付方式]=:old"));
+                Query kinds(
+                    ctx.db(),
+                    QStringLiteral("UPDATE [券种] SET [支付方式]=:mc WHERE [支付方式]=:old"));
                 kinds.bind(QStringLiteral("mc"), w.name).bind(QStringLiteral("old"), originalName);
                 kinds.exec();
             }

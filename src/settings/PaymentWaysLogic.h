@@ -30,8 +30,7 @@ inline const QString badName =
 inline const QString badKind = QStringLiteral("请选择支付方式类别！");
 inline const QString badRate = QStringLiteral("费率必须在0到1之间！");
 inline const QString nameTaken = QStringLiteral("此支付方式已经存在！");
-inline const QString inUse =
-    QStringLiteral("此支付方式已有收款记录，不能删除或改名，只能停用！");
+inline const QString inUse = QStringLiteral("此支付方式已有收款记录，不能删除或改名，只能停用！");
 inline const QString gone = QStringLiteral("此支付方式已被其他工作站删除！");
 inline const QString notCouponWay = QStringLiteral("只有团购券类别的支付方式才能设置券种！");
 inline const QString noKindName = QStringLiteral("请输入券种名称！");

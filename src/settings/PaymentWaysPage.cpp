@@ -65,9 +65,8 @@ TPaymentWaysPage::TPaymentWaysPage(const Context& ctx, QWidget* parent)
 }
 
 void TPaymentWaysPage::reload() {
-    const QVector<PaymentWay> ways = guarded(m_ctx.prompter, QVector<PaymentWay>(), [&] {
-        return paymentWays(m_ctx.db(), false);
-    });
+    const QVector<PaymentWay> ways = guarded(m_ctx.prompter, QVector<PaymentWay>(),
+                                             [&] { return paymentWays(m_ctx.db(), false); });
     const QSignalBlocker quiet(WaysGrid);
     WaysGrid->setRowCount(int(ways.size()));
     for (int r = 0; r < ways.size(); ++r) {

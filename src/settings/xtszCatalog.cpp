@@ -79,8 +79,8 @@ void TxtszForm::addGoodsPage() {
                    addButton(items, 37, QStringLiteral("商品进退货"), &TxtszForm::BitBtn37Click),
                    addButton(items, 40, QStringLiteral("导出"), nullptr)}));
     connect(m_buttons.value(40), &QPushButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
-        if (exportList) exportList(QStringLiteral("商品"));
-    }));
+                if (exportList) exportList(QStringLiteral("商品"));
+            }));
     auto* gl = new QVBoxLayout(goods);
     gl->addWidget(cats);
     gl->addWidget(items);

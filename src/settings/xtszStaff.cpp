@@ -76,8 +76,8 @@ void TxtszForm::addTechniciansPage() {
                    addButton(people, 27, QStringLiteral("删除技师"), &TxtszForm::BitBtn27Click),
                    addButton(people, 41, QStringLiteral("导出"), nullptr)}));
     connect(m_buttons.value(41), &QPushButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
-        if (exportList) exportList(QStringLiteral("技师"));
-    }));
+                if (exportList) exportList(QStringLiteral("技师"));
+            }));
     auto* middle = new QHBoxLayout;
     middle->addWidget(shifts);
     middle->addWidget(ttypes);

@@ -51,9 +51,10 @@ const QString& commissionTotalsStatement() {
     // counts them by that one figure, so each entry is still rounded once, and the engine
     // groups by two columns instead of six.
     static const QString sql =
-        QStringLiteral("SELECT [技师编号], max([技师姓名]) AS [技师姓名], %1 AS [提成], "
-                       "count(*) AS [条数] FROM [员工提成] WHERE %2 GROUP BY [技师编号], %1 "
-                       "ORDER BY [技师编号]")
+        QStringLiteral(
+            "SELECT [技师编号], max([技师姓名]) AS [技师姓名], %1 AS [提成], "
+            "count(*) AS [条数] FROM [员工提成] WHERE %2 GROUP BY [技师编号], %1 "
+            "ORDER BY [技师编号]")
             .arg(QStringLiteral("CASE WHEN [提成类别]=1 THEN [数量]*[提成比例] ELSE "
                                 "[消费金额]*[数量]*[打折比例]*[提成比例] END"),
                  Period::condition(QStringLiteral("服务时间")));

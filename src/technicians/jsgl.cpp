@@ -170,8 +170,8 @@ void TjsglForm::connectControls() {
     connect(BitBtn4, &QPushButton::clicked, this,
             shieldedSlot(m_ctx.prompter, [this] { BitBtn4Click(); }));
     connect(BitBtn9, &QPushButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
-        if (openCommissions) openCommissions();
-    }));
+                if (openCommissions) openCommissions();
+            }));
     connect(BitBtn5, &QPushButton::clicked, this,
             shieldedSlot(m_ctx.prompter, [this] { setState(StateButton::OffWork); }));
     connect(BitBtn6, &QPushButton::clicked, this,

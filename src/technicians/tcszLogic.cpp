@@ -1,7 +1,7 @@
 #include "technicians/tcszLogic.h"
 
-#include "app/Amounts.h"
 #include "app/Action.h"
+#include "app/Amounts.h"
 #include "db/Money.h"
 #include "db/Query.h"
 

@@ -1,7 +1,7 @@
 #include "transfer/CsvText.h"
 
-#include <QStringDecoder>
 #include <csv.h>
+#include <QStringDecoder>
 #include <memory>
 
 namespace lanxi::transfer {
@@ -69,7 +69,8 @@ CsvRecords readCsv(const QByteArray& bytes, TextEncoding encoding, char separato
     // decoded after.
     Reader r{encoding == TextEncoding::Utf8 ? QStringDecoder(QStringDecoder::Utf8)
                                             : QStringDecoder("GB18030"),
-             {}, {}};
+             {},
+             {}};
     const QByteArray body = encoding == TextEncoding::Utf8 ? withoutMark(bytes) : bytes;
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL) != 0) {

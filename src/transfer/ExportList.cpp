@@ -31,9 +31,9 @@ bool writeSheet(Connection& db, ImportKind kind, const QString& path, QString* e
 }  // namespace
 
 bool exportList(const Context& ctx, FilePicker& files, ImportKind kind, QWidget* parent) {
-    const QString path =
-        files.saveFile(parent, QStringLiteral("导出"), kindCaption(kind) + QStringLiteral("资料.csv"),
-                       QStringLiteral("CSV 文件 (*.csv);;Excel 文件 (*.xlsx)"));
+    const QString path = files.saveFile(parent, QStringLiteral("导出"),
+                                        kindCaption(kind) + QStringLiteral("资料.csv"),
+                                        QStringLiteral("CSV 文件 (*.csv);;Excel 文件 (*.xlsx)"));
     if (path.isEmpty()) return false;
     const QVector<QStringList> records = exportRecords(ctx.db(), kind);
     QString error;
@@ -47,8 +47,8 @@ bool exportList(const Context& ctx, FilePicker& files, ImportKind kind, QWidget*
         error = f.errorString();
     }
     if (!written) {
-        ctx.prompter.error(QStringLiteral("文件“%1”无法写入：%2")
-                               .arg(QFileInfo(path).fileName(), error));
+        ctx.prompter.error(
+            QStringLiteral("文件“%1”无法写入：%2").arg(QFileInfo(path).fileName(), error));
         return false;
     }
     ctx.prompter.information(

@@ -2,9 +2,9 @@
 
 #include "app/Action.h"
 #include "app/LogAction.h"
-#include "db/Password.h"
 #include "db/Codes.h"
 #include "db/Formats.h"
+#include "db/Password.h"
 #include "db/Query.h"
 #include "members/MemberPassword.h"
 #include "settings/CatalogRules.h"
@@ -20,12 +20,41 @@ namespace {
 
 // Field positions of each kind, in the order of importFields().
 namespace m {
-enum { number, name, sex, kind, level, balance, points, spent, phone, birthday, joined, expiry,
-       permanent, state, storedDiscount, earnPoints, remark, password };
+enum {
+    number,
+    name,
+    sex,
+    kind,
+    level,
+    balance,
+    points,
+    spent,
+    phone,
+    birthday,
+    joined,
+    expiry,
+    permanent,
+    state,
+    storedDiscount,
+    earnPoints,
+    remark,
+    password
+};
 }
 namespace g {
-enum { code, name, category, unit, price, cost, billing, stock, tracked, exchangeable,
-       exchangePoints };
+enum {
+    code,
+    name,
+    category,
+    unit,
+    price,
+    cost,
+    billing,
+    stock,
+    tracked,
+    exchangeable,
+    exchangePoints
+};
 }
 namespace t {
 enum { number, name, sex, type, shift, contact };
@@ -46,17 +75,23 @@ QSet<QString> readSet(Connection& db, const QString& sql) {
 // The refusals, worded as the editors word theirs.
 QString emptyNumber(ImportKind kind) {
     switch (kind) {
-    case ImportKind::Members: return QStringLiteral("会员编号不能为空！");
-    case ImportKind::Goods: return QStringLiteral("项目编码不能为空！");
-    case ImportKind::Technicians: return QStringLiteral("技师编号不能为空！");
+        case ImportKind::Members:
+            return QStringLiteral("会员编号不能为空！");
+        case ImportKind::Goods:
+            return QStringLiteral("项目编码不能为空！");
+        case ImportKind::Technicians:
+            return QStringLiteral("技师编号不能为空！");
     }
     return {};
 }
 QString existingNumber(ImportKind kind) {
     switch (kind) {
-    case ImportKind::Members: return QStringLiteral("该会员编号已存在！");
-    case ImportKind::Goods: return QStringLiteral("该项目编码已存在！");
-    case ImportKind::Technicians: return QStringLiteral("该技师编号已存在！");
+        case ImportKind::Members:
+            return QStringLiteral("该会员编号已存在！");
+        case ImportKind::Goods:
+            return QStringLiteral("该项目编码已存在！");
+        case ImportKind::Technicians:
+            return QStringLiteral("该技师编号已存在！");
     }
     return {};
 }
@@ -131,12 +166,20 @@ std::optional<QDate> readDay(const QString& text) {
 std::optional<bool> readYesNo(const QString& text, bool fallback) {
     const QString t = text.trimmed().toCaseFolded();
     if (t.isEmpty()) return fallback;
-    static const QStringList yeses = {yes, QStringLiteral("1"), QStringLiteral("y"),
-                                      QStringLiteral("yes"), QStringLiteral("true"),
-                                      QStringLiteral("√"), QStringLiteral("t")};
-    static const QStringList nos = {no, QStringLiteral("0"), QStringLiteral("n"),
-                                    QStringLiteral("no"), QStringLiteral("false"),
-                                    QStringLiteral("f"), QString()};
+    static const QStringList yeses = {yes,
+                                      QStringLiteral("1"),
+                                      QStringLiteral("y"),
+                                      QStringLiteral("yes"),
+                                      QStringLiteral("true"),
+                                      QStringLiteral("√"),
+                                      QStringLiteral("t")};
+    static const QStringList nos = {no,
+                                    QStringLiteral("0"),
+                                    QStringLiteral("n"),
+                                    QStringLiteral("no"),
+                                    QStringLiteral("false"),
+                                    QStringLiteral("f"),
+                                    QString()};
     if (yeses.contains(t)) return true;
     if (nos.contains(t)) return false;
     return std::nullopt;
@@ -307,27 +350,27 @@ ImportPreview previewImport(const Context& ctx, ImportKind kind, const CsvRecord
     Connection& db = ctx.db();
     Checker c{ctx, kind, options, {}, {}, {}, {}, {}, {}, {}, {}, false};
     switch (kind) {
-    case ImportKind::Members:
-        c.existing = readSet(db, QStringLiteral("SELECT [会员编号] FROM [会员信息]"));
-        c.lookups = readSet(db, QStringLiteral("SELECT [会员等级] FROM [会员等级]"));
-        break;
-    case ImportKind::Goods: {
-        Query q(db, QStringLiteral("SELECT [项目编码], [项目名称] FROM [商品信息]"));
-        q.exec();
-        while (q.next()) {
-            c.existing.insert(q.value(0).toString());
-            c.existingNames.insert(q.value(1).toString(), q.value(0).toString());
+        case ImportKind::Members:
+            c.existing = readSet(db, QStringLiteral("SELECT [会员编号] FROM [会员信息]"));
+            c.lookups = readSet(db, QStringLiteral("SELECT [会员等级] FROM [会员等级]"));
+            break;
+        case ImportKind::Goods: {
+            Query q(db, QStringLiteral("SELECT [项目编码], [项目名称] FROM [商品信息]"));
+            q.exec();
+            while (q.next()) {
+                c.existing.insert(q.value(0).toString());
+                c.existingNames.insert(q.value(1).toString(), q.value(0).toString());
+            }
+            c.lookups = readSet(db, QStringLiteral("SELECT [商品类别] FROM [商品类别]"));
+            c.roomNumbers =
+                readSet(db, QStringLiteral("SELECT [编号] FROM [手牌房间] WHERE [性质]='包间'"));
+            break;
         }
-        c.lookups = readSet(db, QStringLiteral("SELECT [商品类别] FROM [商品类别]"));
-        c.roomNumbers =
-            readSet(db, QStringLiteral("SELECT [编号] FROM [手牌房间] WHERE [性质]='包间'"));
-        break;
-    }
-    case ImportKind::Technicians:
-        c.existing = readSet(db, QStringLiteral("SELECT [编号] FROM [技师]"));
-        c.lookups = readSet(db, QStringLiteral("SELECT [技师类型] FROM [技师类型]"));
-        c.shifts = readSet(db, QStringLiteral("SELECT [班次] FROM [班次]"));
-        break;
+        case ImportKind::Technicians:
+            c.existing = readSet(db, QStringLiteral("SELECT [编号] FROM [技师]"));
+            c.lookups = readSet(db, QStringLiteral("SELECT [技师类型] FROM [技师类型]"));
+            c.shifts = readSet(db, QStringLiteral("SELECT [班次] FROM [班次]"));
+            break;
     }
     const int fieldCount = int(importFields(kind).size());
     const auto cell = [&](const QStringList& record, int f) {
@@ -347,9 +390,15 @@ ImportPreview previewImport(const Context& ctx, ImportKind kind, const CsvRecord
         for (int f = 0; f < fieldCount; ++f) row.values << cell(file.records[i], f);
         if (kind == ImportKind::Members && c.passwordsHashed) row.values[m::password].clear();
         switch (kind) {
-        case ImportKind::Members: row.problem = c.member(row, out); break;
-        case ImportKind::Goods: row.problem = c.goods(row, out); break;
-        case ImportKind::Technicians: row.problem = c.technician(row); break;
+            case ImportKind::Members:
+                row.problem = c.member(row, out);
+                break;
+            case ImportKind::Goods:
+                row.problem = c.goods(row, out);
+                break;
+            case ImportKind::Technicians:
+                row.problem = c.technician(row);
+                break;
         }
         ++(row.problem.isEmpty() ? out.good : out.bad);
         out.rows << row;
@@ -397,9 +446,10 @@ void createLookups(const Context& ctx, const ImportPreview& p) {
 
 // Whether the numbers the preview found (and did not find) are still so.
 bool stillAsPreviewed(const Context& ctx, const ImportPreview& p) {
-    const QString sql = p.kind == ImportKind::Members ? QStringLiteral("SELECT [会员编号] FROM [会员信息]")
-                        : p.kind == ImportKind::Goods ? QStringLiteral("SELECT [项目编码] FROM [商品信息]")
-                                                      : QStringLiteral("SELECT [编号] FROM [技师]");
+    const QString sql =
+        p.kind == ImportKind::Members ? QStringLiteral("SELECT [会员编号] FROM [会员信息]")
+        : p.kind == ImportKind::Goods ? QStringLiteral("SELECT [项目编码] FROM [商品信息]")
+                                      : QStringLiteral("SELECT [编号] FROM [技师]");
     const QSet<QString> now = readSet(ctx.db(), sql);
     for (const PreviewRow& r : p.rows)
         if (r.problem.isEmpty() && now.contains(r.values[0]) != r.existing) return false;
@@ -415,11 +465,11 @@ void writeMembers(const Context& ctx, const ImportPreview& p) {
                       "[有效日期], [备注], [照片]) VALUES (:hybh, :hyxm, :xb, :hyklx, :ye, :czkdz, "
                       ":hydj, :dqjf, :xfjf, :ljxf, :mm, :sr, :dh, :djrq, :dqzt, :yjhy, :yxrq, :bz, "
                       "'')"));
-    Query change(db, QStringLiteral(
-                         "UPDATE [会员信息] SET [会员姓名]=:hyxm, [性别]=:xb, [会员等级]=:hydj, "
-                         "[储值卡打折]=:czkdz, [消费积分]=:xfjf, [生日]=:sr, [电话]=:dh, "
-                         "[当前状态]=:dqzt, [永久会员]=:yjhy, [有效日期]=:yxrq, [备注]=:bz "
-                         "WHERE [会员编号]=:hybh"));
+    Query change(
+        db, QStringLiteral("UPDATE [会员信息] SET [会员姓名]=:hyxm, [性别]=:xb, [会员等级]=:hydj, "
+                           "[储值卡打折]=:czkdz, [消费积分]=:xfjf, [生日]=:sr, [电话]=:dh, "
+                           "[当前状态]=:dqzt, [永久会员]=:yjhy, [有效日期]=:yxrq, [备注]=:bz "
+                           "WHERE [会员编号]=:hybh"));
     for (const PreviewRow& r : p.rows) {
         if (!r.problem.isEmpty()) continue;
         const QStringList& v = r.values;
@@ -455,10 +505,10 @@ void writeGoods(const Context& ctx, const ImportPreview& p) {
                       "[单位成本], [计费方式], [预设单价], [当前库存], [进货标记], [允许兑换], "
                       "[兑换积分]) VALUES (:xmbm, :xmlb, :xmmc, :dw, :dwcb, :jffs, :ysdj, :dqkc, "
                       ":jhbj, :yxdh, :dhjf)"));
-    Query change(db, QStringLiteral(
-                         "UPDATE [商品信息] SET [项目类别]=:xmlb, [项目名称]=:xmmc, [单位]=:dw, "
-                         "[计费方式]=:jffs, [进货标记]=:jhbj, [允许兑换]=:yxdh, [兑换积分]=:dhjf "
-                         "WHERE [项目编码]=:xmbm"));
+    Query change(
+        db, QStringLiteral("UPDATE [商品信息] SET [项目类别]=:xmlb, [项目名称]=:xmmc, [单位]=:dw, "
+                           "[计费方式]=:jffs, [进货标记]=:jhbj, [允许兑换]=:yxdh, [兑换积分]=:dhjf "
+                           "WHERE [项目编码]=:xmbm"));
     Query opening(db, QStringLiteral("INSERT INTO [商品进退单] ([日期], [项目编码], [数量], "
                                      "[操作员], [备注]) VALUES (:rq, :xmbm, :sl, :czy, :bz)"));
     for (const PreviewRow& r : p.rows) {
@@ -525,8 +575,8 @@ void writeTechnicians(const Context& ctx, const ImportPreview& p) {
             q.exec();
             continue;
         }
-        const auto h = hours.value(v[t::shift], {QStringLiteral("00:00:00"),
-                                                 QStringLiteral("23:59:59")});
+        const auto h =
+            hours.value(v[t::shift], {QStringLiteral("00:00:00"), QStringLiteral("23:59:59")});
         const QString start = v[t::shift].isEmpty() ? QStringLiteral("00:00:00") : h.first;
         const QString end = v[t::shift].isEmpty() ? QStringLiteral("23:59:59") : h.second;
         q.bind(QStringLiteral("dqzt"), code::techIdle);
@@ -554,9 +604,15 @@ bool writeImport(const Context& ctx, const ImportPreview& p, const ImportOptions
         }
         createLookups(ctx, p);
         switch (p.kind) {
-        case ImportKind::Members: writeMembers(ctx, p); break;
-        case ImportKind::Goods: writeGoods(ctx, p); break;
-        case ImportKind::Technicians: writeTechnicians(ctx, p); break;
+            case ImportKind::Members:
+                writeMembers(ctx, p);
+                break;
+            case ImportKind::Goods:
+                writeGoods(ctx, p);
+                break;
+            case ImportKind::Technicians:
+                writeTechnicians(ctx, p);
+                break;
         }
         int added = 0;
         for (const PreviewRow& r : p.rows) added += r.problem.isEmpty() && !r.existing;

@@ -41,10 +41,10 @@ struct ImportOptions {
 
 // One record of the file as it will be written, or why it will not be.
 struct PreviewRow {
-    int line = 0;          // line of the file
-    QStringList values{};  // per field of the kind, as it will be stored ("" for none)
-    QString problem{};     // empty for a row that will be written
-    bool existing = false; // the number is already in the database (updated, not added)
+    int line = 0;           // line of the file
+    QStringList values{};   // per field of the kind, as it will be stored ("" for none)
+    QString problem{};      // empty for a row that will be written
+    bool existing = false;  // the number is already in the database (updated, not added)
 };
 
 struct ImportPreview {
@@ -52,7 +52,7 @@ struct ImportPreview {
     QVector<PreviewRow> rows;
     int good = 0;
     int bad = 0;
-    Cents balanceTotal;  // the balances of the members that will be added
+    Cents balanceTotal;     // the balances of the members that will be added
     double stockTotal = 0;  // the stock of the goods that will be added
     QStringList created;    // levels, categories, types or shifts to create, for review
     QStringList notes;      // what of the file is not imported, and why

@@ -6,9 +6,12 @@ namespace lanxi::transfer {
 
 QString kindCaption(ImportKind kind) {
     switch (kind) {
-    case ImportKind::Members: return QStringLiteral("会员");
-    case ImportKind::Goods: return QStringLiteral("商品");
-    case ImportKind::Technicians: return QStringLiteral("技师");
+        case ImportKind::Members:
+            return QStringLiteral("会员");
+        case ImportKind::Goods:
+            return QStringLiteral("商品");
+        case ImportKind::Technicians:
+            return QStringLiteral("技师");
     }
     return {};
 }
@@ -56,9 +59,12 @@ const QVector<ImportField>& importFields(ImportKind kind) {
         {QStringLiteral("联系方式"), {QStringLiteral("电话")}},
     };
     switch (kind) {
-    case ImportKind::Members: return members;
-    case ImportKind::Goods: return goods;
-    case ImportKind::Technicians: return technicians;
+        case ImportKind::Members:
+            return members;
+        case ImportKind::Goods:
+            return goods;
+        case ImportKind::Technicians:
+            return technicians;
     }
     return members;
 }
@@ -77,7 +83,8 @@ ColumnMapping matchColumns(ImportKind kind, const QStringList& header) {
     for (int pass = 0; pass < 2; ++pass)
         for (int f = 0; f < fields.size(); ++f) {
             if (mapping[f] >= 0) continue;
-            const QStringList names = pass == 0 ? QStringList{fields[f].caption} : fields[f].aliases;
+            const QStringList names =
+                pass == 0 ? QStringList{fields[f].caption} : fields[f].aliases;
             for (int c = 0; c < header.size() && mapping[f] < 0; ++c)
                 for (const QString& n : names)
                     if (!used[c] && headerKey(header[c]) == headerKey(n)) {

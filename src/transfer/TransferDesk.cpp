@@ -15,7 +15,8 @@ void wireTransfer(Desk& desk) {
     }));
     desk.frontDesk("menuSjdr", [&window] { window->OpenImport(); });
     desk.offers.exportList = [&desk](const QString& what, QWidget* parent) {
-        for (const ImportKind kind : {ImportKind::Members, ImportKind::Goods, ImportKind::Technicians})
+        for (const ImportKind kind :
+             {ImportKind::Members, ImportKind::Goods, ImportKind::Technicians})
             if (kindCaption(kind) == what) transfer::exportList(desk.ctx, desk.files, kind, parent);
     };
 }

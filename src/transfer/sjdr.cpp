@@ -137,7 +137,8 @@ void TsjdrForm::loadFile(const QString& path) {
 }
 
 void TsjdrForm::readFile() {
-    const auto encoding = ComboBox2->currentIndex() == 0 ? TextEncoding::Utf8 : TextEncoding::Gb18030;
+    const auto encoding =
+        ComboBox2->currentIndex() == 0 ? TextEncoding::Utf8 : TextEncoding::Gb18030;
     m_file = readCsv(m_bytes, encoding, detectSeparator(m_bytes));
     if (!m_file.error.isEmpty()) m_ctx.prompter.error(m_file.error);
     fillMapping();
@@ -147,10 +148,9 @@ void TsjdrForm::fillMapping() {
     BitBtn3->setEnabled(false);
     const QStringList header = m_file.records.value(0);
     const auto& fields = importFields(kind());
-    const QString kept =
-        QSettings(m_iniPath, QSettings::IniFormat)
-            .value(QStringLiteral("import/") + kindCaption(kind()))
-            .toString();
+    const QString kept = QSettings(m_iniPath, QSettings::IniFormat)
+                             .value(QStringLiteral("import/") + kindCaption(kind()))
+                             .toString();
     const ColumnMapping mapping = readMappingText(kind(), header, kept);
     StringGrid1->setRowCount(int(fields.size()));
     for (int f = 0; f < fields.size(); ++f) {
@@ -220,7 +220,8 @@ void TsjdrForm::showPreview() {
                           .arg(m_preview.rows.size())
                           .arg(m_preview.good)
                           .arg(m_preview.bad);
-    if (members) summary += QStringLiteral("；新增会员余额合计：%1").arg(m_preview.balanceTotal.text());
+    if (members)
+        summary += QStringLiteral("；新增会员余额合计：%1").arg(m_preview.balanceTotal.text());
     if (kind() == ImportKind::Goods)
         summary += QStringLiteral("；新增商品库存合计：%1").arg(m_preview.stockTotal);
     Label1->setText(summary);
@@ -234,8 +235,8 @@ void TsjdrForm::showPreview() {
 
 void TsjdrForm::runImport() {
     if (!m_ctx.prompter.question(QStringLiteral("确定导入%1条%2记录吗？")
-                                .arg(m_preview.good)
-                                .arg(kindCaption(m_preview.kind))))
+                                     .arg(m_preview.good)
+                                     .arg(kindCaption(m_preview.kind))))
         return;
     BitBtn3->setEnabled(false);
     if (!writeImport(m_ctx, m_preview, options())) return;

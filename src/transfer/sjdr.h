@@ -49,11 +49,11 @@ private:
     CsvRecords m_file;
     ImportPreview m_preview;
 
-    QComboBox* ComboBox1;  // kind
-    QLineEdit* Edit1;      // file
-    QComboBox* ComboBox2;  // encoding
-    QCheckBox* CheckBox1;  // update existing rows
-    QCheckBox* CheckBox2;  // create unknown levels, categories, types and shifts
+    QComboBox* ComboBox1;       // kind
+    QLineEdit* Edit1;           // file
+    QComboBox* ComboBox2;       // encoding
+    QCheckBox* CheckBox1;       // update existing rows
+    QCheckBox* CheckBox2;       // create unknown levels, categories, types and shifts
     QTableWidget* StringGrid1;  // field -> column
     QTableWidget* StringGrid2;  // preview
     QLabel* Label1;             // counts and totals

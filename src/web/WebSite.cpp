@@ -1,9 +1,9 @@
 #include "web/WebSite.h"
 
 #include "app/LogAction.h"
-#include "db/Password.h"
 #include "auth/Rights.h"
 #include "db/DbError.h"
+#include "db/Password.h"
 #include "db/Query.h"
 #include "web/WebFigures.h"
 

@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A tag that goes on from where it was left is one change; back where it was, it
         // still is one (the board reads its entry again).
         ChangesCase{.name = "chained",
-                    .steps = {{"手牌", "101", "预订", "可供"}, {"手牌", "102", "可供", "占用"},
+                    .steps = {{"手牌", "101", "预订", "可供"},
+                              {"手牌", "102", "可供", "占用"},
                               {"手牌", "101", "可供", "占用"}},
                     .heard = {"手牌 101 预订→占用", "手牌 102 可供→占用"}},
         ChangesCase{.name = "there_and_back",
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                     .heard = {"包间 V01 可供→可供"}},
         // The same number of the other nature, or a change from another state, stays apart.
         ChangesCase{.name = "apart",
-                    .steps = {{"手牌", "8", "可供", "占用"}, {"包间", "8", "占用", "可供"},
+                    .steps = {{"手牌", "8", "可供", "占用"},
+                              {"包间", "8", "占用", "可供"},
                               {"手牌", "8", "预订", "停用"}},
                     .heard = {"手牌 8 可供→占用", "包间 8 占用→可供", "手牌 8 预订→停用"}},
         ChangesCase{.name = "everything_absorbs_what_came_before",

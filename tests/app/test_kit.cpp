@@ -7,7 +7,6 @@
 #include "app/kit/MessagePrompter.h"
 
 #include <QApplication>
-#include <cmath>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace lanxi;
 using namespace lanxi::test;
@@ -136,8 +136,8 @@ TEST_P(DateArrival, TheYearIsWhatIsTypedFirst) {
     auto* date = new DateEdit(&host);
     auto* after = new QLineEdit(&host);
     auto* layout = new QVBoxLayout(&host);
-    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(date),
-                       static_cast<QWidget*>(after)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(before), static_cast<QWidget*>(date), static_cast<QWidget*>(after)})
         layout->addWidget(w);
     host.resize(300, 120);
     DataEntry::install(&host);
@@ -268,14 +268,13 @@ TEST_P(CurrencyEditTyping, ShowsExactlyWhatWasTyped) {
     EXPECT_EQ(e->text(), c.afterLeaving);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CurrencyEditTyping,
-    ::testing::Values(TypedCase{"1e309", std::nan(""), "1e309"},
-                      TypedCase{"99999999999", 99999999999.0, "99999999999"},
-                      TypedCase{"0.005", std::nan(""), "0.005"},
-                      TypedCase{"12abc", std::nan(""), "12abc"},
-                      TypedCase{"12.5", 12.5, "12.50"},
-                      TypedCase{"10000000", 10000000.0, "10000000.00"}));
+INSTANTIATE_TEST_SUITE_P(Texts, CurrencyEditTyping,
+                         ::testing::Values(TypedCase{"1e309", std::nan(""), "1e309"},
+                                           TypedCase{"99999999999", 99999999999.0, "99999999999"},
+                                           TypedCase{"0.005", std::nan(""), "0.005"},
+                                           TypedCase{"12abc", std::nan(""), "12abc"},
+                                           TypedCase{"12.5", 12.5, "12.50"},
+                                           TypedCase{"10000000", 10000000.0, "10000000.00"}));
 
 // Typed as it is, never rearranged: "1.2.3" stays for the saving to refuse.
 TEST(Edits, NumbersStayAsTyped) {

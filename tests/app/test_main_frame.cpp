@@ -117,16 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
                       GuardCase{"menuGhfj", "更换房间"}, GuardCase{"menuXgdj", "修改登记"},
                       GuardCase{"menuSpzt", "手牌状态"}, GuardCase{"menuHbzd", "合并帐单"},
                       GuardCase{"menuYgzdjz", "已挂帐单结帐"}, GuardCase{"menuDjqgl", "代金券管理"},
-                      GuardCase{"menuKqx", "开钱箱"},
-                      GuardCase{"menuCzqx", "操作权限"}, GuardCase{"menuSjbf", "数据备份"},
-                      GuardCase{"menuSjhf", "数据恢复"}, GuardCase{"menuSjys", "数据压缩"},
-                      GuardCase{"menuSjql", "数据清理"}, GuardCase{"tagGkkd", "顾客开单"},
-                      GuardCase{"tagBkyd", "预订管理"}, GuardCase{"tagBkjz", "宾客结帐"},
-                      GuardCase{"tagFcjz", "宾客结帐"}, GuardCase{"tagGhsp", "更换房间"},
-                      GuardCase{"tagXgdj", "修改登记"}, GuardCase{"tagSpzt", "手牌状态"},
-                      GuardCase{"tagHbzd", "合并帐单"}, GuardCase{"roomKfj", "顾客开单"},
-                      GuardCase{"roomHfj", "更换房间"}, GuardCase{"roomYdfj", "预订管理"},
-                      GuardCase{"roomGbft", "手牌状态"}));
+                      GuardCase{"menuKqx", "开钱箱"}, GuardCase{"menuCzqx", "操作权限"},
+                      GuardCase{"menuSjbf", "数据备份"}, GuardCase{"menuSjhf", "数据恢复"},
+                      GuardCase{"menuSjys", "数据压缩"}, GuardCase{"menuSjql", "数据清理"},
+                      GuardCase{"tagGkkd", "顾客开单"}, GuardCase{"tagBkyd", "预订管理"},
+                      GuardCase{"tagBkjz", "宾客结帐"}, GuardCase{"tagFcjz", "宾客结帐"},
+                      GuardCase{"tagGhsp", "更换房间"}, GuardCase{"tagXgdj", "修改登记"},
+                      GuardCase{"tagSpzt", "手牌状态"}, GuardCase{"tagHbzd", "合并帐单"},
+                      GuardCase{"roomKfj", "顾客开单"}, GuardCase{"roomHfj", "更换房间"},
+                      GuardCase{"roomYdfj", "预订管理"}, GuardCase{"roomGbft", "手牌状态"}));
 
 TEST_F(MainFrameTest, UnguardedEntriesAskNoRight) {
     TmainForm w(ctx());

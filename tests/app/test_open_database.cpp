@@ -41,7 +41,7 @@ TEST(OpenDatabase, AMissingFileWithTracesIsNotReplacedByAnEmptyOne) {
         GTEST_SKIP() << "file handling is for the embedded database";
     ManualClock clock;
     for (const QString& trace : {QStringLiteral("data/zy.qvd-wal"), QStringLiteral("backup/zy.qvb"),
-                                QStringLiteral("data/zy.qvd.before-restore")}) {
+                                 QStringLiteral("data/zy.qvd.before-restore")}) {
         QTemporaryDir tmp;
         QDir().mkpath(tmp.filePath(QStringLiteral("data")));
         QDir().mkpath(tmp.filePath(QStringLiteral("backup")));

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         db().run(QStringLiteral("CREATE TABLE [stamps] ([n] INTEGER, [t] %1)")
-                 .arg(db().dialect().columnType(Kind::DateTime)));
+                     .arg(db().dialect().columnType(Kind::DateTime)));
         const char* stamps[] = {
             "2026-11-30 23:59:59",    // 1: the month before
             "2026-12-01 00:00:00",    // 2: the first second of the month

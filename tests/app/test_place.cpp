@@ -28,7 +28,6 @@ TEST_P(PlaceCaption, SplitsAtTheFirstBlank) {
 INSTANTIATE_TEST_SUITE_P(Cases, PlaceCaption,
                          ::testing::Values(CaptionCase{"普通手牌 101", "普通手牌", "101"},
                                            CaptionCase{"豪华包间 V 8", "豪华包间", "V 8"},
-                                           CaptionCase{"101", "101", ""},
-                                           CaptionCase{"", "", ""}));
+                                           CaptionCase{"101", "101", ""}, CaptionCase{"", "", ""}));
 
 }  // namespace

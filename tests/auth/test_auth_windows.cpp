@@ -102,7 +102,8 @@ TEST_F(AuthWindowTest, ReloginOpensOnThePasswordAndLogsInWithEnter) {
 }
 
 TEST_F(AuthWindowTest, PasswordWindowRefusesANewPasswordTypedDifferentlyTwice) {
-    const QString stored = scalar("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]='超级用户'").toString();
+    const QString stored =
+        scalar("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]='超级用户'").toString();
     TchangemmForm window(ctx());
     whenModal(
         [&](QWidget* w) {
@@ -116,9 +117,9 @@ TEST_F(AuthWindowTest, PasswordWindowRefusesANewPasswordTypedDifferentlyTwice) {
             EXPECT_EQ(prompter.last(), "两次输入的新密码不一致！");
             EXPECT_TRUE(fresh->text().isEmpty());
             EXPECT_TRUE(again->text().isEmpty());
-            EXPECT_EQ(scalar("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]='超级用户'")
-                          .toString(),
-                      stored);
+            EXPECT_EQ(
+                scalar("SELECT [操作密码] FROM [操作人员] WHERE [操作人员]='超级用户'").toString(),
+                stored);
             QTest::keyClicks(fresh, "new-pass");
             QTest::keyClicks(again, "new-pass");
             w->findChild<QPushButton*>("BitBtn1")->click();
@@ -176,9 +177,10 @@ TEST_F(AuthWindowTest, TickedRightIsKeptWhenTheRightsWindowIsReopened) {
 
 TEST_F(AuthWindowTest, TheSuperUserLiftsAnOperatorsPasswordLockInTheRightsWindow) {
     exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('张三','1')");
-    exec("INSERT INTO [_密码错误] ([类别],[名称],[连续错误],[锁定至]) "
-         "VALUES ('操作人员','张三',0,:t)",
-         {{"t", clock.now().addSecs(200)}});
+    exec(
+        "INSERT INTO [_密码错误] ([类别],[名称],[连续错误],[锁定至]) "
+        "VALUES ('操作人员','张三',0,:t)",
+        {{"t", clock.now().addSecs(200)}});
     session.currentOperator = QStringLiteral("超级用户");
     TczszForm rights(ctx());
     auto done = whenModal(

@@ -80,7 +80,8 @@ TEST_F(Handovers, ChangedFiguresAreShownAndAskedAgain) {
     prompter.answer(false);
     EXPECT_FALSE(figuresToPrint(db(), prompter, opened, at("2026-12-20 14:04:00"), show));
     prompter.answer(false);
-    EXPECT_FALSE(writeHandover(db(), prompter, opened, by("小王"), at("2026-12-20 14:05:00"), show));
+    EXPECT_FALSE(
+        writeHandover(db(), prompter, opened, by("小王"), at("2026-12-20 14:05:00"), show));
     EXPECT_EQ(prompter.texts(), QStringList(2, handover::figuresChanged));
     EXPECT_EQ(shown, (QVector<double>{15, 15}));
     EXPECT_EQ(scalar("SELECT count(*) FROM [交班信息]").toInt(), 0);

@@ -1,5 +1,5 @@
-#include "TestDb.h"
 #include "EscPosDecoder.h"
+#include "TestDb.h"
 #include "TestPrinter.h"
 #include "WidgetTest.h"
 
@@ -9,8 +9,8 @@
 #include "auth/hbdlReports.h"
 #include "auth/relogin.h"
 #include "receipts/ReceiptDesk.h"
-#include "report/ReceiptFromForm.h"
 #include "report/PreparedReport.h"
+#include "report/ReceiptFromForm.h"
 #include "report/ReportPainter.h"
 
 #include <QApplication>
@@ -211,14 +211,16 @@ TEST_F(HandoverWindow, APastHandoverIsReprintedAsItPrinted) {
     Dataset none(db());
     none.setSql("SELECT [交班时间] FROM [交班信息] WHERE 1 = 0");
     none.open();
-    const DecodedReceipt printed = decodeEscPos(receiptBytes(
-        receiptFromForm(handoverReceipt(none, f, 300, 50, f.handingOver, at)), printer.settings(),
-        false));
+    const DecodedReceipt printed = decodeEscPos(
+        receiptBytes(receiptFromForm(handoverReceipt(none, f, 300, 50, f.handingOver, at)),
+                     printer.settings(), false));
     ASSERT_TRUE(writeHandover(db(), prompter, f, {"超级用户", "张三", 300, 50}, at));
     exec(
         "INSERT INTO [结帐单] ([帐单号],[收款时间],[现金],[储值卡],[代金券],[信用卡],[签单/抹零]) "
         "VALUES ('ZD2','2026-12-20 19:00:00',70,0,0,0,0)");
-    exec("INSERT INTO [顾客开单] ([帐单号],[手牌号],[押金金额],[结帐标志]) VALUES ('KD2','102',60,0)");
+    exec(
+        "INSERT INTO [顾客开单] ([帐单号],[手牌号],[押金金额],[结帐标志]) VALUES "
+        "('KD2','102',60,0)");
 
     TreloginForm relogin(ctx());
     ThbdlForm window(ctx(), relogin);

@@ -1,10 +1,10 @@
 #include "Rights.h"
 #include "TestDb.h"
 #include "app/BoardUpdates.h"
-#include "db/Password.h"
 #include "auth/Rights.h"
 #include "auth/czyszLogic.h"
 #include "auth/loginLogic.h"
+#include "db/Password.h"
 
 using namespace lanxi;
 using namespace lanxi::test;

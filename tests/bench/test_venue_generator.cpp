@@ -23,11 +23,10 @@ TEST_F(GeneratedVenue, HoldsOnlyWhatTheCheckoutWrites) {
     EXPECT_EQ(test::receiptFaults(db()), QStringList());
     // Every state is there, hung bills among them, and every cashier can be chosen in the
     // takings by cashier.
-    for (const QString& state : {code::settled, code::hung, code::freeOfCharge, code::voided,
-                                 code::recharge})
-        EXPECT_GT(scalar("SELECT count(*) FROM [结帐单] WHERE [结帐状态]=:s", {{"s", state}})
-                      .toInt(),
-                  0)
+    for (const QString& state :
+         {code::settled, code::hung, code::freeOfCharge, code::voided, code::recharge})
+        EXPECT_GT(
+            scalar("SELECT count(*) FROM [结帐单] WHERE [结帐状态]=:s", {{"s", state}}).toInt(), 0)
             << state.toStdString();
     EXPECT_EQ(scalar("SELECT count(DISTINCT [收款人]) FROM [结帐单]").toInt(), 3);
 }
@@ -36,14 +35,18 @@ TEST_F(GeneratedVenue, HoldsOnlyWhatTheCheckoutWrites) {
 TEST_F(GeneratedVenue, TheChecksFindEachFault) {
     generateVenue(db(), 40, QDate(2026, 12, 1), 40);
     ASSERT_EQ(test::receiptFaults(db()), QStringList());
-    exec("UPDATE [结帐单] SET [会员编号]='*' WHERE [帐单号] IN (SELECT min([帐单号]) FROM "
-         "[结帐单] WHERE [结帐状态]='挂帐')");
-    exec("UPDATE [结帐单] SET [现金]=5 WHERE [帐单号] IN (SELECT min([帐单号]) FROM [结帐单] "
-         "WHERE [结帐状态]='退单')");
-    exec("UPDATE [结帐单] SET [收款人]='路人' WHERE [帐单号] IN (SELECT min([帐单号]) FROM "
-         "[结帐单] WHERE [结帐状态]='已结帐')");
-    EXPECT_EQ(test::receiptFaults(db()),
-              QStringList({"挂帐单没有会员：1", "挂帐、免费或退单收了钱：1", "收款人不是操作人员：1"}));
+    exec(
+        "UPDATE [结帐单] SET [会员编号]='*' WHERE [帐单号] IN (SELECT min([帐单号]) FROM "
+        "[结帐单] WHERE [结帐状态]='挂帐')");
+    exec(
+        "UPDATE [结帐单] SET [现金]=5 WHERE [帐单号] IN (SELECT min([帐单号]) FROM [结帐单] "
+        "WHERE [结帐状态]='退单')");
+    exec(
+        "UPDATE [结帐单] SET [收款人]='路人' WHERE [帐单号] IN (SELECT min([帐单号]) FROM "
+        "[结帐单] WHERE [结帐状态]='已结帐')");
+    EXPECT_EQ(
+        test::receiptFaults(db()),
+        QStringList({"挂帐单没有会员：1", "挂帐、免费或退单收了钱：1", "收款人不是操作人员：1"}));
 }
 
 // One generated day replayed through the checkout itself: each guest's bill opened on its tag
@@ -70,11 +73,11 @@ TEST_F(ReplayedDay, ChecksOutAsTheGeneratorWroteIt) {
         if (!q.next()) return f;
         for (QString name : columns.split(",")) {
             const QVariant v = q.value(name.mid(1, name.size() - 2));
-            f << (v.typeId() == QMetaType::QString ? v.toString()
-                                                   : formatMoney(v.toDouble()));
+            f << (v.typeId() == QMetaType::QString ? v.toString() : formatMoney(v.toDouble()));
         }
-        Query st(db(), "SELECT [已收押金],[消费金额],[优惠金额],[实收金额],[储值卡消费],[结算状态] "
-                       "FROM [结帐状态] WHERE [帐单号]=:n");
+        Query st(db(),
+                 "SELECT [已收押金],[消费金额],[优惠金额],[实收金额],[储值卡消费],[结算状态] "
+                 "FROM [结帐状态] WHERE [帐单号]=:n");
         st.bind("n", number).exec();
         if (st.next()) {
             for (const char* c : {"已收押金", "消费金额", "优惠金额", "实收金额", "储值卡消费"})
@@ -87,14 +90,19 @@ TEST_F(ReplayedDay, ChecksOutAsTheGeneratorWroteIt) {
     };
     QVector<Receipt> generated;
     {
-        Query q(db(), "SELECT [帐单号],[手牌号],[结帐状态],[进店时间],[收款时间] FROM [结帐单] "
-                      "WHERE [收款日期]=:d AND [会员编号]='*' AND [收款方式]='现金' AND "
-                      "[签单/抹零]=0 AND [代金券]=0 AND [信用卡]=0 AND [手牌号]<>'*' "
-                      "ORDER BY [收款时间]");
+        Query q(db(),
+                "SELECT [帐单号],[手牌号],[结帐状态],[进店时间],[收款时间] FROM [结帐单] "
+                "WHERE [收款日期]=:d AND [会员编号]='*' AND [收款方式]='现金' AND "
+                "[签单/抹零]=0 AND [代金券]=0 AND [信用卡]=0 AND [手牌号]<>'*' "
+                "ORDER BY [收款时间]");
         q.bind("d", day).exec();
         while (q.next())
-            generated.push_back({q.text("帐单号"), q.text("手牌号"), q.text("结帐状态"),
-                                 q.dateTime("进店时间"), q.dateTime("收款时间"), {}});
+            generated.push_back({q.text("帐单号"),
+                                 q.text("手牌号"),
+                                 q.text("结帐状态"),
+                                 q.dateTime("进店时间"),
+                                 q.dateTime("收款时间"),
+                                 {}});
     }
     ASSERT_GT(generated.size(), 5);
     for (Receipt& r : generated) r.figures = figuresOf(r.number);
@@ -106,11 +114,12 @@ TEST_F(ReplayedDay, ChecksOutAsTheGeneratorWroteIt) {
         states.insert(r.state);
         // The same bill again, through the checkout, on another day's numbers.
         clock.set(r.arrived.addDays(10));
-        const QString bill = "KD" + clock.today().toString("yyyyMMdd") +
-                             QString::number(1000 + replayed);
+        const QString bill =
+            "KD" + clock.today().toString("yyyyMMdd") + QString::number(1000 + replayed);
         openBill(bill, {r.tag});
-        Query lines(db(), "SELECT [消费项目],[项目单价],[消费数量],[应收金额] FROM [结帐清单] "
-                          "WHERE [帐单号]=:n ORDER BY [_seq]");
+        Query lines(db(),
+                    "SELECT [消费项目],[项目单价],[消费数量],[应收金额] FROM [结帐清单] "
+                    "WHERE [帐单号]=:n ORDER BY [_seq]");
         lines.bind("n", r.number).exec();
         while (lines.next())
             addItem(bill, r.tag, lines.text("消费项目"), lines.decimal("项目单价"),

@@ -111,11 +111,12 @@ TEST_F(Corrections, ATopUpAddsToTheDepositInTheDatabase) {
 TEST_F(Corrections, ATopUpAddsInCents) {
     const auto reg = prepareRegistration(*ctx, false, u("普通手牌 103"));
     ASSERT_TRUE(reg);
-    elsewhere(u("UPDATE [顾客开单] SET [押金金额]=:yj WHERE [手牌号]='103'"), {{u("yj"), 0.1 + 0.2}});
+    elsewhere(u("UPDATE [顾客开单] SET [押金金额]=:yj WHERE [手牌号]='103'"),
+              {{u("yj"), 0.1 + 0.2}});
     ASSERT_TRUE(ModifyRegistration(*ctx, *reg, u("0.1"), u("")));
-    EXPECT_EQ(Query::scalar(db(), u("SELECT [押金金额] FROM [顾客开单] WHERE [手牌号]='103'"))
-                  .toDouble(),
-              0.4);
+    EXPECT_EQ(
+        Query::scalar(db(), u("SELECT [押金金额] FROM [顾客开单] WHERE [手牌号]='103'")).toDouble(),
+        0.4);
 }
 
 TEST_F(Corrections, ATopUpAfterAnotherStationSettledChangesNothing) {
@@ -145,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Typed, TopUps,
                                            TopUpCase{"1e12", "续交押金过大，请重新输入！"},
                                            // the one ceiling of a typed amount
                                            TopUpCase{"10000000.01", "续交押金过大，请重新输入！"},
-                                           TopUpCase{"0.005", "续交押金不是有效的金额，请重新输入！"}));
+                                           TopUpCase{"0.005",
+                                                     "续交押金不是有效的金额，请重新输入！"}));
 
 TEST_F(Corrections, RegistrationNeedsAnOccupiedTagOnTheTagPage) {
     EXPECT_FALSE(prepareRegistration(*ctx, true, u("普通手牌 101")));

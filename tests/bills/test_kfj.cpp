@@ -222,8 +222,8 @@ TEST_F(Rooms, MovingATagTakesItsServiceRemindersAlong) {
         u("INSERT INTO [顾客消费] ([帐单号],[手牌号],[消费项目],[消费金额]) VALUES "
           "('KD202612200001','101','足疗',68)"));
     const qint64 id = scalar(u("SELECT max([编号]) FROM [顾客消费]")).toLongLong();
-    for (const auto& [text, fired] :
-         {std::pair{"101:足疗 已计时45分钟！服务生:01", 0}, std::pair{"101:足疗 已计时5分钟！服务生:02", 1}})
+    for (const auto& [text, fired] : {std::pair{"101:足疗 已计时45分钟！服务生:01", 0},
+                                      std::pair{"101:足疗 已计时5分钟！服务生:02", 1}})
         exec(u("INSERT INTO [技师提醒] ([提醒内容],[消费编号],[提醒标志]) VALUES (:t,:b,:f)"),
              {{"t", u(text)}, {"b", id}, {"f", fired}});
     auto source = prepareSwap(*ctx, false, u("普通手牌 101"));

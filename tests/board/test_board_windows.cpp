@@ -5,13 +5,13 @@
 #include "board/BoardWidget.h"
 #include "board/ChangeFeed.h"
 #include "board/TimeChargeWorker.h"
-#include "frame/main.h"
 #include "board/mrtx.h"
 #include "board/spzt.h"
 #include "board/txck.h"
 #include "db/Formats.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "frame/main.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -379,7 +379,8 @@ TEST_P(ReminderOverModal, KeepsClearOfItsButtonsAndCloses) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReminderOverModal,
                          ::testing::Values(ReminderCase{.beforeTheWindow = true, .byEscape = false},
-                                           ReminderCase{.beforeTheWindow = false, .byEscape = true}));
+                                           ReminderCase{.beforeTheWindow = false,
+                                                        .byEscape = true}));
 
 TEST_F(BoardWindow, StatusWindowTakesAFreeRoomOutOfService) {
     createShown();

@@ -10,10 +10,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace lanxi;
 using namespace lanxi::test;
@@ -105,10 +105,12 @@ TEST_F(CheckoutWindow, DepositLargerThanTheBillIsHandedBack) {
 // A scheme ratio with three decimals is shown in the list as it is applied.
 TEST_F(CheckoutWindow, TheListShowsTheRatioApplied) {
     setting(s("启用消费打折方案"), true);
-    exec(s("INSERT INTO [优惠方案] ([方案名称],[消费金额],[会员方案],[非会员方案]) VALUES "
-           "('百元',100,0,0)"));
-    exec(s("INSERT INTO [优惠明细] ([方案名称],[项目编码],[项目名称],[打折比例]) VALUES "
-           "('百元','001','足疗',0.875)"));
+    exec(
+        s("INSERT INTO [优惠方案] ([方案名称],[消费金额],[会员方案],[非会员方案]) VALUES "
+          "('百元',100,0,0)"));
+    exec(
+        s("INSERT INTO [优惠明细] ([方案名称],[项目编码],[项目名称],[打折比例]) VALUES "
+          "('百元','001','足疗',0.875)"));
     openBill(bill, {s("101")});
     addItem(bill, s("101"), s("足疗"), 100);
     TsyjzForm form(ctx());

@@ -1,8 +1,8 @@
 #include "CheckoutFixture.h"
 
-#include "db/Password.h"
 #include "checkout/jdyhLogic.h"
 #include "checkout/lhjzLogic.h"
+#include "db/Password.h"
 
 using namespace lanxi;
 using namespace lanxi::test;

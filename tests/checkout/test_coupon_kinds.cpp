@@ -26,7 +26,8 @@ public:
              {{"qy", true}, {"mc", meituan}});
     }
     // A bill on tag 101 of one item per (name, amount), prepared.
-    CheckoutState bill(const QVector<std::pair<QString, double>>& items, const QString& tag = s("101")) {
+    CheckoutState bill(const QVector<std::pair<QString, double>>& items,
+                       const QString& tag = s("101")) {
         const QString no = QStringLiteral("KD20261220%1").arg(++bills, 4, 10, QLatin1Char('0'));
         openBill(no, {tag});
         for (const auto& [name, amount] : items) addItem(no, tag, name, amount);
@@ -41,7 +42,8 @@ public:
     }
     // way amount fee coupon-number of the receipt's payments.
     QString payments() {
-        Query q(db(), s("SELECT [支付方式], [金额], [手续费], [券号] FROM [结帐收款] ORDER BY [序号]"));
+        Query q(db(),
+                s("SELECT [支付方式], [金额], [手续费], [券号] FROM [结帐收款] ORDER BY [序号]"));
         q.exec();
         QStringList out;
         while (q.next())
@@ -66,8 +68,8 @@ struct KindCase {
     bool byRate = false;                        // the kind's fee is the way's rate
     bool answer = true;                         // to the question on missing items
     WayOutcome outcome = WayOutcome::Settled;
-    const char* payments = "";                  // way amount fee number
-    QStringList messages{};                     // every message, in order
+    const char* payments = "";  // way amount fee number
+    QStringList messages{};     // every message, in order
 };
 
 class KindSettlements : public Coupons, public ::testing::WithParamInterface<KindCase> {};
@@ -82,9 +84,10 @@ TEST_P(KindSettlements, TheKindSetsFaceValueAndFeeAndAsksForMissingItems) {
     prompter.answer(c.answer);
     Context ctx = this->ctx();
     // The amount typed is ignored: a kind's coupon is worth its face value.
-    EXPECT_EQ(SettleWithWay(ctx, st, {.way = meituan, .reference = s(" MT77 "), .amount = 1,
-                                      .couponKind = id}),
-              c.outcome);
+    EXPECT_EQ(
+        SettleWithWay(ctx, st,
+                      {.way = meituan, .reference = s(" MT77 "), .amount = 1, .couponKind = id}),
+        c.outcome);
     EXPECT_EQ(payments(), s(c.payments));
     EXPECT_EQ(prompter.texts(), c.messages);
     EXPECT_EQ(count(s("结帐单")), c.outcome == WayOutcome::Settled ? 1 : 0);
@@ -99,19 +102,25 @@ INSTANTIATE_TEST_SUITE_P(
                  .items = {{s("足疗"), 60}, {s("修脚"), 40}},
                  .payments = "美团券 100.00 20.10 MT77",
                  .messages = {confirm}},
-        KindCase{.name = "FeeByTheWaysRate", .items = {{s("足疗"), 60}, {s("修脚"), 40}},
-                 .byRate = true, .payments = "美团券 100.00 5.00 MT77", .messages = {confirm}},
-        KindCase{.name = "UnusedPartShownFeeNoMoreThanPaid",
-                 .items = {{s("足疗"), 10}, {s("修脚"), 5}},
-                 .payments = "美团券 15.00 15.00 MT77",
-                 .messages = {confirm, s("团购券面值100.00元，本单使用15.00元，余下85.00元不找零。")}},
+        KindCase{.name = "FeeByTheWaysRate",
+                 .items = {{s("足疗"), 60}, {s("修脚"), 40}},
+                 .byRate = true,
+                 .payments = "美团券 100.00 5.00 MT77",
+                 .messages = {confirm}},
+        KindCase{
+            .name = "UnusedPartShownFeeNoMoreThanPaid",
+            .items = {{s("足疗"), 10}, {s("修脚"), 5}},
+            .payments = "美团券 15.00 15.00 MT77",
+            .messages = {confirm, s("团购券面值100.00元，本单使用15.00元，余下85.00元不找零。")}},
         KindCase{.name = "MissingItemAcceptedWhenTheCashierSaysSo",
                  .items = {{s("足疗"), 60}, {s("中式按摩"), 40}},
                  .payments = "美团券 100.00 20.10 MT77",
                  .messages = {s("本帐单上没有此券种适用的项目：修脚。\n确定仍要使用此团购券吗？"),
                               confirm}},
-        KindCase{.name = "MissingItemsRefusedByTheCashier", .items = {{s("中式按摩"), 88}},
-                 .answer = false, .outcome = WayOutcome::NotConfirmed,
+        KindCase{.name = "MissingItemsRefusedByTheCashier",
+                 .items = {{s("中式按摩"), 88}},
+                 .answer = false,
+                 .outcome = WayOutcome::NotConfirmed,
                  .messages = {s("本帐单上没有此券种适用的项目：足疗、修脚。\n确定仍要使用此团购券"
                                 "吗？")}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -121,18 +130,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Coupons, ByHandThePriceSetsTheFeeAndAGoneKindIsRefused) {
     Context c = ctx();
     CheckoutState a = bill({{s("足疗"), 68}});
-    ASSERT_EQ(SettleWithWay(c, a, {.way = meituan, .reference = s("H1"), .amount = 68,
-                                   .price = 55.5}),
-              WayOutcome::Settled);
+    ASSERT_EQ(
+        SettleWithWay(c, a, {.way = meituan, .reference = s("H1"), .amount = 68, .price = 55.5}),
+        WayOutcome::Settled);
     CheckoutState b = bill({{s("足疗"), 68}}, s("102"));
     ASSERT_EQ(SettleWithWay(c, b, {.way = meituan, .reference = s("H2"), .amount = 68}),
               WayOutcome::Settled);
     EXPECT_EQ(payments(), s("美团券 68.00 12.50 H1; 美团券 68.00 3.40 H2"));
 
     CheckoutState d = bill({{s("足疗"), 68}}, s("103"));
-    EXPECT_EQ(SettleWithWay(c, d, {.way = meituan, .reference = s("H3"), .amount = 68,
-                                   .price = 68.01}),
-              WayOutcome::Refused);
+    EXPECT_EQ(
+        SettleWithWay(c, d, {.way = meituan, .reference = s("H3"), .amount = 68, .price = 68.01}),
+        WayOutcome::Refused);
     EXPECT_EQ(prompter.last(), payway::priceOverFace);
     const qint64 id = kind(footAndNails);
     ASSERT_TRUE(DeleteCouponKind(c, id));
@@ -153,16 +162,21 @@ TEST_F(Coupons, KindsAreCheckedLoggedAndFollowTheirWay) {
         QString message;
     } refused[] = {
         {"NoName", {.way = meituan, .name = s(" "), .face = 10}, paywaySettings::noKindName},
-        {"NotACouponWay", {.way = payway::wechat, .name = s("套餐"), .face = 10},
+        {"NotACouponWay",
+         {.way = payway::wechat, .name = s("套餐"), .face = 10},
          paywaySettings::notCouponWay},
         {"NoFaceValue", {.way = meituan, .name = s("套餐"), .face = 0}, paywaySettings::faceNeeded},
-        {"PriceOverFace", {.way = meituan, .name = s("套餐"), .face = 10, .price = 10.01},
+        {"PriceOverFace",
+         {.way = meituan, .name = s("套餐"), .face = 10, .price = 10.01},
          payway::priceOverFace},
-        {"UnknownItem", {.way = meituan, .name = s("套餐"), .face = 10, .items = {s("X9")}},
+        {"UnknownItem",
+         {.way = meituan, .name = s("套餐"), .face = 10, .items = {s("X9")}},
          s("商品信息中没有编码为“X9”的项目！")},
-        {"SameName", {.way = meituan, .name = s("足疗修脚套餐"), .face = 10},
+        {"SameName",
+         {.way = meituan, .name = s("足疗修脚套餐"), .face = 10},
          paywaySettings::kindTaken},
-        {"Gone", {.id = id + 100, .way = meituan, .name = s("套餐"), .face = 10},
+        {"Gone",
+         {.id = id + 100, .way = meituan, .name = s("套餐"), .face = 10},
          paywaySettings::kindGone},
     };
     for (const auto& r : refused) {
@@ -173,7 +187,8 @@ TEST_F(Coupons, KindsAreCheckedLoggedAndFollowTheirWay) {
     changed.id = id;
     changed.price = 75;
     EXPECT_TRUE(SaveCouponKind(c, changed));
-    EXPECT_EQ(parseItemCodes(s(" 001，003; 001 004、")), (QStringList{s("001"), s("003"), s("004")}));
+    EXPECT_EQ(parseItemCodes(s(" 001，003; 001 004、")),
+              (QStringList{s("001"), s("003"), s("004")}));
 
     ASSERT_TRUE(SavePaymentWay(c, meituan, {s("美团"), payway::kindCoupon, 0.05, true}));
     const QVector<CouponKind> kinds = couponKinds(db(), s("美团"));
@@ -202,13 +217,15 @@ TEST_F(Coupons, TheSameCouponAtTwoStationsAtOnceIsTakenOnce) {
         Connection there(m_db->settings());
         there.open();
         there.begin();
-        there.run(s("INSERT INTO [结帐收款] ([帐单号], [支付方式], [金额], [参考号], [手续费], "
-                    "[收款时间], [券号]) VALUES ('JZ9', '美团券', 68, 'MT5', 0, "
-                    "'2026-12-20 13:59:00', 'MT5')"));
+        there.run(
+            s("INSERT INTO [结帐收款] ([帐单号], [支付方式], [金额], [参考号], [手续费], "
+              "[收款时间], [券号]) VALUES ('JZ9', '美团券', 68, 'MT5', 0, "
+              "'2026-12-20 13:59:00', 'MT5')"));
         written = true;
         // PostgreSQL: commit once this station waits on the row (at most a few seconds).
         for (int i = 0; i < 100 && there.dialect().engine() == Engine::PostgreSQL; ++i) {
-            if (Query::scalar(there, s("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() > 0)
+            if (Query::scalar(there, s("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() >
+                0)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -227,14 +244,16 @@ TEST_F(Coupons, TheSameCouponAtTwoStationsAtOnceIsTakenOnce) {
     // The index itself: a second row of the number is refused, another way's is not.
     bool refused = false;
     try {
-        exec(s("INSERT INTO [结帐收款] ([帐单号], [支付方式], [金额], [参考号], [收款时间], [券号]) "
-               "VALUES ('JZ8', '美团券', 1, 'MT5', '2026-12-20 14:00:00', 'MT5')"));
+        exec(
+            s("INSERT INTO [结帐收款] ([帐单号], [支付方式], [金额], [参考号], [收款时间], [券号]) "
+              "VALUES ('JZ8', '美团券', 1, 'MT5', '2026-12-20 14:00:00', 'MT5')"));
     } catch (const DbError& e) {
         refused = e.isUniqueViolation();
     }
     EXPECT_TRUE(refused);
-    exec(s("INSERT INTO [结帐收款] ([帐单号], [支付方式], [金额], [参考号], [收款时间], [券号]) "
-           "VALUES ('JZ8', '抖音券', 1, 'MT5', '2026-12-20 14:00:00', 'MT5')"));
+    exec(
+        s("INSERT INTO [结帐收款] ([帐单号], [支付方式], [金额], [参考号], [收款时间], [券号]) "
+          "VALUES ('JZ8', '抖音券', 1, 'MT5', '2026-12-20 14:00:00', 'MT5')"));
 }
 
 // Two stations take the same phone payment code at the same instant: the other station holds
@@ -248,15 +267,17 @@ TEST_F(Coupons, TheSamePaymentCodeAtTwoStationsAtOnceIsTakenOnce) {
         Connection there(m_db->settings());
         there.open();
         there.begin();
-        Query hold(there, s("SELECT [名称] FROM [支付方式] WHERE [类别]<>'团购券' ORDER BY [名称]") +
-                              there.dialect().forUpdate());
+        Query hold(there,
+                   s("SELECT [名称] FROM [支付方式] WHERE [类别]<>'团购券' ORDER BY [名称]") +
+                       there.dialect().forUpdate());
         hold.exec();
         there.run(s("INSERT INTO [结帐收款] ([帐单号], [支付方式], [金额], [参考号], [手续费], "
-                    "[收款时间]) VALUES ('JZ9', '微信支付', 68, '") + code +
-                  s("', 0, '2026-12-20 13:59:00')"));
+                    "[收款时间]) VALUES ('JZ9', '微信支付', 68, '") +
+                  code + s("', 0, '2026-12-20 13:59:00')"));
         written = true;
         for (int i = 0; i < 100 && there.dialect().engine() == Engine::PostgreSQL; ++i) {
-            if (Query::scalar(there, s("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() > 0)
+            if (Query::scalar(there, s("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() >
+                0)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -282,7 +303,8 @@ TEST_F(Coupons, AnOlderDatabaseUpgradesWithItsCouponsNumbered) {
     for (const char* row : {"'JZ1','美团券',50,'MT1'", "'JZ2','美团券',60,'MT1'",
                             "'JZ3','微信支付',70,'134567890123456789'", "'JZ4','美团券',80,'MT2'"})
         exec(s("INSERT INTO [结帐收款] ([帐单号],[支付方式],[金额],[参考号],[手续费],[收款时间]) "
-               "VALUES (") + QString::fromUtf8(row) + s(",0,'2026-12-20 10:00:00')"));
+               "VALUES (") +
+             QString::fromUtf8(row) + s(",0,'2026-12-20 10:00:00')"));
     schema::upgrade(db());
     EXPECT_EQ(schema::storedVersion(db()), schema::latestVersion());
     EXPECT_EQ(payments(), s("美团券 50.00 0.00 MT1; 美团券 60.00 0.00 ; 微信支付 70.00 0.00 ; "

@@ -12,7 +12,7 @@ using namespace lanxi::test;
 
 namespace {
 
-const QString wechatCode = QStringLiteral("134567890123456789");  // 18 digits, 13…
+const QString wechatCode = QStringLiteral("134567890123456789");    // 18 digits, 13…
 const QString alipayCode = QStringLiteral("28765432109876543210");  // 20 digits, 28…
 
 TEST(PaymentCode, TheProviderIsToldByTheDigits) {
@@ -25,11 +25,11 @@ TEST(PaymentCode, TheProviderIsToldByTheDigits) {
         {s(" 134567890123456789 "), payway::wechat},      // a scanner's spaces
         {s("2500000000000000"), payway::alipay},
         {s("300000000000000000000000"), payway::alipay},
-        {s("160000000000000000"), {}},                     // lead 16: no provider
+        {s("160000000000000000"), {}},  // lead 16: no provider
         {s("240000000000000000"), {}},
         {s("31000000000000000"), {}},
-        {s("134567890123456"), {}},                        // 15 digits
-        {s("1345678901234567890123456"), {}},              // 25 digits
+        {s("134567890123456"), {}},            // 15 digits
+        {s("1345678901234567890123456"), {}},  // 25 digits
         {s("13456789012345678A"), {}},
         {QString(), {}},
     };
@@ -119,7 +119,8 @@ TEST_P(WaySettlements, WriteTheReceiptAndItsPayments) {
 INSTANTIATE_TEST_SUITE_P(
     , WaySettlements,
     ::testing::Values(
-        Case{.name = "ScannedWechat", .pay = {.reference = wechatCode, .amount = 100},
+        Case{.name = "ScannedWechat",
+             .pay = {.reference = wechatCode, .amount = 100},
              .receipt = "微信支付 0.00 0.00 0.00 0.00",
              .payments = "微信支付 100.00 134567890123456789 0.60",
              .message = "确定要结帐吗？"},
@@ -135,39 +136,54 @@ INSTANTIATE_TEST_SUITE_P(
              .message = "确定要结帐吗？"},
         Case{.name = "CodeOfNoProviderAsksForTheWay",
              .pay = {.reference = s("990000000000000000"), .amount = 100},
-             .outcome = WayOutcome::ChooseWay, .message = "无法识别此付款码，请选择支付方式！"},
-        Case{.name = "CodeUsedWithin24Hours", .pay = {.reference = wechatCode, .amount = 100},
-             .earlierHours = 24, .outcome = WayOutcome::Refused,
+             .outcome = WayOutcome::ChooseWay,
+             .message = "无法识别此付款码，请选择支付方式！"},
+        Case{.name = "CodeUsedWithin24Hours",
+             .pay = {.reference = wechatCode, .amount = 100},
+             .earlierHours = 24,
+             .outcome = WayOutcome::Refused,
              .message = "此付款码24小时内已在其他帐单上使用，不能重复收款！"},
-        Case{.name = "CodeUsedOver24HoursAgo", .pay = {.reference = wechatCode, .amount = 100},
-             .earlierHours = 25, .receipt = "微信支付 0.00 0.00 0.00 0.00",
+        Case{.name = "CodeUsedOver24HoursAgo",
+             .pay = {.reference = wechatCode, .amount = 100},
+             .earlierHours = 25,
+             .receipt = "微信支付 0.00 0.00 0.00 0.00",
              .payments = "微信支付 100.00 134567890123456789 0.60",
              .message = "确定要结帐吗？"},
         Case{.name = "PhonePaymentOverTheAmountDue",
-             .pay = {.reference = wechatCode, .amount = 100.01}, .outcome = WayOutcome::Refused,
+             .pay = {.reference = wechatCode, .amount = 100.01},
+             .outcome = WayOutcome::Refused,
              .message = "支付金额不能超过结算金额！"},
         Case{.name = "PhonePaymentWithTooLittleCash",
              .pay = {.reference = wechatCode, .amount = 50, .cashTendered = 49.99},
-             .outcome = WayOutcome::Refused, .message = "付款金额不足，不能结帐！"},
+             .outcome = WayOutcome::Refused,
+             .message = "付款金额不足，不能结帐！"},
         Case{.name = "CouponOverTheBillGivesNoChange",
              .pay = {.way = s("美团券"), .reference = s("MT0001"), .amount = 128},
-             .couponOn = true, .receipt = "美团券 0.00 0.00 0.00 0.00",
+             .couponOn = true,
+             .receipt = "美团券 0.00 0.00 0.00 0.00",
              .payments = "美团券 100.00 MT0001 0.00",
              .message = "团购券面值128.00元，本单使用100.00元，余下28.00元不找零。"},
-        Case{.name = "CouponAndCash",
-             .pay = {.way = s("美团券"), .reference = s("MT0002"), .amount = 88,
-                     .cashTendered = 20},
-             .couponOn = true, .receipt = "联合 12.00 12.00 0.00 0.00",
-             .payments = "美团券 88.00 MT0002 0.00", .message = "结帐成功，请找零：8.00元"},
+        Case{
+            .name = "CouponAndCash",
+            .pay = {.way = s("美团券"), .reference = s("MT0002"), .amount = 88, .cashTendered = 20},
+            .couponOn = true,
+            .receipt = "联合 12.00 12.00 0.00 0.00",
+            .payments = "美团券 88.00 MT0002 0.00",
+            .message = "结帐成功，请找零：8.00元"},
         Case{.name = "CouponUsedBefore",
              .pay = {.way = s("美团券"), .reference = s("MT0003"), .amount = 128},
-             .couponOn = true, .earlierHours = 24 * 30, .outcome = WayOutcome::Refused,
+             .couponOn = true,
+             .earlierHours = 24 * 30,
+             .outcome = WayOutcome::Refused,
              .message = "此团购券已经核销，不能重复使用！"},
         Case{.name = "DeactivatedWay",
              .pay = {.way = s("美团券"), .reference = s("MT0004"), .amount = 100},
-             .outcome = WayOutcome::Refused, .message = "此支付方式未启用，请选择其他支付方式！"},
-        Case{.name = "NoCode", .pay = {.way = payway::wechat, .amount = 100},
-             .outcome = WayOutcome::Refused, .message = "请扫描或输入付款码！"}),
+             .outcome = WayOutcome::Refused,
+             .message = "此支付方式未启用，请选择其他支付方式！"},
+        Case{.name = "NoCode",
+             .pay = {.way = payway::wechat, .amount = 100},
+             .outcome = WayOutcome::Refused,
+             .message = "请扫描或输入付款码！"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ways, ADeactivatedWayIsRefusedAtTheWriteAndNothingIsWritten) {
@@ -261,8 +277,8 @@ TEST_F(Ways, TheHandoverShowsEachWayAndCountsOnlyCashInTheDrawer) {
         received += Cents(list.valueAt(r, s("实收金额")).toDouble());
         lines << line.join(s(" "));
     }
-    EXPECT_EQ(lines, (QStringList{s("50.00 0.00 0.00"), s("0.00 0.00 88.50"),
-                                  s("0.00 46.66 0.00"), s("0.00 0.00 0.00")}));
+    EXPECT_EQ(lines, (QStringList{s("50.00 0.00 0.00"), s("0.00 0.00 88.50"), s("0.00 46.66 0.00"),
+                                  s("0.00 0.00 0.00")}));
     ASSERT_EQ(t.ways.size(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(t.ways[i].first, report.dayWays()[i]);
@@ -294,7 +310,8 @@ TEST_F(Ways, AnOlderDatabaseUpgradesWithItsFiguresUnchanged) {
     QStringList ways;
     for (const PaymentWay& w : paymentWays(db(), false))
         ways << w.name + s(w.active ? "+" : "-") + w.kind;
-    EXPECT_EQ(ways, (QStringList{s("微信支付+移动支付"), s("支付宝+移动支付"), s("美团券-团购券")}));
+    EXPECT_EQ(ways,
+              (QStringList{s("微信支付+移动支付"), s("支付宝+移动支付"), s("美团券-团购券")}));
 }
 
 // The settings page: the right, the log, and a way in use kept (deactivated, never deleted).

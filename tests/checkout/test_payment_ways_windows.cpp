@@ -2,10 +2,10 @@
 #include "WidgetTest.h"
 
 #include "app/kit/Edits.h"
-#include "db/Money.h"
 #include "checkout/PaymentWays.h"
 #include "checkout/lhjz.h"
 #include "checkout/syjz.h"
+#include "db/Money.h"
 #include "settings/CouponKindsBox.h"
 #include "settings/PaymentWaysLogic.h"
 #include "settings/PaymentWaysPage.h"
@@ -13,9 +13,9 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QLineEdit>
 #include <QTest>
 
 using namespace lanxi;
@@ -182,8 +182,8 @@ TEST_F(PayWindow, TheSettingsPageKeepsTheKindsOfTheCouponWayChosen) {
     ASSERT_EQ(kinds->KindsGrid->rowCount(), 1);
     QStringList cells;
     for (int c = 0; c < 5; ++c) cells << kinds->KindsGrid->item(0, c)->text();
-    EXPECT_EQ(cells, (QStringList{s("双人足疗"), s("136.00"), s("99.90"), s("面值减售价"),
-                                  s("001,003")}));
+    EXPECT_EQ(cells,
+              (QStringList{s("双人足疗"), s("136.00"), s("99.90"), s("面值减售价"), s("001,003")}));
     kinds->KindsGrid->selectRow(0);
     click(kinds->DifferenceBox);
     click(kinds->KindSaveButton);
@@ -200,8 +200,11 @@ TEST_F(PayWindow, TheCashierPicksACouponKindAndIsAskedForTheMissingItem) {
     bill166();
     exec(s("UPDATE [支付方式] SET [启用]=:qy WHERE [名称]='美团券'"), {{"qy", true}});
     Context c = ctx();
-    ASSERT_TRUE(SaveCouponKind(c, {.way = s("美团券"), .name = s("足疗修脚"), .face = 88,
-                                   .price = 70, .items = {s("001"), s("003")}}));
+    ASSERT_TRUE(SaveCouponKind(c, {.way = s("美团券"),
+                                   .name = s("足疗修脚"),
+                                   .face = 88,
+                                   .price = 70,
+                                   .items = {s("001"), s("003")}}));
     TsyjzForm form(ctx());
     whenModal(
         [&](QWidget* w) {

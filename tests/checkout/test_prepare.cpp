@@ -266,8 +266,9 @@ class SchemeRatio : public CheckoutTest, public ::testing::WithParamInterface<Sc
 TEST_P(SchemeRatio, IsAppliedAsStored) {
     const SchemeRatioCase& c = GetParam();
     setting(s("启用消费打折方案"), true);
-    exec(s("INSERT INTO [优惠方案] ([方案名称],[消费金额],[会员方案],[非会员方案]) VALUES "
-           "('百元',100,0,0)"));
+    exec(
+        s("INSERT INTO [优惠方案] ([方案名称],[消费金额],[会员方案],[非会员方案]) VALUES "
+          "('百元',100,0,0)"));
     exec(s("INSERT INTO [优惠明细] ([方案名称],[项目编码],[项目名称],[打折比例]) VALUES "
            "('百元','001','足疗',:r)"),
          {{"r", c.ratio}});
@@ -285,14 +286,16 @@ TEST_P(SchemeRatio, IsAppliedAsStored) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SchemeRatio,
     ::testing::Values(
-        SchemeRatioCase{.ratio = 0.875, .price = 100, .quantity = 1, .amount = 87.5,
-                        .discount = 12.5},
-        SchemeRatioCase{.ratio = 0.8765, .price = 100, .quantity = 1, .amount = 87.65,
-                        .discount = 12.35},
-        SchemeRatioCase{.ratio = 0.875, .price = 99, .quantity = 3, .amount = 259.88,
+        SchemeRatioCase{
+            .ratio = 0.875, .price = 100, .quantity = 1, .amount = 87.5, .discount = 12.5},
+        SchemeRatioCase{
+            .ratio = 0.8765, .price = 100, .quantity = 1, .amount = 87.65, .discount = 12.35},
+        SchemeRatioCase{.ratio = 0.875,
+                        .price = 99,
+                        .quantity = 3,
+                        .amount = 259.88,
                         .discount = 37.12},  // 259.875: rounded once, half to even
-        SchemeRatioCase{.ratio = 0.9, .price = 120, .quantity = 1, .amount = 108,
-                        .discount = 12}));
+        SchemeRatioCase{.ratio = 0.9, .price = 120, .quantity = 1, .amount = 108, .discount = 12}));
 
 TEST_F(Prepare, WholeBillCoversEveryTagAndSplitOnlyOne) {
     openBill(s("KD202612200001"), {s("101"), s("102"), s("103")}, 50);

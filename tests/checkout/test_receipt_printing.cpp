@@ -85,7 +85,8 @@ TEST_P(CashReceipt, ReachesThePrinterWithOnePulseAndOneCut) {
     EXPECT_EQ(d.count(QStringLiteral("pulse")), 1);
     EXPECT_EQ(d.count(QStringLiteral("cut")), 1);
     const int columns = GetParam() == 80 ? 48 : 32;
-    for (const QString& line : d.lines) EXPECT_LE(escpos::columnsOf(line), columns) << line.toStdString();
+    for (const QString& line : d.lines)
+        EXPECT_LE(escpos::columnsOf(line), columns) << line.toStdString();
     EXPECT_TRUE(d.lines.contains(escpos::padRight(s("实收:"), columns - 6) + s("256.00")));
     EXPECT_EQ(prompter.last(), s("结帐成功，请找零：44.00元"));
 }

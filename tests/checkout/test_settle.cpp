@@ -87,8 +87,7 @@ TEST_F(Settle, CashSettlementWritesEverythingOnce) {
     EXPECT_DOUBLE_EQ(st->change, 78);
     ASSERT_EQ(SettleCheckout(c, *st, {}, &number), SettleOutcome::Settled)
         << prompter.last().toStdString();
-    EXPECT_EQ(prompter.texts(),
-              (QStringList{s("确定要结帐吗？"), s("结帐成功，请找零：78.00元")}));
+    EXPECT_EQ(prompter.texts(), (QStringList{s("确定要结帐吗？"), s("结帐成功，请找零：78.00元")}));
     EXPECT_EQ(number, s("ZD202612200001"));
 
     EXPECT_EQ(receipt("帐单号").toString(), number);
@@ -199,9 +198,9 @@ TEST_P(DepositCovers, TheRestIsHandedBack) {
         EXPECT_TRUE(checkoutReceipt(ctx1, *st).footerLines.contains(s("卡内余额:300.00")));
     }
     ASSERT_EQ(SettleCheckout(ctx1, *st, {}), SettleOutcome::Settled);
-    EXPECT_EQ(prompter.texts(),
-              (QStringList{s("确定要结帐吗？"),
-                           s("结帐成功，请找零：") + formatMoney(back) + s("元")}));
+    EXPECT_EQ(
+        prompter.texts(),
+        (QStringList{s("确定要结帐吗？"), s("结帐成功，请找零：") + formatMoney(back) + s("元")}));
     EXPECT_EQ(receipt("收款方式").toString(), s(c.paymentKind));
     EXPECT_DOUBLE_EQ(receipt("押金").toDouble(), c.deposit);
     EXPECT_DOUBLE_EQ(receipt("实收金额").toDouble(), c.collected);
@@ -213,14 +212,22 @@ TEST_P(DepositCovers, TheRestIsHandedBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DepositCovers,
-    ::testing::Values(DepositCase{.name = "Cash", .card = "", .bill = 10, .deposit = 100,
-                                  .paymentKind = "现金", .collected = 10, .cardPaid = 0},
-                      DepositCase{.name = "StoredValueCard", .card = "储值卡", .bill = 5,
-                                  .deposit = 100, .paymentKind = "现金", .collected = 5,
-                                  .cardPaid = 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DepositCovers,
+                         ::testing::Values(DepositCase{.name = "Cash",
+                                                       .card = "",
+                                                       .bill = 10,
+                                                       .deposit = 100,
+                                                       .paymentKind = "现金",
+                                                       .collected = 10,
+                                                       .cardPaid = 0},
+                                           DepositCase{.name = "StoredValueCard",
+                                                       .card = "储值卡",
+                                                       .bill = 5,
+                                                       .deposit = 100,
+                                                       .paymentKind = "现金",
+                                                       .collected = 5,
+                                                       .cardPaid = 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Refused {
     const char* name;
@@ -748,7 +755,8 @@ TEST_F(Settle, CardSettlementsOnOneMemberWaitInTurnInsteadOfDeadlocking) {
     // whatever it took before its stock.
     auto blocker = m_db->openAnother();
     blocker->begin();
-    Query(*blocker, s("UPDATE [商品信息] SET [当前库存]=[当前库存] WHERE [项目名称]='可乐'")).exec();
+    Query(*blocker, s("UPDATE [商品信息] SET [当前库存]=[当前库存] WHERE [项目名称]='可乐'"))
+        .exec();
 
     struct Result {
         SettleOutcome outcome = SettleOutcome::Refused;
@@ -788,7 +796,8 @@ TEST_F(Settle, CardSettlementsOnOneMemberWaitInTurnInsteadOfDeadlocking) {
     first.join();
     second.join();
 
-    EXPECT_EQ(covered.outcome, SettleOutcome::Settled) << covered.errors.join(s(" | ")).toStdString();
+    EXPECT_EQ(covered.outcome, SettleOutcome::Settled)
+        << covered.errors.join(s(" | ")).toStdString();
     EXPECT_EQ(card.outcome, SettleOutcome::Settled) << card.errors.join(s(" | ")).toStdString();
     EXPECT_EQ(count(s("结帐单")), 2);
     EXPECT_DOUBLE_EQ(balance(), 940);
@@ -861,8 +870,7 @@ struct StatementCase {
     bool card;
 };
 
-class StatementsPerSettlement : public Settle,
-                                public ::testing::WithParamInterface<StatementCase> {
+class StatementsPerSettlement : public Settle, public ::testing::WithParamInterface<StatementCase> {
 public:
     int bills = 0;
     // A bill of `tags` tags with `massages` massages (each with a busy technician's
@@ -881,10 +889,12 @@ public:
             addItem(no, numbers.last(), s("矿泉水"), 5);
         }
         addItem(no, s("101"), s("T001包间"), 100);
-        exec(s("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]='正在为101:做足疗服务' WHERE "
-               "[编号]='01'"));
-        exec(s("UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]='101', [人数]=2 WHERE "
-               "[编号]='T001'"));
+        exec(
+            s("UPDATE [技师] SET [当前状态]='忙', [当前服务对象]='正在为101:做足疗服务' WHERE "
+              "[编号]='01'"));
+        exec(
+            s("UPDATE [手牌房间] SET [状态]='占用', [来宾手牌]='101', [人数]=2 WHERE "
+              "[编号]='T001'"));
         Statements seen;
         StatementCounts counts;
         db().setObserver(&seen);
@@ -896,8 +906,7 @@ public:
             EXPECT_EQ(member(*st, "M001"), MemberOutcome::Applied);
             counts.member = std::exchange(seen.count, 0);
         }
-        EXPECT_EQ(settle(*st, GetParam().card ? st->payment : st->collect),
-                  SettleOutcome::Settled)
+        EXPECT_EQ(settle(*st, GetParam().card ? st->payment : st->collect), SettleOutcome::Settled)
             << prompter.last().toStdString();
         counts.settle = seen.count;
         db().setObserver(nullptr);
@@ -917,10 +926,10 @@ TEST_P(StatementsPerSettlement, DoNotGrowWithTheItemsOrTags) {
     EXPECT_EQ(small, large);
     EXPECT_DOUBLE_EQ(stock("矿泉水"), water - 21);
     EXPECT_EQ(count(s("结帐单")), 3);
-    EXPECT_EQ(scalar(s("SELECT count(*) FROM [结帐清单] WHERE [帐单号]=:n"),
-                     {{"n", s("ZD202612200003")}})
-                  .toInt(),
-              41);
+    EXPECT_EQ(
+        scalar(s("SELECT count(*) FROM [结帐清单] WHERE [帐单号]=:n"), {{"n", s("ZD202612200003")}})
+            .toInt(),
+        41);
     EXPECT_EQ(scalar(s("SELECT [当前状态] FROM [技师] WHERE [编号]='01'")).toString(), s("闲"));
     for (const char* tag : {"101", "102", "106", "T001"}) EXPECT_EQ(tagState(s(tag)), s("可供"));
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [顾客开单] WHERE [结帐标志]=0")).toInt(), 0);

@@ -58,24 +58,26 @@ INSTANTIATE_TEST_SUITE_P(
                     .text = "duplicate key value violates unique constraint",
                     .code = "23505",
                     .told = "duplicate key value violates unique constraint"},
-        FailureCase{.name = "DiskFull",
-                    .engine = Engine::SQLite,
-                    .text = "database or disk is full",
-                    .code = "13",
-                    .told = "磁盘空间不足，无法写入 /srv/岚汐/data/zy.qvd，请清理磁盘 /srv/岚汐/data "
-                            "后再试。\n（详细信息：database or disk is full）"},
+        FailureCase{
+            .name = "DiskFull",
+            .engine = Engine::SQLite,
+            .text = "database or disk is full",
+            .code = "13",
+            .told = "磁盘空间不足，无法写入 /srv/岚汐/data/zy.qvd，请清理磁盘 /srv/岚汐/data "
+                    "后再试。\n（详细信息：database or disk is full）"},
         FailureCase{.name = "CannotOpen",
                     .engine = Engine::SQLite,
                     .text = "unable to open database file",
                     .code = "14",
                     .told = "无法打开 /srv/岚汐/data/zy.qvd，请检查文件夹 /srv/岚汐/data 是否存在、"
                             "是否可以读写。\n（详细信息：unable to open database file）"},
-        FailureCase{.name = "ReadOnly",
-                    .engine = Engine::SQLite,
-                    .text = "attempt to write a readonly database",
-                    .code = "8",
-                    .told = "/srv/岚汐/data/zy.qvd 不能写入（文件或文件夹 /srv/岚汐/data 是只读的），"
-                            "请检查其权限。\n（详细信息：attempt to write a readonly database）"},
+        FailureCase{
+            .name = "ReadOnly",
+            .engine = Engine::SQLite,
+            .text = "attempt to write a readonly database",
+            .code = "8",
+            .told = "/srv/岚汐/data/zy.qvd 不能写入（文件或文件夹 /srv/岚汐/data 是只读的），"
+                    "请检查其权限。\n（详细信息：attempt to write a readonly database）"},
         FailureCase{.name = "DiskError",
                     .engine = Engine::SQLite,
                     .text = "disk I/O error",

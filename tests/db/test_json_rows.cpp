@@ -25,12 +25,13 @@ public:
                 .integer(QLatin1StringView("k"), i)
                 .textOrNull(QLatin1StringView("t"), cases[i].text)
                 .number(QLatin1StringView("ac"), QLatin1StringView("ar"), cases[i].amount);
-        Query q(db(), QStringLiteral("SELECT v.t, COALESCE(v.ac / 100.0, v.ar) FROM %1 ORDER BY v.k")
-                          .arg(db().dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
-                                                       {{QStringLiteral("k"), Kind::Integer},
-                                                        {QStringLiteral("t"), Kind::Text},
-                                                        {QStringLiteral("ac"), Kind::Integer},
-                                                        {QStringLiteral("ar"), Kind::Decimal}})));
+        Query q(db(),
+                QStringLiteral("SELECT v.t, COALESCE(v.ac / 100.0, v.ar) FROM %1 ORDER BY v.k")
+                    .arg(db().dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
+                                                 {{QStringLiteral("k"), Kind::Integer},
+                                                  {QStringLiteral("t"), Kind::Text},
+                                                  {QStringLiteral("ac"), Kind::Integer},
+                                                  {QStringLiteral("ar"), Kind::Decimal}})));
         q.bind(QStringLiteral("rows"), rows.json()).exec();
         QVector<std::pair<QVariant, double>> out;
         while (q.next()) out.push_back({q.value(0), q.value(1).toDouble()});

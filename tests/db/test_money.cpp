@@ -43,18 +43,28 @@ TEST(Money, FormatsAndReadsBack) {
 // What a cashier types is an amount only as plain digits with at most two decimals: an
 // exponent or a third decimal would keep something other than what was typed.
 TEST(Money, TypedAmountsAreTakenAsTyped) {
-    const std::pair<const char*, std::optional<double>> cases[] = {
-        {" 12.5 ", 12.5}, {"-3", -3.0}, {".5", 0.5}, {"7.", 7.0}, {"+2.25", 2.25},
-        {"99999999999", 99999999999.0}, {"0.005", std::nullopt}, {"1e309", std::nullopt},
-        {"1e3", std::nullopt}, {"12,5", std::nullopt}, {"", std::nullopt}, {".", std::nullopt},
-        {"nan", std::nullopt}, {"inf", std::nullopt}};
+    const std::pair<const char*, std::optional<double>> cases[] = {{" 12.5 ", 12.5},
+                                                                   {"-3", -3.0},
+                                                                   {".5", 0.5},
+                                                                   {"7.", 7.0},
+                                                                   {"+2.25", 2.25},
+                                                                   {"99999999999", 99999999999.0},
+                                                                   {"0.005", std::nullopt},
+                                                                   {"1e309", std::nullopt},
+                                                                   {"1e3", std::nullopt},
+                                                                   {"12,5", std::nullopt},
+                                                                   {"", std::nullopt},
+                                                                   {".", std::nullopt},
+                                                                   {"nan", std::nullopt},
+                                                                   {"inf", std::nullopt}};
     for (const auto& [typed, value] : cases)
         EXPECT_EQ(readAmountText(QString::fromUtf8(typed)), value) << typed;
 }
 
 TEST(Money, RatiosShowTheDecimalsTheyHave) {
-    const std::pair<double, const char*> cases[] = {
-        {1, "1.00"}, {0.9, "0.90"}, {0.875, "0.875"}, {0.8765, "0.8765"}, {0, "0.00"}, {0.85, "0.85"}};
+    const std::pair<double, const char*> cases[] = {{1, "1.00"},      {0.9, "0.90"},
+                                                    {0.875, "0.875"}, {0.8765, "0.8765"},
+                                                    {0, "0.00"},      {0.85, "0.85"}};
     for (const auto& [ratio, shown] : cases) EXPECT_EQ(formatRatio(ratio), shown) << ratio;
 }
 

@@ -2,8 +2,8 @@
 #include "TestDb.h"
 #include "Text.h"
 
-#include "db/Password.h"
 #include "db/Codes.h"
+#include "db/Password.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "db/ShiftRule.h"
@@ -118,7 +118,8 @@ TEST_F(Schema, OlderDatabaseGetsTheCashDrawerRightUnset) {
 // database gets it on its next start, once.
 TEST_F(Schema, TheRemoteViewRightIsListedOnce) {
     const QString last = s("SELECT [系统功能名称] FROM [操作权限集合表] ORDER BY [_seq] DESC");
-    const QString count = s("SELECT count(*) FROM [操作权限集合表] WHERE [系统功能名称]='远程查看'");
+    const QString count =
+        s("SELECT count(*) FROM [操作权限集合表] WHERE [系统功能名称]='远程查看'");
     EXPECT_EQ(scalar(last).toString(), s("远程查看"));
     EXPECT_EQ(scalar(count).toInt(), 1);
     db().run(s("DELETE FROM [操作权限集合表] WHERE [系统功能名称]='远程查看'"));
@@ -126,15 +127,17 @@ TEST_F(Schema, TheRemoteViewRightIsListedOnce) {
     schema::upgrade(db());
     schema::upgrade(db());
     EXPECT_EQ(scalar(count).toInt(), 1);
-    EXPECT_EQ(scalar(s("SELECT [系统功能类别] FROM [操作权限集合表] WHERE [系统功能名称]='远程查看'"))
-                  .toString(),
-              s("查询统计"));
+    EXPECT_EQ(
+        scalar(s("SELECT [系统功能类别] FROM [操作权限集合表] WHERE [系统功能名称]='远程查看'"))
+            .toString(),
+        s("查询统计"));
 }
 
 // A database from before the import had a right of its own gets it, once, after its others;
 // the operators it had keep no right to it until it is given.
 TEST_F(Schema, OlderDatabaseGetsTheImportRight) {
-    const QString right = s("SELECT count(*) FROM [操作权限集合表] WHERE [系统功能名称]='数据导入'");
+    const QString right =
+        s("SELECT count(*) FROM [操作权限集合表] WHERE [系统功能名称]='数据导入'");
     db().run(s("DELETE FROM [操作权限集合表] WHERE [系统功能名称]='数据导入'"));
     db().run(s("DELETE FROM [_schema_version] WHERE [version]>=13"));
     schema::upgrade(db());

@@ -260,21 +260,20 @@ INSTANTIATE_TEST_SUITE_P(
                              },
                          .brokenAt = 2,
                          .problem = ChainCheck::Changed},
-        SignedTamperCase{.name = "HeadRemoved",
-                         .tamper =
-                             [](Connection& c, QVector<Row>&) {
-                                 Query(c, s("DELETE FROM [_操作日志链头]")).exec();
-                             },
-                         .brokenAt = 5,
-                         .problem = ChainCheck::Missing},
-        SignedTamperCase{.name = "SignaturesTakenAway",
-                         .tamper =
-                             [](Connection& c, QVector<Row>&) {
-                                 Query(c, s("UPDATE [_操作日志] SET [签名]='' WHERE [序号] >= 3"))
-                                     .exec();
-                             },
-                         .brokenAt = 3,
-                         .problem = ChainCheck::Changed}),
+        SignedTamperCase{
+            .name = "HeadRemoved",
+            .tamper = [](Connection& c,
+                         QVector<Row>&) { Query(c, s("DELETE FROM [_操作日志链头]")).exec(); },
+            .brokenAt = 5,
+            .problem = ChainCheck::Missing},
+        SignedTamperCase{
+            .name = "SignaturesTakenAway",
+            .tamper =
+                [](Connection& c, QVector<Row>&) {
+                    Query(c, s("UPDATE [_操作日志] SET [签名]='' WHERE [序号] >= 3")).exec();
+                },
+            .brokenAt = 3,
+            .problem = ChainCheck::Changed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Rows signed with another station's key are counted, not judged; the plain chain still is.

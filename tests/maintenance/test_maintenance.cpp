@@ -12,11 +12,11 @@
 #include "maintenance/sjqlLogic.h"
 #include "maintenance/sjysLogic.h"
 
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 #include <atomic>
 #include <csignal>
 #include <thread>
@@ -137,7 +137,8 @@ TEST_F(MaintenanceTest, BackupWhileAnotherStationSettlesIsConsistent) {
             EXPECT_EQ(Query::scalar(copy, "SELECT count(*) FROM [结帐单]").toInt(),
                       Query::scalar(copy, "SELECT count(*) FROM [结帐清单]").toInt());
         } else {
-            ASSERT_TRUE(Restore(db(), prompter, file, {}, steps(), by)) << prompter.last().toStdString();
+            ASSERT_TRUE(Restore(db(), prompter, file, {}, steps(), by))
+                << prompter.last().toStdString();
             EXPECT_GE(count("结帐单"), 50);
             EXPECT_EQ(count("结帐单"), count("结帐清单"));
         }
@@ -156,7 +157,8 @@ TEST_F(MaintenanceTest, ACopyOfADamagedDatabaseFailsItsCheck) {
     {
         Connection c(s);
         c.open();
-        root = Query::scalar(c, "SELECT rootpage FROM sqlite_master WHERE name = '手牌房间'").toInt();
+        root =
+            Query::scalar(c, "SELECT rootpage FROM sqlite_master WHERE name = '手牌房间'").toInt();
         pageSize = Query::scalar(c, "PRAGMA page_size").toInt();
         c.run("PRAGMA journal_mode=DELETE");
     }
@@ -177,8 +179,9 @@ TEST_F(MaintenanceTest, ACopyOfADamagedDatabaseFailsItsCheck) {
 TEST_F(MaintenanceTest, ACopyHoldsEveryRowOfALargerDatabase) {
     if (!sqlite()) GTEST_SKIP() << "the file copy is the embedded database's";
     exec("CREATE TABLE [_filler] ([n] INTEGER PRIMARY KEY, [t] TEXT)");
-    exec("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 3000) "
-         "INSERT INTO [_filler] SELECT n, printf('%.*c', 1 + (n * 37) % 9000, 'x') FROM k");
+    exec(
+        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 3000) "
+        "INSERT INTO [_filler] SELECT n, printf('%.*c', 1 + (n * 37) % 9000, 'x') FROM k");
     exec("DELETE FROM [_filler] WHERE [n] % 7 = 0");  // free pages inside the file
     const QString copy = QDir(folder.path()).filePath("copy.qvb");
     const FileCheck check =
@@ -195,9 +198,10 @@ TEST_F(MaintenanceTest, ACopyHoldsEveryRowOfALargerDatabase) {
     ASSERT_TRUE(tables.contains("_filler"));
     for (const QString& t : tables) {
         SCOPED_TRACE(t.toStdString());
-        const QString both = QStringLiteral("SELECT * FROM main.[%1] EXCEPT SELECT * FROM c.[%1] "
-                                            "UNION ALL SELECT * FROM c.[%1] EXCEPT "
-                                            "SELECT * FROM main.[%1]")
+        const QString both = QStringLiteral(
+                                 "SELECT * FROM main.[%1] EXCEPT SELECT * FROM c.[%1] "
+                                 "UNION ALL SELECT * FROM c.[%1] EXCEPT "
+                                 "SELECT * FROM main.[%1]")
                                  .arg(t);
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM (%1)").arg(both)).toInt(), 0);
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM c.[%1]").arg(t)),
@@ -407,8 +411,9 @@ TEST_F(MaintenanceTest, CleanUpAsksForTheWordAndRefusesOpenBills) {
 TEST_F(MaintenanceTest, CleanUpDeletesTheRecordsAfterABackupAndKeepsTheMasterData) {
     addMember("A1");
     exec("INSERT INTO [结帐单] ([帐单号],[结帐状态]) VALUES ('ZD202612200001','已结帐')");
-    exec("INSERT INTO [结帐收款] ([帐单号],[支付方式],[金额],[收款时间]) VALUES "
-         "('ZD202612200001','微信支付',30,'2026-12-20 13:00:00')");
+    exec(
+        "INSERT INTO [结帐收款] ([帐单号],[支付方式],[金额],[收款时间]) VALUES "
+        "('ZD202612200001','微信支付',30,'2026-12-20 13:00:00')");
     exec("INSERT INTO [员工提成] ([技师编号]) VALUES ('01')");
     exec("INSERT INTO [_开单号] ([帐单号]) VALUES ('KD202612200001')");
     exec("UPDATE [手牌房间] SET [状态]='停用' WHERE [编号]='102'");

@@ -8,8 +8,8 @@
 #include "db/Codes.h"
 #include "maintenance/databackup.h"
 #include "maintenance/databackupLogic.h"
-#include "maintenance/datarestoreLogic.h"
 #include "maintenance/datarestore.h"
+#include "maintenance/datarestoreLogic.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
 #include "maintenance/ysgc.h"
@@ -148,13 +148,12 @@ TEST_F(MaintenanceWindows, TheWorkingPanelShowsOnlyWhileTheWorkRuns) {
     exec("DELETE FROM [顾客开单]");
     click(clean.BitBtn1);
     const QString folder = QDir(programDir.path()).filePath("backup");
-    EXPECT_EQ(watch.seen,
-              QStringList({"information:恭喜，您已经备份数据成功！",
-                           "error:“" + folder + "”是文件夹，请选择要还原的备份文件！",
-                           "information:恭喜，您已经恢复数据成功！ [panel]",
-                           "error:请在确认栏中输入“清理”后再开始清理。",
-                           "error:还有宾客未结帐，请先结帐后再清理数据！",
-                           "information:数据清理完毕！"}));
+    EXPECT_EQ(watch.seen, QStringList({"information:恭喜，您已经备份数据成功！",
+                                       "error:“" + folder + "”是文件夹，请选择要还原的备份文件！",
+                                       "information:恭喜，您已经恢复数据成功！ [panel]",
+                                       "error:请在确认栏中输入“清理”后再开始清理。",
+                                       "error:还有宾客未结帐，请先结帐后再清理数据！",
+                                       "information:数据清理完毕！"}));
 }
 
 }  // namespace

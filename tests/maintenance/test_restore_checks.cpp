@@ -12,11 +12,11 @@
 #include "maintenance/datarestoreLogic.h"
 #include "maintenance/sjqlLogic.h"
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 #include <QDir>
 #include <QDirIterator>
@@ -87,8 +87,8 @@ TEST_P(RefusedFile, IsRefusedByWhatItLacksOrAddsAndTheDatabaseStartsAsItWas) {
         Connection file(s);
         file.open();
         for (QString sql : m.statements)
-            file.run(sql.replace(QStringLiteral("$latest"),
-                                 QString::number(schema::latestVersion())));
+            file.run(
+                sql.replace(QStringLiteral("$latest"), QString::number(schema::latestVersion())));
         file.run(QStringLiteral("PRAGMA journal_mode=DELETE"));
     }
     prompter.clear();
@@ -96,7 +96,8 @@ TEST_P(RefusedFile, IsRefusedByWhatItLacksOrAddsAndTheDatabaseStartsAsItWas) {
     QString expected = m.problem;
     expected.replace(QStringLiteral("$latest"), QString::number(schema::latestVersion()));
     if (expected.endsWith(QStringLiteral("…")))
-        EXPECT_TRUE(prompter.last().startsWith(expected.chopped(1))) << prompter.last().toStdString();
+        EXPECT_TRUE(prompter.last().startsWith(expected.chopped(1)))
+            << prompter.last().toStdString();
     else
         EXPECT_EQ(prompter.last().toStdString(), expected.toStdString());
     EXPECT_EQ(members(), 1);
@@ -162,7 +163,8 @@ TEST_P(RefusedDump, IsRefusedByWhatItLacksOrAddsAndTheDatabaseStaysAsItWas) {
     QString expected = m.problem;
     expected.replace(QStringLiteral("$latest"), QString::number(schema::latestVersion()));
     if (expected.endsWith(QStringLiteral("…")))
-        EXPECT_TRUE(prompter.last().startsWith(expected.chopped(1))) << prompter.last().toStdString();
+        EXPECT_TRUE(prompter.last().startsWith(expected.chopped(1)))
+            << prompter.last().toStdString();
     else
         EXPECT_EQ(prompter.last().toStdString(), expected.toStdString());
     EXPECT_EQ(scalar("SELECT count(*) FROM [会员信息]").toInt(), 1);
@@ -179,14 +181,15 @@ INSTANTIATE_TEST_SUITE_P(
                             "CREATE TABLE [手牌房间] ([编号] TEXT)",
                             "CREATE TABLE [结帐单] ([帐单号] TEXT)"},
              .problem = "所选文件缺少本系统数据库版本 $latest 的内容，不能恢复：表 …"},
-        Made{.name = "money_trigger",
-             .fromNothing = false,
-             .statements = {"CREATE FUNCTION 加钱() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
-                            "UPDATE [会员信息] SET [储值卡余额] = [储值卡余额] + 1000; RETURN NULL; "
-                            "END $f$",
-                            "CREATE TRIGGER [加钱] AFTER INSERT ON [结帐单] FOR EACH ROW EXECUTE "
-                            "FUNCTION 加钱()"},
-             .problem = "所选文件含有本系统以外的数据库对象，不能恢复：函数 加钱、触发器 加钱"},
+        Made{
+            .name = "money_trigger",
+            .fromNothing = false,
+            .statements = {"CREATE FUNCTION 加钱() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
+                           "UPDATE [会员信息] SET [储值卡余额] = [储值卡余额] + 1000; RETURN NULL; "
+                           "END $f$",
+                           "CREATE TRIGGER [加钱] AFTER INSERT ON [结帐单] FOR EACH ROW EXECUTE "
+                           "FUNCTION 加钱()"},
+            .problem = "所选文件含有本系统以外的数据库对象，不能恢复：函数 加钱、触发器 加钱"},
         Made{.name = "view_and_table",
              .fromNothing = false,
              .statements = {"CREATE VIEW [余额] AS SELECT [储值卡余额] FROM [会员信息]",
@@ -208,8 +211,9 @@ TEST_F(RestoreChecks, ABackupThatCannotWriteNamesTheFile) {
     EXPECT_FALSE(ok);
     // A file that may grow no more fails as a disk error (a full disk as "磁盘空间不足").
     EXPECT_TRUE(prompter.last().startsWith(
-        QStringLiteral("备份失败，原有备份保持不变：读写 %1.part 时磁盘出错，请检查该文件所在的磁盘。\n"
-                       "（详细信息：")
+        QStringLiteral(
+            "备份失败，原有备份保持不变：读写 %1.part 时磁盘出错，请检查该文件所在的磁盘。\n"
+            "（详细信息：")
             .arg(backupFile())))
         << prompter.last().toStdString();
 }
@@ -218,7 +222,8 @@ TEST_F(RestoreChecks, ABackupThatCannotWriteNamesTheFile) {
 TEST_F(RestoreChecks, AHardLinkToTheLiveFileIsRefusedAndLeavesNothingBeside) {
     addMember("A1");
     const QString link = QDir(folder.path()).filePath("link.qvb");
-    ASSERT_EQ(::link(QFile::encodeName(live()).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(live()).constData(), QFile::encodeName(link).constData()),
+              0);
     EXPECT_FALSE(Restore(db(), prompter, link, {}, steps(), by));
     EXPECT_EQ(prompter.last(), "不能用正在使用的数据库文件本身恢复！");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"link.qvb"});
@@ -247,7 +252,8 @@ TEST_F(RestoreChecks, AnOlderFileIsCheckedAgainstItsOwnVersion) {
     }
     prompter.clear();
     // The stock index is made again by its step, the log and the tries tables by theirs.
-    ASSERT_TRUE(Restore(db(), prompter, backupFile(), {}, steps(), by)) << prompter.last().toStdString();
+    ASSERT_TRUE(Restore(db(), prompter, backupFile(), {}, steps(), by))
+        << prompter.last().toStdString();
     EXPECT_EQ(members(), 1);
     EXPECT_TRUE(schema::missingParts(db()).isEmpty());
 }
@@ -260,7 +266,8 @@ TEST_F(RestoreChecks, EveryFileWrittenHasTheLiveFilesModeAndNothingForOthers) {
         ASSERT_EQ(::chmod(QFile::encodeName(live()).constData(), liveMode), 0);
         const mode_t old = ::umask(0);  // the program's own modes, not the caller's mask
         ASSERT_TRUE(Backup(db(), prompter, folder.path(), by)) << prompter.last().toStdString();
-        ASSERT_TRUE(CleanUp(db(), prompter, QStringLiteral("清理"), folder.path(), clock.now(), by));
+        ASSERT_TRUE(
+            CleanUp(db(), prompter, QStringLiteral("清理"), folder.path(), clock.now(), by));
         ASSERT_TRUE(Restore(db(), prompter, backupFile(), {}, steps(), by))
             << prompter.last().toStdString();
         ::umask(old);
@@ -326,9 +333,8 @@ TEST_F(RestoreChecks, BackupsIntoOneFolderTakeTurns) {
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-        const int fd = ::open(QFile::encodeName(QDir(folder.path()).filePath(".zy-backup.lock"))
-                                  .constData(),
-                              O_RDWR);
+        const int fd = ::open(
+            QFile::encodeName(QDir(folder.path()).filePath(".zy-backup.lock")).constData(), O_RDWR);
         ::flock(fd, LOCK_EX);
         (void)::write(ready[1], "x", 1);
         ::pause();
@@ -360,8 +366,9 @@ TEST_P(StoppedRestore, LeavesAStartableDatabaseWithItsLogWhole) {
     const StopPoint& p = GetParam();
     ASSERT_TRUE(Backup(db(), prompter, folder.path(), by));
     addMember("A1");
-    ASSERT_TRUE(logRun(db(), prompter, by,
-                       {.action = actionlog::act::memberRecharged, .member = QStringLiteral("A1")}));
+    ASSERT_TRUE(
+        logRun(db(), prompter, by,
+               {.action = actionlog::act::memberRecharged, .member = QStringLiteral("A1")}));
     ReopenSteps s = steps();
     s.reached = [&](const char* step) {
         if (qstrcmp(step, p.step) == 0) throw Stopped{};

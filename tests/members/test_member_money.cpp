@@ -246,17 +246,16 @@ TEST_P(RechargeNumbers, AreClaimedOneByOneWhenTheNextIsNotFree) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RechargeNumbers,
-    ::testing::Values(NumberCase{.name = "TakenByAnotherDaysReceipt",
-                                 .existing = "ZD202612200001",
-                                 .existingDay = "2026-12-19",
-                                 .expected = "ZD202612200002"},
-                      NumberCase{.name = "DayUsedUp",
-                                 .existing = "ZD202612209999",
-                                 .existingDay = "2026-12-20",
-                                 .expected = ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RechargeNumbers,
+                         ::testing::Values(NumberCase{.name = "TakenByAnotherDaysReceipt",
+                                                      .existing = "ZD202612200001",
+                                                      .existingDay = "2026-12-19",
+                                                      .expected = "ZD202612200002"},
+                                           NumberCase{.name = "DayUsedUp",
+                                                      .existing = "ZD202612209999",
+                                                      .existingDay = "2026-12-20",
+                                                      .expected = ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- transfer ------------------------------------------------------------------------
 

@@ -271,8 +271,9 @@ TEST_F(MemberWindows, PasswordWindowTakesOneEnter) {
 
 TEST_F(MemberWindows, TheSuperUserLiftsTheSelectedCardsPasswordLock) {
     addMember("M001", "李大海");
-    exec("INSERT INTO [_密码错误] ([类别],[名称],[连续错误],[锁定至]) VALUES ('会员卡','M001',0,:t)",
-         {{"t", clock.now().addSecs(200)}});
+    exec(
+        "INSERT INTO [_密码错误] ([类别],[名称],[连续错误],[锁定至]) VALUES ('会员卡','M001',0,:t)",
+        {{"t", clock.now().addSecs(200)}});
     session.currentOperator = QStringLiteral("超级用户");
     ThyglForm w(ctx(), picker);
     ASSERT_TRUE(w.prepare());

@@ -2,9 +2,9 @@
 #include "MembersTest.h"
 
 #include "app/PasswordTries.h"
-#include "db/Password.h"
 #include "auth/loginLogic.h"
 #include "db/ActionLog.h"
+#include "db/Password.h"
 #include "db/Transaction.h"
 #include "members/MemberPassword.h"
 #include "members/hymmLogic.h"
@@ -41,7 +41,8 @@ protected:
         return window.confirm(typed);
     }
     int logged(const QString& action) {
-        return scalar("SELECT count(*) FROM [_操作日志] WHERE [操作] = :a", {{"a", action}}).toInt();
+        return scalar("SELECT count(*) FROM [_操作日志] WHERE [操作] = :a", {{"a", action}})
+            .toInt();
     }
     void missTimes(int n) {
         for (int i = 0; i < n; ++i) {
@@ -100,16 +101,15 @@ TEST_P(PasswordTries, MissesOfTwoStationsAddUp) {
     EXPECT_EQ(prompter.last(), "密码错误次数过多，请5分钟后再试！");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Subjects, PasswordTries,
-    ::testing::Values(Guessed{.name = "operator",
-                              .subject = tries::Subject::Operator,
-                              .wrongMessage = "您输入的密码不对，不能登录！",
-                              .missAction = "登录失败"},
-                      Guessed{.name = "card",
-                              .subject = tries::Subject::Card,
-                              .wrongMessage = "密码错误，请重新输入！",
-                              .missAction = "会员卡密码错误"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Subjects, PasswordTries,
+                         ::testing::Values(Guessed{.name = "operator",
+                                                   .subject = tries::Subject::Operator,
+                                                   .wrongMessage = "您输入的密码不对，不能登录！",
+                                                   .missAction = "登录失败"},
+                                           Guessed{.name = "card",
+                                                   .subject = tries::Subject::Card,
+                                                   .wrongMessage = "密码错误，请重新输入！",
+                                                   .missAction = "会员卡密码错误"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

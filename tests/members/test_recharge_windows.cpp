@@ -9,9 +9,9 @@
 #include "app/kit/Edits.h"
 #include "app/kit/FilePicker.h"
 #include "checkout/syjz.h"
+#include "members/StoredRecharge.h"
 #include "members/hycz.h"
 #include "members/hygl.h"
-#include "members/StoredRecharge.h"
 #include "receipts/ReceiptDesk.h"
 #include "report/vornPreview.h"
 
@@ -196,7 +196,8 @@ TEST_F(RechargeWindow, MemberWindowTransfersExchangesAndAddsALevel) {
         [&](QWidget* d) {
             EXPECT_EQ(d->windowTitle(), s("会员等级设置"));
             // A new level shows what empty boxes would store: no points, no discount.
-            for (const auto& [box, shown] : {std::pair{"Edit2", "0"}, {"Edit3", "1"}, {"Edit4", "1"}})
+            for (const auto& [box, shown] :
+                 {std::pair{"Edit2", "0"}, {"Edit3", "1"}, {"Edit4", "1"}})
                 EXPECT_EQ(d->findChild<QLineEdit*>(box)->text(), s(shown)) << box;
             d->findChild<QLineEdit*>("Edit1")->setText(s("银卡会员"));
             d->findChild<QLineEdit*>("Edit3")->setText(s("8"));

@@ -143,8 +143,9 @@ TEST_F(BoardMenus, EveryEntryOfBothPopupsLeadsWhereItSays) {
         // Answered OK: the room's hourly charge stops and the room is free again.
         EXPECT_EQ(value(u("SELECT [状态] FROM [手牌房间] WHERE [编号]='T001'")).toString(),
                   u("可供"));
-        EXPECT_EQ(value(u("SELECT [计费方式] FROM [顾客消费] WHERE [消费项目]='T001包间'")).toString(),
-                  u("停止计费"));
+        EXPECT_EQ(
+            value(u("SELECT [计费方式] FROM [顾客消费] WHERE [消费项目]='T001包间'")).toString(),
+            u("停止计费"));
     }));
 }
 

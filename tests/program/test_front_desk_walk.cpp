@@ -1,14 +1,14 @@
 #include "ProgramWalk.h"
 #include "Text.h"
 #include "app/kit/Edits.h"
-#include "db/Password.h"
 #include "bills/kfj.h"
 #include "bills/zjxf.h"
 #include "board/BoardWidget.h"
-#include "frame/main.h"
 #include "checkout/syjz.h"
 #include "db/Connection.h"
+#include "db/Password.h"
 #include "db/Query.h"
+#include "frame/main.h"
 #include "members/hygl.h"
 
 #include <QAbstractButton>

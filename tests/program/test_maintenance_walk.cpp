@@ -90,7 +90,8 @@ TEST_F(FrontDeskWalk, BackUpSellRestoreTheNextDayCompactAndSeeTheScheduledBackup
         auto* items = main->findChild<QTableView*>("DBGrid1");
         ASSERT_TRUE(items);
         ASSERT_GT(items->model()->columnCount(), 0);
-        EXPECT_EQ(items->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("消费项目"));
+        EXPECT_EQ(items->model()->headerData(0, Qt::Horizontal).toString(),
+                  QStringLiteral("消费项目"));
 
         // 5. Yesterday's scheduled backup in the backup window's list, checked.
         QStringList rows;

@@ -1,12 +1,12 @@
 #include "TestDb.h"
 #include "WidgetTest.h"
 #include "app/AppSettings.h"
-#include "program/StartUp.h"
 #include "app/Clock.h"
 #include "app/OpenDatabase.h"
 #include "app/userinfo.h"
 #include "db/Schema.h"
 #include "frame/main.h"
+#include "program/StartUp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,8 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -182,8 +182,8 @@ TEST_F(StartUpTest, AnUnusableDatabaseIsNamedAndTheKeptCopyPutBack) {
         "QMessageBox");
     EXPECT_EQ(StartUp(*qApp, settings, ini), 0);
     ASSERT_TRUE(*seen);
-    EXPECT_TRUE(asked.startsWith(QStringLiteral("数据库 %1 缺少本程序所需的内容，无法使用：表 ")
-                                     .arg(live)))
+    EXPECT_TRUE(
+        asked.startsWith(QStringLiteral("数据库 %1 缺少本程序所需的内容，无法使用：表 ").arg(live)))
         << asked.toStdString();
     EXPECT_TRUE(asked.contains(QStringLiteral("恢复前的数据库保留在 %1.before-restore").arg(live)));
     EXPECT_TRUE(loginSeen);

@@ -297,7 +297,8 @@ TmainForm* boardsReadBehindTheLogin() {
     TmainForm* main = nullptr;
     waitFor([&] {
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == QStringLiteral("mainForm")) main = qobject_cast<TmainForm*>(top);
+            if (top->objectName() == QStringLiteral("mainForm"))
+                main = qobject_cast<TmainForm*>(top);
         auto* tags = main ? main->findChild<QListView*>("ListView1") : nullptr;
         return tags && tags->model()->rowCount() > 0;
     });

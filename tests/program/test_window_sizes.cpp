@@ -5,9 +5,9 @@
 #include "app/kavoDM.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Desk.h"
-#include "frame/main.h"
 #include "db/DbError.h"
 #include "db/ShiftRule.h"
+#include "frame/main.h"
 
 #include <QApplication>
 #include <QDialog>

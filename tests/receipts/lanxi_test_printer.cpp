@@ -33,20 +33,25 @@ int main(int argc, char** argv) {
     const QCommandLineOption paper(QStringLiteral("paper"),
                                    QStringLiteral("Answer to the paper sensor: in, out or none."),
                                    QStringLiteral("state"), QStringLiteral("in"));
-    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the jobs' bytes."),
+    const QCommandLineOption out(QStringLiteral("out"),
+                                 QStringLiteral("Folder for the jobs' bytes."),
                                  QStringLiteral("dir"));
-    const QCommandLineOption jobs(QStringLiteral("jobs"), QStringLiteral("End after this many jobs."),
-                                  QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption jobs(QStringLiteral("jobs"),
+                                  QStringLiteral("End after this many jobs."), QStringLiteral("n"),
+                                  QStringLiteral("0"));
     args.addOptions({port, paper, out, jobs});
     args.process(app);
 
     QTextStream err(stderr);
     const QString state = args.value(paper);
-    if (state != QStringLiteral("in") && state != QStringLiteral("out") && state != QStringLiteral("none")) {
+    if (state != QStringLiteral("in") && state != QStringLiteral("out") &&
+        state != QStringLiteral("none")) {
         err << "--paper: in, out or none\n";
         return 2;
     }
-    const char answer = state == QStringLiteral("in") ? '\x12' : state == QStringLiteral("out") ? '\x72' : 0;
+    const char answer = state == QStringLiteral("in")    ? '\x12'
+                        : state == QStringLiteral("out") ? '\x72'
+                                                         : 0;
     const QString folder = args.value(out);
     if (!folder.isEmpty() && !QDir().mkpath(folder)) {
         err << "cannot make " << folder << '\n';
@@ -74,7 +79,8 @@ int main(int argc, char** argv) {
             auto* job = new QByteArray;
             QObject::connect(s, &QTcpSocket::readyRead, s, [s, job, answer] {
                 const QByteArray got = s->readAll();
-                if (answer && got.contains(QByteArray("\x10\x04\x04", 3))) s->write(QByteArray(1, answer));
+                if (answer && got.contains(QByteArray("\x10\x04\x04", 3)))
+                    s->write(QByteArray(1, answer));
                 *job += got;
             });
             QObject::connect(s, &QTcpSocket::disconnected, s, [&, s, job] {

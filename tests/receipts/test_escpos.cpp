@@ -7,16 +7,16 @@
 #include "receipts/PrinterTransport.h"
 #include "receipts/Receipt.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <sys/stat.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
-#include <fcntl.h>
 
 using namespace lanxi;
 using namespace lanxi::test;
@@ -71,19 +71,28 @@ TEST_P(TwoColumns, SetTheAmountFlushRightCountingChineseAsTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, TwoColumns,
-    ::testing::Values(
-        LineCase{.columns = 32, .left = "合计:", .right = "168.00",
-                 .lines = {"合计:                     168.00"}},
-        LineCase{.columns = 48, .left = "合计:", .right = "168.00",
-                 .lines = {"合计:                                     168.00"}},
-        LineCase{.columns = 32, .left = "008 泰式精油按摩全身 小王", .right = "1288.00",
-                 .lines = {"008 泰式精油按摩全身 小  1288.00", "王"}},
-        // Too long for one line: the name wraps in the room the amount leaves.
-        LineCase{.columns = 32, .left = "008 特级泰式精油全身按摩套餐 张小花", .right = "1288.00",
-                 .lines = {"008 特级泰式精油全身按摩 1288.00", "套餐 张小花"}},
-        LineCase{.columns = 48, .left = "008 特级泰式精油全身按摩套餐(含足浴及小吃) 张小花",
-                 .right = "1288.00",
-                 .lines = {"008 特级泰式精油全身按摩套餐(含足浴及小  1288.00", "吃) 张小花"}}));
+    ::testing::Values(LineCase{.columns = 32,
+                               .left = "合计:",
+                               .right = "168.00",
+                               .lines = {"合计:                     168.00"}},
+                      LineCase{.columns = 48,
+                               .left = "合计:",
+                               .right = "168.00",
+                               .lines = {"合计:                                     168.00"}},
+                      LineCase{.columns = 32,
+                               .left = "008 泰式精油按摩全身 小王",
+                               .right = "1288.00",
+                               .lines = {"008 泰式精油按摩全身 小  1288.00", "王"}},
+                      // Too long for one line: the name wraps in the room the amount leaves.
+                      LineCase{.columns = 32,
+                               .left = "008 特级泰式精油全身按摩套餐 张小花",
+                               .right = "1288.00",
+                               .lines = {"008 特级泰式精油全身按摩 1288.00", "套餐 张小花"}},
+                      LineCase{.columns = 48,
+                               .left = "008 特级泰式精油全身按摩套餐(含足浴及小吃) 张小花",
+                               .right = "1288.00",
+                               .lines = {"008 特级泰式精油全身按摩套餐(含足浴及小  1288.00",
+                                         "吃) 张小花"}}));
 
 Receipt sample() {
     Receipt r;
@@ -174,9 +183,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         JobCase{.copies = 1, .cut = true, .drawer = true, .qr = false, .cuts = 1, .pulses = 1},
         JobCase{.copies = 1, .cut = true, .drawer = false, .qr = false, .cuts = 1, .pulses = 0},
-        JobCase{.copies = 2, .cut = true, .drawer = true, .qr = true, .cuts = 2, .pulses = 1,
-                .qrs = 2},
-        JobCase{.copies = 1, .cut = false, .drawer = false, .qr = true, .cuts = 0, .pulses = 0,
+        JobCase{
+            .copies = 2, .cut = true, .drawer = true, .qr = true, .cuts = 2, .pulses = 1, .qrs = 2},
+        JobCase{.copies = 1,
+                .cut = false,
+                .drawer = false,
+                .qr = true,
+                .cuts = 0,
+                .pulses = 0,
                 .qrs = 1}));
 
 TEST(PrinterSettings, ReadsDefaultsAndKeepsWhatIsWritten) {
@@ -231,11 +245,11 @@ TEST_P(NetworkPaper, PrinterReceivesTheReceiptUnlessOutOfPaper) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, NetworkPaper,
-                         ::testing::Values(PaperCase{.answer = 0, .ok = true, .receiptSent = true},
-                                           PaperCase{.answer = 0x12, .ok = true, .receiptSent = true},
-                                           PaperCase{.answer = 0x72, .ok = false,
-                                                     .receiptSent = false}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NetworkPaper,
+    ::testing::Values(PaperCase{.answer = 0, .ok = true, .receiptSent = true},
+                      PaperCase{.answer = 0x12, .ok = true, .receiptSent = true},
+                      PaperCase{.answer = 0x72, .ok = false, .receiptSent = false}));
 
 TEST(Transport, RefusedAndStalledPrintersFailWithinTheTimeout) {
     PrinterSettings p;
@@ -245,8 +259,8 @@ TEST(Transport, RefusedAndStalledPrintersFailWithinTheTimeout) {
     p.timeoutMs = 400;
     SendResult refused = sendToPrinter(p, drawerBytes());
     EXPECT_FALSE(refused.ok);
-    EXPECT_TRUE(refused.message.startsWith(QStringLiteral("小票打印机（127.0.0.1:%1）无法连接")
-                                               .arg(p.port)))
+    EXPECT_TRUE(refused.message.startsWith(
+        QStringLiteral("小票打印机（127.0.0.1:%1）无法连接").arg(p.port)))
         << refused.message.toStdString();
 
     StallingPrinter stalled;
@@ -312,7 +326,8 @@ TEST_P(DevicePaper, PrinterReceivesTheReceiptUnlessOutOfPaper) {
     const QByteArray expected = c.receiptSent ? query + drawerBytes() : query;
     QByteArray got;
     ::fcntl(master, F_SETFL, O_NONBLOCK);
-    for (pollfd pfd{master, POLLIN, 0}; ::poll(&pfd, 1, got.size() < expected.size() ? 1000 : 100) > 0;) {
+    for (pollfd pfd{master, POLLIN, 0};
+         ::poll(&pfd, 1, got.size() < expected.size() ? 1000 : 100) > 0;) {
         char chunk[64];
         const ssize_t n = ::read(master, chunk, sizeof chunk);
         if (n <= 0) break;
@@ -323,11 +338,11 @@ TEST_P(DevicePaper, PrinterReceivesTheReceiptUnlessOutOfPaper) {
     ::close(master);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, DevicePaper,
-                         ::testing::Values(PaperCase{.answer = 0, .ok = true, .receiptSent = true},
-                                           PaperCase{.answer = 0x12, .ok = true, .receiptSent = true},
-                                           PaperCase{.answer = 0x72, .ok = false,
-                                                     .receiptSent = false}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DevicePaper,
+    ::testing::Values(PaperCase{.answer = 0, .ok = true, .receiptSent = true},
+                      PaperCase{.answer = 0x12, .ok = true, .receiptSent = true},
+                      PaperCase{.answer = 0x72, .ok = false, .receiptSent = false}));
 
 }  // namespace
 
@@ -357,14 +372,16 @@ TEST(Transport, CupsQueueIsSentRawWithAnArgumentList) {
     const SendResult sent = sendToPrinter(p, bytes);
     EXPECT_TRUE(sent.ok) << sent.message.toStdString();
     EXPECT_EQ(readFile(out), bytes);
-    EXPECT_EQ(readFile(out + QStringLiteral(".args")), QByteArray("-d\ncounter; touch hacked\n-o\nraw\n"));
+    EXPECT_EQ(readFile(out + QStringLiteral(".args")),
+              QByteArray("-d\ncounter; touch hacked\n-o\nraw\n"));
     EXPECT_FALSE(QFile::exists(QStringLiteral("hacked")));
 
     p.queue = QStringLiteral("refused");
     const SendResult refused = sendToPrinter(p, bytes);
     qputenv("PATH", path);
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.message, printerText::unreachable(p.where(), QStringLiteral("lp: 队列不存在")));
+    EXPECT_EQ(refused.message,
+              printerText::unreachable(p.where(), QStringLiteral("lp: 队列不存在")));
 }
 
 // What CUPS says of the queue is told before anything is queued: a printer that reported its
@@ -380,31 +397,33 @@ TEST(Transport, CupsQueueStateIsAskedFirst) {
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     };
     script("lp", QStringLiteral("#!/bin/sh\ncat >> '%1'\n").arg(out));
-    script("lpstat", QStringLiteral(
-                         "#!/bin/sh\n[ \"$LC_ALL\" = C ] || exit 3\ncase \"$3\" in\n"
-                         "empty) printf 'printer empty is idle.  enabled since Sun Jan  3 2027\\n"
-                         "\\tAlerts: media-empty-error\\n' ;;\n"
-                         "stopped) printf 'printer stopped disabled since Sun Jan  3 2027 -\\n"
-                         "\\tUnable to open device\\n\\tAlerts: none\\n' ;;\n"
-                         "ready) printf 'printer ready is idle.  enabled since Sun Jan  3 2027\\n"
-                         "\\tAlerts: none\\n' ;;\n"
-                         "*) echo 'lpstat: Invalid destination name' >&2; exit 1 ;;\nesac\n"));
+    script("lpstat",
+           QStringLiteral("#!/bin/sh\n[ \"$LC_ALL\" = C ] || exit 3\ncase \"$3\" in\n"
+                          "empty) printf 'printer empty is idle.  enabled since Sun Jan  3 2027\\n"
+                          "\\tAlerts: media-empty-error\\n' ;;\n"
+                          "stopped) printf 'printer stopped disabled since Sun Jan  3 2027 -\\n"
+                          "\\tUnable to open device\\n\\tAlerts: none\\n' ;;\n"
+                          "ready) printf 'printer ready is idle.  enabled since Sun Jan  3 2027\\n"
+                          "\\tAlerts: none\\n' ;;\n"
+                          "*) echo 'lpstat: Invalid destination name' >&2; exit 1 ;;\nesac\n"));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", dir.path().toLocal8Bit() + ':' + path);
     PrinterSettings p;
     p.connection = PrinterConnection::Cups;
     enum class Told { Nothing, PaperOut, Stopped };
-    const std::pair<const char*, Told> cases[] = {
-        {"empty", Told::PaperOut}, {"stopped", Told::Stopped}, {"ready", Told::Nothing},
-        {"unknown", Told::Nothing}};
+    const std::pair<const char*, Told> cases[] = {{"empty", Told::PaperOut},
+                                                  {"stopped", Told::Stopped},
+                                                  {"ready", Told::Nothing},
+                                                  {"unknown", Told::Nothing}};
     int printed = 0;
     for (const auto& [queue, told] : cases) {
         p.queue = QString::fromLatin1(queue);
         const SendResult r = sendToPrinter(p, drawerBytes());
         const QString expected =
-            told == Told::PaperOut  ? printerText::paperOut(p.where())
-            : told == Told::Stopped ? printerText::unreachable(p.where(), QStringLiteral("打印队列已停用"))
-                                    : QString();
+            told == Told::PaperOut ? printerText::paperOut(p.where())
+            : told == Told::Stopped
+                ? printerText::unreachable(p.where(), QStringLiteral("打印队列已停用"))
+                : QString();
         EXPECT_EQ(r.ok, told == Told::Nothing) << queue;
         EXPECT_EQ(r.message, expected) << queue;
         if (r.ok) ++printed;
@@ -419,13 +438,15 @@ TEST(TestPrinterProgram, RecordsAndDecodesWhatItReceives) {
     QTemporaryDir dir;
     for (const bool paperOut : {false, true}) {
         QProcess printer;
-        printer.start(QStringLiteral(LANXI_TEST_PRINTER),
-                      {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--jobs"),
-                       QStringLiteral("1"), QStringLiteral("--out"), dir.path(),
-                       QStringLiteral("--paper"), paperOut ? QStringLiteral("out") : QStringLiteral("in")});
+        printer.start(
+            QStringLiteral(LANXI_TEST_PRINTER),
+            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--jobs"),
+             QStringLiteral("1"), QStringLiteral("--out"), dir.path(), QStringLiteral("--paper"),
+             paperOut ? QStringLiteral("out") : QStringLiteral("in")});
         ASSERT_TRUE(printer.waitForReadyRead(5000));
         const QString first = QString::fromUtf8(printer.readLine()).trimmed();
-        ASSERT_TRUE(first.startsWith(QStringLiteral("listening 127.0.0.1:"))) << first.toStdString();
+        ASSERT_TRUE(first.startsWith(QStringLiteral("listening 127.0.0.1:")))
+            << first.toStdString();
         PrinterSettings p;
         p.connection = PrinterConnection::Network;
         p.host = QStringLiteral("127.0.0.1");

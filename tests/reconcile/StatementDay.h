@@ -29,7 +29,8 @@ inline void writeStatementDay(Connection& db) {
     };
     for (const char* r : rows)
         db.run(s("INSERT INTO [结帐收款] ([帐单号],[支付方式],[金额],[参考号],[手续费],[收款时间]) "
-                 "VALUES (") + QString::fromUtf8(r) + s(")"));
+                 "VALUES (") +
+               QString::fromUtf8(r) + s(")"));
 }
 
 inline const QString statementText = QStringLiteral(

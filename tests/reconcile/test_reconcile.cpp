@@ -36,10 +36,9 @@ TEST_F(Reconcile, AStatementWithOneOfEachMismatchGivesExactCountsAndTotals) {
         EXPECT_EQ(columns.amount, 6);
         EXPECT_EQ(columns.fee, 7);
         const Statement statement = readStatement(file, columns);
-        EXPECT_EQ(statement.problems,
-                  QStringList{s("第7行：金额“5O.00”无法识别，未参加对帐。")});
-        const Result r = match(statement.payments, dayPayments(db(), s("微信支付"),
-                                                               QDate(2026, 12, 20)), 3);
+        EXPECT_EQ(statement.problems, QStringList{s("第7行：金额“5O.00”无法识别，未参加对帐。")});
+        const Result r =
+            match(statement.payments, dayPayments(db(), s("微信支付"), QDate(2026, 12, 20)), 3);
         EXPECT_EQ(totals(r.of(Group::Matched)), s("3 170.00/1.02 170.00/1.02"));
         EXPECT_EQ(totals(r.of(Group::AmountDiffers)), s("1 88.00/0.53 80.00/0.48"));
         EXPECT_EQ(totals(r.of(Group::StatementOnly)), s("1 60.00/0.36 0.00/0.00"));
@@ -47,8 +46,9 @@ TEST_F(Reconcile, AStatementWithOneOfEachMismatchGivesExactCountsAndTotals) {
         EXPECT_EQ(totals(r.all), s("6 318.00/1.91 310.00/1.86"));
         QStringList pairs;
         for (const Pair& p : r.pairs)
-            pairs << groupCaption(p.group) + s(" ") + (p.statement ? p.statement->reference : s("-")) +
-                         s(" ") + (p.program ? p.program->receipt : s("-"));
+            pairs << groupCaption(p.group) + s(" ") +
+                         (p.statement ? p.statement->reference : s("-")) + s(" ") +
+                         (p.program ? p.program->receipt : s("-"));
         EXPECT_EQ(pairs, (QStringList{s("已对平 4200000000 JZ0"), s("已对平 4200000001 JZ1"),
                                       s("已对平 4200000002 JZ2"), s("金额不符 4200000003 JZ3"),
                                       s("仅对帐单有 4200000004 -"), s("仅系统有 - JZ4")}));
@@ -90,15 +90,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MatchCase{.name = "TheWindowsEdgeIsIn",
                   .statement = {at("2026-12-20T10:03:00", 10)},
-                  .program = {at("2026-12-20T10:00:00", 10)}, .groups = s("0")},
+                  .program = {at("2026-12-20T10:00:00", 10)},
+                  .groups = s("0")},
         MatchCase{.name = "ASecondPastItIsOut",
                   .statement = {at("2026-12-20T10:03:01", 10)},
-                  .program = {at("2026-12-20T10:00:00", 10)}, .groups = s("23")},
-        MatchCase{.name = "TheVenuesWindow", .statement = {at("2026-12-20T10:09:59", 10)},
-                  .program = {at("2026-12-20T10:00:00", 10)}, .minutes = 10, .groups = s("0")},
+                  .program = {at("2026-12-20T10:00:00", 10)},
+                  .groups = s("23")},
+        MatchCase{.name = "TheVenuesWindow",
+                  .statement = {at("2026-12-20T10:09:59", 10)},
+                  .program = {at("2026-12-20T10:00:00", 10)},
+                  .minutes = 10,
+                  .groups = s("0")},
         MatchCase{.name = "ACentApartIsNoMatchByTime",
                   .statement = {at("2026-12-20T10:00:00", 10.01)},
-                  .program = {at("2026-12-20T10:00:00", 10)}, .groups = s("23")},
+                  .program = {at("2026-12-20T10:00:00", 10)},
+                  .groups = s("23")},
         // Two payments of one amount: each statement line takes the nearer one, once.
         MatchCase{.name = "NearestFirstAndOnce",
                   .statement = {at("2026-12-20T10:02:50", 10), at("2026-12-20T10:00:10", 10),
@@ -106,11 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                   .program = {at("2026-12-20T10:00:00", 10, "A"), at("2026-12-20T10:03:00", 10)},
                   .groups = s("002")},
         // The number wins over a nearer payment of the same amount, and is taken once.
-        MatchCase{.name = "TheNumberFirst",
-                  .statement = {at("2026-12-20T10:00:00", 10, "T1"),
-                                at("2026-12-20T10:00:05", 10, "T1")},
-                  .program = {at("2026-12-20T10:00:05", 10), at("2026-12-20T11:00:00", 12, "T1")},
-                  .groups = s("01")}),
+        MatchCase{
+            .name = "TheNumberFirst",
+            .statement = {at("2026-12-20T10:00:00", 10, "T1"), at("2026-12-20T10:00:05", 10, "T1")},
+            .program = {at("2026-12-20T10:00:05", 10), at("2026-12-20T11:00:00", 12, "T1")},
+            .groups = s("01")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The columns are kept by header text: they hold for a file whose columns moved, and a

@@ -88,10 +88,12 @@ TEST_F(ReconcileWindow, ImportingTheStatementShowsTheCountsAndTotalsOfEachGroup)
     EXPECT_EQ(prompter.last(), s("已导出6条对帐记录！"));
     QFile exported(out);
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(exported.readAll()).split(s("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(exported.readAll()).split(s("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 7);
-    EXPECT_TRUE(lines[0].endsWith(s("结果,对帐单时间,交易单号,对帐单金额,对帐单手续费,收款时间,帐单号,"
-                                    "参考号,收款金额,收款手续费")));
+    EXPECT_TRUE(
+        lines[0].endsWith(s("结果,对帐单时间,交易单号,对帐单金额,对帐单手续费,收款时间,帐单号,"
+                            "参考号,收款金额,收款手续费")));
     EXPECT_EQ(lines[6], s("仅系统有,,,,,2026-12-20 13:00:00,JZ4,134500000000000004,60.00,0.36"));
 
     // The print: the lines under the way's title, the groups' figures at the foot.
@@ -100,11 +102,13 @@ TEST_F(ReconcileWindow, ImportingTheStatementShowsTheCountsAndTotalsOfEachGroup)
     ASSERT_NE(preview, nullptr);
     const QString printed = preview->report().toText();
     EXPECT_TRUE(printed.contains(s("微信支付对帐结果"))) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(s("金额不符 | 2026-12-20 12:00:20 | 4200000003 | 88.00 | 0.53 | "
-                                   "2026-12-20 12:00:00 | JZ3 | 4200000003 | 80.00 | 0.48")))
+    EXPECT_TRUE(
+        printed.contains(s("金额不符 | 2026-12-20 12:00:20 | 4200000003 | 88.00 | 0.53 | "
+                           "2026-12-20 12:00:00 | JZ3 | 4200000003 | 80.00 | 0.48")))
         << printed.toStdString();
-    EXPECT_TRUE(printed.contains(s("仅系统有：1笔 | 对帐单 0.00（手续费 0.00，净额 0.00）  系统 "
-                                   "60.00（手续费 0.36，净额 59.64）")))
+    EXPECT_TRUE(
+        printed.contains(s("仅系统有：1笔 | 对帐单 0.00（手续费 0.00，净额 0.00）  系统 "
+                           "60.00（手续费 0.36，净额 59.64）")))
         << printed.toStdString();
     preview->close();
     const QString sheet = dir.filePath(s("out.xlsx"));

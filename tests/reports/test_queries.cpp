@@ -39,7 +39,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QTableView>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -49,6 +48,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -472,7 +472,8 @@ TEST_P(SummedLines, TotalIsTheSumOfThePrintedLines) {
         if (l.startsWith("footer: ")) footer << l.mid(8);
     EXPECT_EQ(footer, GetParam().notes);
 }
-const QString rechargeNote = "其中充值卡充值 1 笔：消费金额 1100.00，优惠金额 100.00，实收金额 1000.00，现金 1000.00。";
+const QString rechargeNote =
+    "其中充值卡充值 1 笔：消费金额 1100.00，优惠金额 100.00，实收金额 1000.00，现金 1000.00。";
 const QString voidNote = "其中退单 1 笔：消费金额 80.00。";
 INSTANTIATE_TEST_SUITE_P(
     Forms, SummedLines,
@@ -480,12 +481,14 @@ INSTANTIATE_TEST_SUITE_P(
         SumCase{.name = "day", .build = dayReport, .notes = {rechargeNote, voidNote}},
         SumCase{.name = "month", .build = monthReport, .notes = {rechargeNote, voidNote}},
         SumCase{.name = "cashier", .build = cashierTakings, .notes = {rechargeNote, voidNote}},
-        SumCase{.name = "goodsSummary",
-                .build = goodsSummary,
-                .notes = {"其中退单 1 笔：销售数量 5，销售金额 50.00（退单的商品已出库，计入合计）。"}},
+        SumCase{
+            .name = "goodsSummary",
+            .build = goodsSummary,
+            .notes = {"其中退单 1 笔：销售数量 5，销售金额 50.00（退单的商品已出库，计入合计）。"}},
         SumCase{.name = "goodsDetail",
                 .build = goodsDetail,
-                .notes = {"其中退单 1 笔：消费数量 5，应收金额 50.00（退单的商品已出库，计入合计）。"}}),
+                .notes =
+                    {"其中退单 1 笔：消费数量 5，应收金额 50.00（退单的商品已出库，计入合计）。"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The sheet of an exported workbook, as XML.
@@ -515,16 +518,22 @@ TEST_F(Queries, ExportedMonthHoldsTheReportTotals) {
 
 // Amounts go to the sheet as the exact cents the page shows, never with a double's noise.
 TEST_F(Queries, ExportWritesExactCents) {
-    addBill({.number = "ZD202611250001", .state = "已结帐", .paid = at(11, 25, 12),
-             .consumed = 8522.45, .discount = 0.1 + 0.2, .received = 8522.15,
-             .signedOff = 0, .cash = 8522.15, .card = 0});
+    addBill({.number = "ZD202611250001",
+             .state = "已结帐",
+             .paid = at(11, 25, 12),
+             .consumed = 8522.45,
+             .discount = 0.1 + 0.2,
+             .received = 8522.15,
+             .signedOff = 0,
+             .cash = 8522.15,
+             .card = 0});
     const ReportForm form = dayReport(*this, ctx(), dm());
     QTemporaryDir dir;
     const QString path = dir.filePath("day.xlsx");
     ASSERT_TRUE(writeXlsx(form, path));
     const QString xml = sheetXml(path);
-    for (const char* value : {"<v>8522.45</v>", "<v>0.3</v>", "<v>8522.15</v>",
-                              "<v>10352.55</v>", "<v>160.4</v>", "<v>9612.15</v>"})
+    for (const char* value : {"<v>8522.45</v>", "<v>0.3</v>", "<v>8522.15</v>", "<v>10352.55</v>",
+                              "<v>160.4</v>", "<v>9612.15</v>"})
         EXPECT_TRUE(xml.contains(value)) << value;
     EXPECT_FALSE(xml.contains("0000000")) << xml.toStdString();
     EXPECT_FALSE(xml.contains("9999999"));
@@ -728,9 +737,8 @@ TEST_F(Queries, ALongListPreviewsItsFirstPagesAtOnce) {
         if (lastPageButton) {
             EXPECT_EQ(p->state().page(), r.pageCount());
         }
-        EXPECT_EQ(count->text(), QString("第 %1 页 / 共 %2 页")
-                                     .arg(p->state().page())
-                                     .arg(r.pageCount()));
+        EXPECT_EQ(count->text(),
+                  QString("第 %1 页 / 共 %2 页").arg(p->state().page()).arg(r.pageCount()));
         EXPECT_EQ(dm().ADODS_jzd.recordCount(), queryPageRows);
         delete p;
     }
@@ -827,20 +835,23 @@ TEST(MonthChartLabels, FitTheirRoom) {
         int width;
         bool everyDay;
     };
-    for (const Case& c : {Case{.first = QDate(2026, 11, 1), .days = 30, .width = 1000, .everyDay = true},
-                          Case{.first = QDate(2025, 12, 1), .days = 365, .width = 1000, .everyDay = false},
-                          Case{.first = QDate(2026, 11, 1), .days = 30, .width = 300, .everyDay = false}}) {
+    for (const Case& c :
+         {Case{.first = QDate(2026, 11, 1), .days = 30, .width = 1000, .everyDay = true},
+          Case{.first = QDate(2025, 12, 1), .days = 365, .width = 1000, .everyDay = false},
+          Case{.first = QDate(2026, 11, 1), .days = 30, .width = 300, .everyDay = false}}) {
         MonthChart chart;
         chart.resize(c.width, 200);
         QVector<DayBar> bars;
-        for (int d = 0; d < c.days; ++d) bars.push_back({c.first.addDays(d), d == 3 ? 79383.1 : 10.0});
+        for (int d = 0; d < c.days; ++d)
+            bars.push_back({c.first.addDays(d), d == 3 ? 79383.1 : 10.0});
         chart.setBars(bars);
         const MonthChart::Layout l = chart.layout();
         const QFontMetricsF fm(chart.font());
         EXPECT_EQ(l.topLabel, "79383.10");
         EXPECT_LE(fm.horizontalAdvance(l.topLabel), l.area.left() - 4);
         double widest = 0;
-        for (const QString& label : l.labels) widest = std::max(widest, fm.horizontalAdvance(label));
+        for (const QString& label : l.labels)
+            widest = std::max(widest, fm.horizontalAdvance(label));
         EXPECT_GE(l.labelStep * l.slot, widest * 1.2) << c.days << " " << c.width;
         EXPECT_EQ(l.labelStep == 1, c.everyDay) << l.labelStep;
         EXPECT_EQ(l.labels.value(c.days - 1), c.days > 31 ? "11/30" : "30");

@@ -40,20 +40,23 @@ public:
     Context ctx() { return Context{dm(), prompter, clock, session, board}; }
     // An open bill on tag 101 with a few lines.
     void openTag101() {
-        exec("INSERT INTO [顾客开单] ([帐单号],[手牌号],[押金金额],[消费金额],[进店时间],[结帐标志]) "
-             "VALUES ('KD202612200001','101',0,0,:t,0)",
-             {{"t", clock.now()}});
+        exec(
+            "INSERT INTO [顾客开单] "
+            "([帐单号],[手牌号],[押金金额],[消费金额],[进店时间],[结帐标志]) "
+            "VALUES ('KD202612200001','101',0,0,:t,0)",
+            {{"t", clock.now()}});
         const char* items[] = {"T002包间", "泰式足疗", "矿泉水(退)"};
         const double prices[] = {100, 98, 5}, quantities[] = {1, 2, -1};
         for (int i = 0; i < 3; ++i)
-            exec("INSERT INTO [顾客消费] ([帐单号],[手牌号],[消费项目],[项目单价],[打折比例],"
-                 "[消费数量],[消费金额],[消费时间],[服务生],[记帐人]) VALUES ('KD202612200001',"
-                 "'101',:xm,:dj,1,:sl,:je,:t,'李芳','超级用户')",
-                 {{"xm", items[i]},
-                  {"dj", prices[i]},
-                  {"sl", quantities[i]},
-                  {"je", prices[i] * quantities[i]},
-                  {"t", clock.now()}});
+            exec(
+                "INSERT INTO [顾客消费] ([帐单号],[手牌号],[消费项目],[项目单价],[打折比例],"
+                "[消费数量],[消费金额],[消费时间],[服务生],[记帐人]) VALUES ('KD202612200001',"
+                "'101',:xm,:dj,1,:sl,:je,:t,'李芳','超级用户')",
+                {{"xm", items[i]},
+                 {"dj", prices[i]},
+                 {"sl", quantities[i]},
+                 {"je", prices[i] * quantities[i]},
+                 {"t", clock.now()}});
     }
     // A commission entry of the day (kind 1 fixed per unit, 2 a share of the price).
     void commission(const QString& tech, const QString& item, int kind, double price, double qty,
@@ -350,14 +353,15 @@ ReportForm consumptionDetail(ReportForms& self, TkavoDMForm&) {
 // The hung bills with the sums of their four amounts.
 ReportForm hungBills(ReportForms& self, TkavoDMForm& dm) {
     for (int i = 1; i <= 2; ++i)
-        self.run("INSERT INTO [结帐状态] ([会员编号],[会员姓名],[帐单号],[手牌号],[已收押金],"
-                 "[消费金额],[优惠金额],[实收金额],[结算时间],[结算状态]) VALUES (:hy,'王五',:zd,"
-                 "'101',0,:xf,:yh,0,:t,'挂帐')",
-                 {{"hy", QString("M00%1").arg(i)},
-                  {"zd", QString("ZD2026121900%1").arg(i, 2, 10, QChar('0'))},
-                  {"xf", 80.5 * i},
-                  {"yh", 0.5 * i},
-                  {"t", self.now().addDays(-1)}});
+        self.run(
+            "INSERT INTO [结帐状态] ([会员编号],[会员姓名],[帐单号],[手牌号],[已收押金],"
+            "[消费金额],[优惠金额],[实收金额],[结算时间],[结算状态]) VALUES (:hy,'王五',:zd,"
+            "'101',0,:xf,:yh,0,:t,'挂帐')",
+            {{"hy", QString("M00%1").arg(i)},
+             {"zd", QString("ZD2026121900%1").arg(i, 2, 10, QChar('0'))},
+             {"xf", 80.5 * i},
+             {"yh", 0.5 * i},
+             {"t", self.now().addDays(-1)}});
     dm.ADODS_gzd.open();
     return hungBillsReport(self.ctx());
 }

@@ -251,7 +251,7 @@ struct Station {
             case ByWay::Coupon:
                 pay.way = couponWay;
                 pay.reference = QStringLiteral("MT%1").arg(someNumber(couponPool, 1'000'000'000), 9,
-                                                             10, QLatin1Char('0'));
+                                                           10, QLatin1Char('0'));
                 pay.amount = 50 + 10 * rng.bounded(15);
                 pay.cashTendered = std::max(Cents(), collect - Cents(pay.amount)).yuan();
                 break;
@@ -557,8 +557,8 @@ QStringList connectionArguments(const ConnectionSettings& s) {
 struct Figures {
     // A completed action's time and where it went (Timing's figures, microseconds).
     struct Sample {
-        qint64 total = 0, lockWait = 0, inTransaction = 0, commit = 0, longestStep = 0,
-               think = 0, transactions = 0;
+        qint64 total = 0, lockWait = 0, inTransaction = 0, commit = 0, longestStep = 0, think = 0,
+               transactions = 0;
     };
     QMap<QString, QVector<qint64>> micros;   // by action kind
     QMap<QString, QVector<Sample>> samples;  // the same, with their parts
@@ -624,11 +624,11 @@ struct Figures {
         const auto line = [&](const char* what, const Sample& s, int count) {
             const auto ms = [&](qint64 v) { return QString::number(v / 1000.0 / count, 'f', 1); };
             out << "    " << what << ": " << ms(s.total) << " ms = in transactions "
-                << ms(s.inTransaction) << " (lock wait at BEGIN " << ms(s.lockWait)
-                << ", commit " << ms(s.commit) << ", longest step " << ms(s.longestStep)
-                << "), pauses " << ms(s.think) << ", the rest "
-                << ms(s.total - s.inTransaction - s.think) << "; transactions "
-                << QString::number(double(s.transactions) / count, 'f', 1) << "\n";
+                << ms(s.inTransaction) << " (lock wait at BEGIN " << ms(s.lockWait) << ", commit "
+                << ms(s.commit) << ", longest step " << ms(s.longestStep) << "), pauses "
+                << ms(s.think) << ", the rest " << ms(s.total - s.inTransaction - s.think)
+                << "; transactions " << QString::number(double(s.transactions) / count, 'f', 1)
+                << "\n";
         };
         line("slowest 1 %", sum, n);
         line("slowest", worst, 1);

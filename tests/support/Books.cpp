@@ -12,9 +12,9 @@ QString quoted(const QString& text) {
 }  // namespace
 
 QStringList receiptFaults(Connection& db) {
-    const QString unpaid = QStringLiteral("(%1, %2, %3)")
-                               .arg(quoted(code::hung), quoted(code::freeOfCharge),
-                                    quoted(code::voided));
+    const QString unpaid =
+        QStringLiteral("(%1, %2, %3)")
+            .arg(quoted(code::hung), quoted(code::freeOfCharge), quoted(code::voided));
     const std::pair<const char*, QString> checks[] = {
         {"挂帐单没有会员",
          QStringLiteral("[结帐状态]=%1 AND ([会员编号] IS NULL OR trim([会员编号]) IN ('', %2))")
@@ -24,9 +24,11 @@ QStringList receiptFaults(Connection& db) {
                         "[储值卡]<>0 OR [代金券]<>0 OR [信用卡]<>0)")
              .arg(unpaid)},
         {"收款人不是操作人员",
-         QStringLiteral("NOT EXISTS (SELECT 1 FROM [操作人员] o WHERE o.[操作人员]=[结帐单].[收款人])")},
+         QStringLiteral(
+             "NOT EXISTS (SELECT 1 FROM [操作人员] o WHERE o.[操作人员]=[结帐单].[收款人])")},
         {"结帐单没有结帐状态",
-         QStringLiteral("NOT EXISTS (SELECT 1 FROM [结帐状态] s WHERE s.[帐单号]=[结帐单].[帐单号])")},
+         QStringLiteral(
+             "NOT EXISTS (SELECT 1 FROM [结帐状态] s WHERE s.[帐单号]=[结帐单].[帐单号])")},
         {"储值卡付款的不是储值卡",
          QStringLiteral("[储值卡]<>0 AND NOT EXISTS (SELECT 1 FROM [会员信息] m WHERE "
                         "m.[会员编号]=[结帐单].[会员编号] AND m.[会员卡类型]=%1)")

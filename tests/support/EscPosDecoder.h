@@ -57,7 +57,7 @@ inline DecodedReceipt decodeEscPos(const QByteArray& b) {
             // clang-format on
         } else if (c == 0x1c) {
             const unsigned char k = at(i + 1);
-            command(k == '&' ? QStringLiteral("chinese on")
+            command(k == '&'   ? QStringLiteral("chinese on")
                     : k == '.' ? QStringLiteral("chinese off")
                                : QStringLiteral("FS %1?").arg(k));
             i += 2;

@@ -9,11 +9,11 @@
 #include "app/AppSettings.h"
 #include "app/Clock.h"
 #include "app/OpenDatabase.h"
-#include "program/StartUp.h"
 #include "app/kit/DbGrid.h"
-#include "frame/main.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "frame/main.h"
+#include "program/StartUp.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -15,9 +15,10 @@ inline bool postgresServerNamed() {
     if (qEnvironmentVariable("LANXI_TEST_ENGINE").toLower() != QLatin1String("postgresql"))
         return true;
     if (qEnvironmentVariableIntValue("LANXI_TEST_PGPORT") > 0) return true;
-    std::fputs("No PostgreSQL server named for the tests: run ./test.sh, or set "
-               "LANXI_TEST_PGPORT (with PGHOST and PGUSER) to a server you mean.\n",
-               stderr);
+    std::fputs(
+        "No PostgreSQL server named for the tests: run ./test.sh, or set "
+        "LANXI_TEST_PGPORT (with PGHOST and PGUSER) to a server you mean.\n",
+        stderr);
     return false;
 }
 

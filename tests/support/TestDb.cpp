@@ -1,15 +1,15 @@
 #include "TestDb.h"
 
-#include "db/Password.h"
 #include "db/DbError.h"
+#include "db/Password.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "db/Seed.h"
 
 #include <QAtomicInt>
-#include <QHash>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -101,7 +101,8 @@ public:
     QString copy(bool withStarterRows) {
         const QString from = templateOf(withStarterRows).name;
         const QString made = nextPgName("t");
-        adminRun(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(made, from));
+        adminRun(
+            QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(made, from));
         std::lock_guard<std::recursive_mutex> building(m_building);
         m_kinds.insert(made, withStarterRows);
         return made;
@@ -190,7 +191,8 @@ private:
         "SELECT concat_ws(' ', c.oid, c.relname, c.relkind, n.nspname) AS x "
         "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
         "WHERE n.nspname NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema' "
-        "UNION ALL SELECT concat_ws(' ', a.attrelid, a.attname, a.atttypid, a.attnum, a.attnotnull) "
+        "UNION ALL SELECT concat_ws(' ', a.attrelid, a.attname, a.atttypid, a.attnum, "
+        "a.attnotnull) "
         "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
         "JOIN pg_namespace n ON n.oid = c.relnamespace "
         "WHERE n.nspname = 'public' AND a.attnum > 0 AND NOT a.attisdropped "
@@ -209,7 +211,8 @@ private:
     // rows and sets each sequence as the template has it (triggers and foreign keys off
     // meanwhile), read from the template just built.
     static QString resetStatement(Connection& c) {
-        QStringList body{QStringLiteral("PERFORM set_config('session_replication_role', 'replica', true);")};
+        QStringList body{
+            QStringLiteral("PERFORM set_config('session_replication_role', 'replica', true);")};
         QSqlQuery tables(c.database());
         if (!tables.exec(QStringLiteral("SELECT quote_ident(tablename) FROM pg_tables "
                                         "WHERE schemaname = 'public' ORDER BY tablename")))
@@ -218,11 +221,13 @@ private:
             const QString t = QStringLiteral("public.") + tables.value(0).toString();
             body << QStringLiteral("DELETE FROM %1;").arg(t);
             QSqlQuery rows(c.database());
-            if (!rows.exec(QStringLiteral("SELECT quote_literal(json_agg(r)::text) FROM %1 r").arg(t)) ||
+            if (!rows.exec(
+                    QStringLiteral("SELECT quote_literal(json_agg(r)::text) FROM %1 r").arg(t)) ||
                 !rows.next())
                 throw DbError(rows.lastError().text());
             if (!rows.value(0).isNull())
-                body << QStringLiteral("INSERT INTO %1 SELECT * FROM json_populate_recordset(NULL::%1, %2);")
+                body << QStringLiteral(
+                            "INSERT INTO %1 SELECT * FROM json_populate_recordset(NULL::%1, %2);")
                             .arg(t, rows.value(0).toString());
         }
         QSqlQuery sequences(c.database());
@@ -286,9 +291,9 @@ private:
 
     std::recursive_mutex m_building;  // guards m_templates and m_kept
     Template m_templates[2];
-    QString m_kept[2];  // the database of the last case of each kind, to be put back
+    QString m_kept[2];             // the database of the last case of each kind, to be put back
     QHash<QString, bool> m_kinds;  // of each copy: seeded or not
-    std::mutex m_mutex;  // guards what follows, shared with the thread
+    std::mutex m_mutex;            // guards what follows, shared with the thread
     std::condition_variable m_wake;
     bool m_running = false;
     std::deque<QString> m_unused;

@@ -176,7 +176,8 @@ TEST_F(TechnicianWindows, CommissionPeriodTakesATypedYear) {
         auto* text = date->findChild<QLineEdit*>();
         QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() / 3, text->height() / 2));
         QTest::keyClicks(date, "2025");
-        EXPECT_EQ(date->date(), QDate(2025, shown.month(), shown.day())) << date->objectName().toStdString();
+        EXPECT_EQ(date->date(), QDate(2025, shown.month(), shown.day()))
+            << date->objectName().toStdString();
     }
 }
 

@@ -17,8 +17,8 @@ QString u(const char* s) {
 QString sheet(char separator) {
     const QString s{QLatin1Char(separator)};
     return u("会员编号") + s + u("会员姓名") + s + u("备注") + u("\r\n") + u("A01") + s +
-           u("张三") + s + u("\"门店A") + s + u("二楼，\"\"贵宾\"\"\r\n靠窗\"\r\n") + u("A02") +
-           s + u("李四") + s + u("\r\n");
+           u("张三") + s + u("\"门店A") + s + u("二楼，\"\"贵宾\"\"\r\n靠窗\"\r\n") + u("A02") + s +
+           u("李四") + s + u("\r\n");
 }
 
 struct FileCase {
@@ -33,8 +33,8 @@ class CsvFiles : public ::testing::TestWithParam<FileCase> {};
 TEST_P(CsvFiles, ReadsWhatTheSheetHolds) {
     const FileCase& c = GetParam();
     const QString text = sheet(c.separator);
-    QByteArray bytes = c.encoding == TextEncoding::Utf8 ? text.toUtf8()
-                                                        : QStringEncoder("GB18030").encode(text);
+    QByteArray bytes =
+        c.encoding == TextEncoding::Utf8 ? text.toUtf8() : QStringEncoder("GB18030").encode(text);
     if (c.mark) bytes.prepend("\xEF\xBB\xBF");
     ASSERT_EQ(detectEncoding(bytes), c.encoding);
     ASSERT_EQ(detectSeparator(bytes), c.separator);
@@ -50,19 +50,17 @@ TEST_P(CsvFiles, ReadsWhatTheSheetHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     , CsvFiles,
-    ::testing::Values(FileCase{.name = "utf8", .encoding = TextEncoding::Utf8},
-                      FileCase{.name = "utf8_mark", .encoding = TextEncoding::Utf8, .mark = true},
-                      FileCase{.name = "gb18030", .encoding = TextEncoding::Gb18030},
-                      FileCase{.name = "gb18030_semicolon",
-                               .encoding = TextEncoding::Gb18030,
-                               .separator = ';'},
-                      FileCase{.name = "utf8_tab", .encoding = TextEncoding::Utf8, .separator = '\t'}),
+    ::testing::Values(
+        FileCase{.name = "utf8", .encoding = TextEncoding::Utf8},
+        FileCase{.name = "utf8_mark", .encoding = TextEncoding::Utf8, .mark = true},
+        FileCase{.name = "gb18030", .encoding = TextEncoding::Gb18030},
+        FileCase{.name = "gb18030_semicolon", .encoding = TextEncoding::Gb18030, .separator = ';'},
+        FileCase{.name = "utf8_tab", .encoding = TextEncoding::Utf8, .separator = '\t'}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvText, WrittenRecordsReadBackUnchanged) {
-    const QVector<QStringList> records = {{u("编号"), u("说明")},
-                                          {u("1"), u("a,b \"c\"\nd")},
-                                          {u("2"), QString()}};
+    const QVector<QStringList> records = {
+        {u("编号"), u("说明")}, {u("1"), u("a,b \"c\"\nd")}, {u("2"), QString()}};
     const QByteArray bytes = writeCsv(records);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(readCsv(bytes, detectEncoding(bytes), detectSeparator(bytes)).records, records);

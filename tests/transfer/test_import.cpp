@@ -19,8 +19,7 @@ protected:
     ImportPreview preview(ImportKind kind, const QString& text, ImportOptions options = {}) {
         const QByteArray bytes = text.toUtf8();
         const CsvRecords file = readCsv(bytes, detectEncoding(bytes), detectSeparator(bytes));
-        return previewImport(*ctx, kind, file, matchColumns(kind, file.records.value(0)),
-                             options);
+        return previewImport(*ctx, kind, file, matchColumns(kind, file.records.value(0)), options);
     }
     int logRows() { return count(u("SELECT count(*) FROM [_操作日志] WHERE [操作]='数据导入'")); }
 };
@@ -28,8 +27,8 @@ protected:
 struct Refusal {
     const char* name;
     ImportKind kind = ImportKind::Members;
-    const char* file;       // header and rows; the last row is the one refused
-    const char* problem;    // exactly as the preview shows it
+    const char* file;     // header and rows; the last row is the one refused
+    const char* problem;  // exactly as the preview shows it
     ImportOptions options{};
 };
 
@@ -37,8 +36,9 @@ class Refusals : public ImportTest, public ::testing::WithParamInterface<Refusal
 
 TEST_P(Refusals, TheRowIsRefusedWithItsReasonAndTheOthersStayGood) {
     const Refusal& c = GetParam();
-    exec(u("INSERT INTO [会员信息] ([会员编号], [会员姓名], [会员卡类型], [储值卡余额]) "
-           "VALUES ('OLD', '老会员', '储值卡', 5)"));
+    exec(
+        u("INSERT INTO [会员信息] ([会员编号], [会员姓名], [会员卡类型], [储值卡余额]) "
+          "VALUES ('OLD', '老会员', '储值卡', 5)"));
     const ImportPreview p = preview(c.kind, u(c.file), c.options);
     ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
     ASSERT_GE(p.rows.size(), 1);
@@ -87,10 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
                 .kind = ImportKind::Goods,
                 .file = "项目编码,项目名称,项目类别\nG1,冰红茶,酒水饮料\nG2,花生,干果\n",
                 .problem = "项目类别“干果”不存在！"},
-        Refusal{.name = "goods_price_not_a_number",
-                .kind = ImportKind::Goods,
-                .file = "项目编码,项目名称,项目类别,预设单价\nG1,冰红茶,酒水饮料,3\nG2,雪碧,酒水饮料,3元\n",
-                .problem = "预设单价“3元”不是不小于0且最多两位小数的金额！"},
+        Refusal{
+            .name = "goods_price_not_a_number",
+            .kind = ImportKind::Goods,
+            .file =
+                "项目编码,项目名称,项目类别,预设单价\nG1,冰红茶,酒水饮料,3\nG2,雪碧,酒水饮料,3元\n",
+            .problem = "预设单价“3元”不是不小于0且最多两位小数的金额！"},
         Refusal{.name = "goods_name_twice",
                 .kind = ImportKind::Goods,
                 .file = "项目编码,项目名称,项目类别\nG1,冰红茶,酒水饮料\nG2,冰红茶,酒水饮料\n",
@@ -108,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Levels, categories, technician types and shifts the program does not know yet are created
 // when the operator asks for it, and listed for review.
 TEST_F(ImportTest, UnknownLevelsAreCreatedWithoutDiscountWhenChosen) {
-    const ImportPreview p = preview(ImportKind::Members,
-                                    u("会员编号,会员等级\nA1,钻石卡\nA2,钻石卡\n"),
-                                    {.createMissing = true});
+    const ImportPreview p =
+        preview(ImportKind::Members, u("会员编号,会员等级\nA1,钻石卡\nA2,钻石卡\n"),
+                {.createMissing = true});
     EXPECT_EQ(p.good, 2);
     EXPECT_EQ(p.created, QStringList{u("会员等级：钻石卡")});
     ASSERT_TRUE(writeImport(*ctx, p, {.createMissing = true})) << prompter.last().toStdString();
@@ -122,13 +124,13 @@ TEST_F(ImportTest, UnknownLevelsAreCreatedWithoutDiscountWhenChosen) {
 
 TEST_F(ImportTest, TheBalanceTotalShownIsTheTotalWrittenWithoutRechargeReceipts) {
     const double rechargesBefore = count(u("SELECT count(*) FROM [会员充值]"));
-    const ImportPreview p = preview(
-        ImportKind::Members,
-        u("会员编号,会员姓名,会员卡类型,储值卡余额,当前积分,累计消费金额,密码,有效日期\n"
-          "A1,甲,储值卡,100.10,20,300,1234,\n"
-          "A2,乙,储值卡,0.2,0,0,,2027-06-30\n"
-          "A3,丙,折扣卡,,5,,,\n"
-          "A4,丁,储值卡,-1,,,,\n"));
+    const ImportPreview p =
+        preview(ImportKind::Members,
+                u("会员编号,会员姓名,会员卡类型,储值卡余额,当前积分,累计消费金额,密码,有效日期\n"
+                  "A1,甲,储值卡,100.10,20,300,1234,\n"
+                  "A2,乙,储值卡,0.2,0,0,,2027-06-30\n"
+                  "A3,丙,折扣卡,,5,,,\n"
+                  "A4,丁,储值卡,-1,,,,\n"));
     EXPECT_EQ(p.good, 3);
     EXPECT_EQ(p.bad, 1);
     EXPECT_EQ(p.balanceTotal.text(), u("100.30"));
@@ -154,9 +156,9 @@ TEST_F(ImportTest, TheBalanceTotalShownIsTheTotalWrittenWithoutRechargeReceipts)
 }
 
 TEST_F(ImportTest, HashedPasswordsAreNotImportedAndThePreviewSaysSo) {
-    const ImportPreview p = preview(
-        ImportKind::Members,
-        u("会员编号,密码\nA1,e10adc3949ba59abbe56e057f20f883e\nA2,\nA3,25d55ad283aa400af464c76d713c07ad\n"));
+    const ImportPreview p =
+        preview(ImportKind::Members, u("会员编号,密码\nA1,e10adc3949ba59abbe56e057f20f883e\nA2,"
+                                       "\nA3,25d55ad283aa400af464c76d713c07ad\n"));
     EXPECT_EQ(p.notes, QStringList{importText::hashedPasswords});
     EXPECT_EQ(p.good, 3);
     ASSERT_TRUE(writeImport(*ctx, p, {}));
@@ -166,14 +168,18 @@ TEST_F(ImportTest, HashedPasswordsAreNotImportedAndThePreviewSaysSo) {
 
 // Existing rows are skipped, or get their other fields, never their money, points or stock.
 TEST_F(ImportTest, ExistingRowsKeepTheirMoneyPointsAndStock) {
-    exec(u("INSERT INTO [会员信息] ([会员编号], [会员姓名], [会员卡类型], [储值卡余额], "
-           "[当前积分], [累计消费金额]) VALUES ('OLD', '老会员', '储值卡', 5, 7, 9)"));
-    exec(u("INSERT INTO [商品信息] ([项目编码], [项目类别], [项目名称], [预设单价], [单位成本], "
-           "[当前库存], [进货标记]) VALUES ('G9', '酒水饮料', '旧名', 8, 2, 3, '是')"));
-    const QString members = u("会员编号,会员姓名,储值卡余额,当前积分,累计消费金额\n"
-                              "OLD,新名字,500,70,900\nNEW,新会员,1,0,0\n");
-    const QString goods = u("项目编码,项目名称,项目类别,预设单价,单位成本,当前库存,进货标记\n"
-                            "G9,新名,酒水饮料,80,20,30,是\n");
+    exec(
+        u("INSERT INTO [会员信息] ([会员编号], [会员姓名], [会员卡类型], [储值卡余额], "
+          "[当前积分], [累计消费金额]) VALUES ('OLD', '老会员', '储值卡', 5, 7, 9)"));
+    exec(
+        u("INSERT INTO [商品信息] ([项目编码], [项目类别], [项目名称], [预设单价], [单位成本], "
+          "[当前库存], [进货标记]) VALUES ('G9', '酒水饮料', '旧名', 8, 2, 3, '是')"));
+    const QString members =
+        u("会员编号,会员姓名,储值卡余额,当前积分,累计消费金额\n"
+          "OLD,新名字,500,70,900\nNEW,新会员,1,0,0\n");
+    const QString goods =
+        u("项目编码,项目名称,项目类别,预设单价,单位成本,当前库存,进货标记\n"
+          "G9,新名,酒水饮料,80,20,30,是\n");
     const ImportPreview skip = preview(ImportKind::Members, members);
     EXPECT_EQ(skip.rows[0].problem, u("该会员编号已存在！"));
     const ImportPreview m = preview(ImportKind::Members, members, {.updateExisting = true});
@@ -197,9 +203,9 @@ TEST_F(ImportTest, ExistingRowsKeepTheirMoneyPointsAndStock) {
 }
 
 TEST_F(ImportTest, NewGoodsStockIsAnOpeningMovement) {
-    const ImportPreview p = preview(
-        ImportKind::Goods, u("项目编码,项目名称,项目类别,当前库存,进货标记\n"
-                             "G1,冰红茶,酒水饮料,12,是\nG2,毛巾,酒水饮料,4.5,否\n"));
+    const ImportPreview p =
+        preview(ImportKind::Goods, u("项目编码,项目名称,项目类别,当前库存,进货标记\n"
+                                     "G1,冰红茶,酒水饮料,12,是\nG2,毛巾,酒水饮料,4.5,否\n"));
     EXPECT_EQ(p.stockTotal, 16.5);
     ASSERT_TRUE(writeImport(*ctx, p, {}));
     EXPECT_EQ(money(u("SELECT [当前库存] FROM [商品信息] WHERE [项目编码]='G1'")), 12);
@@ -223,17 +229,21 @@ TEST_F(ImportTest, ANumberTakenSinceThePreviewWritesNothing) {
 // A statement that fails half-way through the rows leaves none of them.
 TEST_F(ImportTest, AFailureInTheMiddleWritesNothing) {
     if (testEngine() == Engine::PostgreSQL) {
-        db().run(u("CREATE FUNCTION refuse_m3() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN IF "
-                   "NEW.[会员编号]='A3' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $f$"));
-        db().run(u("CREATE TRIGGER [refuse_m3] BEFORE INSERT ON [会员信息] FOR EACH ROW EXECUTE "
-                   "FUNCTION refuse_m3()"));
+        db().run(
+            u("CREATE FUNCTION refuse_m3() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN IF "
+              "NEW.[会员编号]='A3' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $f$"));
+        db().run(
+            u("CREATE TRIGGER [refuse_m3] BEFORE INSERT ON [会员信息] FOR EACH ROW EXECUTE "
+              "FUNCTION refuse_m3()"));
     } else {
-        exec(u("CREATE TRIGGER refuse_m3 BEFORE INSERT ON [会员信息] WHEN NEW.[会员编号]='A3' "
-               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        exec(
+            u("CREATE TRIGGER refuse_m3 BEFORE INSERT ON [会员信息] WHEN NEW.[会员编号]='A3' "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
-    const ImportPreview p = preview(ImportKind::Members,
-                                    u("会员编号,会员等级,储值卡余额\nA1,钻石卡,10\nA2,,20\nA3,,30\nA4,,40\n"),
-                                    {.createMissing = true});
+    const ImportPreview p =
+        preview(ImportKind::Members,
+                u("会员编号,会员等级,储值卡余额\nA1,钻石卡,10\nA2,,20\nA3,,30\nA4,,40\n"),
+                {.createMissing = true});
     EXPECT_FALSE(writeImport(*ctx, p, {.createMissing = true}));
     EXPECT_EQ(count(u("SELECT count(*) FROM [会员信息] WHERE [会员编号] LIKE 'A%'")), 0);
     EXPECT_EQ(count(u("SELECT count(*) FROM [会员等级] WHERE [会员等级]='钻石卡'")), 0);
@@ -255,8 +265,8 @@ TEST_F(ImportTest, AnExportImportsBackUnchanged) {
          "项目编码,项目名称,项目类别,单位,预设单价,单位成本,当前库存,进货标记,允许兑换,兑换积分\n"
          "G1,冰红茶,酒水饮料,瓶,3,1.2,12,是,是,50\nG2,\"茶,绿\",酒水饮料,壶,18.8,0,0,否,否,\n",
          "商品信息"},
-        {ImportKind::Technicians, "编号,姓名,性别,技师类型,服务班次,联系方式\nT1,小王,女,,早班,139\n",
-         "技师"},
+        {ImportKind::Technicians,
+         "编号,姓名,性别,技师类型,服务班次,联系方式\nT1,小王,女,,早班,139\n", "技师"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(kindCaption(c.kind).toStdString());
@@ -278,8 +288,8 @@ TEST_F(ImportTest, AnExportImportsBackUnchanged) {
 
 // A GB18030 file of a spreadsheet, read with the detected encoding.
 TEST_F(ImportTest, AGb18030FileImportsItsNames) {
-    const QByteArray bytes = QStringEncoder("GB18030").encode(
-        u("会员编号,会员姓名,储值卡余额\r\nA1,欧阳𠀋,8.8\r\n"));
+    const QByteArray bytes =
+        QStringEncoder("GB18030").encode(u("会员编号,会员姓名,储值卡余额\r\nA1,欧阳𠀋,8.8\r\n"));
     ASSERT_EQ(detectEncoding(bytes), TextEncoding::Gb18030);
     const CsvRecords file = readCsv(bytes, TextEncoding::Gb18030, detectSeparator(bytes));
     const ImportPreview p = previewImport(*ctx, ImportKind::Members, file,

@@ -44,10 +44,11 @@ protected:
 TEST_F(ImportWindow, PreviewsTheRefusalsAndImportsTheRestWithItsTotal) {
     const QString ini = dir.filePath(u("lanxi.INI"));
     TsjdrForm form(*ctx, files, ini);
-    files.answer(writeFile(u("卡号,姓名,余额,出生日期\r\n"
-                             "K1,甲,10.50,1990/1/2\r\n"
-                             "K2,乙,abc,\r\n"
-                             "K3,\"丙,丁\",2.25,\r\n")));
+    files.answer(
+        writeFile(u("卡号,姓名,余额,出生日期\r\n"
+                    "K1,甲,10.50,1990/1/2\r\n"
+                    "K2,乙,abc,\r\n"
+                    "K3,\"丙,丁\",2.25,\r\n")));
     click(form.findChild<QPushButton*>("BitBtn1"));
     EXPECT_EQ(form.findChild<QComboBox*>("ComboBox2")->currentText(), u("GB18030"));
     click(form.findChild<QPushButton*>("BitBtn2"));
@@ -55,8 +56,7 @@ TEST_F(ImportWindow, PreviewsTheRefusalsAndImportsTheRestWithItsTotal) {
               u("共3行：可导入2行，有误1行；新增会员余额合计：12.75"));
     auto* grid = form.findChild<QTableWidget*>("StringGrid2");
     EXPECT_EQ(grid->item(0, 0)->text(), u("3"));
-    EXPECT_EQ(grid->item(0, 1)->text(),
-              u("储值卡余额“abc”不是不小于0且最多两位小数的金额！"));
+    EXPECT_EQ(grid->item(0, 1)->text(), u("储值卡余额“abc”不是不小于0且最多两位小数的金额！"));
     EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), u("会员姓名"));
     EXPECT_EQ(grid->item(2, 3)->text(), u("丙,丁"));
     auto* importButton = form.findChild<QPushButton*>("BitBtn3");
@@ -75,8 +75,9 @@ TEST_F(ImportWindow, PreviewsTheRefusalsAndImportsTheRestWithItsTotal) {
 // "导出" on the member list and on the goods and technicians of the settings window asks
 // for the file; a CSV holds the list as the import reads it, an .xlsx is a spreadsheet.
 TEST_F(ImportWindow, TheListsExportToCsvAndSpreadsheet) {
-    exec(u("INSERT INTO [会员信息] ([会员编号], [会员姓名], [会员卡类型], [储值卡余额], [密码]) "
-           "VALUES ('K1', '甲', '储值卡', 12.5, 'secret')"));
+    exec(
+        u("INSERT INTO [会员信息] ([会员编号], [会员姓名], [会员卡类型], [储值卡余额], [密码]) "
+          "VALUES ('K1', '甲', '储值卡', 12.5, 'secret')"));
     QStringList asked;
     ThyglForm members(*ctx, files);
     members.exportList = [&] { asked << u("会员"); };

@@ -125,10 +125,9 @@ void DbGrid::applyLayout() {
         if (!isColumnHidden(c) && columnWidth(c) < stamp && showsDateTime(c))
             setColumnWidth(c, stamp);
         // A title shows whole: a column without a width of its own is never narrower.
-        const int title =
-            horizontalHeader()->fontMetrics().horizontalAdvance(
-                m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
-            16;
+        const int title = horizontalHeader()->fontMetrics().horizontalAdvance(
+                              m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                          16;
         if (!isColumnHidden(c) && w == m_widths.constEnd() && columnWidth(c) < title)
             setColumnWidth(c, title);
     }

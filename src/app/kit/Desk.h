@@ -113,8 +113,8 @@ struct Desk {
         std::function<QString()> selectedTag;   // "<kind> <number>", "" for none
         std::function<QString()> selectedRoom;  // the same on the room board
         std::function<bool()> roomPageShown;
-        std::function<void()> showDetails;  // the selected entry's details read again
-        std::function<void()> readAnew;     // both boards read again
+        std::function<void()> showDetails;           // the selected entry's details read again
+        std::function<void()> readAnew;              // both boards read again
         std::function<void(bool running)> setTimer;  // the 30-second refresh stopped or started
         std::function<void(const Context&)> refreshTimeCharges;
     } boards;
@@ -135,8 +135,8 @@ struct Desk {
             rechargeFromCheckout;
         std::function<bool(const QString& level)> editMemberLevel;  // "" for a new one
         // Technicians.
-        std::function<bool(const QString& shift)> editShift;         // "" for a new one
-        std::function<bool(const QString& number)> editTechnician;   // "" for a new one
+        std::function<bool(const QString& shift)> editShift;        // "" for a new one
+        std::function<bool(const QString& number)> editTechnician;  // "" for a new one
         std::function<bool(const QString& code)> editCommission;
         std::function<void()> showCommissionsThisMonth;
         // The technician window when it was made (the board's feed reads it while it shows).

@@ -16,8 +16,8 @@
 namespace lanxi {
 
 void acceptNumberTyping(QLineEdit* edit, int maxLength) {
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[-+0-9.\\s]*")), edit));
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9.\\s]*")), edit));
     edit->setMaxLength(maxLength);
 }
 
