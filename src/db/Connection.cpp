@@ -97,8 +97,9 @@ void Connection::open() {
     if (!db.isValid())
         throw DbError(QStringLiteral("数据库驱动 %1 不可用").arg(m_dialect.driverName()));
     if (m_settings.engine == Engine::SQLite) {
-        // A missing file is an error, never an empty new database.
-        if (!QFileInfo::exists(m_settings.sqlitePath))
+        // A missing file is an error, never an empty new database (a scratch database in
+        // memory aside).
+        if (!inMemory() && !QFileInfo::exists(m_settings.sqlitePath))
             throw DbError(QStringLiteral("数据库文件不存在：%1").arg(m_settings.sqlitePath));
         db.setDatabaseName(m_settings.sqlitePath);
         db.setConnectOptions(
@@ -118,7 +119,7 @@ void Connection::open() {
             db.lastError().nativeErrorCode());
     if (m_settings.engine == Engine::SQLite) {
         waitInShortSteps(db, &m_settings.busyTimeoutMs);
-        if (m_writerQueue < 0)
+        if (m_writerQueue < 0 && !inMemory())
             m_writerQueue =
                 ::open(QFile::encodeName(m_settings.sqlitePath).constData(), O_RDWR | O_CLOEXEC);
     }

@@ -57,6 +57,11 @@ public:
     Engine engine() const { return m_dialect.engine(); }
     const ConnectionSettings& settings() const { return m_settings; }
     QString connectionName() const { return m_name; }
+    // A scratch SQLite database that lives in memory only (its path ":memory:").
+    bool inMemory() const {
+        return m_settings.engine == Engine::SQLite &&
+               m_settings.sqlitePath == QLatin1String(":memory:");
+    }
 
     // Transaction nesting, used by Transaction; nested levels are savepoints.
     void begin();

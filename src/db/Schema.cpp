@@ -533,34 +533,11 @@ void upgrade(Connection& c) {
 
 namespace {
 
-// Runs the steps up to version on a scratch file and reads back what they made.
+// Runs the steps up to version on a scratch database in memory (every start makes one: no
+// file, nothing for the disk) and reads back what they made.
 Layout buildLayout(int version) {
-    QTemporaryDir dir;
-    if (!dir.isValid()) throw DbError(QStringLiteral("无法建立临时文件夹：%1").arg(dir.path()));
     ConnectionSettings s;
-    s.sqlitePath = dir.filePath(QStringLiteral("layout.qvd"));
-    {
-        QFile f(s.sqlitePath);
-        if (!f.open(QIODevice::WriteOnly))
-            throw DbError(QStringLiteral("无法建立临时文件：%1").arg(s.sqlitePath));
-    }
-    // The file is read back and deleted at once (every start makes one): nothing of it need
-    // reach the disk, not even the switch to WAL a connection makes when it opens it.
-    {
-        const QString name = QStringLiteral("lanxi-layout-scratch");
-        {
-            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            raw.setDatabaseName(s.sqlitePath);
-            if (raw.open()) {
-                QSqlQuery q(raw);
-                q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-                q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-                q.finish();
-            }
-            raw.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+    s.sqlitePath = QStringLiteral(":memory:");
     Layout layout;
     {
         Connection c(s);

@@ -23,6 +23,7 @@
 #include "board/ChangeFeed.h"
 #include "checkout/CheckoutDesk.h"
 #include "db/DbError.h"
+#include "db/Schema.h"
 #include "frame/main.h"
 #include "maintenance/MaintenanceDesk.h"
 #include "maintenance/Stations.h"
@@ -44,6 +45,7 @@
 #include <QStatusBar>
 #include <QSysInfo>
 #include <QTimer>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -270,6 +272,15 @@ int runProgram(QApplication& app, const AppSettings& settings, const QString& in
                const Clock& clock) {
     QApplication::setApplicationName(QStringLiteral("岚汐足浴管理系统"));
     Run run(app, settings, iniPath);
+    // The layout the database is checked against is built meanwhile, on a thread of its own
+    // with a connection of its own; the check waits for it (and builds it itself after a
+    // failure here). The thread ends before this function returns.
+    const std::future<void> layout = std::async(std::launch::async, [] {
+        try {
+            schema::layoutAt(schema::latestVersion());
+        } catch (const DbError&) {
+        }
+    });
     // The splash picture, painted at once; it stays until a login succeeds.
     run.splash = new TsplashForm;
     run.splash->showNow();
