@@ -9,7 +9,7 @@ QString NumberSeries::number(int sequence) const {
 QString NumberSeries::claim(int first, const std::function<bool(const QString&)>& claim,
                             const std::function<int(int)>& next) const {
     for (int sequence = first; sequence <= last; sequence = next(sequence)) {
-        const QString candidate = number(sequence);
+        QString candidate = number(sequence);
         if (claim(candidate)) return candidate;
     }
     return QString();

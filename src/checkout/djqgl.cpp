@@ -69,7 +69,7 @@ TdjqglForm::TdjqglForm(const Context& ctx, QWidget* parent)
     layout->addLayout(buttonRow({SpeedButton1, SpeedButton2, SpeedButton3}));
     resize(760, 520);
 
-    auto handler = [this](auto f) { return shieldedSlot(m_ctx.prompter, [this, f] { f(); }); };
+    auto handler = [this](auto f) { return shieldedSlot(m_ctx.prompter, [f] { f(); }); };
     connect(SpeedButton1, &QToolButton::clicked, this, handler([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, handler([this] { SpeedButton2Click(); }));
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this, handler([this] { SpeedButton2Click(); }));

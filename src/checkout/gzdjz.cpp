@@ -83,7 +83,7 @@ TgzdjzForm::TgzdjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m
     layout->addWidget(DBGrid2, 2);
     resize(980, 600);
 
-    auto handler = [this](auto f) { return shieldedSlot(m_ctx.prompter, [this, f] { f(); }); };
+    auto handler = [this](auto f) { return shieldedSlot(m_ctx.prompter, [f] { f(); }); };
     connect(SpeedButton1, &QToolButton::clicked, this, handler([this] { SpeedButton1Click(); }));
     connect(Edit1, &QLineEdit::returnPressed, this, handler([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, handler([this] { SpeedButton2Click(); }));

@@ -104,7 +104,7 @@ QString insertRechargeReceiptAtNext(Connection& db, const RechargeReceipt& r) {
     bindRechargeReceipt(q, r);
     bindNextCheckoutNumber(q, r.at.date());
     q.exec();
-    const QString number = q.next() ? q.value(0).toString() : QString();
+    QString number = q.next() ? q.value(0).toString() : QString();
     q.raw().finish();
     return number;
 }

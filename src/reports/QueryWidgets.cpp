@@ -42,7 +42,7 @@ DbGrid* queryGrid(int number, Dataset* list, const QStringList& moneyColumns) {
 
 void connectReportButtons(QWidget* window, QToolButton* print, QToolButton* exportButton,
                           Prompter& prompter, FilePicker& files,
-                          std::function<ReportForm()> report) {
+                          const std::function<ReportForm()>& report) {
     QObject::connect(print, &QToolButton::clicked, window,
                      [window, &files, report] { showPreview(report(), window, &files); });
     QObject::connect(exportButton, &QToolButton::clicked, window,

@@ -31,7 +31,7 @@ QHBoxLayout* speedButtonRow(const QStringList& captions, QVector<QToolButton*>& 
 // "打印" previews and "导出" writes to a spreadsheet the form `report` builds at the click.
 void connectReportButtons(QWidget* window, QToolButton* print, QToolButton* exportButton,
                           Prompter& prompter, FilePicker& files,
-                          std::function<ReportForm()> report);
+                          const std::function<ReportForm()>& report);
 
 // "列清单" of a bill list: the settled lines of the list's current bill in the preview
 // ("个人消费明细"); nothing on an empty list.
