@@ -133,23 +133,27 @@ bool writeWayPayments(Context& ctx, const QString& receipt, const QVector<WayPay
     Query add(db, QStringLiteral("INSERT INTO [结帐收款] ([帐单号], [支付方式], [金额], [参考号], "
                                  "[手续费], [收款时间], [券号]) VALUES (:zdh, :fs, :je, :ckh, "
                                  ":sxf, :sj, :qh)"));
+    QVector<std::optional<PaymentWay>> ways;
+    for (const WayPayment& p : payments) ways << paymentWay(db, p.way);
     // A payment code is looked for and written while the phone ways are held, so two stations
     // taking the same code at the same instant take turns and the second finds the first's
-    // row (a coupon's number has its unique index). SQLite's write transaction holds them all.
-    if (std::any_of(payments.begin(), payments.end(), [&](const WayPayment& p) {
-            const std::optional<PaymentWay> way = paymentWay(db, p.way);
-            return way && !way->isCoupon();
-        })) {
-        Query hold(db, QStringLiteral("SELECT [名称] FROM [支付方式] WHERE [类别]<>:lb ORDER BY "
-                                      "[名称]") +
+    // row (a coupon's number has its unique index); whether a held way is still active is
+    // read with the hold. SQLite's write transaction holds them all.
+    if (std::any_of(ways.begin(), ways.end(), [](const auto& w) { return w && !w->isCoupon(); })) {
+        Query hold(db, QStringLiteral("SELECT [名称], [启用] FROM [支付方式] WHERE [类别]<>:lb "
+                                      "ORDER BY [名称]") +
                            db.dialect().forUpdate());
         hold.bind(QStringLiteral("lb"), payway::kindCoupon);
         hold.exec();
-        while (hold.next()) {
-        }
+        QHash<QString, bool> active;
+        while (hold.next())
+            active.insert(hold.text(QStringLiteral("名称")), hold.yesNo(QStringLiteral("启用")));
+        for (std::optional<PaymentWay>& w : ways)
+            if (w && !w->isCoupon()) w->active = active.value(w->name, false);
     }
-    for (const WayPayment& p : payments) {
-        const std::optional<PaymentWay> way = paymentWay(db, p.way);
+    for (qsizetype i = 0; i < payments.size(); ++i) {
+        const WayPayment& p = payments[i];
+        const std::optional<PaymentWay>& way = ways[i];
         if (!way || !way->active) {
             ctx.prompter.error(payway::inactive);
             return false;
