@@ -120,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GuardCase{"menuKqx", "开钱箱"}, GuardCase{"menuCzqx", "操作权限"},
                       GuardCase{"menuSjbf", "数据备份"}, GuardCase{"menuSjhf", "数据恢复"},
                       GuardCase{"menuSjys", "数据压缩"}, GuardCase{"menuSjql", "数据清理"},
+                      GuardCase{"menuSjdr", "数据导入"}, GuardCase{"menuDz", "营业报表"},
                       GuardCase{"tagGkkd", "顾客开单"}, GuardCase{"tagBkyd", "预订管理"},
                       GuardCase{"tagBkjz", "宾客结帐"}, GuardCase{"tagFcjz", "宾客结帐"},
                       GuardCase{"tagGhsp", "更换房间"}, GuardCase{"tagXgdj", "修改登记"},

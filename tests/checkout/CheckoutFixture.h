@@ -8,6 +8,7 @@
 #include "app/BoardUpdates.h"
 #include "app/Context.h"
 #include "checkout/CheckoutRules.h"
+#include "checkout/PaymentWays.h"
 #include "checkout/syjzLogic.h"
 #include "db/Query.h"
 
@@ -70,11 +71,30 @@ public:
         const QString kind = tag.startsWith(QLatin1Char('V')) ? s("VIP手牌") : s("普通手牌");
         return PrepareCheckout(c, {kind + s(" ") + tag, false, split});
     }
+    // A new bill (the next number of the day) on `tag` with one item per (name, amount),
+    // prepared; its state.
+    CheckoutState preparedBill(const QVector<std::pair<QString, double>>& items, double deposit = 0,
+                               const QString& tag = s("101")) {
+        const QString no = QStringLiteral("KD20261220%1").arg(++m_bills, 4, 10, QLatin1Char('0'));
+        openBill(no, {tag}, deposit);
+        for (const auto& [name, amount] : items) addItem(no, tag, name, amount);
+        auto st = prepare(tag);
+        EXPECT_TRUE(st);
+        return st.value_or(CheckoutState{});
+    }
+    // Settles the prepared bill in a payment way (a phone payment or a coupon).
+    WayOutcome pay(CheckoutState& st, const WaySettlement& w, QString* written = nullptr) {
+        Context c = ctx();
+        return SettleWithWay(c, st, w, written);
+    }
     QVector<WorkRow> workList() { return readWorkList(db()); }
     double dbl(const QString& sql, const QVariantMap& p = {}) { return scalar(sql, p).toDouble(); }
     int count(const QString& table) {
         return scalar(s("SELECT count(*) FROM [") + table + s("]")).toInt();
     }
+
+private:
+    int m_bills = 0;
 };
 
 }  // namespace lanxi::test

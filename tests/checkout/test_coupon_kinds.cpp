@@ -19,7 +19,6 @@ const QString meituan = QStringLiteral("美团券");
 
 class Coupons : public CheckoutTest {
 public:
-    int bills = 0;
     void SetUp() override {
         CheckoutTest::SetUp();
         exec(s("UPDATE [支付方式] SET [启用]=:qy, [费率]=0.05 WHERE [名称]=:mc"),
@@ -28,12 +27,7 @@ public:
     // A bill on tag 101 of one item per (name, amount), prepared.
     CheckoutState bill(const QVector<std::pair<QString, double>>& items,
                        const QString& tag = s("101")) {
-        const QString no = QStringLiteral("KD20261220%1").arg(++bills, 4, 10, QLatin1Char('0'));
-        openBill(no, {tag});
-        for (const auto& [name, amount] : items) addItem(no, tag, name, amount);
-        auto st = prepare(tag);
-        EXPECT_TRUE(st);
-        return st.value_or(CheckoutState{});
+        return preparedBill(items, 0, tag);
     }
     qint64 kind(const CouponKind& k) {
         Context c = ctx();

@@ -86,18 +86,9 @@ void choose(QComboBox* box, const QString& item) {
 
 class WayReports : public CheckoutTest {
 public:
-    int bills = 0;
+    // A bill of `amount` on tag 101, prepared; returns its state.
     CheckoutState bill(double amount, double deposit = 0) {
-        const QString no = QStringLiteral("KD20261220%1").arg(++bills, 4, 10, QLatin1Char('0'));
-        openBill(no, {s("101")}, deposit);
-        addItem(no, s("101"), s("足疗"), amount);
-        auto st = prepare(s("101"));
-        EXPECT_TRUE(st);
-        return st.value_or(CheckoutState{});
-    }
-    WayOutcome pay(CheckoutState& st, const WaySettlement& w) {
-        Context c = ctx();
-        return SettleWithWay(c, st, w);
+        return preparedBill({{s("足疗"), amount}}, deposit);
     }
     // Half by a scanned WeChat Pay code and half in cash, a coupon, Alipay over a deposit, and
     // one in cash; WeChat Pay takes a fee of 0.6 %, Alipay 0.38 %.

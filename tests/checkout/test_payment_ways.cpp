@@ -38,19 +38,9 @@ TEST(PaymentCode, TheProviderIsToldByTheDigits) {
 
 class Ways : public CheckoutTest {
 public:
-    int bills = 0;
     // A bill of `amount` on tag 101, prepared; returns its state.
     CheckoutState bill(double amount, double deposit = 0) {
-        const QString no = QStringLiteral("KD20261220%1").arg(++bills, 4, 10, QLatin1Char('0'));
-        openBill(no, {s("101")}, deposit);
-        addItem(no, s("101"), s("足疗"), amount);
-        auto st = prepare(s("101"));
-        EXPECT_TRUE(st);
-        return st.value_or(CheckoutState{});
-    }
-    WayOutcome pay(CheckoutState& st, const WaySettlement& w, QString* written = nullptr) {
-        Context c = ctx();
-        return SettleWithWay(c, st, w, written);
+        return preparedBill({{s("足疗"), amount}}, deposit);
     }
     void activate(const QString& way) {
         exec(s("UPDATE [支付方式] SET [启用]=:qy WHERE [名称]=:mc"), {{"qy", true}, {"mc", way}});
