@@ -140,6 +140,7 @@ TEST_F(PayWindow, TheSettingsPageDeactivatesAWayInUseAndAddsOne) {
            "VALUES ('JZ1','微信支付',10,'x',0,:sj)"),
          {{"sj", clock.now()}});
     TPaymentWaysPage page(ctx());
+    page.reload();  // as the settings window opens
     const auto rows = [&] {
         QStringList out;
         for (int r = 0; r < page.WaysGrid->rowCount(); ++r) {
@@ -170,6 +171,7 @@ TEST_F(PayWindow, TheSettingsPageDeactivatesAWayInUseAndAddsOne) {
 // The settings page: the kinds belong to the coupon way chosen; a phone payment has none.
 TEST_F(PayWindow, TheSettingsPageKeepsTheKindsOfTheCouponWayChosen) {
     TPaymentWaysPage page(ctx());
+    page.reload();  // as the settings window opens
     TCouponKindsBox* kinds = page.KindsBox;
     EXPECT_FALSE(kinds->isEnabled());
     page.WaysGrid->selectRow(2);  // 美团券
