@@ -104,7 +104,9 @@ void TspxftjForm::prepare() {
     Edit1->clear();
     Edit2->clear();
     PageControl1->setCurrentIndex(0);
-    m_logic.summarize(m_summary.period(), QString());
+    // The summary is written: a failed write is told there and nothing more is read, the
+    // window open on empty lists for "统计" to be pressed again.
+    if (!m_logic.summarize(m_summary.period(), QString())) return;
     m_logic.detail(m_detail.period(), QString());
 }
 
