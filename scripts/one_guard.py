@@ -40,9 +40,6 @@ LOGIC_FORM_RE = re.compile(r"(?<![\w.])(?<!->)(failedAsResult)\s*\(")
 # Guards still inside a step, each for its reason. They may not grow in number and leave the
 # list as they move to the connect.
 STILL_INSIDE = {
-    # done() closes the window after emptying its scratch list: a failed clean-up is told and
-    # the window still closes.
-    "members/xzdhsp.cpp": 1,
     # The recharge offered after a committed settlement: a failure there is told and the
     # settlement stays done (unguarded, it would reach the settlement's own guard as a refusal).
     "members/MembersDesk.cpp": 1,

@@ -101,7 +101,12 @@ bool TxzdhspForm::prepare(const QString& memberNumber) {
 }
 
 bool TxzdhspForm::ExchangeGoods(const QString& memberNumber) {
-    return !memberNumber.isEmpty() && prepare(memberNumber) && exec() == QDialog::Accepted;
+    if (memberNumber.isEmpty() || !prepare(memberNumber)) return false;
+    const bool exchanged = exec() == QDialog::Accepted;
+    // The scratch list is emptied once the window has closed: a failure there is told by the
+    // guard of the member window's button.
+    m_logic.close();
+    return exchanged;
 }
 
 void TxzdhspForm::BitBtn1Click() {
@@ -126,11 +131,6 @@ void TxzdhspForm::BitBtn3Click() {
     }();
     showPoints();
     if (outcome == TxzdhspLogic::SaveOutcome::Saved) accept();
-}
-
-void TxzdhspForm::done(int result) {
-    shielded(m_ctx.prompter, [&] { m_logic.close(); });
-    QDialog::done(result);
 }
 
 }  // namespace lanxi
