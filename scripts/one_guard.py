@@ -17,7 +17,15 @@ Idempotent: a second run changes nothing. Run from anywhere:
     scripts/one_guard.py           rewrites the tree and lists what it left for a hand edit
     scripts/one_guard.py --check   rewrites nothing; fails when a guard other than shieldedSlot
                                    is used outside the files of STILL_INSIDE, or when one of
-                                   those files has more (or fewer) guards than listed
+                                   those files has more (or fewer) guards than listed, or when
+                                   failedAsResult is used outside the logic libraries
+
+A window's opening step (prepare(), an Open... entry) carries no guard of its own: a failed read
+ends it there and the guard of the entry that opened it (Desk::frontDesk, the gateway's button)
+shows the message once. A save step that disables its button holds it with DisabledWhile
+(src/app/kit/Busy.h), so the button comes back however the step ends. Logic whose callers and
+tests read a failure in its result takes the named form failedAsResult, in the files of
+lanxi_add_logic libraries only.
 """
 import os
 import re
@@ -28,44 +36,15 @@ SRC = os.path.join(ROOT, "src")
 TESTS = os.path.join(ROOT, "tests")
 HOME = os.path.join("app", "Action.h")  # where the guard is written
 GUARD_RE = re.compile(r"(?<![\w.])(?<!->)(shielded|guarded)\s*\(")
-# Guards still inside a step: a read guarded in the middle of a window's opening step that
-# goes on after it failed, or logic that reports a failure by its result (its callers and
-# tests read that result). They may not grow in number and leave the list as they move to
-# the connect.
+LOGIC_FORM_RE = re.compile(r"(?<![\w.])(?<!->)(failedAsResult)\s*\(")
+# Guards still inside a step, each for its reason. They may not grow in number and leave the
+# list as they move to the connect.
 STILL_INSIDE = {
-    "auth/hbdl.cpp": 3,
-    "board/Reminders.cpp": 1,
-    "checkout/PaymentWays.cpp": 1,
-    "checkout/Settlement.cpp": 1,
-    "checkout/gzdjzLogic.cpp": 1,
-    "checkout/jdyhLogic.cpp": 2,
-    "checkout/jzdreportLogic.cpp": 1,
-    "checkout/lhjz.cpp": 1,
-    "checkout/lhjzLogic.cpp": 1,
-    "checkout/syjz.cpp": 3,
-    "checkout/syjzLogic.cpp": 5,
-    "maintenance/czrz.cpp": 2,
-    "maintenance/databackup.cpp": 1,
-    "maintenance/datarestore.cpp": 1,
-    "maintenance/sjql.cpp": 1,
-    "maintenance/sjys.cpp": 1,
+    # The recharge offered after a committed settlement: a failure there is told and the
+    # settlement stays done (unguarded, it would reach the settlement's own guard as a refusal).
     "members/MembersDesk.cpp": 1,
-    "members/hycz.cpp": 2,
-    "members/hydj.cpp": 2,
-    "members/hyzz.cpp": 2,
-    "members/xzdhsp.cpp": 5,
-    "receipts/SettlementReceipt.cpp": 1,
-    "reconcile/dz.cpp": 1,
-    "reports/bkxfmx.cpp": 1,
-    "reports/jzdcx.cpp": 1,
-    "reports/kcsptj.cpp": 1,
-    "reports/spxftj.cpp": 2,
-    "reports/symxcx.cpp": 2,
-    "reports/yybb.cpp": 2,
+    # The list's drop-down hook answers whether to open the list: false after a failed read.
     "reservations/yddj.cpp": 1,
-    "settings/CouponKindsBox.cpp": 1,
-    "settings/PaymentWaysLogic.cpp": 4,
-    "settings/PaymentWaysPage.cpp": 1,
 }
 
 
@@ -397,11 +376,32 @@ def rewrite():
         print("left for a hand edit:", l)
 
 
+def logic_files():
+    """The source files of the lanxi_add_logic libraries, relative to src/."""
+    files = set()
+    for d, _, names in os.walk(SRC):
+        if "CMakeLists.txt" not in names:
+            continue
+        text = re.sub(r"#[^\n]*", "", open(os.path.join(d, "CMakeLists.txt"), encoding="utf-8").read())
+        for m in re.finditer(r"\blanxi_add_logic\s*\(([^)]*)\)", text):
+            for name in m.group(1).split()[1:]:
+                files.add(os.path.relpath(os.path.join(d, name), SRC))
+    return files
+
+
 def check():
     counts, failed = {}, False
+    logic = logic_files()
     for path in sources():
         code = mask(open(path, encoding="utf-8").read())
         rel = os.path.relpath(path, SRC)
+        if rel not in logic:
+            for m in LOGIC_FORM_RE.finditer(code):
+                line = code.count("\n", 0, m.start()) + 1
+                print("src/%s:%d: failedAsResult(...) is for logic whose callers read its result; "
+                      "guard a window's handler at its connect with shieldedSlot(prompter, ...)"
+                      % (rel, line))
+                failed = True
         for m in GUARD_RE.finditer(code):
             counts[rel] = counts.get(rel, 0) + 1
             if rel not in STILL_INSIDE:

@@ -6,6 +6,7 @@
 #include "db/Interrupt.h"
 
 #include <functional>
+#include <utility>
 
 namespace lanxi {
 
@@ -38,6 +39,15 @@ T guarded(Prompter& prompter, T failed, F&& body) {
         prompter.error(e.message());
         return failed;
     }
+}
+
+// A logic entry point whose callers (and tests) read a failure in its result: a database
+// failure in body is shown with the driver's text and `failed` returned, as guarded does. It is
+// not a window's guard (a window guards its handlers at the connect, with shieldedSlot); the
+// house check allows it in the logic libraries only.
+template <typename T, typename F>
+T failedAsResult(Prompter& prompter, T failed, F&& body) {
+    return guarded(prompter, std::move(failed), std::forward<F>(body));
 }
 
 inline void shielded(Prompter& prompter, const std::function<void()>& handler) {

@@ -84,7 +84,8 @@ QWidget* ThbdlForm::currentPage() {
     column->addLayout(buttonRow({BitBtn1, BitBtn2, BitBtn3}));
     connect(CurrencyEdit1, &QLineEdit::editingFinished, this, [this] { CurrencyEdit1Exit(); });
     connect(CurrencyEdit2, &QLineEdit::editingFinished, this, [this] { CurrencyEdit2Exit(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { ConfirmHandover(); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { ConfirmHandover(); }));
     connect(BitBtn2, &QPushButton::clicked, this,
             shieldedSlot(m_ctx.prompter, [this] { PrintReceipt(); }));
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
@@ -120,32 +121,30 @@ QWidget* ThbdlForm::historyPage() {
     column->addLayout(filter);
     column->addWidget(DBGrid1, 1);
     column->addLayout(buttonRow({BitBtn4, BitBtn6}));
-    connect(BitBtn5, &QPushButton::clicked, this, [this] { FilterHandovers(); });
+    connect(BitBtn5, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThbdlForm::FilterHandovers));
     connect(BitBtn7, &QPushButton::clicked, this,
             shieldedSlot(m_ctx.prompter, [this] { PrintSummary(); }));
     connect(reprintButton, &QPushButton::clicked, this,
             shieldedSlot(m_ctx.prompter, this, &ThbdlForm::ReprintHandover));
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { ConfirmHandover(); });
+    connect(BitBtn4, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { ConfirmHandover(); }));
     connect(BitBtn6, &QPushButton::clicked, this, &QDialog::reject);
     return page;
 }
 
 void ThbdlForm::OpenHandover() {
-    const bool opened = guarded(m_ctx.prompter, false, [&] {
-        m_figures = currentShift(m_ctx.db(), m_ctx.clock.now());
-        m_paidIn = m_floatDown = 0;
-        CurrencyEdit1->setValue(0);
-        CurrencyEdit2->setValue(0);
-        showFigures();
-        ComboBox1->clear();
-        ComboBox1->addItem(allOperators);
-        ComboBox1->addItems(operatorNames(m_ctx.dm));
-        ComboBox1->setCurrentIndex(0);
-        DateEdit1->setDate(m_ctx.clock.today());
-        FilterHandovers();
-        return true;
-    });
-    if (!opened) return;
+    m_figures = currentShift(m_ctx.db(), m_ctx.clock.now());
+    m_paidIn = m_floatDown = 0;
+    CurrencyEdit1->setValue(0);
+    CurrencyEdit2->setValue(0);
+    showFigures();
+    ComboBox1->clear();
+    ComboBox1->addItem(allOperators);
+    ComboBox1->addItems(operatorNames(m_ctx.dm));
+    ComboBox1->setCurrentIndex(0);
+    DateEdit1->setDate(m_ctx.clock.today());
+    FilterHandovers();
     PageControl1->setCurrentIndex(0);
     CurrencyEdit1->setFocus();
     exec();
@@ -217,14 +216,14 @@ bool ThbdlForm::ConfirmHandover() {
         const Handover h{m_figures.handingOver, m_relogin.ComboBox1->currentText(), m_paidIn,
                          m_floatDown};
         bool changed = false;
-        written = guarded(m_ctx.prompter, false, [&] {
-            return writeHandover(m_ctx.db(), m_ctx.prompter, m_figures, h, m_ctx.clock.now(),
-                                 [&](const ShiftFigures& now) {
-                                     changed = true;
-                                     showChangedFigures(now);
-                                 })
-                .has_value();
-        });
+        // A failed write ends the operator's login there: its connect shows the message and
+        // the login window stays open, as for a refusal.
+        written = writeHandover(m_ctx.db(), m_ctx.prompter, m_figures, h, m_ctx.clock.now(),
+                                [&](const ShiftFigures& now) {
+                                    changed = true;
+                                    showChangedFigures(now);
+                                })
+                      .has_value();
         // Figures changed and not accepted: back to the handover window to look at them.
         if (!written && changed) m_relogin.reject();
         return written;
@@ -250,8 +249,7 @@ void ThbdlForm::PrintReceipt() {
 }
 
 void ThbdlForm::FilterHandovers() {
-    shielded(m_ctx.prompter,
-             [&] { openHandoverHistory(m_history, DateEdit1->date(), ComboBox1->currentText()); });
+    openHandoverHistory(m_history, DateEdit1->date(), ComboBox1->currentText());
 }
 
 void ThbdlForm::PrintSummary() {

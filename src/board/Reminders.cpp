@@ -244,8 +244,8 @@ TickResult RunTickJobs(Context& ctx, BoardModel& board, ReminderView& view, cons
 
 TickResult TimerTick(Context& ctx, BoardModel& board, ReminderView& view) {
     const QDateTime now = ctx.clock.now();
-    const RefreshResult charges =
-        guarded(ctx.prompter, RefreshResult{}, [&] { return RefreshTimeCharges(ctx.db(), now); });
+    const RefreshResult charges = failedAsResult(ctx.prompter, RefreshResult{},
+                                                 [&] { return RefreshTimeCharges(ctx.db(), now); });
     TickResult result = RunTickJobs(ctx, board, view, now);
     result.charges = charges;
     return result;

@@ -49,8 +49,8 @@ void wireCheckout(Desk& desk) {
         w.syjz->PrepareAndShow({desk.boards.selectedTag(), desk.boards.roomPageShown(), split});
     };
     for (const char* name : {"ToolButton3", "tagBkjz"})
-        desk.setHandler(QLatin1String(name), [checkout] { checkout(false); });
-    desk.setHandler(QStringLiteral("tagFcjz"), [checkout] { checkout(true); });
+        desk.frontDesk(name, [checkout] { checkout(false); });
+    desk.frontDesk("tagFcjz", [checkout] { checkout(true); });
     desk.frontDesk("menuYgzdjz", [&w] { w.gzdjz->N23Click(); });
     desk.frontDesk("menuDjqgl", [&w] { w.djqgl->N24Click(); });
 }

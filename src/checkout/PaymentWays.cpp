@@ -303,8 +303,8 @@ WayOutcome settleWithWay(Context& ctx, CheckoutState& s, const WaySettlement& pa
 
 WayOutcome SettleWithWay(Context& ctx, CheckoutState& s, const WaySettlement& pay,
                          QString* written) {
-    return guarded(ctx.prompter, WayOutcome::Refused,
-                   [&] { return settleWithWay(ctx, s, pay, written); });
+    return failedAsResult(ctx.prompter, WayOutcome::Refused,
+                          [&] { return settleWithWay(ctx, s, pay, written); });
 }
 
 }  // namespace lanxi

@@ -517,7 +517,8 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
 }  // namespace
 
 QString WriteSettlement(Context& ctx, CheckoutState& state, const SettlementFigures& figures) {
-    return guarded(ctx.prompter, QString(), [&] { return writeSettlement(ctx, state, figures); });
+    return failedAsResult(ctx.prompter, QString(),
+                          [&] { return writeSettlement(ctx, state, figures); });
 }
 
 }  // namespace lanxi

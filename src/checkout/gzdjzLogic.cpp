@@ -107,7 +107,7 @@ void rebuildWorkList(Connection& db, const QString& number) {
 }  // namespace
 
 std::optional<CheckoutState> prepareHungSettlement(Context& ctx) {
-    return guarded(
+    return failedAsResult(
         ctx.prompter, std::optional<CheckoutState>(), [&]() -> std::optional<CheckoutState> {
             Dataset& list = ctx.dm.ADODS_gzd;
             if (!list.isOpen() || list.isEmpty() || list.recNo() < 0) return std::nullopt;

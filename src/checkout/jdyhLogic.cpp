@@ -33,7 +33,7 @@ SignOff openSignOff(Context& ctx, const CheckoutState& state) {
 }  // namespace
 
 SignOff OpenSignOff(Context& ctx, const CheckoutState& state) {
-    return guarded(ctx.prompter, SignOff(), [&] { return openSignOff(ctx, state); });
+    return failedAsResult(ctx.prompter, SignOff(), [&] { return openSignOff(ctx, state); });
 }
 
 void SetSignOffMode(SignOff& s, SignOff::Mode mode) {
@@ -111,8 +111,8 @@ SignOffOutcome applySignOff(Context& ctx, CheckoutState& state, SignOff& s) {
 }  // namespace
 
 SignOffOutcome ApplySignOff(Context& ctx, CheckoutState& state, SignOff& s) {
-    return guarded(ctx.prompter, SignOffOutcome::Silent,
-                   [&] { return applySignOff(ctx, state, s); });
+    return failedAsResult(ctx.prompter, SignOffOutcome::Silent,
+                          [&] { return applySignOff(ctx, state, s); });
 }
 
 }  // namespace lanxi

@@ -49,7 +49,7 @@ CheckoutReceipt receiptOf(Context& ctx, const CheckoutState& s) {
 }  // namespace
 
 CheckoutReceipt checkoutReceipt(Context& ctx, const CheckoutState& s) {
-    return guarded(ctx.prompter, CheckoutReceipt(), [&] { return receiptOf(ctx, s); });
+    return failedAsResult(ctx.prompter, CheckoutReceipt(), [&] { return receiptOf(ctx, s); });
 }
 
 }  // namespace lanxi

@@ -53,10 +53,6 @@ TlhjzForm::TlhjzForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_c
     grid->addWidget(CurrencyEdit5, 4, 1);
     grid->addWidget(new QLabel(QStringLiteral("元"), this), 4, 2);
     PayWayBox = named(new QComboBox(this), "PayWayBox");
-    PayWayBox->addItem(QStringLiteral("自动识别"));
-    shielded(m_ctx.prompter, [&] {
-        for (const PaymentWay& w : paymentWays(m_ctx.db(), true)) PayWayBox->addItem(w.name);
-    });
     PayAmountEdit = named(new CurrencyEdit(this), "PayAmountEdit");
     PayCodeEdit = named(new QLineEdit(this), "PayCodeEdit");
     grid->addWidget(PayWayBox, 5, 0);
@@ -127,6 +123,10 @@ bool TlhjzForm::showFor(CheckoutState& state, const CombinedPayment& payment,
     m_state = &state;
     m_payment = payment;
     m_openRecharge = std::move(openRecharge);
+    // The ways as they stand when the window opens.
+    PayWayBox->clear();
+    PayWayBox->addItem(QStringLiteral("自动识别"));
+    for (const PaymentWay& w : paymentWays(m_ctx.db(), true)) PayWayBox->addItem(w.name);
     showPayment();
     CheckBox1->setFocus();
     return exec() == QDialog::Accepted;

@@ -111,8 +111,8 @@ CombinedOutcome settleCombined(Context& ctx, CheckoutState& state, const Combine
 
 CombinedOutcome SettleCombined(Context& ctx, CheckoutState& state, const CombinedPayment& p,
                                const OpenRechargeFn& openRecharge, QString* written) {
-    return guarded(ctx.prompter, CombinedOutcome::Refused,
-                   [&] { return settleCombined(ctx, state, p, openRecharge, written); });
+    return failedAsResult(ctx.prompter, CombinedOutcome::Refused,
+                          [&] { return settleCombined(ctx, state, p, openRecharge, written); });
 }
 
 }  // namespace lanxi

@@ -233,18 +233,21 @@ void TsyjzForm::connectControls() {
             [this] { endingClicked(CheckBox3, Ending::Free); });
     connect(CheckBox4, &QCheckBox::clicked, this,
             [this] { endingClicked(CheckBox4, Ending::Void); });
-    connect(PayWayBox, &QComboBox::currentIndexChanged, this, [this] { wayChosen(); });
+    connect(PayWayBox, &QComboBox::currentIndexChanged, this,
+            shieldedSlot(m_ctx.prompter, [this] { wayChosen(); }));
     connect(CouponKindBox, &QComboBox::currentIndexChanged, this, [this] { kindChosen(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn2Click(); }));
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
     // Enter in the member number applies the member and goes on to the payment; Enter in
     // the payment settles as "直接结帐" does.
     DataEntry::install(this)
         ->onEnter(CurrencyEdit2, [this] { BitBtn1->click(); })
-        ->onEnter(PayCodeEdit, [this] { PayCodeReturn(); })
+        ->onEnter(PayCodeEdit, shieldedSlot(m_ctx.prompter, [this] { PayCodeReturn(); }))
         ->onEnter(Edit1, [this] {
             if (Edit1Exit() == MemberOutcome::Refused) return;
             m_applying = true;  // applied already: leaving the entry applies nothing again
@@ -377,37 +380,42 @@ void TsyjzForm::BitBtn1Click() {
         case SettleOutcome::Settled:
             break;
     }
-    printReceipt(written);
     accept();
+    printReceipt(written);
 }
 
 // The ways as they stand when the window opens: the settings may have changed them since.
 void TsyjzForm::loadWays() {
     PayWayBox->clear();
     PayWayBox->addItem(QStringLiteral("自动识别"));
-    shielded(m_ctx.prompter, [&] {
-        for (const PaymentWay& w : paymentWays(m_ctx.db(), true)) PayWayBox->addItem(w.name);
-    });
+    for (const PaymentWay& w : paymentWays(m_ctx.db(), true)) PayWayBox->addItem(w.name);
     PayCodeEdit->clear();
     wayChosen();
 }
 
 // A coupon way offers its kinds, and the platform's price of a coupon typed by hand.
+// The kinds are put away before they are read: a failed read leaves the payment typed by hand.
 void TsyjzForm::wayChosen() {
     m_kinds.clear();
-    shielded(m_ctx.prompter, [&] {
-        const std::optional<PaymentWay> way = PayWayBox->currentIndex() > 0
-                                                  ? paymentWay(m_ctx.db(), PayWayBox->currentText())
-                                                  : std::nullopt;
-        if (way && way->isCoupon()) m_kinds = couponKinds(m_ctx.db(), way->name);
+    showKinds(false);
+    const std::optional<PaymentWay> way = PayWayBox->currentIndex() > 0
+                                              ? paymentWay(m_ctx.db(), PayWayBox->currentText())
+                                              : std::nullopt;
+    if (!way || !way->isCoupon()) return;
+    m_kinds = couponKinds(m_ctx.db(), way->name);
+    showKinds(true);
+}
+
+void TsyjzForm::showKinds(bool coupon) {
+    {
         const QSignalBlocker quiet(CouponKindBox);
         CouponKindBox->clear();
         CouponKindBox->addItem(QStringLiteral("手工输入"));
         for (const CouponKind& k : m_kinds)
             CouponKindBox->addItem(
                 QStringLiteral("%1（面值%2）").arg(k.name, Cents(k.face).text()));
-        CouponKindBox->setEnabled(way && way->isCoupon());
-    });
+        CouponKindBox->setEnabled(coupon);
+    }
     kindChosen();
 }
 
@@ -452,8 +460,8 @@ void TsyjzForm::PayCodeReturn() {
         case WayOutcome::Settled:
             break;
     }
-    printReceipt(written);
     accept();
+    printReceipt(written);
 }
 
 bool TsyjzForm::amountsReadable() {
@@ -469,14 +477,12 @@ bool TsyjzForm::amountsReadable() {
 }
 
 // After the commit, from the stored rows, on the counter's receipt printer when one is set;
-// the printer's faults are told when they happen and never touch the settlement.
+// the printer's faults are told when they happen and never touch the settlement. The window
+// has closed on the settlement first: a failed read of the rows is told over the desk.
 void TsyjzForm::printReceipt(const QString& number) {
     ReceiptDesk* desk = m_ctx.session.receipts;
     if (!desk || !desk->enabled() || number.isEmpty()) return;
-    shielded(m_ctx.prompter, [&] {
-        if (const auto r = settlementReceipt(m_ctx.db(), number))
-            desk->print(r->receipt, r->cashMoved);
-    });
+    if (const auto r = settlementReceipt(m_ctx.db(), number)) desk->print(r->receipt, r->cashMoved);
 }
 
 void TsyjzForm::BitBtn2Click() {
@@ -486,8 +492,8 @@ void TsyjzForm::BitBtn2Click() {
     if (!payment) return;
     TlhjzForm combined(m_ctx, this);
     if (combined.showFor(m_state, *payment, m_openRecharge)) {
-        printReceipt(combined.written());
         accept();
+        printReceipt(combined.written());
     } else
         showState();
 }

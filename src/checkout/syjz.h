@@ -106,6 +106,7 @@ private:
     void showState();
     void loadWays();
     void wayChosen();
+    void showKinds(bool coupon);
     void kindChosen();
     // Whether the amount fields hold amounts the checkout can use; otherwise says why.
     bool amountsReadable();

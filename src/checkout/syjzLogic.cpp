@@ -161,8 +161,8 @@ std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest&
 }  // namespace
 
 std::optional<CheckoutState> PrepareCheckout(Context& ctx, const PrepareRequest& request) {
-    return guarded(ctx.prompter, std::optional<CheckoutState>(),
-                   [&] { return prepareCheckout(ctx, request); });
+    return failedAsResult(ctx.prompter, std::optional<CheckoutState>(),
+                          [&] { return prepareCheckout(ctx, request); });
 }
 
 namespace {
@@ -311,8 +311,8 @@ MemberOutcome applyMember(Context& ctx, CheckoutState& s, const AskMemberPasswor
 }  // namespace
 
 MemberOutcome ApplyMember(Context& ctx, CheckoutState& s, const AskMemberPasswordFn& askPassword) {
-    return guarded(ctx.prompter, MemberOutcome::Unchanged,
-                   [&] { return applyMember(ctx, s, askPassword); });
+    return failedAsResult(ctx.prompter, MemberOutcome::Unchanged,
+                          [&] { return applyMember(ctx, s, askPassword); });
 }
 
 namespace {
@@ -330,7 +330,7 @@ bool openManualRatio(Context& ctx, CheckoutState& s) {
 }  // namespace
 
 bool OpenManualRatio(Context& ctx, CheckoutState& s) {
-    return guarded(ctx.prompter, false, [&] { return openManualRatio(ctx, s); });
+    return failedAsResult(ctx.prompter, false, [&] { return openManualRatio(ctx, s); });
 }
 
 namespace {
@@ -382,7 +382,8 @@ bool applyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString&
 }  // namespace
 
 bool ApplyManualRatio(Context& ctx, CheckoutState& s, qint64 seq, const QString& ratioText) {
-    return guarded(ctx.prompter, false, [&] { return applyManualRatio(ctx, s, seq, ratioText); });
+    return failedAsResult(ctx.prompter, false,
+                          [&] { return applyManualRatio(ctx, s, seq, ratioText); });
 }
 
 void SetEnding(CheckoutState& s, Ending ending, bool ticked) {
@@ -483,8 +484,8 @@ SettleOutcome settleCheckout(Context& ctx, CheckoutState& s, const OpenRechargeF
 
 SettleOutcome SettleCheckout(Context& ctx, CheckoutState& s, const OpenRechargeFn& openRecharge,
                              QString* written) {
-    return guarded(ctx.prompter, SettleOutcome::Refused,
-                   [&] { return settleCheckout(ctx, s, openRecharge, written); });
+    return failedAsResult(ctx.prompter, SettleOutcome::Refused,
+                          [&] { return settleCheckout(ctx, s, openRecharge, written); });
 }
 
 }  // namespace lanxi

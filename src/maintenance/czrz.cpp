@@ -72,7 +72,8 @@ TczrzForm::TczrzForm(const Context& ctx, FilePicker& files, QWidget* parent)
                            {QStringLiteral("说明"), 260}});
     grid->setRowSelect(true);
     v->addWidget(grid, 1);
-    connect(find, &QToolButton::clicked, this, &TczrzForm::query);
+    connect(find, &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TczrzForm::query));
     connect(check, &QToolButton::clicked, this,
             shieldedSlot(m_ctx.prompter, [this] { m_logic.verify(); }));
     connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files,
@@ -80,15 +81,12 @@ TczrzForm::TczrzForm(const Context& ctx, FilePicker& files, QWidget* parent)
 }
 
 void TczrzForm::query() {
-    shielded(m_ctx.prompter,
-             [this] { m_logic.query(m_period.period(), ComboBox1->currentText()); });
+    m_logic.query(m_period.period(), ComboBox1->currentText());
 }
 
 void TczrzForm::prepare() {
-    shielded(m_ctx.prompter, [this] {
-        ComboBox1->clear();
-        ComboBox1->addItems(m_logic.operatorItems());
-    });
+    ComboBox1->clear();
+    ComboBox1->addItems(m_logic.operatorItems());
     ComboBox1->setCurrentIndex(0);
     const QDate today = m_ctx.clock.today();
     m_period.setDays(today, today);

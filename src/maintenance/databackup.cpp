@@ -1,6 +1,7 @@
 #include "maintenance/databackup.h"
 
 #include "app/Action.h"
+#include "app/kit/Busy.h"
 #include "app/kit/DataEntry.h"
 #include "app/kit/Layouts.h"
 #include "maintenance/databackupLogic.h"
@@ -49,7 +50,8 @@ TbackupForm::TbackupForm(const Context& ctx, const QString& programDir, QWidget*
     layout->addLayout(buttonRow({BitBtn1, BitBtn2, BitBtn3}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     selctdirectoryForm = new TselctdirectoryForm(this);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BackupClick(); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TbackupForm::BackupClick));
     connect(BitBtn2, &QPushButton::clicked, this, [this] { ChooseFolderClick(); });
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this);
@@ -81,14 +83,10 @@ void TbackupForm::ListBackups() {
     }
 }
 
-bool TbackupForm::BackupClick() {
-    BitBtn1->setEnabled(false);
+void TbackupForm::BackupClick() {
+    const DisabledWhile writing(BitBtn1);
     const Signer by = signerOf(m_ctx);
-    const bool ok = guarded(m_ctx.prompter, false,
-                            [&] { return Backup(m_ctx.db(), m_ctx.prompter, Edit1->text(), by); });
-    BitBtn1->setEnabled(true);
-    if (ok) accept();
-    return ok;
+    if (Backup(m_ctx.db(), m_ctx.prompter, Edit1->text(), by)) accept();
 }
 
 void TbackupForm::ChooseFolderClick() {

@@ -20,7 +20,7 @@ public:
     // The menu entry "数据备份" (the rights check is the main window's).
     void OpenBackup();
     // "备份".
-    bool BackupClick();
+    void BackupClick();
     // "选择路径".
     void ChooseFolderClick();
     // The backups in the folder of Edit1 and in the scheduled backups' folder, with their

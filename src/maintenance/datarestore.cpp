@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/Action.h"
+#include "app/kit/Busy.h"
 #include "app/kit/DataEntry.h"
 #include "app/kit/FilePicker.h"
 #include "app/kit/Layouts.h"
@@ -33,7 +34,8 @@ TrestoreForm::TrestoreForm(const Context& ctx, FilePicker& picker, const QString
     layout->addLayout(form);
     layout->addLayout(buttonRow({BitBtn1, BitBtn2, BitBtn3}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { RestoreClick(); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TrestoreForm::RestoreClick));
     connect(BitBtn2, &QPushButton::clicked, this, [this] { ChooseFileClick(); });
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this);
@@ -45,27 +47,26 @@ void TrestoreForm::OpenRestore() {
     exec();
 }
 
-bool TrestoreForm::RestoreClick() {
+void TrestoreForm::RestoreClick() {
     if (!restorableFile(m_ctx.prompter, Edit1->text())) {
         Edit1->setFocus();
-        return false;
+        return;
     }
-    BitBtn1->setEnabled(false);
-    const bool ok = guarded(m_ctx.prompter, false, [&] {
+    bool ok;
+    {
+        const DisabledWhile writing(BitBtn1);
         const QStringList others = otherStations ? otherStations() : QStringList();
         const Signer by = signerOf(m_ctx);
         std::optional<ProgressShown> shown;
         if (progress && others.isEmpty())
             shown.emplace(*progress, QStringLiteral("数据恢复"),
                           QStringLiteral("正在恢复，请稍候......"));
-        return Restore(m_ctx.db(), m_ctx.prompter, Edit1->text(), others, reopen, by);
-    });
-    BitBtn1->setEnabled(true);
+        ok = Restore(m_ctx.db(), m_ctx.prompter, Edit1->text(), others, reopen, by);
+    }
     if (ok) {
         accept();
         if (restored) restored();
     }
-    return ok;
 }
 
 void TrestoreForm::ChooseFileClick() {

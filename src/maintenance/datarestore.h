@@ -33,7 +33,7 @@ public:
     TysgcForm* progress = nullptr;
 
     void OpenRestore();
-    bool RestoreClick();
+    void RestoreClick();
     void ChooseFileClick();
 
     QLineEdit* Edit1;

@@ -1,6 +1,7 @@
 #include "maintenance/sjql.h"
 
 #include "app/Action.h"
+#include "app/kit/Busy.h"
 #include "app/kit/DataEntry.h"
 #include "app/kit/Layouts.h"
 #include "maintenance/databackupLogic.h"
@@ -41,7 +42,8 @@ TsjqlForm::TsjqlForm(const Context& ctx, TysgcForm& progress, const QString& pro
     layout->addLayout(form);
     layout->addLayout(buttonRow({BitBtn1}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { CleanUpClick(); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TsjqlForm::CleanUpClick));
     DataEntry::install(this);
 }
 
@@ -51,10 +53,10 @@ void TsjqlForm::OpenCleanUp() {
     exec();
 }
 
-bool TsjqlForm::CleanUpClick() {
-    BitBtn1->setEnabled(false);
+void TsjqlForm::CleanUpClick() {
     bool ok;
     {
+        const DisabledWhile writing(BitBtn1);
         // The panel only while the clean-up works: a refusal is told without it.
         std::optional<ProgressShown> shown;
         const auto busy = [&](bool on) {
@@ -65,17 +67,13 @@ bool TsjqlForm::CleanUpClick() {
                 shown.reset();
         };
         const Signer by = signerOf(m_ctx);
-        ok = guarded(m_ctx.prompter, false, [&] {
-            return CleanUp(m_ctx.db(), m_ctx.prompter, Edit1->text(),
-                           defaultBackupFolder(m_programDir), m_ctx.clock.now(), by, busy);
-        });
+        ok = CleanUp(m_ctx.db(), m_ctx.prompter, Edit1->text(), defaultBackupFolder(m_programDir),
+                     m_ctx.clock.now(), by, busy);
     }
-    BitBtn1->setEnabled(true);
     if (ok) {
         if (cleaned) cleaned();
         accept();
     }
-    return ok;
 }
 
 }  // namespace lanxi::maintenance

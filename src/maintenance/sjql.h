@@ -23,7 +23,7 @@ public:
     std::function<void()> cleaned;
 
     void OpenCleanUp();
-    bool CleanUpClick();
+    void CleanUpClick();
 
     QPlainTextEdit* Memo1;
     QLineEdit* Edit1;

@@ -1,6 +1,7 @@
 #include "maintenance/sjys.h"
 
 #include "app/Action.h"
+#include "app/kit/Busy.h"
 #include "app/kit/Layouts.h"
 #include "maintenance/sjysLogic.h"
 #include "maintenance/ysgc.h"
@@ -30,22 +31,20 @@ TsjysForm::TsjysForm(const Context& ctx, TysgcForm& progress, QWidget* parent)
     layout->addWidget(Memo1);
     layout->addLayout(buttonRow({BitBtn1}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { CompactClick(); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TsjysForm::CompactClick));
 }
 
-bool TsjysForm::CompactClick() {
-    BitBtn1->setEnabled(false);
+void TsjysForm::CompactClick() {
     const Signer by = signerOf(m_ctx);
     bool ok;
     {
-        ProgressShown shown(m_progress, QStringLiteral("压缩数据"),
-                            QStringLiteral("正在压缩，请稍候......"));
-        ok = guarded(m_ctx.prompter, false,
-                     [&] { return Compact(m_ctx.db(), m_ctx.prompter, reopen, by); });
+        const DisabledWhile writing(BitBtn1);
+        const ProgressShown shown(m_progress, QStringLiteral("压缩数据"),
+                                  QStringLiteral("正在压缩，请稍候......"));
+        ok = Compact(m_ctx.db(), m_ctx.prompter, reopen, by);
     }
-    BitBtn1->setEnabled(true);
     if (ok) accept();
-    return ok;
 }
 
 }  // namespace lanxi::maintenance

@@ -20,7 +20,7 @@ public:
     ReopenSteps reopen;
 
     void OpenCompact() { exec(); }
-    bool CompactClick();
+    void CompactClick();
 
     QPlainTextEdit* Memo1;
     QPushButton* BitBtn1;

@@ -1,6 +1,7 @@
 #include "members/hycz.h"
 
 #include "app/Action.h"
+#include "app/kit/Busy.h"
 #include "app/kit/DataEntry.h"
 #include "app/kit/Edits.h"
 #include "app/kit/Layouts.h"
@@ -48,7 +49,8 @@ ThyczForm::ThyczForm(const Context& ctx, FilePicker* picker, QWidget* parent)
     connect(CurrencyEdit1, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_card) CurrencyEdit2->setValue(ThyczLogic::creditFor(*m_card, text));
     });
-    connect(BitBtn1, &QPushButton::clicked, this, &ThyczForm::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyczForm::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this);
 }
@@ -84,9 +86,7 @@ std::optional<double> ThyczForm::run(const RechargeCard& card) {
 
 bool ThyczForm::RechargeFromMemberWindow(const QString& memberNumber) {
     if (memberNumber.isEmpty()) return false;
-    const std::optional<RechargeCard> card =
-        guarded(m_ctx.prompter, std::optional<RechargeCard>(),
-                [&] { return m_logic.openFromMemberWindow(memberNumber); });
+    const std::optional<RechargeCard> card = m_logic.openFromMemberWindow(memberNumber);
     return card && run(*card).has_value();
 }
 
@@ -100,15 +100,12 @@ void ThyczForm::BitBtn1Click() {
     // One recharge per click: a second click while the first is writing (or showing its
     // message) does nothing.
     if (!m_card || m_writing) return;
-    m_writing = true;
-    BitBtn1->setEnabled(false);
+    DisabledWhile writing(BitBtn1, &m_writing);
     RechargeReceipt receipt;
-    const ThyczLogic::Outcome outcome = guarded(m_ctx.prompter, ThyczLogic::Outcome::Stopped, [&] {
-        return m_logic.recharge(*m_card, CurrencyEdit1->text(), &receipt);
-    });
-    switch (outcome) {
+    switch (m_logic.recharge(*m_card, CurrencyEdit1->text(), &receipt)) {
         case ThyczLogic::Outcome::Recharged:
             m_receipt = receipt;
+            writing.keep();
             accept();
             return;
         case ThyczLogic::Outcome::FocusAmount:
@@ -118,8 +115,6 @@ void ThyczForm::BitBtn1Click() {
         case ThyczLogic::Outcome::Stopped:
             break;
     }
-    m_writing = false;
-    BitBtn1->setEnabled(true);
 }
 
 }  // namespace lanxi

@@ -50,7 +50,8 @@ ThydjForm::ThydjForm(const Context& ctx, QWidget* parent)
         RxSpinEdit1->setEnabled(on);
         if (!on) RxSpinEdit1->setValue(0);
     });
-    connect(BitBtn1, &QPushButton::clicked, this, &ThydjForm::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThydjForm::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this);
 }
@@ -76,8 +77,7 @@ void ThydjForm::prepareAdd() {
 }
 
 bool ThydjForm::prepareEdit(const QString& name) {
-    const std::optional<LevelInput> level =
-        guarded(m_ctx.prompter, std::optional<LevelInput>(), [&] { return m_logic.read(name); });
+    const std::optional<LevelInput> level = m_logic.read(name);
     if (!level) {
         m_ctx.prompter.error(hydjText::gone);
         return false;
@@ -99,8 +99,7 @@ bool ThydjForm::EditLevel(const QString& name) {
 void ThydjForm::BitBtn1Click() {
     const LevelInput in{Edit1->text(), Edit2->text(),          Edit3->text(),
                         Edit4->text(), CheckBox1->isChecked(), RxSpinEdit1->value()};
-    switch (guarded(m_ctx.prompter, ThydjLogic::Outcome::Stopped,
-                    [&] { return m_logic.save(m_mode, in); })) {
+    switch (m_logic.save(m_mode, in)) {
         case ThydjLogic::Outcome::Saved:
             accept();
             return;

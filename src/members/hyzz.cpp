@@ -1,6 +1,7 @@
 #include "members/hyzz.h"
 
 #include "app/Action.h"
+#include "app/kit/Busy.h"
 #include "app/kit/DataEntry.h"
 #include "app/kit/Edits.h"
 #include "app/kit/Layouts.h"
@@ -44,14 +45,14 @@ ThyzzForm::ThyzzForm(const Context& ctx, QWidget* parent)
             shieldedSlot(m_ctx.prompter, [this](const QString& number) {
                 Edit3->setText(m_logic.receiverName(number));
             }));
-    connect(BitBtn1, &QPushButton::clicked, this, &ThyzzForm::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &ThyzzForm::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this);
 }
 
 bool ThyzzForm::prepare(const QString& memberNumber) {
-    m_source = guarded(m_ctx.prompter, std::optional<TransferSource>(),
-                       [&] { return m_logic.open(memberNumber); });
+    m_source = m_logic.open(memberNumber);
     if (!m_source) return false;
     m_writing = false;
     BitBtn1->setEnabled(true);
@@ -75,13 +76,11 @@ bool ThyzzForm::TransferBalance(const QString& memberNumber) {
 void ThyzzForm::BitBtn1Click() {
     // One transfer per click, however often the button is pressed while it writes.
     if (!m_source || m_writing) return;
-    m_writing = true;
-    BitBtn1->setEnabled(false);
     const TransferInput input{Edit1->text(), CurrencyEdit1->text(), Edit2->text()};
-    const ThyzzLogic::Outcome outcome = guarded(m_ctx.prompter, ThyzzLogic::Outcome::Stopped,
-                                                [&] { return m_logic.transfer(*m_source, input); });
-    m_writing = false;
-    BitBtn1->setEnabled(true);
+    const ThyzzLogic::Outcome outcome = [&] {
+        const DisabledWhile writing(BitBtn1, &m_writing);
+        return m_logic.transfer(*m_source, input);
+    }();
     switch (outcome) {
         case ThyzzLogic::Outcome::Transferred:
             Edit1->wipe();

@@ -1,6 +1,7 @@
 #include "members/xzdhsp.h"
 
 #include "app/Action.h"
+#include "app/kit/Busy.h"
 #include "app/kit/DataEntry.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Layouts.h"
@@ -72,10 +73,14 @@ TxzdhspForm::TxzdhspForm(const Context& ctx, QWidget* parent)
     all->addLayout(buttonRow({BitBtn3, BitBtn4}));
     resize(620, 420);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TxzdhspForm::BitBtn1Click);
-    connect(DBGrid1, &DbGrid::cellDoubleClicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, &TxzdhspForm::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TxzdhspForm::BitBtn3Click);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TxzdhspForm::BitBtn1Click));
+    connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
+            shieldedSlot(m_ctx.prompter, [this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TxzdhspForm::BitBtn2Click));
+    connect(BitBtn3, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TxzdhspForm::BitBtn3Click));
     connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
     DataEntry::install(this);
 }
@@ -87,7 +92,7 @@ void TxzdhspForm::showPoints() {
 }
 
 bool TxzdhspForm::prepare(const QString& memberNumber) {
-    if (!guarded(m_ctx.prompter, false, [&] { return m_logic.open(memberNumber); })) return false;
+    if (!m_logic.open(memberNumber)) return false;
     m_writing = false;
     Edit1->setText(QStringLiteral("1"));
     showPoints();
@@ -96,13 +101,16 @@ bool TxzdhspForm::prepare(const QString& memberNumber) {
 }
 
 bool TxzdhspForm::ExchangeGoods(const QString& memberNumber) {
-    return !memberNumber.isEmpty() && prepare(memberNumber) && exec() == QDialog::Accepted;
+    if (memberNumber.isEmpty() || !prepare(memberNumber)) return false;
+    const bool exchanged = exec() == QDialog::Accepted;
+    // The scratch list is emptied once the window has closed: a failure there is told by the
+    // guard of the member window's button.
+    m_logic.close();
+    return exchanged;
 }
 
 void TxzdhspForm::BitBtn1Click() {
-    const auto outcome = guarded(m_ctx.prompter, TxzdhspLogic::AddOutcome::Refused,
-                                 [&] { return m_logic.add(Edit1->text()); });
-    if (outcome == TxzdhspLogic::AddOutcome::FocusQuantity) {
+    if (m_logic.add(Edit1->text()) == TxzdhspLogic::AddOutcome::FocusQuantity) {
         Edit1->setFocus();
         Edit1->selectAll();
     }
@@ -110,26 +118,19 @@ void TxzdhspForm::BitBtn1Click() {
 }
 
 void TxzdhspForm::BitBtn2Click() {
-    shielded(m_ctx.prompter, [&] { m_logic.removeCurrent(); });
+    m_logic.removeCurrent();
     showPoints();
 }
 
 void TxzdhspForm::BitBtn3Click() {
     // One exchange per click, however often "保存" is pressed while it writes.
     if (m_writing) return;
-    m_writing = true;
-    BitBtn3->setEnabled(false);
-    const auto outcome =
-        guarded(m_ctx.prompter, TxzdhspLogic::SaveOutcome::Refused, [&] { return m_logic.save(); });
-    m_writing = false;
-    BitBtn3->setEnabled(true);
+    const auto outcome = [&] {
+        const DisabledWhile writing(BitBtn3, &m_writing);
+        return m_logic.save();
+    }();
     showPoints();
     if (outcome == TxzdhspLogic::SaveOutcome::Saved) accept();
-}
-
-void TxzdhspForm::done(int result) {
-    shielded(m_ctx.prompter, [&] { m_logic.close(); });
-    QDialog::done(result);
 }
 
 }  // namespace lanxi

@@ -27,8 +27,6 @@ public:
     void BitBtn2Click();
     void BitBtn3Click();
 
-    void done(int result) override;
-
 private:
     void showPoints();
 

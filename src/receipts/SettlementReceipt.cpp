@@ -121,16 +121,13 @@ std::optional<StoredReceipt> settlementReceipt(Connection& db, const QString& nu
 }
 
 std::optional<StoredReceipt> reprintSettlementReceipt(Context& ctx, const QString& number) {
-    return guarded(ctx.prompter, std::optional<StoredReceipt>(),
-                   [&]() -> std::optional<StoredReceipt> {
-                       std::optional<StoredReceipt> r = settlementReceipt(ctx.db(), number);
-                       if (!r) return r;
-                       std::optional<Receipt> marked =
-                           markReprint(ctx, r->receipt, number, QStringLiteral("结帐单 ") + number);
-                       if (!marked) return std::nullopt;
-                       r->receipt = *marked;
-                       return r;
-                   });
+    std::optional<StoredReceipt> r = settlementReceipt(ctx.db(), number);
+    if (!r) return r;
+    std::optional<Receipt> marked =
+        markReprint(ctx, r->receipt, number, QStringLiteral("结帐单 ") + number);
+    if (!marked) return std::nullopt;
+    r->receipt = *marked;
+    return r;
 }
 
 bool ReprintReceipt(Context& ctx, const QString& number) {

@@ -29,7 +29,8 @@ std::optional<StoredReceipt> reprintSettlementReceipt(Context& ctx, const QStrin
 
 // "重打小票" of a window that lists settlements (the current row's number, empty for none): the
 // reprint above sent to the session's receipt printer, without opening the drawer. False, the
-// operator told why, when no bill is chosen, no printer is set or the reprint was not logged.
+// operator told why, when no bill is chosen, no printer is set or the reprint was not logged;
+// a failed read passes on to the guard of the handler that asked.
 bool ReprintReceipt(Context& ctx, const QString& number);
 
 }  // namespace lanxi

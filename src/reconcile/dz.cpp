@@ -166,9 +166,7 @@ void TdzForm::prepare() {
     FileLabel->clear();
     const QSignalBlocker quiet(WayBox);
     WayBox->clear();
-    shielded(m_ctx.prompter, [&] {
-        for (const PaymentWay& w : paymentWays(m_ctx.db(), false)) WayBox->addItem(w.name);
-    });
+    for (const PaymentWay& w : paymentWays(m_ctx.db(), false)) WayBox->addItem(w.name);
     DayEdit->setDate(m_ctx.clock.today());
     MinutesBox->setValue(QSettings(m_iniPath, QSettings::IniFormat)
                              .value(QStringLiteral("reconcile/minutes"), defaultMinutes)

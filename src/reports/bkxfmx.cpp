@@ -116,11 +116,9 @@ void TbkxfmxForm::prepare() {
     for (QComboBox* c : {ComboBox1, ComboBox2, ComboBox3}) c->setCurrentIndex(0);
     Edit1->clear();
     Edit2->clear();
-    shielded(m_ctx.prompter, [this] {
-        m_logic.refreshInVenue();
-        queryLeft();
-    });
     PageControl1->setCurrentIndex(0);
+    m_logic.refreshInVenue();
+    queryLeft();
 }
 
 ReportForm TbkxfmxForm::report(bool inVenue) const {

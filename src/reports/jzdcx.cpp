@@ -72,9 +72,7 @@ void TjzdcxForm::prepare() {
     const QDate today = m_ctx.clock.today();
     m_period.setDays(today, today);
     Edit1->clear();
-    shielded(m_ctx.prompter, [this] {
-        if (m_logic.query(m_period.period(), QString())) showWays();
-    });
+    if (m_logic.query(m_period.period(), QString())) showWays();
 }
 
 QStringList TjzdcxForm::amountColumns() const {

@@ -86,22 +86,20 @@ TkcsptjForm::TkcsptjForm(const Context& ctx, FilePicker& files, QWidget* parent)
 }
 
 void TkcsptjForm::prepare() {
-    shielded(m_ctx.prompter, [&] {
-        const QStringList categories = m_logic.categoryItems();
-        for (QComboBox* c : {ComboBox1, ComboBox2}) {
-            c->clear();
-            c->addItems(categories);
-            c->setCurrentIndex(0);
-        }
-        const QDate today = m_ctx.clock.today();
-        m_dates.setDays(today, today);
-        Edit1->clear();
-        Edit2->clear();
-        m_ctx.dm.ADODS_kcsptj.close();
-        m_logic.queryStock(allCategories, QString());
-        m_logic.queryMovements(today, today, allCategories, QString());
-    });
     PageControl1->setCurrentIndex(0);
+    const QStringList categories = m_logic.categoryItems();
+    for (QComboBox* c : {ComboBox1, ComboBox2}) {
+        c->clear();
+        c->addItems(categories);
+        c->setCurrentIndex(0);
+    }
+    const QDate today = m_ctx.clock.today();
+    m_dates.setDays(today, today);
+    Edit1->clear();
+    Edit2->clear();
+    m_ctx.dm.ADODS_kcsptj.close();
+    m_logic.queryStock(allCategories, QString());
+    m_logic.queryMovements(today, today, allCategories, QString());
 }
 
 ReportForm TkcsptjForm::stockReport() const {

@@ -1,6 +1,7 @@
 #include "reports/spxftj.h"
 
 #include "app/Action.h"
+#include "app/kit/Busy.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "app/kit/LongQuery.h"
@@ -8,7 +9,6 @@
 #include "report/XlsxExport.h"
 #include "reports/QueryReports.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,19 +75,17 @@ TspxftjForm::TspxftjForm(const Context& ctx, FilePicker& files, QWidget* parent)
         const bool summary = d.summary;
         PeriodBoxes* boxes = d.boxes;
         QLineEdit* name = d.name;
-        connect(run, &QToolButton::clicked, this, [this, summary, boxes, name] {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            shielded(m_ctx.prompter, [&] {
-                runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_spxfhz, &m_ctx.dm.ADOQ_spxfmx},
-                             [&] {
-                                 if (summary)
-                                     m_logic.summarize(boxes->period(), name->text());
-                                 else
-                                     m_logic.detail(boxes->period(), name->text());
-                             });
-            });
-            QApplication::restoreOverrideCursor();
-        });
+        connect(run, &QToolButton::clicked, this,
+                shieldedSlot(m_ctx.prompter, [this, summary, boxes, name] {
+                    const WaitCursor waiting;
+                    runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_spxfhz, &m_ctx.dm.ADOQ_spxfmx},
+                                 [&] {
+                                     if (summary)
+                                         m_logic.summarize(boxes->period(), name->text());
+                                     else
+                                         m_logic.detail(boxes->period(), name->text());
+                                 });
+                }));
         connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files, [this, summary] {
             return summary ? summaryReport() : detailReport();
         });
@@ -105,11 +103,11 @@ void TspxftjForm::prepare() {
     m_detail.setDays(today, today);
     Edit1->clear();
     Edit2->clear();
-    shielded(m_ctx.prompter, [&] {
-        m_logic.summarize(m_summary.period(), QString());
-        m_logic.detail(m_detail.period(), QString());
-    });
     PageControl1->setCurrentIndex(0);
+    // The summary is written: a failed write is told there and nothing more is read, the
+    // window open on empty lists for "统计" to be pressed again.
+    if (!m_logic.summarize(m_summary.period(), QString())) return;
+    m_logic.detail(m_detail.period(), QString());
 }
 
 ReportForm TspxftjForm::summaryReport() const {

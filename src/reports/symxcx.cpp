@@ -45,40 +45,36 @@ TsymxcxForm::TsymxcxForm(const Context& ctx, FilePicker& files, QWidget* parent)
     DBGrid1 =
         queryGrid(1, &m_ctx.dm.ADODS_jzd, QStringList{QStringLiteral("押金")} << takingsFields());
     v->addWidget(DBGrid1, 1);
-    connect(b[0], &QToolButton::clicked, this, &TsymxcxForm::query);
+    connect(b[0], &QToolButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TsymxcxForm::query));
     // "刷新": the same bills read again, every cashier and way.
-    connect(b[1], &QToolButton::clicked, this, [this] {
-        ComboBox1->setCurrentIndex(0);
-        ComboBox2->setCurrentIndex(0);
-        query();
-    });
+    connect(b[1], &QToolButton::clicked, this, shieldedSlot(m_ctx.prompter, [this] {
+                ComboBox1->setCurrentIndex(0);
+                ComboBox2->setCurrentIndex(0);
+                query();
+            }));
     connectItemsButton(this, b[2], m_ctx, m_files, m_ctx.dm.ADODS_jzd);
     connectReportButtons(this, b[3], b[4], m_ctx.prompter, m_files, [this] { return report(); });
 }
 
 void TsymxcxForm::query() {
-    shielded(m_ctx.prompter, [this] {
-        bool done = false;
-        runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_jzd}, [&] {
-            done = m_logic.query(m_period.period(), ComboBox1->currentText(),
-                                 ComboBox2->currentText());
-        });
-        if (!done) return;
-        // Each payment way's column is captioned with the way's name.
-        const QStringList& ways = m_logic.ways();
-        for (int i = 0; i < ways.size(); ++i) DBGrid1->setTitle(wayColumn(i), ways[i]);
-        DBGrid1->setMoneyColumns(QStringList{QStringLiteral("押金")}
-                                 << takingsFields() << wayColumns(int(ways.size())));
+    bool done = false;
+    runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_jzd}, [&] {
+        done = m_logic.query(m_period.period(), ComboBox1->currentText(), ComboBox2->currentText());
     });
+    if (!done) return;
+    // Each payment way's column is captioned with the way's name.
+    const QStringList& ways = m_logic.ways();
+    for (int i = 0; i < ways.size(); ++i) DBGrid1->setTitle(wayColumn(i), ways[i]);
+    DBGrid1->setMoneyColumns(QStringList{QStringLiteral("押金")} << takingsFields()
+                                                                 << wayColumns(int(ways.size())));
 }
 
 void TsymxcxForm::prepare() {
-    shielded(m_ctx.prompter, [this] {
-        ComboBox1->clear();
-        ComboBox1->addItems(m_logic.cashierItems());
-        ComboBox2->clear();
-        ComboBox2->addItems(m_logic.wayItems());
-    });
+    ComboBox1->clear();
+    ComboBox1->addItems(m_logic.cashierItems());
+    ComboBox2->clear();
+    ComboBox2->addItems(m_logic.wayItems());
     ComboBox1->setCurrentIndex(0);
     ComboBox2->setCurrentIndex(0);
     const QDate today = m_ctx.clock.today();

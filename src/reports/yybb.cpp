@@ -96,7 +96,8 @@ QWidget* TyybbForm::page(bool day) {
         v->addWidget(m_chart, 2);
     }
     connect(query, &QToolButton::clicked, this,
-            day ? &TyybbForm::SpeedButton1Click : &TyybbForm::SpeedButton4Click);
+            shieldedSlot(m_ctx.prompter, this,
+                         day ? &TyybbForm::SpeedButton1Click : &TyybbForm::SpeedButton4Click));
     connectReportButtons(this, print, exportButton, m_ctx.prompter, m_files,
                          [this, day] { return day ? dayReport() : monthReport(); });
     connect(leave, &QToolButton::clicked, this, &QDialog::reject);
@@ -110,33 +111,28 @@ BillChoice TyybbForm::choice(QRadioButton* const (&buttons)[4]) const {
 }
 
 void TyybbForm::SpeedButton1Click() {
-    shielded(m_ctx.prompter, [this] {
-        bool done = false;
-        runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_ryybb},
-                     [&] { done = m_logic.queryDays(m_day.period(), choice(m_dayChoice)); });
-        if (!done) return;
-        // Each payment way's column is captioned with the way's name.
-        for (int i = 0; i < m_logic.dayWays().size(); ++i)
-            DBGrid1->setTitle(wayColumn(i), m_logic.dayWays()[i]);
-        DBGrid1->setMoneyColumns(amountColumns + wayColumns(int(m_logic.dayWays().size())));
-        Label1->setText(totalsLine(m_logic.dayTotals()));
-    });
+    bool done = false;
+    runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_ryybb},
+                 [&] { done = m_logic.queryDays(m_day.period(), choice(m_dayChoice)); });
+    if (!done) return;
+    // Each payment way's column is captioned with the way's name.
+    for (int i = 0; i < m_logic.dayWays().size(); ++i)
+        DBGrid1->setTitle(wayColumn(i), m_logic.dayWays()[i]);
+    DBGrid1->setMoneyColumns(amountColumns + wayColumns(int(m_logic.dayWays().size())));
+    Label1->setText(totalsLine(m_logic.dayTotals()));
 }
 
 void TyybbForm::SpeedButton4Click() {
-    shielded(m_ctx.prompter, [this] {
-        bool done = false;
-        runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_yyybb}, [&] {
-            done = m_logic.queryMonth(m_month.firstDay(), m_month.lastDay(), choice(m_monthChoice));
-        });
-        if (done) {
-            for (int i = 0; i < m_logic.monthWays().size(); ++i)
-                DBGrid2->setTitle(wayColumn(i), m_logic.monthWays()[i]);
-            DBGrid2->setMoneyColumns(amountColumns + wayColumns(int(m_logic.monthWays().size())));
-            m_chart->setBars(m_logic.monthBars());
-            Label2->setText(totalsLine(m_logic.monthTotals()));
-        }
+    bool done = false;
+    runLongQuery(this, m_ctx.db(), {&m_ctx.dm.ADODS_yyybb}, [&] {
+        done = m_logic.queryMonth(m_month.firstDay(), m_month.lastDay(), choice(m_monthChoice));
     });
+    if (!done) return;
+    for (int i = 0; i < m_logic.monthWays().size(); ++i)
+        DBGrid2->setTitle(wayColumn(i), m_logic.monthWays()[i]);
+    DBGrid2->setMoneyColumns(amountColumns + wayColumns(int(m_logic.monthWays().size())));
+    m_chart->setBars(m_logic.monthBars());
+    Label2->setText(totalsLine(m_logic.monthTotals()));
 }
 
 QString TyybbForm::totalsLine(const Takings& t) {

@@ -60,10 +60,14 @@ TCouponKindsBox::TCouponKindsBox(const Context& ctx, QWidget* parent)
     column->addLayout(form);
     column->addLayout(buttons);
 
-    connect(KindsGrid, &QTableWidget::itemSelectionChanged, this, [this] { rowChosen(); });
-    connect(KindNewButton, &QPushButton::clicked, this, [this] { NewClick(); });
-    connect(KindSaveButton, &QPushButton::clicked, this, [this] { SaveClick(); });
-    connect(KindDeleteButton, &QPushButton::clicked, this, [this] { DeleteClick(); });
+    connect(KindsGrid, &QTableWidget::itemSelectionChanged, this,
+            shieldedSlot(m_ctx.prompter, this, &TCouponKindsBox::rowChosen));
+    connect(KindNewButton, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TCouponKindsBox::NewClick));
+    connect(KindSaveButton, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TCouponKindsBox::SaveClick));
+    connect(KindDeleteButton, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TCouponKindsBox::DeleteClick));
     showWay({}, false);
 }
 
@@ -73,10 +77,17 @@ void TCouponKindsBox::showWay(const QString& way, bool coupon) {
     reload();
 }
 
+// The kinds of another way are put away before the way's own are read: a failed read leaves
+// none shown, never another way's.
 void TCouponKindsBox::reload() {
-    m_kinds = m_way.isEmpty() ? QVector<CouponKind>()
-                              : guarded(m_ctx.prompter, QVector<CouponKind>(),
-                                        [&] { return couponKinds(m_ctx.db(), m_way); });
+    m_kinds.clear();
+    showKinds();
+    if (m_way.isEmpty()) return;
+    m_kinds = couponKinds(m_ctx.db(), m_way);
+    showKinds();
+}
+
+void TCouponKindsBox::showKinds() {
     const QSignalBlocker quiet(KindsGrid);
     KindsGrid->setRowCount(int(m_kinds.size()));
     for (int r = 0; r < m_kinds.size(); ++r) {

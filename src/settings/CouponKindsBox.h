@@ -39,6 +39,7 @@ public:
 
 private:
     void reload();
+    void showKinds();
     void rowChosen();
 
     Context m_ctx;

@@ -104,60 +104,56 @@ bool SaveCouponKind(Context& ctx, const CouponKind& kind) {
     k.name = k.name.trimmed();
     k.face = roundCents(k.face);
     k.price = roundCents(k.price);
-    return guarded(ctx.prompter, false, [&] {
-        return runAction(ctx.db(), ctx.prompter, [&] {
-            const std::optional<CouponKind> before =
-                k.id == 0 ? std::nullopt : couponKind(ctx.db(), k.id);
-            if (k.id != 0 && !before) {
-                ctx.prompter.error(paywaySettings::kindGone);
-                return false;
-            }
-            if (const QString problem = kindProblem(ctx.db(), k); !problem.isEmpty()) {
-                ctx.prompter.error(problem);
-                return false;
-            }
-            Query q(ctx.db(),
-                    before ? QStringLiteral("UPDATE [券种] SET [支付方式]=:fs, [名称]=:mc, "
-                                            "[面值]=:mz, [售价]=:sj, [按差价]=:cj, [适用项目]=:xm "
-                                            "WHERE [序号]=:xh")
-                           : QStringLiteral("INSERT INTO [券种] ([支付方式], [名称], [面值], "
-                                            "[售价], [按差价], [适用项目]) VALUES (:fs, :mc, "
-                                            ":mz, :sj, :cj, :xm)"));
-            q.bind(QStringLiteral("fs"), k.way)
-                .bind(QStringLiteral("mc"), k.name)
-                .bind(QStringLiteral("mz"), k.face)
-                .bind(QStringLiteral("sj"), k.price)
-                .bind(QStringLiteral("cj"), k.feeByDifference)
-                .bind(QStringLiteral("xm"), k.items.join(u','));
-            if (before) q.bind(QStringLiteral("xh"), k.id);
-            if (q.exec() != 1) {
-                ctx.prompter.error(paywaySettings::kindGone);
-                return false;
-            }
-            logAction(ctx, {.action = actionlog::act::couponKindChanged,
-                            .detail = (before ? describeKind(*before) + QStringLiteral(" → ")
-                                              : QStringLiteral("增加 ")) +
-                                      describeKind(k)});
-            return true;
-        });
+    return runAction(ctx.db(), ctx.prompter, [&] {
+        const std::optional<CouponKind> before =
+            k.id == 0 ? std::nullopt : couponKind(ctx.db(), k.id);
+        if (k.id != 0 && !before) {
+            ctx.prompter.error(paywaySettings::kindGone);
+            return false;
+        }
+        if (const QString problem = kindProblem(ctx.db(), k); !problem.isEmpty()) {
+            ctx.prompter.error(problem);
+            return false;
+        }
+        Query q(ctx.db(),
+                before ? QStringLiteral("UPDATE [券种] SET [支付方式]=:fs, [名称]=:mc, "
+                                        "[面值]=:mz, [售价]=:sj, [按差价]=:cj, [适用项目]=:xm "
+                                        "WHERE [序号]=:xh")
+                       : QStringLiteral("INSERT INTO [券种] ([支付方式], [名称], [面值], "
+                                        "[售价], [按差价], [适用项目]) VALUES (:fs, :mc, "
+                                        ":mz, :sj, :cj, :xm)"));
+        q.bind(QStringLiteral("fs"), k.way)
+            .bind(QStringLiteral("mc"), k.name)
+            .bind(QStringLiteral("mz"), k.face)
+            .bind(QStringLiteral("sj"), k.price)
+            .bind(QStringLiteral("cj"), k.feeByDifference)
+            .bind(QStringLiteral("xm"), k.items.join(u','));
+        if (before) q.bind(QStringLiteral("xh"), k.id);
+        if (q.exec() != 1) {
+            ctx.prompter.error(paywaySettings::kindGone);
+            return false;
+        }
+        logAction(ctx, {.action = actionlog::act::couponKindChanged,
+                        .detail = (before ? describeKind(*before) + QStringLiteral(" → ")
+                                          : QStringLiteral("增加 ")) +
+                                  describeKind(k)});
+        return true;
     });
 }
 
 bool DeleteCouponKind(Context& ctx, qint64 id) {
     if (!allowed(ctx)) return false;
-    return guarded(ctx.prompter, false, [&] {
-        return runAction(ctx.db(), ctx.prompter, [&] {
-            const std::optional<CouponKind> before = couponKind(ctx.db(), id);
-            Query q(ctx.db(), QStringLiteral("DELETE FROM [券种] WHERE [序号]=:xh"));
-            q.bind(QStringLiteral("xh"), id);
-            if (!before || q.exec() != 1) {
-                ctx.prompter.error(paywaySettings::kindGone);
-                return false;
-            }
-            logAction(ctx, {.action = actionlog::act::couponKindChanged,
-                            .detail = QStringLiteral("删除 ") + describeKind(*before)});
-            return true;
-        });
+    return runAction(ctx.db(), ctx.prompter, [&] {
+        const std::optional<CouponKind> before = couponKind(ctx.db(), id);
+        Query q(ctx.db(), QStringLiteral("DELETE FROM [券种] WHERE [序号]=:xh"));
+        q.bind(QStringLiteral("xh"), id);
+        if (!before || q.exec() != 1) {
+            ctx.prompter.error(paywaySettings::kindGone);
+            return false;
+        }
+        logAction(ctx, {.action = actionlog::act::couponKindChanged,
+                        .detail = QStringLiteral("删除 ") + describeKind(*before)});
+        return true;
     });
 }
 
@@ -182,71 +178,66 @@ bool SavePaymentWay(Context& ctx, const QString& originalName, const PaymentWay&
         ctx.prompter.error(paywaySettings::badRate);
         return false;
     }
-    return guarded(ctx.prompter, false, [&] {
-        return runAction(ctx.db(), ctx.prompter, [&] {
-            const std::optional<PaymentWay> before =
-                originalName.isEmpty() ? std::nullopt : paymentWay(ctx.db(), originalName);
-            if (!originalName.isEmpty() && !before) {
-                ctx.prompter.error(paywaySettings::gone);
-                return false;
-            }
-            if (w.name != originalName && paymentWay(ctx.db(), w.name)) {
-                ctx.prompter.error(paywaySettings::nameTaken);
-                return false;
-            }
-            if (before && w.name != originalName && used(ctx.db(), originalName)) {
-                ctx.prompter.error(paywaySettings::inUse);
-                return false;
-            }
-            Query q(ctx.db(),
-                    before ? QStringLiteral("UPDATE [支付方式] SET [名称]=:mc, [类别]=:lb, "
-                                            "[费率]=:fl, [启用]=:qy WHERE [名称]=:old")
-                           : QStringLiteral("INSERT INTO [支付方式] ([名称], [类别], [费率], "
-                                            "[启用], [排列]) VALUES (:mc, :lb, :fl, :qy, (SELECT "
-                                            "coalesce(max([排列]),0)+1 FROM [支付方式]))"));
-            q.bind(QStringLiteral("mc"), w.name)
-                .bind(QStringLiteral("lb"), w.kind)
-                .bind(QStringLiteral("fl"), w.feeRate)
-                .bind(QStringLiteral("qy"), w.active);
-            if (before) q.bind(QStringLiteral("old"), originalName);
-            q.exec();
-            if (before && w.name != originalName) {
-                Query kinds(
-                    ctx.db(),
-                    QStringLiteral("UPDATE [券种] SET [支付方式]=:mc WHERE [支付方式]=:old"));
-                kinds.bind(QStringLiteral("mc"), w.name).bind(QStringLiteral("old"), originalName);
-                kinds.exec();
-            }
-            logAction(ctx, {.action = actionlog::act::paymentWayChanged,
-                            .detail = (before ? describe(*before) + QStringLiteral(" → ")
-                                              : QStringLiteral("增加 ")) +
-                                      describe(w)});
-            return true;
-        });
+    return runAction(ctx.db(), ctx.prompter, [&] {
+        const std::optional<PaymentWay> before =
+            originalName.isEmpty() ? std::nullopt : paymentWay(ctx.db(), originalName);
+        if (!originalName.isEmpty() && !before) {
+            ctx.prompter.error(paywaySettings::gone);
+            return false;
+        }
+        if (w.name != originalName && paymentWay(ctx.db(), w.name)) {
+            ctx.prompter.error(paywaySettings::nameTaken);
+            return false;
+        }
+        if (before && w.name != originalName && used(ctx.db(), originalName)) {
+            ctx.prompter.error(paywaySettings::inUse);
+            return false;
+        }
+        Query q(ctx.db(),
+                before ? QStringLiteral("UPDATE [支付方式] SET [名称]=:mc, [类别]=:lb, "
+                                        "[费率]=:fl, [启用]=:qy WHERE [名称]=:old")
+                       : QStringLiteral("INSERT INTO [支付方式] ([名称], [类别], [费率], "
+                                        "[启用], [排列]) VALUES (:mc, :lb, :fl, :qy, (SELECT "
+                                        "coalesce(max([排列]),0)+1 FROM [支付方式]))"));
+        q.bind(QStringLiteral("mc"), w.name)
+            .bind(QStringLiteral("lb"), w.kind)
+            .bind(QStringLiteral("fl"), w.feeRate)
+            .bind(QStringLiteral("qy"), w.active);
+        if (before) q.bind(QStringLiteral("old"), originalName);
+        q.exec();
+        if (before && w.name != originalName) {
+            Query kinds(ctx.db(),
+                        QStringLiteral("UPDATE [券种] SET [支付方式]=:mc WHERE [支付方式]=:old"));
+            kinds.bind(QStringLiteral("mc"), w.name).bind(QStringLiteral("old"), originalName);
+            kinds.exec();
+        }
+        logAction(ctx, {.action = actionlog::act::paymentWayChanged,
+                        .detail = (before ? describe(*before) + QStringLiteral(" → ")
+                                          : QStringLiteral("增加 ")) +
+                                  describe(w)});
+        return true;
     });
 }
 
 bool DeletePaymentWay(Context& ctx, const QString& name) {
     if (!allowed(ctx)) return false;
-    return guarded(ctx.prompter, false, [&] {
-        return runAction(ctx.db(), ctx.prompter, [&] {
-            if (used(ctx.db(), name)) {
-                ctx.prompter.error(paywaySettings::inUse);
-                return false;
-            }
-            Query q(ctx.db(), QStringLiteral("DELETE FROM [支付方式] WHERE [名称]=:mc"));
-            q.bind(QStringLiteral("mc"), name);
-            if (q.exec() != 1) {
-                ctx.prompter.error(paywaySettings::gone);
-                return false;
-            }
-            Query kinds(ctx.db(), QStringLiteral("DELETE FROM [券种] WHERE [支付方式]=:mc"));
-            kinds.bind(QStringLiteral("mc"), name);
-            kinds.exec();
-            logAction(ctx, {.action = actionlog::act::paymentWayChanged,
-                            .detail = QStringLiteral("删除 ") + name});
-            return true;
-        });
+    return runAction(ctx.db(), ctx.prompter, [&] {
+        if (used(ctx.db(), name)) {
+            ctx.prompter.error(paywaySettings::inUse);
+            return false;
+        }
+        Query q(ctx.db(), QStringLiteral("DELETE FROM [支付方式] WHERE [名称]=:mc"));
+        q.bind(QStringLiteral("mc"), name);
+        if (q.exec() != 1) {
+            ctx.prompter.error(paywaySettings::gone);
+            return false;
+        }
+        Query kinds(ctx.db(), QStringLiteral("DELETE FROM [券种] WHERE [支付方式]=:mc"));
+        kinds.bind(QStringLiteral("mc"), name);
+        kinds.exec();
+        logAction(ctx, {.action = actionlog::act::paymentWayChanged,
+                        .detail = QStringLiteral("删除 ") + name});
+        return true;
     });
 }
 

@@ -57,16 +57,18 @@ TPaymentWaysPage::TPaymentWaysPage(const Context& ctx, QWidget* parent)
     column->addLayout(buttons);
     column->addWidget(KindsBox, 1);
 
-    connect(WaysGrid, &QTableWidget::itemSelectionChanged, this, [this] { rowChosen(); });
-    connect(NewButton, &QPushButton::clicked, this, [this] { NewClick(); });
-    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveClick(); });
-    connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteClick(); });
-    reload();
+    connect(WaysGrid, &QTableWidget::itemSelectionChanged, this,
+            shieldedSlot(m_ctx.prompter, this, &TPaymentWaysPage::rowChosen));
+    connect(NewButton, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TPaymentWaysPage::NewClick));
+    connect(SaveButton, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TPaymentWaysPage::SaveClick));
+    connect(DeleteButton, &QPushButton::clicked, this,
+            shieldedSlot(m_ctx.prompter, this, &TPaymentWaysPage::DeleteClick));
 }
 
 void TPaymentWaysPage::reload() {
-    const QVector<PaymentWay> ways = guarded(m_ctx.prompter, QVector<PaymentWay>(),
-                                             [&] { return paymentWays(m_ctx.db(), false); });
+    const QVector<PaymentWay> ways = paymentWays(m_ctx.db(), false);
     const QSignalBlocker quiet(WaysGrid);
     WaysGrid->setRowCount(int(ways.size()));
     for (int r = 0; r < ways.size(); ++r) {

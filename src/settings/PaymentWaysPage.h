@@ -20,7 +20,7 @@ class TPaymentWaysPage : public QWidget {
 public:
     explicit TPaymentWaysPage(const Context& ctx, QWidget* parent = nullptr);
 
-    void reload();
+    void reload();  // the ways as they stand: as the settings window opens, after a change
     void NewClick();
     void SaveClick();
     void DeleteClick();

@@ -21,7 +21,8 @@ struct SettingsWindows {
                   if (o.exportList) o.exportList(what, f);
               };
               f->enableEditors();
-              f->addPage(new TPaymentWaysPage(d.ctx, f), QStringLiteral("支付方式"));
+              auto* ways = new TPaymentWaysPage(d.ctx, f);
+              f->addPage(ways, QStringLiteral("支付方式"), [ways] { ways->reload(); });
               for (const auto& page : o.settingsPages) f->addPage(page.make(f), page.caption);
               return f;
           }) {}

@@ -152,8 +152,9 @@ void TxtszForm::enableEditors() {
     button(17)->setEnabled(bool(editCommission));
 }
 
-void TxtszForm::addPage(QWidget* page, const QString& caption) {
+void TxtszForm::addPage(QWidget* page, const QString& caption, std::function<void()> opened) {
     PageControl1->addTab(page, caption);
+    if (opened) m_pagesOpened.push_back(std::move(opened));
 }
 
 void TxtszForm::ToolButton7Click() {
@@ -203,6 +204,7 @@ void TxtszForm::fill() {
     PageControl1->setCurrentIndex(0);
     PageControl3->setCurrentIndex(0);
     enableEditors();
+    for (const auto& opened : m_pagesOpened) opened();
 }
 
 void TxtszForm::focusField(const SaveResult& r) {

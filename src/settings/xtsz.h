@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -53,8 +54,9 @@ public:
     std::function<bool(const QString& level)> editMemberLevel;  // hydjForm
     std::function<bool(const QString& code)> editCommission;    // tcszForm, "提成设置"
     void enableEditors();
-    // A page another subsystem keeps (the receipt printer's), after the window's own.
-    void addPage(QWidget* page, const QString& caption);
+    // A page another subsystem keeps (the receipt printer's), after the window's own; opened,
+    // when given, reads what the page shows each time the window opens.
+    void addPage(QWidget* page, const QString& caption, std::function<void()> opened = {});
 
     // The handlers, named after their buttons.
     void BitBtn2Click();       // room type: 添加
@@ -187,6 +189,7 @@ private:
     Context m_ctx;
     QHash<int, QPushButton*> m_buttons;
     QHash<QString, QWidget*> m_fields;  // column → the box that edits it
+    std::vector<std::function<void()>> m_pagesOpened;
     SettingsRow m_technicianRow, m_memberRow, m_checkoutRow, m_fullDayRow;
 };
 

@@ -1,10 +1,13 @@
 #include "TestDb.h"
 #include "WidgetTest.h"
+#include "app/Action.h"
 #include "app/Clock.h"
+#include "app/kit/Busy.h"
 #include "app/kit/DataEntry.h"
 #include "app/kit/DbGrid.h"
 #include "app/kit/Edits.h"
 #include "app/kit/MessagePrompter.h"
+#include "db/DbError.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -382,5 +385,43 @@ TEST_F(GridTest, ShowsYesNoAsCheckBoxesAndRepaintsPostedRows) {
     EXPECT_EQ(changedRows, QList<int>{0});
     EXPECT_EQ(cell.data(Qt::CheckStateRole).toInt(), Qt::Checked);
 }
+
+// A save button held while its step writes comes back however the step ends, unless the step
+// closed the window on what it wrote; a failure is told once, by the guard at the connect.
+enum class StepEnd { Done, Failed, ClosedTheWindow };
+struct HoldCase {
+    StepEnd end;
+    bool enabledAfter;
+    bool told;  // the failure shown
+};
+
+class HeldButton : public ::testing::TestWithParam<HoldCase> {};
+
+TEST_P(HeldButton, ComesBackUnlessTheWindowClosed) {
+    ScriptedPrompter prompter;
+    QPushButton save(QStringLiteral("保存"));
+    bool writing = false;
+    bool heldWhileWriting = false;
+    QObject::connect(&save, &QPushButton::clicked, &save, shieldedSlot(prompter, [&] {
+        if (writing) return;
+        DisabledWhile held(&save, &writing);
+        heldWhileWriting = !save.isEnabled() && writing;
+        if (GetParam().end == StepEnd::Failed) throw DbError(QStringLiteral("database is locked"));
+        if (GetParam().end == StepEnd::ClosedTheWindow) held.keep();
+    }));
+    test::click(&save);
+    EXPECT_TRUE(heldWhileWriting);
+    EXPECT_EQ(save.isEnabled(), GetParam().enabledAfter);
+    EXPECT_EQ(writing, !GetParam().enabledAfter);
+    EXPECT_EQ(prompter.texts(),
+              GetParam().told ? QStringList{QStringLiteral("database is locked")} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, HeldButton,
+    ::testing::Values(HoldCase{.end = StepEnd::Done, .enabledAfter = true, .told = false},
+                      HoldCase{.end = StepEnd::Failed, .enabledAfter = true, .told = true},
+                      HoldCase{
+                          .end = StepEnd::ClosedTheWindow, .enabledAfter = false, .told = false}));
 
 }  // namespace

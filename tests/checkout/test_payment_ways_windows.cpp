@@ -140,6 +140,7 @@ TEST_F(PayWindow, TheSettingsPageDeactivatesAWayInUseAndAddsOne) {
            "VALUES ('JZ1','微信支付',10,'x',0,:sj)"),
          {{"sj", clock.now()}});
     TPaymentWaysPage page(ctx());
+    page.reload();  // as the settings window opens
     const auto rows = [&] {
         QStringList out;
         for (int r = 0; r < page.WaysGrid->rowCount(); ++r) {
@@ -170,6 +171,7 @@ TEST_F(PayWindow, TheSettingsPageDeactivatesAWayInUseAndAddsOne) {
 // The settings page: the kinds belong to the coupon way chosen; a phone payment has none.
 TEST_F(PayWindow, TheSettingsPageKeepsTheKindsOfTheCouponWayChosen) {
     TPaymentWaysPage page(ctx());
+    page.reload();  // as the settings window opens
     TCouponKindsBox* kinds = page.KindsBox;
     EXPECT_FALSE(kinds->isEnabled());
     page.WaysGrid->selectRow(2);  // 美团券
@@ -228,6 +230,39 @@ TEST_F(PayWindow, TheCashierPicksACouponKindAndIsAskedForTheMissingItem) {
                            s("团购券面值88.00元，本单使用66.00元，余下22.00元不找零。")}));
     EXPECT_EQ(stored(), s("美团券 100.00 | 美团券 66.00 MT20261220"));
     EXPECT_EQ(Cents(dbl(s("SELECT [手续费] FROM [结帐收款]"))), Cents(18));
+}
+
+// Going from one coupon way to another whose kinds cannot be read: the driver's text once, and
+// the first way's kinds are not left on offer; the payment is typed by hand.
+TEST_F(PayWindow, AnotherCouponWaysKindsThatCannotBeReadLeaveNoneOnOffer) {
+    bill166();
+    exec(s("UPDATE [支付方式] SET [启用]=:qy WHERE [名称]='美团券'"), {{"qy", true}});
+    Context c = ctx();
+    ASSERT_TRUE(SavePaymentWay(c, {}, {s("抖音券"), payway::kindCoupon, 0, true}));
+    ASSERT_TRUE(
+        SaveCouponKind(c, {.way = s("美团券"), .name = s("足疗修脚"), .face = 88, .price = 70}));
+    TsyjzForm form(ctx());
+    whenModal(
+        [&](QWidget* w) {
+            auto* f = static_cast<TsyjzForm*>(w);
+            f->PayWayBox->setFocus();
+            QTest::keyClick(f->PayWayBox, Qt::Key_End);  // the last way: 抖音券
+            QTest::keyClick(f->PayWayBox, Qt::Key_Up);   // 美团券
+            ASSERT_EQ(f->PayWayBox->currentText(), s("美团券"));
+            ASSERT_EQ(f->CouponKindBox->count(), 2);
+            db().run(s("DROP TABLE [券种]"));
+            prompter.clear();
+            QTest::keyClick(f->PayWayBox, Qt::Key_Down);  // 抖音券
+            EXPECT_EQ(prompter.messages().size(), 1) << prompter.texts().join(u'\n').toStdString();
+            EXPECT_EQ(prompter.lastKind(), s("error"));
+            EXPECT_EQ(f->CouponKindBox->count(), 1);
+            EXPECT_EQ(f->CouponKindBox->currentText(), s("手工输入"));
+            EXPECT_FALSE(f->CouponKindBox->isEnabled());
+            EXPECT_FALSE(f->CouponPriceEdit->isEnabled());
+            f->reject();
+        },
+        "lanxi::TsyjzForm");
+    EXPECT_FALSE(form.PrepareAndShow({s("普通手牌 101"), false, false}));
 }
 
 }  // namespace

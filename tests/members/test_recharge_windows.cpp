@@ -11,16 +11,19 @@
 #include "checkout/syjz.h"
 #include "members/StoredRecharge.h"
 #include "members/hycz.h"
+#include "members/hydjLogic.h"
 #include "members/hygl.h"
 #include "receipts/ReceiptDesk.h"
 #include "report/vornPreview.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace lanxi;
@@ -218,6 +221,34 @@ TEST_F(RechargeWindow, MemberWindowTransfersExchangesAndAddsALevel) {
     EXPECT_EQ(scalar(s("SELECT [限制使用] FROM [会员等级] WHERE [会员等级]='银卡会员'")).toInt(),
               0);
     EXPECT_GE(w.pages()->findChild<QComboBox*>("ComboBox1")->findText(s("银卡会员")), 0);
+    w.done(QDialog::Rejected);
+}
+
+// "修改等级" when the level cannot be read: the driver's text once, not also "no longer
+// exists", and no level window.
+TEST_F(RechargeWindow, ALevelThatCannotBeReadIsToldOnce) {
+    ScriptedFilePicker picker;
+    ThyglForm w(ctx(), picker);
+    ASSERT_TRUE(w.prepare());
+    w.show();
+    auto* levels = w.pages()->findChild<QComboBox*>("ComboBox1");
+    ASSERT_GT(levels->count(), 1);
+    levels->setCurrentIndex(1);
+    db().run(s("DROP TABLE [会员等级]"));
+    prompter.clear();
+    QStringList opened;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* d = QApplication::activeModalWidget()) {
+            opened << d->objectName();
+            d->close();
+        }
+    });
+    click(w.findChild<QToolButton*>("SpeedButton23"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(',').toStdString();
+    ASSERT_EQ(prompter.messages().size(), 1) << prompter.texts().join('\n').toStdString();
+    EXPECT_EQ(prompter.lastKind(), s("error"));
+    EXPECT_NE(prompter.last(), hydjText::gone);
     w.done(QDialog::Rejected);
 }
 

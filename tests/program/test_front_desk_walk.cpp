@@ -508,4 +508,33 @@ TEST_F(FrontDeskWalk, ACardRechargedAtTheDeskPaysAndPartOfItIsTransferred) {
                                  "确定转帐吗？", "会员转帐成功！", "您确定退出本系统吗？"}));
 }
 
+// "宾客结帐" when the payment ways cannot be read: the driver's text once, no checkout window
+// on a way list it could not read, and the bill stays open for the next try.
+TEST_F(FrontDeskWalk, ACheckoutWhoseWaysCannotBeReadIsToldOnceAndTheBillStaysOpen) {
+    QStringList told, opened;
+    ASSERT_TRUE(runShift([&](TmainForm* main) {
+        auto checkedIn = checkInTags(main, {"101"});
+        ASSERT_TRUE(*checkedIn);
+        auto* tags = main->findChild<QListView*>("ListView1");
+        ASSERT_TRUE(selectOnBoard(tags, u("101")));
+        side->run(u("DROP TABLE [支付方式]"));
+        said.clear();
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget* w = visibleWindow(u("syjzForm"))) {
+                opened << w->objectName();
+                w->close();
+            }
+        });
+        watch.start();
+        main->trigger("ToolButton3");
+        waitFor([] { return false; }, 20);
+        told = said;
+        EXPECT_EQ(value(u("SELECT count(*) FROM [顾客开单] WHERE [结帐标志]=0")).toInt(), 1);
+    }));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(told, QStringList{u("no such table: 支付方式")});
+}
+
 }  // namespace

@@ -114,4 +114,45 @@ TEST_F(FrontDeskWalk, BackUpSellRestoreTheNextDayCompactAndSeeTheScheduledBackup
     }));
 }
 
+// An entry whose window cannot read what it opens on: the driver's text once, and the window
+// stays closed rather than open on half its lists.
+struct BrokenOpening {
+    const char* entry;
+    const char* table;   // dropped by the other station first
+    const char* window;  // must not open
+};
+
+class EntryOpening : public FrontDeskWalk, public ::testing::WithParamInterface<BrokenOpening> {};
+
+TEST_P(EntryOpening, TellsTheFailureOnceAndOpensNothing) {
+    QStringList opened, told;
+    ASSERT_TRUE(runShift([&](TmainForm* main) {
+        side->run(QStringLiteral("DROP TABLE [%1]").arg(QString::fromUtf8(GetParam().table)));
+        said.clear();
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget* w = visibleWindow(QString::fromUtf8(GetParam().window))) {
+                opened << w->objectName();
+                w->close();
+            }
+        });
+        watch.start();
+        main->trigger(QString::fromUtf8(GetParam().entry));
+        waitFor([] { return false; }, 20);
+        told = said;
+    }));
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told.first().contains(QString::fromUtf8(GetParam().table)))
+        << told.first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, EntryOpening,
+    ::testing::Values(
+        BrokenOpening{.entry = "menuDz", .table = "支付方式", .window = "dzForm"},
+        BrokenOpening{.entry = "menuCzrz", .table = "_操作日志", .window = "czrzForm"},
+        BrokenOpening{.entry = "ToolButton11", .table = "交班信息", .window = "hbdlForm"}));
+
 }  // namespace

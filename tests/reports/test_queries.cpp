@@ -36,6 +36,7 @@
 #include "reports/yybbLogic.h"
 #include "reports/yycx.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -572,6 +573,69 @@ TEST_F(Queries, GatewayRefusesWithoutTheRight) {
     test::click(gateway.button("fcShapeBtn7"));
     EXPECT_TRUE(prepared);
 }
+
+// A window whose opening read fails is not opened: the gateway shows the driver's text once,
+// and the reads after the failed one are not run (the day report's month query among them).
+// The goods summary is written, not read: its failed write is told once and the window opens
+// on empty lists, the detail not read.
+struct FailedOpening {
+    const char* button;
+    const char* table;            // dropped before the button is clicked
+    const char* opens = nullptr;  // the window that opens all the same
+};
+
+class GatewayOpening : public Queries, public ::testing::WithParamInterface<FailedOpening> {};
+
+TEST_P(GatewayOpening, ShowsOneMessageAndOpensNothing) {
+    TyycxForm gateway(ctx());
+    ScriptedFilePicker files;
+    TsymxcxForm takings(ctx(), files, &gateway);
+    TbkxfmxForm guests(ctx(), files, &gateway);
+    TjzdcxForm bills(ctx(), files, &gateway);
+    TspxftjForm goods(ctx(), files, &gateway);
+    TkcsptjForm stock(ctx(), files, &gateway);
+    TyybbForm report(ctx(), files, &gateway);
+    const auto target = [&](const char* button, auto* window) {
+        gateway.setTarget(
+            QLatin1String(button),
+            {.prepare = [window] { window->prepare(); }, .window = window, .open = {}});
+    };
+    target("fcShapeBtn1", &takings);
+    target("fcShapeBtn2", &guests);
+    target("fcShapeBtn3", &bills);
+    target("fcShapeBtn5", &goods);
+    target("fcShapeBtn6", &stock);
+    target("fcShapeBtn7", &report);
+    db().run(QStringLiteral("DROP TABLE [%1]").arg(QString::fromUtf8(GetParam().table)));
+    // Any window that opens anyway is closed and counted, so the test cannot hang on it.
+    QStringList opened;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            opened << w->objectName();
+            w->close();
+        }
+    });
+    test::click(gateway.button(QLatin1String(GetParam().button)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, GetParam().opens ? QStringList{GetParam().opens} : QStringList());
+    ASSERT_EQ(prompter.messages().size(), 1) << prompter.texts().join('\n').toStdString();
+    EXPECT_EQ(prompter.lastKind(), "error");
+    EXPECT_FALSE(prompter.last().isEmpty());
+    if (GetParam().opens) {
+        EXPECT_FALSE(dm().ADODS_spxfhz.isOpen());
+        EXPECT_FALSE(dm().ADOQ_spxfmx.isOpen());  // the detail was not read
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, GatewayOpening,
+    ::testing::Values(FailedOpening{.button = "fcShapeBtn1", .table = "结帐单"},
+                      FailedOpening{.button = "fcShapeBtn2", .table = "顾客消费"},
+                      FailedOpening{.button = "fcShapeBtn3", .table = "结帐状态"},
+                      FailedOpening{
+                          .button = "fcShapeBtn5", .table = "结帐清单", .opens = "spxftjForm"},
+                      FailedOpening{.button = "fcShapeBtn6", .table = "商品类别"},
+                      FailedOpening{.button = "fcShapeBtn7", .table = "结帐单"}));
 
 // The report window as the gateway opens it: the month so far, every bill, the chart.
 TEST_F(Queries, ReportWindowOpensOnTheMonthSoFar) {

@@ -6,6 +6,7 @@
 #include "bills/lbdjLogic.h"
 #include "board/BoardModel.h"
 #include "board/TimeCharge.h"
+#include "settings/PaymentWaysPage.h"
 #include "settings/fjlx.h"
 #include "settings/jflx.h"
 #include "settings/spfj.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -227,6 +229,28 @@ TEST_F(SettingsWindows, NumberFieldsRefuseWhatIsNotANumber) {
     }
     EXPECT_EQ(money(u("SELECT [当前库存] FROM [商品信息] WHERE [项目编码]='301'")), 20);
     EXPECT_EQ(count(u("SELECT count(*) FROM [商品进退单] WHERE [项目编码]='301'")), 1);
+}
+
+// The payment ways page reads the ways each time the settings window opens: a way another
+// station added since shows the next time.
+TEST_F(SettingsWindows, TheWaysPageShowsTheWaysAsTheWindowOpens) {
+    TxtszForm w(*liveCtx);
+    auto* ways = new TPaymentWaysPage(*liveCtx, &w);
+    w.addPage(ways, u("支付方式"), [ways] { ways->reload(); });
+    const auto names = [&] {
+        QStringList out;
+        for (int r = 0; r < ways->WaysGrid->rowCount(); ++r)
+            out << ways->WaysGrid->item(r, 0)->text();
+        return out;
+    };
+    w.fill();
+    EXPECT_EQ(names(), (QStringList{u("微信支付"), u("支付宝"), u("美团券")}));
+    exec(u("INSERT INTO [支付方式] ([名称],[类别],[费率],[启用],[排列]) "
+           "VALUES ('云闪付','移动支付',0,:qy,9)"),
+         {{u("qy"), true}});
+    EXPECT_EQ(names().size(), 3);
+    w.fill();
+    EXPECT_EQ(names(), (QStringList{u("微信支付"), u("支付宝"), u("美团券"), u("云闪付")}));
 }
 
 }  // namespace
