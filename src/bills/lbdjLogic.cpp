@@ -172,14 +172,21 @@ QSet<QString> occupyTags(Connection& db, const QVector<TagChoice>& tags,
             .text(QLatin1StringView("mc"), tags[i].kind)
             .text(QLatin1StringView("bh"), tags[i].tag)
             .text(QLatin1StringView("old"), read[i].state);
-    Query q(db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt FROM %1 WHERE "
-                               "[手牌房间].[性质]=:xz AND [手牌房间].[名称]=v.mc AND "
-                               "[手牌房间].[编号]=v.bh AND [手牌房间].[状态]=v.old RETURNING "
-                               "[手牌房间].[名称], [手牌房间].[编号]")
-                    .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
-                                               {{QStringLiteral("mc"), Kind::Text},
-                                                {QStringLiteral("bh"), Kind::Text},
-                                                {QStringLiteral("old"), Kind::Text}})));
+    // The rows are held in the order of their key, not of the list: two stations opening
+    // overlapping tags at once take them in one order.
+    const Dialect& d = db.dialect();
+    const QString held = d.heldInOrder(
+        QStringLiteral("h"),
+        QStringLiteral("SELECT p.[ID] AS id, v.old AS old FROM [手牌房间] p JOIN %1 ON "
+                       "p.[性质]=:xz AND p.[名称]=v.mc AND p.[编号]=v.bh ORDER BY p.[ID]")
+            .arg(d.jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
+                            {{QStringLiteral("mc"), Kind::Text},
+                             {QStringLiteral("bh"), Kind::Text},
+                             {QStringLiteral("old"), Kind::Text}})),
+        QStringLiteral("p"));
+    Query q(db, held + QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt FROM h WHERE "
+                                      "[手牌房间].[ID]=h.id AND [手牌房间].[状态]=h.old "
+                                      "RETURNING [手牌房间].[名称], [手牌房间].[编号]"));
     q.bind(QStringLiteral("rows"), rows.json())
         .bind(QStringLiteral("zt"), code::stateOccupied)
         .bind(QStringLiteral("xz"), code::natureTag);
