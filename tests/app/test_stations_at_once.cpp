@@ -8,10 +8,16 @@
 
 #include "bills/kfjLogic.h"
 #include "bills/lbdjLogic.h"
+#include "bills/zjxfLogic.h"
+#include "checkout/syjzLogic.h"
 #include "db/Codes.h"
+#include "db/Query.h"
 #include "members/hyzzLogic.h"
+#include "members/xzdhspLogic.h"
 
+#include <barrier>
 #include <optional>
+#include <thread>
 
 using namespace lanxi;
 using namespace lanxi::bills;
@@ -56,6 +62,33 @@ struct Ending {
     QStringList says{};
 };
 
+// Points spent on one of each of the goods, in the order given.
+StationAction exchange(const char* member, std::initializer_list<const char*> codes) {
+    QStringList list;
+    for (const char* c : codes) list << u(c);
+    return [=](const Context& ctx) {
+        TxzdhspLogic window(ctx);
+        if (!window.open(u(member))) return false;
+        for (const QString& code : list) {
+            ctx.dm.ADODS_dhspqd.locate(u("项目编码"), code);
+            window.add(u("1"));
+        }
+        return window.save() == TxzdhspLogic::SaveOutcome::Saved;
+    };
+}
+
+// The tag's bill settled in cash, as prepared.
+StationAction settle(const char* tag) {
+    return [=](const Context& ctx) {
+        Context c = ctx;
+        auto st = PrepareCheckout(c, {plain + u(" ") + u(tag), false, false});
+        if (!st) return false;
+        st->payment = st->collect;
+        AmountsChanged(*st);
+        return SettleCheckout(c, *st, {}) == SettleOutcome::Settled;
+    };
+}
+
 struct AtOnceCase {
     const char* name;
     StationAction first;
@@ -83,11 +116,19 @@ protected:
                                         {u("会员卡类型"), code::cardStored},
                                         {u("储值卡余额"), balance},
                                         {u("当前状态"), u("可用")},
+                                        {u("当前积分"), 1000},
                                         {u("密码"), QString()}});
         Session session{code::superUser, u("岚汐足浴")};
         NoBoard board;
         const Context here{dm(), prompter, clock, session, board};
         ASSERT_TRUE(OpenTagBills(here, {tags({"110"}), u("110"), 0, QString()}));
+        // a bill of a beer and a water on 111
+        ASSERT_TRUE(OpenTagBills(here, {tags({"111"}), u("111"), 0, QString()}));
+        const auto target = prepareConsumption(here, false, plain + u(" 111"));
+        ASSERT_TRUE(target);
+        for (const PickedItem& item :
+             {PickedItem{u("104"), u("啤酒"), 10}, PickedItem{u("101"), u("矿泉水"), 5}})
+            ASSERT_TRUE(AddItem(here, *target, item, u("1"), {}));
     }
 };
 
@@ -112,6 +153,7 @@ TEST_P(StationsAtOnce, TheSecondWaitsForTheFirstAndNeitherFails) {
 const QString holdCard =
     u("SELECT [会员姓名], [会员卡类型], [当前状态], [储值卡余额], [累计消费金额]");
 const QString occupy = u("UPDATE [手牌房间]");
+const QString exchangeRecord = u("INSERT INTO [兑换商品记录]");
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, StationsAtOnce,
@@ -145,7 +187,69 @@ INSTANTIATE_TEST_SUITE_P(
                    .second = opening({"102", "103"}),
                    .firstEnds = {false, {u("“普通手牌 102”已被其他操作占用，请重新选择！")}},
                    .onSQLite = {{{}, {false, {tagTakenMessage(u("102"))}}}},
-                   .checks = {{"SELECT count(*) FROM [顾客开单] WHERE [手牌号]='102'", "1"}}}),
+                   .checks = {{"SELECT count(*) FROM [顾客开单] WHERE [手牌号]='102'", "1"}}},
+        // Water then beer here, beer then water there: the first has spent the points and
+        // written its first record.
+        AtOnceCase{.name = "ExchangesOfTheSameGoodsInOppositeOrders",
+                   .first = exchange("S1", {"101", "104"}),
+                   .stop = {exchangeRecord, 2},
+                   .second = exchange("S2", {"104", "101"}),
+                   .checks = {{"SELECT [当前库存] FROM [商品信息] WHERE [项目编码]='101'", "198"},
+                              {"SELECT [当前库存] FROM [商品信息] WHERE [项目编码]='104'", "118"},
+                              {"SELECT sum([当前积分]) FROM [会员信息] WHERE [会员编号] IN "
+                               "('S1','S2')",
+                               "1940"}}},
+        AtOnceCase{
+            .name = "AnExchangeAndASettlementOfTheSameGoods",
+            .first = exchange("S1", {"101", "104"}),
+            .stop = {exchangeRecord, 2},
+            .second = settle("111"),
+            .secondEnds = {.says = {u("确定要结帐吗？")}},
+            .checks = {{"SELECT [当前库存] FROM [商品信息] WHERE [项目编码]='101'", "198"},
+                       {"SELECT [当前库存] FROM [商品信息] WHERE [项目编码]='104'", "118"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The same openings raced round after round, each station in its own thread, starting each
+// round together: in every round one station opens the three tags and the other is refused.
+class OpeningRace : public DbTest {};
+
+TEST_F(OpeningRace, OpeningsInOppositeOrdersRoundAfterRound) {
+    constexpr int rounds = 40;
+    std::barrier together(2);
+    auto station = [&](bool reversed, QStringList* said, int* opened) {
+        Connection c(m_db->settings());
+        c.open();
+        TkavoDMForm stationDm(c);
+        ScriptedPrompter messages;
+        Session session{code::superUser, u("岚汐足浴")};
+        NoBoard board;
+        const Context ctx{stationDm, messages, clock, session, board};
+        const StationAction open =
+            reversed ? opening({"103", "102", "101"}) : opening({"101", "102", "103"});
+        for (int round = 0; round < rounds; ++round) {
+            together.arrive_and_wait();
+            *opened += open(ctx) ? 1 : 0;
+            together.arrive_and_wait();
+            if (!reversed) {  // the guests leave
+                Query(c, u("DELETE FROM [顾客开单]")).exec();
+                Query(c, u("UPDATE [手牌房间] SET [状态]='可供' WHERE [状态]='占用'")).exec();
+            }
+        }
+        for (const QString& text : messages.texts())
+            if (!text.startsWith(u("手牌“"))) *said << text;
+    };
+    QStringList said[2];
+    int opened[2] = {0, 0};
+    std::thread one(station, false, &said[0], &opened[0]);
+    std::thread two(station, true, &said[1], &opened[1]);
+    one.join();
+    two.join();
+    EXPECT_EQ(said[0] + said[1], QStringList());  // no deadlock, no other failure
+    EXPECT_EQ(opened[0] + opened[1], rounds);
+}
 
 }  // namespace

@@ -121,8 +121,8 @@ std::pair<StationRun, StationRun> AtOnce::run(const StationAction& first, const 
     if (!meeting.waitFor([&] { return meeting.stopped || meeting.finished[0]; }, kPatience) ||
         !meeting.stopped)
         ADD_FAILURE() << "the first station never reached " << stop.prefix.toStdString();
-    std::thread two(runStation, std::cref(m_db), std::cref(m_clock), std::ref(meeting), 1,
-                    nullptr, std::cref(second), std::ref(runs[1]));
+    std::thread two(runStation, std::cref(m_db), std::cref(m_clock), std::ref(meeting), 1, nullptr,
+                    std::cref(second), std::ref(runs[1]));
     const bool server = m_watcher.engine() == Engine::PostgreSQL;
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     for (;;) {
