@@ -214,7 +214,8 @@ std::optional<HandedOut> handOutTags(const Context& ctx, const RoomTags& tags, c
             placeState(db, code::natureTag, c.kind, c.tag).value_or(code::stateFree);
         if (state != code::stateOccupied) {
             if (!bills.shared()) return std::nullopt;
-            // The tag before its bill head, as every opening takes them.
+            // Its reservation, then the tag, then its bill head, as every opening takes them.
+            if (state == code::stateReserved) endReservation(db, c.kind, c.tag);
             if (!changePlaceState(db, code::natureTag, c.kind, c.tag, state, code::stateOccupied)) {
                 ctx.prompter.error(tagTakenMessage(c.tag));
                 return std::nullopt;
@@ -228,7 +229,6 @@ std::optional<HandedOut> handOutTags(const Context& ctx, const RoomTags& tags, c
             head.bind(QStringLiteral("jdrq"), t.date());
             head.bind(QStringLiteral("jdsj"), t);
             head.exec();
-            if (state == code::stateReserved) endReservation(db, c.kind, c.tag);
             board.stateChanged(code::natureTag, c.tag, state, code::stateOccupied);
         }
         out.newGuests += c.tag + QLatin1Char(';');
@@ -330,11 +330,11 @@ bool OpenRoom(const Context& ctx, const RoomOpening& room, const RoomTags& tags,
             return false;
         if (!chargeOverCapacity(db, room, now->count, handed->counted, bills, item, totals))
             return false;
+        if (room.priorState == code::stateReserved) endReservation(db, room.type, room.number);
         if (!occupyRoom(db, room, *now, *handed)) {
             roomChangedMessage(ctx, room);
             return false;
         }
-        if (room.priorState == code::stateReserved) endReservation(db, room.type, room.number);
         board.stateChanged(code::natureRoom, room.number, room.priorState, code::stateOccupied);
         charges(ctx);
         totals.recompute(db);

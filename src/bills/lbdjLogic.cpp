@@ -332,20 +332,24 @@ bool OpenTagBills(const Context& ctx, const CheckIn& checkIn, const TimeCharges&
                 return false;
             }
         }
+        // A reserved tag's reservation ends before the tag is taken: the reservation windows
+        // and the job that frees the tags of lapsed reservations take a reservation before its
+        // tag too.
+        QVector<TagChoice> reserved;
+        for (qsizetype i = 0; i < tags.size(); ++i)
+            if (read[i].state == code::stateReserved) reserved.push_back(tags[i]);
+        endTagReservations(db, reserved);
         // Written only while each is still in the state read; otherwise nothing is.
         const QSet<QString> occupied = occupyTags(db, tags, read);
-        QVector<TagChoice> reserved;
         for (qsizetype i = 0; i < tags.size(); ++i) {
             if (!occupied.contains(tags[i].kind + QLatin1Char('\t') + tags[i].tag)) {
                 ctx.prompter.error(tagTakenMessage(tags[i].tag));
                 return false;
             }
-            if (read[i].state == code::stateReserved) reserved.push_back(tags[i]);
             board.stateChanged(code::natureTag, tags[i].tag, read[i].state, code::stateOccupied);
         }
         insertHeads(db, checkIn, read, *number, now);
         insertOpeningItems(ctx, tags, read, *number, now);
-        endTagReservations(db, reserved);
         if (charges.refresh) {
             charges(ctx);
             recomputeBillTotals(db, *number);

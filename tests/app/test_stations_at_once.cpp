@@ -6,9 +6,11 @@
 #include "Rows.h"
 #include "Text.h"
 
+#include "app/Action.h"
 #include "bills/kfjLogic.h"
 #include "bills/lbdjLogic.h"
 #include "bills/zjxfLogic.h"
+#include "board/Reminders.h"
 #include "checkout/syjzLogic.h"
 #include "db/Codes.h"
 #include "db/Query.h"
@@ -89,8 +91,30 @@ StationAction settle(const char* tag) {
     };
 }
 
+// The board's job that frees the tags and rooms of the reservations that have lapsed.
+bool releaseLapsed(const Context& ctx) {
+    return runAction(ctx.db(), ctx.prompter, [&] {
+        return ReleaseLapsedReservations(ctx.db(), ctx.clock.now()).count > 0;
+    });
+}
+
+// Tag 105 reserved for a guest who was to come by 13:00, the reservation cancelled when he
+// has not.
+bool lapsedReservation(const Context& ctx) {
+    Query(ctx.db(), u("UPDATE [手牌房间] SET [状态]='预订' WHERE [编号]='105'")).exec();
+    Query(ctx.db(), u("INSERT INTO [预订包间] ([预订房间类型], [预订房间编号], [宾客姓名], "
+                      "[预订状态], [自动取消], [保留时间]) VALUES (:lx, '105', '王先生', '是', "
+                      ":qx, :bl)"))
+        .bind(u("lx"), plain)
+        .bind(u("qx"), true)
+        .bind(u("bl"), ctx.clock.now().addSecs(-3600))
+        .exec();
+    return true;
+}
+
 struct AtOnceCase {
     const char* name;
+    StationAction arrange = {};  // run here first
     StationAction first;
     StopBefore stop;
     StationAction second;
@@ -134,6 +158,11 @@ protected:
 
 TEST_P(StationsAtOnce, TheSecondWaitsForTheFirstAndNeitherFails) {
     const AtOnceCase& c = GetParam();
+    if (c.arrange) {
+        Session session{code::superUser, u("岚汐足浴")};
+        NoBoard board;
+        ASSERT_TRUE(c.arrange(Context{dm(), prompter, clock, session, board}));
+    }
     AtOnce stations(*m_db, db(), clock);
     const auto [first, second] = stations.run(c.first, c.stop, c.second);
     const auto [firstEnds, secondEnds] = c.onSQLite && testEngine() == Engine::SQLite
@@ -188,6 +217,16 @@ INSTANTIATE_TEST_SUITE_P(
                    .firstEnds = {false, {u("“普通手牌 102”已被其他操作占用，请重新选择！")}},
                    .onSQLite = {{{}, {false, {tagTakenMessage(u("102"))}}}},
                    .checks = {{"SELECT count(*) FROM [顾客开单] WHERE [手牌号]='102'", "1"}}},
+        // The cashier opens a reserved tag as the board's job frees it, its guest late: the
+        // opening ends the reservation before it takes the tag, as the job does.
+        AtOnceCase{.name = "OpeningAReservedTagAsItsReservationLapses",
+                   .arrange = lapsedReservation,
+                   .first = opening({"105"}),
+                   .stop = {u("UPDATE [预订包间]")},
+                   .second = releaseLapsed,
+                   .firstEnds = {false, {tagTakenMessage(u("105"))}},
+                   .onSQLite = {{{}, {false, {}}}},
+                   .checks = {{"SELECT [预订状态] FROM [预订包间]", "否"}}},
         // Water then beer here, beer then water there: the first has spent the points and
         // written its first record.
         AtOnceCase{.name = "ExchangesOfTheSameGoodsInOppositeOrders",
