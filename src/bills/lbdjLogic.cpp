@@ -313,49 +313,57 @@ bool OpenTagBills(const Context& ctx, const CheckIn& checkIn, const TimeCharges&
     Connection& db = ctx.db();
     BoardChanges board;
     const QVector<TagChoice>& tags = checkIn.tags;
-    const bool done = runAction(db, ctx.prompter, [&] {
-        board.clear();
-        const std::optional<QString> number = NextBillNumber(ctx);
-        if (!number) return false;
-        const QDateTime now = ctx.clock.now();
-        // Every tag must still be free or reserved now, not only when the list was filled;
-        // a tag listed twice is taken by its first place in the list.
-        const QVector<TagRead> read = readTags(db, tags);
-        QSet<QString> listed;
-        for (qsizetype i = 0; i < tags.size(); ++i) {
-            const QString& state = read[i].state;
-            const QString key = tags[i].kind + QLatin1Char('\t') + tags[i].tag;
-            const bool again = listed.contains(key);
-            listed.insert(key);
-            if (again || (state != code::stateFree && state != code::stateReserved)) {
-                ctx.prompter.error(tagTakenMessage(tags[i].tag));
-                return false;
+    // Every row is taken in the one order, so two openings wait in turn; should the server
+    // still end the opening in a deadlock (by a lock order it chose itself), it is run once
+    // more before the cashier hears of it: it starts from scratch and has done nothing
+    // outside the database.
+    const bool done = runAction(
+        db, ctx.prompter,
+        [&] {
+            board.clear();
+            const std::optional<QString> number = NextBillNumber(ctx);
+            if (!number) return false;
+            const QDateTime now = ctx.clock.now();
+            // Every tag must still be free or reserved now, not only when the list was filled;
+            // a tag listed twice is taken by its first place in the list.
+            const QVector<TagRead> read = readTags(db, tags);
+            QSet<QString> listed;
+            for (qsizetype i = 0; i < tags.size(); ++i) {
+                const QString& state = read[i].state;
+                const QString key = tags[i].kind + QLatin1Char('\t') + tags[i].tag;
+                const bool again = listed.contains(key);
+                listed.insert(key);
+                if (again || (state != code::stateFree && state != code::stateReserved)) {
+                    ctx.prompter.error(tagTakenMessage(tags[i].tag));
+                    return false;
+                }
             }
-        }
-        // A reserved tag's reservation ends before the tag is taken: the reservation windows
-        // and the job that frees the tags of lapsed reservations take a reservation before its
-        // tag too.
-        QVector<TagChoice> reserved;
-        for (qsizetype i = 0; i < tags.size(); ++i)
-            if (read[i].state == code::stateReserved) reserved.push_back(tags[i]);
-        endTagReservations(db, reserved);
-        // Written only while each is still in the state read; otherwise nothing is.
-        const QSet<QString> occupied = occupyTags(db, tags, read);
-        for (qsizetype i = 0; i < tags.size(); ++i) {
-            if (!occupied.contains(tags[i].kind + QLatin1Char('\t') + tags[i].tag)) {
-                ctx.prompter.error(tagTakenMessage(tags[i].tag));
-                return false;
+            // A reserved tag's reservation ends before the tag is taken: the reservation windows
+            // and the job that frees the tags of lapsed reservations take a reservation before its
+            // tag too.
+            QVector<TagChoice> reserved;
+            for (qsizetype i = 0; i < tags.size(); ++i)
+                if (read[i].state == code::stateReserved) reserved.push_back(tags[i]);
+            endTagReservations(db, reserved);
+            // Written only while each is still in the state read; otherwise nothing is.
+            const QSet<QString> occupied = occupyTags(db, tags, read);
+            for (qsizetype i = 0; i < tags.size(); ++i) {
+                if (!occupied.contains(tags[i].kind + QLatin1Char('\t') + tags[i].tag)) {
+                    ctx.prompter.error(tagTakenMessage(tags[i].tag));
+                    return false;
+                }
+                board.stateChanged(code::natureTag, tags[i].tag, read[i].state,
+                                   code::stateOccupied);
             }
-            board.stateChanged(code::natureTag, tags[i].tag, read[i].state, code::stateOccupied);
-        }
-        insertHeads(db, checkIn, read, *number, now);
-        insertOpeningItems(ctx, tags, read, *number, now);
-        if (charges.refresh) {
-            charges(ctx);
-            recomputeBillTotals(db, *number);
-        }
-        return true;
-    });
+            insertHeads(db, checkIn, read, *number, now);
+            insertOpeningItems(ctx, tags, read, *number, now);
+            if (charges.refresh) {
+                charges(ctx);
+                recomputeBillTotals(db, *number);
+            }
+            return true;
+        },
+        OnConflict::RetryOnce);
     if (done) board.tellBoard(ctx.board);
     return done;
 }
