@@ -10,6 +10,9 @@
 #include "members/MemberPassword.h"
 #include "members/hyglLogic.h"
 
+#include <tuple>
+#include <utility>
+
 namespace lanxi {
 
 QString hyzzText::balanceChanged(double balance) {
@@ -35,6 +38,26 @@ std::optional<Card> readCard(Connection& db, const QString& number) {
     return Card{q.text(QStringLiteral("会员姓名")).trimmed(), q.text(QStringLiteral("会员卡类型")),
                 q.text(QStringLiteral("当前状态")), q.text(QStringLiteral("密码")),
                 roundCents(q.decimal(QStringLiteral("储值卡余额")))};
+}
+
+// The transfer's two rows of 会员转帐: out of the payer's card, into the payee's.
+void recordTransfer(Connection& db, const std::pair<QString, QString>& payer,
+                    const std::pair<QString, QString>& payee, double amount, const QDateTime& now,
+                    const QString& clerk) {
+    Query row(db, QStringLiteral("INSERT INTO [会员转帐] ([会员编号], [会员姓名], [转帐类型], "
+                                 "[转帐金额], [转帐时间], [经手人]) VALUES (:hybh, :hyxm, "
+                                 ":zzlx, :zzje, :zzsj, :jsr)"));
+    for (const auto& [card, kind, signedAmount] :
+         {std::tuple{payer, QStringLiteral("转出"), -amount},
+          std::tuple{payee, QStringLiteral("转入"), amount}}) {
+        row.bind(QStringLiteral("hybh"), card.first)
+            .bind(QStringLiteral("hyxm"), card.second)
+            .bind(QStringLiteral("zzlx"), kind)
+            .bind(QStringLiteral("zzje"), signedAmount)
+            .bind(QStringLiteral("zzsj"), now)
+            .bind(QStringLiteral("jsr"), clerk);
+        row.exec();
+    }
 }
 }  // namespace
 
@@ -152,24 +175,8 @@ ThyzzLogic::Outcome ThyzzLogic::transfer(const TransferSource& source, const Tra
                 m_ctx.prompter.error(hyzzText::sourceGone);
                 return false;
             }
-            Query row(db,
-                      QStringLiteral("INSERT INTO [会员转帐] ([会员编号], [会员姓名], [转帐类型], "
-                                     "[转帐金额], [转帐时间], [经手人]) VALUES (:hybh, :hyxm, "
-                                     ":zzlx, :zzje, :zzsj, :jsr)"));
-            row.bind(QStringLiteral("hybh"), source.memberNumber)
-                .bind(QStringLiteral("hyxm"), from->name)
-                .bind(QStringLiteral("zzlx"), QStringLiteral("转出"))
-                .bind(QStringLiteral("zzje"), -t)
-                .bind(QStringLiteral("zzsj"), now)
-                .bind(QStringLiteral("jsr"), m_ctx.session.currentOperator);
-            row.exec();
-            row.bind(QStringLiteral("hybh"), to)
-                .bind(QStringLiteral("hyxm"), receiver->name)
-                .bind(QStringLiteral("zzlx"), QStringLiteral("转入"))
-                .bind(QStringLiteral("zzje"), t)
-                .bind(QStringLiteral("zzsj"), now)
-                .bind(QStringLiteral("jsr"), m_ctx.session.currentOperator);
-            row.exec();
+            recordTransfer(db, {source.memberNumber, from->name}, {to, receiver->name}, t, now,
+                           m_ctx.session.currentOperator);
             logAction(m_ctx,
                       {.action = actionlog::act::memberTransferred,
                        .member = source.memberNumber,

@@ -11,6 +11,7 @@
 #include "bills/lbdjLogic.h"
 #include "bills/zjxfLogic.h"
 #include "board/Reminders.h"
+#include "board/spztLogic.h"
 #include "checkout/syjzLogic.h"
 #include "db/Codes.h"
 #include "db/Query.h"
@@ -110,6 +111,13 @@ bool lapsedReservation(const Context& ctx) {
         .bind(u("bl"), ctx.clock.now().addSecs(-3600))
         .exec();
     return true;
+}
+
+// The status window's "可供" for reserved tag 105.
+bool freeReservedTag(const Context& ctx) {
+    Context c = ctx;
+    return MakeFree(c, StatusEntry{plain + u(" 105"), u("预订"), code::natureTag}) ==
+           StatusNext::Close;
 }
 
 struct AtOnceCase {
@@ -227,6 +235,16 @@ INSTANTIATE_TEST_SUITE_P(
                    .firstEnds = {false, {tagTakenMessage(u("105"))}},
                    .onSQLite = {{{}, {false, {}}}},
                    .checks = {{"SELECT [预订状态] FROM [预订包间]", "否"}}},
+        AtOnceCase{
+            .name = "FreeingAReservedTagAsItsReservationLapses",
+            .arrange = lapsedReservation,
+            .first = freeReservedTag,
+            .stop = {u("UPDATE [预订包间]")},
+            .second = releaseLapsed,
+            .firstEnds = {.says = {u("普通手牌 105的状态已在其他电脑上改为“可供”，请重新选择！")}},
+            .onSQLite = {{{}, {false, {}}}},
+            .checks = {{"SELECT [预订状态] FROM [预订包间]", "否"},
+                       {"SELECT [状态] FROM [手牌房间] WHERE [编号]='105'", "可供"}}},
         // Water then beer here, beer then water there: the first has spent the points and
         // written its first record.
         AtOnceCase{.name = "ExchangesOfTheSameGoodsInOppositeOrders",
