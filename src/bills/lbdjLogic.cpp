@@ -280,10 +280,17 @@ void insertOpeningItems(const Context& ctx, const QVector<TagChoice>& tags,
 // Ends the active reservations of the reserved tags opened.
 void endTagReservations(Connection& db, const QVector<TagChoice>& reserved) {
     if (reserved.isEmpty()) return;
-    Query q(db, QStringLiteral("UPDATE [预订包间] SET [预订状态]='否' WHERE [预订状态]='是' AND "
-                               "([预订房间类型], [预订房间编号]) IN (SELECT v.mc, v.bh FROM %1)")
-                    .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
-                                               tagColumns)));
+    // Held in the order of their key, as the job that ends lapsed reservations takes them.
+    const Dialect& d = db.dialect();
+    const QString held = d.heldInOrder(
+        QStringLiteral("h"),
+        QStringLiteral("SELECT r.[编号] AS id FROM [预订包间] r WHERE r.[预订状态]='是' AND "
+                       "(r.[预订房间类型], r.[预订房间编号]) IN (SELECT v.mc, v.bh FROM %1) "
+                       "ORDER BY r.[编号]")
+            .arg(d.jsonRows(QStringLiteral("rows"), QStringLiteral("v"), tagColumns)),
+        QStringLiteral("r"));
+    Query q(db, held + QStringLiteral("UPDATE [预订包间] SET [预订状态]='否' FROM h WHERE "
+                                      "[预订包间].[编号]=h.id AND [预订包间].[预订状态]='是'"));
     q.bind(QStringLiteral("rows"), tagRows(reserved).json());
     q.exec();
 }

@@ -56,7 +56,7 @@ public:
           m_stop(stop) {}
     void sent(const QString& sql) override {
         if (sql == QLatin1String("ROLLBACK") && m_connection.keepsStatements()) ++failures;
-        if (!m_stop || !sql.startsWith(m_stop->prefix)) return;
+        if (!m_stop || !sql.contains(m_stop->prefix)) return;
         // On a server the first time a text is sent is its prepare; the executions follow.
         if (m_server && !m_prepared.contains(sql)) {
             m_prepared.insert(sql);

@@ -20,7 +20,7 @@ struct StationRun {
 using StationAction = std::function<bool(const Context&)>;
 
 // Where the first station stops: just before the `occurrence`-th execution of a statement
-// whose text (bracket form) starts with `prefix`.
+// whose text (bracket form) holds `prefix`.
 struct StopBefore {
     QString prefix;
     int occurrence = 1;
