@@ -1,8 +1,8 @@
 #include "app/OpenBill.h"
 
+#include "db/JsonRows.h"
+#include "db/Kind.h"
 #include "db/Query.h"
-
-#include <algorithm>
 
 namespace lanxi {
 
@@ -46,17 +46,24 @@ bool holdBillOfItem(Connection& db, qint64 itemId) {
 
 QVector<BillHead> holdOpenBills(Connection& db, QVector<BillHead> heads, BusyHeads busy) {
     Q_ASSERT(db.transactionDepth() > 0);
-    std::sort(heads.begin(), heads.end());
-    heads.erase(std::unique(heads.begin(), heads.end()), heads.end());
     QVector<BillHead> open;
-    Query q(db, holdSql(db, busy == BusyHeads::SkipBusy));
-    for (const BillHead& h : heads) {
-        q.bind(QStringLiteral("zdh"), h.first).bind(QStringLiteral("sph"), h.second);
-        q.exec();
-        bool found = false;
-        while (q.next()) found = true;
-        if (found) open.push_back(h);
-    }
+    if (heads.isEmpty()) return open;
+    JsonRows rows;
+    for (const BillHead& h : heads)
+        rows.row().text(QLatin1StringView("zdh"), h.first).text(QLatin1StringView("sph"), h.second);
+    // One statement, the rows held in the order the database sorts them in: the order in
+    // which a settlement holds the heads of its bill.
+    Query q(db, QStringLiteral("SELECT h.[帐单号], h.[手牌号] FROM [顾客开单] h WHERE "
+                               "h.[结帐标志]=0 AND EXISTS (SELECT 1 FROM %1 WHERE "
+                               "v.zdh=h.[帐单号] AND v.sph=h.[手牌号]) ORDER BY h.[帐单号], "
+                               "h.[手牌号]")
+                        .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
+                                                   {{QStringLiteral("zdh"), Kind::Text},
+                                                    {QStringLiteral("sph"), Kind::Text}})) +
+                    db.dialect().forUpdate(busy == BusyHeads::SkipBusy));
+    q.bind(QStringLiteral("rows"), rows.json());
+    q.exec();
+    while (q.next()) open.push_back({q.value(0).toString(), q.value(1).toString()});
     return open;
 }
 

@@ -31,7 +31,8 @@ bool guardOpenBill(Connection& db, Prompter& prompter, const QString& bill, cons
 // the item is gone or its bill is settled.
 bool holdBillOfItem(Connection& db, qint64 itemId);
 
-// Holds several heads in the one lock order of every action (by bill number, then tag) and
+// Holds several heads in the one lock order of every action (by bill number, then tag, as the
+// database sorts them: a settlement holds its bill's heads by tag in the same order) and
 // returns the ones still open, in that order. A periodic job passes SkipBusy: heads another
 // station holds right now are left out (and left for its next run) instead of waited for,
 // so it can never wait in a circle with that station.

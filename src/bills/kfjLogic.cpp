@@ -214,6 +214,12 @@ std::optional<HandedOut> handOutTags(const Context& ctx, const RoomTags& tags, c
             placeState(db, code::natureTag, c.kind, c.tag).value_or(code::stateFree);
         if (state != code::stateOccupied) {
             if (!bills.shared()) return std::nullopt;
+            // Its reservation, then the tag, then its bill head, as every opening takes them.
+            if (state == code::stateReserved) endReservation(db, c.kind, c.tag);
+            if (!changePlaceState(db, code::natureTag, c.kind, c.tag, state, code::stateOccupied)) {
+                ctx.prompter.error(tagTakenMessage(c.tag));
+                return std::nullopt;
+            }
             Query head(
                 db, QStringLiteral("INSERT INTO [顾客开单] ([手牌号], [押金金额], [消费金额], "
                                    "[帐单号], [进店日期], [进店时间], [备注], [结帐标志]) VALUES "
@@ -223,11 +229,6 @@ std::optional<HandedOut> handOutTags(const Context& ctx, const RoomTags& tags, c
             head.bind(QStringLiteral("jdrq"), t.date());
             head.bind(QStringLiteral("jdsj"), t);
             head.exec();
-            if (!changePlaceState(db, code::natureTag, c.kind, c.tag, state, code::stateOccupied)) {
-                ctx.prompter.error(tagTakenMessage(c.tag));
-                return std::nullopt;
-            }
-            if (state == code::stateReserved) endReservation(db, c.kind, c.tag);
             board.stateChanged(code::natureTag, c.tag, state, code::stateOccupied);
         }
         out.newGuests += c.tag + QLatin1Char(';');
@@ -329,11 +330,11 @@ bool OpenRoom(const Context& ctx, const RoomOpening& room, const RoomTags& tags,
             return false;
         if (!chargeOverCapacity(db, room, now->count, handed->counted, bills, item, totals))
             return false;
+        if (room.priorState == code::stateReserved) endReservation(db, room.type, room.number);
         if (!occupyRoom(db, room, *now, *handed)) {
             roomChangedMessage(ctx, room);
             return false;
         }
-        if (room.priorState == code::stateReserved) endReservation(db, room.type, room.number);
         board.stateChanged(code::natureRoom, room.number, room.priorState, code::stateOccupied);
         charges(ctx);
         totals.recompute(db);
@@ -417,6 +418,17 @@ bool SwapTagOrRoom(const Context& ctx, const QString& mode, const QString& oldEn
     Connection& db = ctx.db();
     BoardChanges board;
     const bool done = runAction(db, ctx.prompter, [&] {
+        // The new entry must still be free now. It is taken after the guest's bill and
+        // before anything is moved onto it: an opening of the same tag at another station
+        // takes the tag before it writes the tag's bill head, so the two meet at the tag.
+        const auto takeNewEntry = [&] {
+            if (changePlaceState(db, mode, to.kind, to.number, code::stateFree,
+                                 code::stateOccupied))
+                return true;
+            ctx.prompter.error(QStringLiteral("“") + newEntry +
+                               QStringLiteral("”已被其他操作占用，请重新选择！"));
+            return false;
+        };
         std::optional<RoomRow> moved;
         if (mode == code::natureRoom) {
             moved = roomRow(db, from.kind, from.number);
@@ -425,6 +437,7 @@ bool SwapTagOrRoom(const Context& ctx, const QString& mode, const QString& oldEn
                 ctx.prompter.error(billSettledMessage);
                 return false;
             }
+            if (!takeNewEntry()) return false;
             const QString newName = to.number + code::itemRoomSuffix;
             Query item(db,
                        QStringLiteral("UPDATE [顾客消费] SET [消费项目]=:xfxm WHERE [编号]=:bh"));
@@ -440,6 +453,7 @@ bool SwapTagOrRoom(const Context& ctx, const QString& mode, const QString& oldEn
             const QString bill = openBillOf(db, from.number);
             if (bill.isEmpty()) return false;
             if (!guardOpenBill(db, ctx.prompter, bill, from.number)) return false;
+            if (!takeNewEntry()) return false;
             const QVariantMap move = {{QStringLiteral("new"), to.number},
                                       {QStringLiteral("old"), from.number},
                                       {QStringLiteral("zdh"), bill}};
@@ -455,12 +469,6 @@ bool SwapTagOrRoom(const Context& ctx, const QString& mode, const QString& oldEn
                 q.exec();
             }
             retagServiceReminders(db, bill, from.number, to.number);
-        }
-        // The new entry must still be free now.
-        if (!changePlaceState(db, mode, to.kind, to.number, code::stateFree, code::stateOccupied)) {
-            ctx.prompter.error(QStringLiteral("“") + newEntry +
-                               QStringLiteral("”已被其他操作占用，请重新选择！"));
-            return false;
         }
         changePlaceState(db, mode, from.kind, from.number, code::stateOccupied, code::stateFree);
         if (moved) {

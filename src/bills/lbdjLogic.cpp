@@ -172,14 +172,21 @@ QSet<QString> occupyTags(Connection& db, const QVector<TagChoice>& tags,
             .text(QLatin1StringView("mc"), tags[i].kind)
             .text(QLatin1StringView("bh"), tags[i].tag)
             .text(QLatin1StringView("old"), read[i].state);
-    Query q(db, QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt FROM %1 WHERE "
-                               "[手牌房间].[性质]=:xz AND [手牌房间].[名称]=v.mc AND "
-                               "[手牌房间].[编号]=v.bh AND [手牌房间].[状态]=v.old RETURNING "
-                               "[手牌房间].[名称], [手牌房间].[编号]")
-                    .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
-                                               {{QStringLiteral("mc"), Kind::Text},
-                                                {QStringLiteral("bh"), Kind::Text},
-                                                {QStringLiteral("old"), Kind::Text}})));
+    // The rows are held in the order of their key, not of the list: two stations opening
+    // overlapping tags at once take them in one order.
+    const Dialect& d = db.dialect();
+    const QString held = d.heldInOrder(
+        QStringLiteral("h"),
+        QStringLiteral("SELECT p.[ID] AS id, v.old AS old FROM [手牌房间] p JOIN %1 ON "
+                       "p.[性质]=:xz AND p.[名称]=v.mc AND p.[编号]=v.bh ORDER BY p.[ID]")
+            .arg(d.jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
+                            {{QStringLiteral("mc"), Kind::Text},
+                             {QStringLiteral("bh"), Kind::Text},
+                             {QStringLiteral("old"), Kind::Text}})),
+        QStringLiteral("p"));
+    Query q(db, held + QStringLiteral("UPDATE [手牌房间] SET [状态]=:zt FROM h WHERE "
+                                      "[手牌房间].[ID]=h.id AND [手牌房间].[状态]=h.old "
+                                      "RETURNING [手牌房间].[名称], [手牌房间].[编号]"));
     q.bind(QStringLiteral("rows"), rows.json())
         .bind(QStringLiteral("zt"), code::stateOccupied)
         .bind(QStringLiteral("xz"), code::natureTag);
@@ -273,10 +280,17 @@ void insertOpeningItems(const Context& ctx, const QVector<TagChoice>& tags,
 // Ends the active reservations of the reserved tags opened.
 void endTagReservations(Connection& db, const QVector<TagChoice>& reserved) {
     if (reserved.isEmpty()) return;
-    Query q(db, QStringLiteral("UPDATE [预订包间] SET [预订状态]='否' WHERE [预订状态]='是' AND "
-                               "([预订房间类型], [预订房间编号]) IN (SELECT v.mc, v.bh FROM %1)")
-                    .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
-                                               tagColumns)));
+    // Held in the order of their key, as the job that ends lapsed reservations takes them.
+    const Dialect& d = db.dialect();
+    const QString held = d.heldInOrder(
+        QStringLiteral("h"),
+        QStringLiteral("SELECT r.[编号] AS id FROM [预订包间] r WHERE r.[预订状态]='是' AND "
+                       "(r.[预订房间类型], r.[预订房间编号]) IN (SELECT v.mc, v.bh FROM %1) "
+                       "ORDER BY r.[编号]")
+            .arg(d.jsonRows(QStringLiteral("rows"), QStringLiteral("v"), tagColumns)),
+        QStringLiteral("r"));
+    Query q(db, held + QStringLiteral("UPDATE [预订包间] SET [预订状态]='否' FROM h WHERE "
+                                      "[预订包间].[编号]=h.id AND [预订包间].[预订状态]='是'"));
     q.bind(QStringLiteral("rows"), tagRows(reserved).json());
     q.exec();
 }
@@ -306,45 +320,57 @@ bool OpenTagBills(const Context& ctx, const CheckIn& checkIn, const TimeCharges&
     Connection& db = ctx.db();
     BoardChanges board;
     const QVector<TagChoice>& tags = checkIn.tags;
-    const bool done = runAction(db, ctx.prompter, [&] {
-        board.clear();
-        const std::optional<QString> number = NextBillNumber(ctx);
-        if (!number) return false;
-        const QDateTime now = ctx.clock.now();
-        // Every tag must still be free or reserved now, not only when the list was filled;
-        // a tag listed twice is taken by its first place in the list.
-        const QVector<TagRead> read = readTags(db, tags);
-        QSet<QString> listed;
-        for (qsizetype i = 0; i < tags.size(); ++i) {
-            const QString& state = read[i].state;
-            const QString key = tags[i].kind + QLatin1Char('\t') + tags[i].tag;
-            const bool again = listed.contains(key);
-            listed.insert(key);
-            if (again || (state != code::stateFree && state != code::stateReserved)) {
-                ctx.prompter.error(tagTakenMessage(tags[i].tag));
-                return false;
+    // Every row is taken in the one order, so two openings wait in turn; should the server
+    // still end the opening in a deadlock (by a lock order it chose itself), it is run once
+    // more before the cashier hears of it: it starts from scratch and has done nothing
+    // outside the database.
+    const bool done = runAction(
+        db, ctx.prompter,
+        [&] {
+            board.clear();
+            const std::optional<QString> number = NextBillNumber(ctx);
+            if (!number) return false;
+            const QDateTime now = ctx.clock.now();
+            // Every tag must still be free or reserved now, not only when the list was filled;
+            // a tag listed twice is taken by its first place in the list.
+            const QVector<TagRead> read = readTags(db, tags);
+            QSet<QString> listed;
+            for (qsizetype i = 0; i < tags.size(); ++i) {
+                const QString& state = read[i].state;
+                const QString key = tags[i].kind + QLatin1Char('\t') + tags[i].tag;
+                const bool again = listed.contains(key);
+                listed.insert(key);
+                if (again || (state != code::stateFree && state != code::stateReserved)) {
+                    ctx.prompter.error(tagTakenMessage(tags[i].tag));
+                    return false;
+                }
             }
-        }
-        // Written only while each is still in the state read; otherwise nothing is.
-        const QSet<QString> occupied = occupyTags(db, tags, read);
-        QVector<TagChoice> reserved;
-        for (qsizetype i = 0; i < tags.size(); ++i) {
-            if (!occupied.contains(tags[i].kind + QLatin1Char('\t') + tags[i].tag)) {
-                ctx.prompter.error(tagTakenMessage(tags[i].tag));
-                return false;
+            // A reserved tag's reservation ends before the tag is taken: the reservation windows
+            // and the job that frees the tags of lapsed reservations take a reservation before its
+            // tag too.
+            QVector<TagChoice> reserved;
+            for (qsizetype i = 0; i < tags.size(); ++i)
+                if (read[i].state == code::stateReserved) reserved.push_back(tags[i]);
+            endTagReservations(db, reserved);
+            // Written only while each is still in the state read; otherwise nothing is.
+            const QSet<QString> occupied = occupyTags(db, tags, read);
+            for (qsizetype i = 0; i < tags.size(); ++i) {
+                if (!occupied.contains(tags[i].kind + QLatin1Char('\t') + tags[i].tag)) {
+                    ctx.prompter.error(tagTakenMessage(tags[i].tag));
+                    return false;
+                }
+                board.stateChanged(code::natureTag, tags[i].tag, read[i].state,
+                                   code::stateOccupied);
             }
-            if (read[i].state == code::stateReserved) reserved.push_back(tags[i]);
-            board.stateChanged(code::natureTag, tags[i].tag, read[i].state, code::stateOccupied);
-        }
-        insertHeads(db, checkIn, read, *number, now);
-        insertOpeningItems(ctx, tags, read, *number, now);
-        endTagReservations(db, reserved);
-        if (charges.refresh) {
-            charges(ctx);
-            recomputeBillTotals(db, *number);
-        }
-        return true;
-    });
+            insertHeads(db, checkIn, read, *number, now);
+            insertOpeningItems(ctx, tags, read, *number, now);
+            if (charges.refresh) {
+                charges(ctx);
+                recomputeBillTotals(db, *number);
+            }
+            return true;
+        },
+        OnConflict::RetryOnce);
     if (done) board.tellBoard(ctx.board);
     return done;
 }

@@ -41,19 +41,12 @@ StatusEntry entryOf(Context& ctx, const QString& caption, BoardPageKind board) {
 bool changeState(Context& ctx, const StatusEntry& entry, const QString& target) {
     const QString kind = entry.kind(), number = entry.number();
     BoardChanges board;
+    bool changedElsewhere = false;
     const bool kept = runAction(ctx.db(), ctx.prompter, [&] {
         board.clear();
-        const int rows =
-            ctx.dm
-                .ADOQ_change(QStringLiteral(
-                    "UPDATE [手牌房间] SET [状态]=:zt WHERE [名称]=:mc AND [编号]=:bh AND "
-                    "[状态]=:dqzt"))
-                .bind(QStringLiteral("zt"), target)
-                .bind(QStringLiteral("mc"), kind)
-                .bind(QStringLiteral("bh"), number)
-                .bind(QStringLiteral("dqzt"), entry.state)
-                .exec();
-        if (rows == 0) return true;
+        changedElsewhere = false;
+        // A reserved entry's reservation first, then the entry, in the order the reservation
+        // windows, the openings and the job that frees lapsed reservations take them.
         if (entry.state == code::stateReserved) {
             ctx.dm
                 .ADOQ_change(QStringLiteral(
@@ -65,10 +58,24 @@ bool changeState(Context& ctx, const StatusEntry& entry, const QString& target) 
                 .bind(QStringLiteral("dqzt"), code::reservationActive)
                 .exec();
         }
+        const int rows =
+            ctx.dm
+                .ADOQ_change(QStringLiteral(
+                    "UPDATE [手牌房间] SET [状态]=:zt WHERE [名称]=:mc AND [编号]=:bh AND "
+                    "[状态]=:dqzt"))
+                .bind(QStringLiteral("zt"), target)
+                .bind(QStringLiteral("mc"), kind)
+                .bind(QStringLiteral("bh"), number)
+                .bind(QStringLiteral("dqzt"), entry.state)
+                .exec();
+        if (rows == 0) {
+            changedElsewhere = true;
+            return false;  // nothing is kept, the reservation neither
+        }
         board.stateChanged(entry.entryKind, number, entry.state, target);
         return true;
     });
-    if (!kept) return false;
+    if (!kept && !changedElsewhere) return false;
     if (!board.isEmpty()) {
         board.tellBoard(ctx.board);
         return true;

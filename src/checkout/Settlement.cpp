@@ -287,12 +287,19 @@ void takeStock(Connection& db, const QVector<WorkRow>& rows) {
         json.row()
             .text(QLatin1StringView("mc"), name)
             .hundredths(QLatin1StringView("qc"), sold[name]);
-    Query q(db, QStringLiteral("UPDATE [商品信息] SET [当前库存]=coalesce([当前库存],0)-v.qc / "
-                               "100.0 FROM %1 WHERE [商品信息].[项目名称]=v.mc AND "
-                               "[商品信息].[进货标记]=:shi")
-                    .arg(db.dialect().jsonRows(QStringLiteral("rows"), QStringLiteral("v"),
-                                               {{QStringLiteral("mc"), Kind::Text},
-                                                {QStringLiteral("qc"), Kind::Integer}})));
+    // Held in the order of the goods' key, whatever the order of the lines: two stations
+    // selling (or exchanging) the same goods at once take them in one order.
+    const Dialect& d = db.dialect();
+    const QString held = d.heldInOrder(
+        QStringLiteral("h"),
+        QStringLiteral("SELECT g.[_seq] AS seq, v.qc AS qc FROM [商品信息] g JOIN %1 ON "
+                       "g.[项目名称]=v.mc WHERE g.[进货标记]=:shi ORDER BY g.[_seq]")
+            .arg(d.jsonRows(
+                QStringLiteral("rows"), QStringLiteral("v"),
+                {{QStringLiteral("mc"), Kind::Text}, {QStringLiteral("qc"), Kind::Integer}})),
+        QStringLiteral("g"));
+    Query q(db, held + QStringLiteral("UPDATE [商品信息] SET [当前库存]=coalesce([当前库存],0)-"
+                                      "h.qc / 100.0 FROM h WHERE [商品信息].[_seq]=h.seq"));
     q.bind(QStringLiteral("rows"), json.json()).bind(QStringLiteral("shi"), QStringLiteral("是"));
     q.exec();
 }

@@ -95,6 +95,13 @@ QString Dialect::forUpdate(bool skipLocked) const {
     return skipLocked ? QStringLiteral(" FOR UPDATE SKIP LOCKED") : QStringLiteral(" FOR UPDATE");
 }
 
+QString Dialect::heldInOrder(const QString& name, const QString& select,
+                             const QString& alias) const {
+    if (m_engine != Engine::PostgreSQL) return QStringLiteral("WITH %1 AS (%2) ").arg(name, select);
+    return QStringLiteral("WITH %1 AS MATERIALIZED (%2 FOR UPDATE OF %3) ")
+        .arg(name, select, alias);
+}
+
 QString Dialect::lockTable(const QString& table, bool exclusive) const {
     if (m_engine == Engine::SQLite) return {};
     return QStringLiteral("LOCK TABLE %1 IN %2 MODE")

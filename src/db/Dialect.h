@@ -50,6 +50,14 @@ public:
     // skipLocked leaves out the rows another transaction holds instead of waiting for them.
     QString forUpdate(bool skipLocked = false) const;
 
+    // The start of a write that first holds the rows it will change, in the order of the
+    // select's ORDER BY (a key of the table): "WITH name AS MATERIALIZED (select FOR UPDATE
+    // OF alias) " on PostgreSQL, so that two stations changing overlapping rows take them in
+    // one order and never wait for each other in a circle, whatever order the rows were
+    // listed in and whatever plan the server picks for the write; "WITH name AS (select) " on
+    // SQLite. The write joins `name` on the key.
+    QString heldInOrder(const QString& name, const QString& select, const QString& alias) const;
+
     // The condition "column holds the text bound to :param", literally and case-sensitively
     // (no LIKE wildcards): instr() on SQLite, strpos() on PostgreSQL.
     QString containsText(const QString& column, const QString& param) const;

@@ -10,6 +10,9 @@
 #include "members/MemberPassword.h"
 #include "members/hyglLogic.h"
 
+#include <tuple>
+#include <utility>
+
 namespace lanxi {
 
 QString hyzzText::balanceChanged(double balance) {
@@ -35,6 +38,26 @@ std::optional<Card> readCard(Connection& db, const QString& number) {
     return Card{q.text(QStringLiteral("会员姓名")).trimmed(), q.text(QStringLiteral("会员卡类型")),
                 q.text(QStringLiteral("当前状态")), q.text(QStringLiteral("密码")),
                 roundCents(q.decimal(QStringLiteral("储值卡余额")))};
+}
+
+// The transfer's two rows of 会员转帐: out of the payer's card, into the payee's.
+void recordTransfer(Connection& db, const std::pair<QString, QString>& payer,
+                    const std::pair<QString, QString>& payee, double amount, const QDateTime& now,
+                    const QString& clerk) {
+    Query row(db, QStringLiteral("INSERT INTO [会员转帐] ([会员编号], [会员姓名], [转帐类型], "
+                                 "[转帐金额], [转帐时间], [经手人]) VALUES (:hybh, :hyxm, "
+                                 ":zzlx, :zzje, :zzsj, :jsr)"));
+    for (const auto& [card, kind, signedAmount] :
+         {std::tuple{payer, QStringLiteral("转出"), -amount},
+          std::tuple{payee, QStringLiteral("转入"), amount}}) {
+        row.bind(QStringLiteral("hybh"), card.first)
+            .bind(QStringLiteral("hyxm"), card.second)
+            .bind(QStringLiteral("zzlx"), kind)
+            .bind(QStringLiteral("zzje"), signedAmount)
+            .bind(QStringLiteral("zzsj"), now)
+            .bind(QStringLiteral("jsr"), clerk);
+        row.exec();
+    }
 }
 }  // namespace
 
@@ -116,59 +139,53 @@ ThyzzLogic::Outcome ThyzzLogic::transfer(const TransferSource& source, const Tra
     }
 
     Outcome refused = Outcome::Stopped;
-    const bool written = runAction(db, m_ctx.prompter, [&] {
-        const QDateTime now = m_ctx.clock.now();
-        // Both rows are held in the order of their numbers, so two transfers between the
-        // same cards in opposite directions never wait on each other.
-        const bool sourceFirst = source.memberNumber < to;
-        const std::optional<HeldCard> first = holdCard(db, sourceFirst ? source.memberNumber : to);
-        const std::optional<HeldCard> second = holdCard(db, sourceFirst ? to : source.memberNumber);
-        const std::optional<HeldCard>& payer = sourceFirst ? first : second;
-        const std::optional<HeldCard>& payee = sourceFirst ? second : first;
-        const QString payerRefusal = !payer                            ? hyzzText::sourceGone
-                                     : payer->kind != code::cardStored ? hyzzText::notStoredValue
-                                     : payer->balance() < Cents(t)
-                                         ? hyzzText::balanceChanged(payer->balance().yuan())
-                                         : QString();
-        const QString payeeRefusal = !payee                            ? hyzzText::unknownReceiver
-                                     : payee->kind != code::cardStored ? hyzzText::receiverNotStored
-                                     : payee->state == code::memberBlocked
-                                         ? hyzzText::receiverStopped
-                                         : QString();
-        if (!payerRefusal.isEmpty() || !payeeRefusal.isEmpty()) {
-            m_ctx.prompter.error(payerRefusal.isEmpty() ? payeeRefusal : payerRefusal);
-            refused = payerRefusal.isEmpty() ? Outcome::FocusReceiver : Outcome::FocusAmount;
-            return false;
-        }
-        if (!setCardBalance(db, source.memberNumber, payer->stored, payer->balance() - Cents(t)) ||
-            !setCardBalance(db, to, payee->stored, payee->balance() + Cents(t))) {
-            m_ctx.prompter.error(hyzzText::sourceGone);
-            return false;
-        }
-        Query row(db, QStringLiteral("INSERT INTO [会员转帐] ([会员编号], [会员姓名], [转帐类型], "
-                                     "[转帐金额], [转帐时间], [经手人]) VALUES (:hybh, :hyxm, "
-                                     ":zzlx, :zzje, :zzsj, :jsr)"));
-        row.bind(QStringLiteral("hybh"), source.memberNumber)
-            .bind(QStringLiteral("hyxm"), from->name)
-            .bind(QStringLiteral("zzlx"), QStringLiteral("转出"))
-            .bind(QStringLiteral("zzje"), -t)
-            .bind(QStringLiteral("zzsj"), now)
-            .bind(QStringLiteral("jsr"), m_ctx.session.currentOperator);
-        row.exec();
-        row.bind(QStringLiteral("hybh"), to)
-            .bind(QStringLiteral("hyxm"), receiver->name)
-            .bind(QStringLiteral("zzlx"), QStringLiteral("转入"))
-            .bind(QStringLiteral("zzje"), t)
-            .bind(QStringLiteral("zzsj"), now)
-            .bind(QStringLiteral("jsr"), m_ctx.session.currentOperator);
-        row.exec();
-        logAction(m_ctx, {.action = actionlog::act::memberTransferred,
-                          .member = source.memberNumber,
-                          .before = payer->balance().yuan(),
-                          .after = (payer->balance() - Cents(t)).yuan(),
-                          .detail = QStringLiteral("转入会员 %1 金额 %2").arg(to, formatMoney(t))});
-        return true;
-    });
+    // A deadlock the server still chose (the rows are held in one order) runs the transfer once
+    // more: it reads both cards again and has done nothing outside the database.
+    const bool written = runAction(
+        db, m_ctx.prompter,
+        [&] {
+            const QDateTime now = m_ctx.clock.now();
+            // Both rows are held in the order of their numbers, so two transfers between the
+            // same cards in opposite directions never wait on each other.
+            const bool sourceFirst = source.memberNumber < to;
+            const std::optional<HeldCard> first =
+                holdCard(db, sourceFirst ? source.memberNumber : to);
+            const std::optional<HeldCard> second =
+                holdCard(db, sourceFirst ? to : source.memberNumber);
+            const std::optional<HeldCard>& payer = sourceFirst ? first : second;
+            const std::optional<HeldCard>& payee = sourceFirst ? second : first;
+            const QString payerRefusal =
+                !payer                            ? hyzzText::sourceGone
+                : payer->kind != code::cardStored ? hyzzText::notStoredValue
+                : payer->balance() < Cents(t) ? hyzzText::balanceChanged(payer->balance().yuan())
+                                              : QString();
+            const QString payeeRefusal =
+                !payee                                ? hyzzText::unknownReceiver
+                : payee->kind != code::cardStored     ? hyzzText::receiverNotStored
+                : payee->state == code::memberBlocked ? hyzzText::receiverStopped
+                                                      : QString();
+            if (!payerRefusal.isEmpty() || !payeeRefusal.isEmpty()) {
+                m_ctx.prompter.error(payerRefusal.isEmpty() ? payeeRefusal : payerRefusal);
+                refused = payerRefusal.isEmpty() ? Outcome::FocusReceiver : Outcome::FocusAmount;
+                return false;
+            }
+            if (!setCardBalance(db, source.memberNumber, payer->stored,
+                                payer->balance() - Cents(t)) ||
+                !setCardBalance(db, to, payee->stored, payee->balance() + Cents(t))) {
+                m_ctx.prompter.error(hyzzText::sourceGone);
+                return false;
+            }
+            recordTransfer(db, {source.memberNumber, from->name}, {to, receiver->name}, t, now,
+                           m_ctx.session.currentOperator);
+            logAction(m_ctx,
+                      {.action = actionlog::act::memberTransferred,
+                       .member = source.memberNumber,
+                       .before = payer->balance().yuan(),
+                       .after = (payer->balance() - Cents(t)).yuan(),
+                       .detail = QStringLiteral("转入会员 %1 金额 %2").arg(to, formatMoney(t))});
+            return true;
+        },
+        OnConflict::RetryOnce);
     if (!written) return refused;
     refreshMemberLists(m_ctx.dm);
     m_ctx.prompter.information(hyzzText::done);

@@ -1,9 +1,12 @@
 #include "members/xzdhspLogic.h"
 
 #include "app/Action.h"
+#include "db/JsonRows.h"
+#include "db/Kind.h"
 #include "db/Query.h"
 #include "members/hyglLogic.h"
 
+#include <QHash>
 #include <QVector>
 
 namespace lanxi {
@@ -30,6 +33,37 @@ QVector<ChosenRow> chosenRows(Connection& db) {
                         qint64(q.decimal(QStringLiteral("数量"))),
                         q.integer(QStringLiteral("兑换积分"))});
     return rows;
+}
+
+// The stocked goods chosen leave the stock in one statement, held in the order of the goods'
+// key as a settlement holds them: two stations taking the same goods in different orders
+// never wait for each other in a circle.
+void lowerStock(Connection& db, const QVector<ChosenRow>& rows) {
+    QStringList codes;
+    QHash<QString, qint64> quantity;
+    for (const ChosenRow& r : rows) {
+        if (!quantity.contains(r.code)) codes << r.code;
+        quantity[r.code] += r.quantity;
+    }
+    JsonRows json;
+    for (const QString& code : codes)
+        json.row()
+            .text(QLatin1StringView("bm"), code)
+            .integer(QLatin1StringView("sl"), quantity.value(code));
+    const Dialect& d = db.dialect();
+    const QString held = d.heldInOrder(
+        QStringLiteral("h"),
+        QStringLiteral("SELECT g.[_seq] AS seq, v.sl AS sl FROM [商品信息] g JOIN %1 ON "
+                       "g.[项目编码]=v.bm WHERE g.[进货标记]=:shi ORDER BY g.[_seq]")
+            .arg(d.jsonRows(
+                QStringLiteral("rows"), QStringLiteral("v"),
+                {{QStringLiteral("bm"), Kind::Text}, {QStringLiteral("sl"), Kind::Integer}})),
+        QStringLiteral("g"));
+    Query q(db,
+            held + QStringLiteral("UPDATE [商品信息] SET [当前库存]=coalesce([当前库存],0)-h.sl "
+                                  "FROM h WHERE [商品信息].[_seq]=h.seq"));
+    q.bind(QStringLiteral("rows"), json.json()).bind(QStringLiteral("shi"), QStringLiteral("是"));
+    q.exec();
 }
 
 QString number(double v) {
@@ -178,9 +212,7 @@ TxzdhspLogic::SaveOutcome TxzdhspLogic::save() {
                                         "[兑换时间], [项目编码], [项目名称], [兑换数量], "
                                         "[兑换分数], [剩余积分]) VALUES (:hybh, :hyxm, :dhsj, "
                                         ":xmbm, :xmmc, :dhsl, :dhfs, :syjf)"));
-        Query lower(db,
-                    QStringLiteral("UPDATE [商品信息] SET [当前库存]=coalesce([当前库存],0)-:sl "
-                                   "WHERE [项目编码]=:xmbm AND [进货标记]=:shi"));
+        lowerStock(db, rows);
         for (const ChosenRow& r : rows) {
             left -= r.points;
             record.bind(QStringLiteral("hybh"), m_number)
@@ -192,10 +224,6 @@ TxzdhspLogic::SaveOutcome TxzdhspLogic::save() {
                 .bind(QStringLiteral("dhfs"), r.points)
                 .bind(QStringLiteral("syjf"), left);
             record.exec();
-            lower.bind(QStringLiteral("sl"), double(r.quantity))
-                .bind(QStringLiteral("xmbm"), r.code)
-                .bind(QStringLiteral("shi"), QStringLiteral("是"));
-            lower.exec();
         }
         return true;
     });

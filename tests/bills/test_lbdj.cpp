@@ -117,7 +117,7 @@ TEST_F(CheckIn, ATagTakenBetweenTheReadAndTheWriteStopsEverything) {
     public:
         explicit TakeOnWrite(Connection& other) : m_other(other) {}
         void sent(const QString& sql) override {
-            if (m_done || !sql.startsWith(u("UPDATE [手牌房间]"))) return;
+            if (m_done || !sql.contains(u("UPDATE [手牌房间]"))) return;
             m_done = true;
             m_other.run(u("UPDATE [手牌房间] SET [状态]='停用' WHERE [编号]='102'"));
         }
