@@ -37,17 +37,17 @@ QString nearestEven(const QString& x) {
 // rate cannot be computed.
 QString hourlyCharge() {
     return QStringLiteral(
-                     "CASE WHEN g < COALESCE(r.[开单时间2], 0) THEN COALESCE(r.[费用2], 0) WHEN "
-                     "g < COALESCE(r.[进店后多久开始计费(分钟)], 0) THEN COALESCE(r.[费用1], 0) "
-                     "WHEN COALESCE(r.[计费单位(分钟)], 0) <= 0 THEN NULL ELSE (bb / "
-                     "r.[计费单位(分钟)]) * COALESCE(r.[单位价格(元)], 0) + COALESCE(r.[费用1], 0) "
-                     "+ CASE WHEN bb % r.[计费单位(分钟)] = 0 THEN 0 WHEN "
-                     "r.[不足计费单位的计费方法]=:whole THEN COALESCE(r.[单位价格(元)], 0) WHEN "
-                     "COALESCE(r.[计费时间片(分钟)], 0) > 0 THEN (r.[计费时间片(分钟)] * "
-                     "COALESCE(r.[单位价格(元)], 0) / r.[计费单位(分钟)]) * ((bb % "
-                     "r.[计费单位(分钟)]) / r.[计费时间片(分钟)]) ELSE NULL END END")
-                     .replace(QStringLiteral("bb"),
-                              QStringLiteral("(g - COALESCE(r.[进店后多久开始计费(分钟)], 0))"));
+               "CASE WHEN g < COALESCE(r.[开单时间2], 0) THEN COALESCE(r.[费用2], 0) WHEN "
+               "g < COALESCE(r.[进店后多久开始计费(分钟)], 0) THEN COALESCE(r.[费用1], 0) "
+               "WHEN COALESCE(r.[计费单位(分钟)], 0) <= 0 THEN NULL ELSE (bb / "
+               "r.[计费单位(分钟)]) * COALESCE(r.[单位价格(元)], 0) + COALESCE(r.[费用1], 0) "
+               "+ CASE WHEN bb % r.[计费单位(分钟)] = 0 THEN 0 WHEN "
+               "r.[不足计费单位的计费方法]=:whole THEN COALESCE(r.[单位价格(元)], 0) WHEN "
+               "COALESCE(r.[计费时间片(分钟)], 0) > 0 THEN (r.[计费时间片(分钟)] * "
+               "COALESCE(r.[单位价格(元)], 0) / r.[计费单位(分钟)]) * ((bb % "
+               "r.[计费单位(分钟)]) / r.[计费时间片(分钟)]) ELSE NULL END END")
+        .replace(QStringLiteral("bb"),
+                 QStringLiteral("(g - COALESCE(r.[进店后多久开始计费(分钟)], 0))"));
 }
 
 // The pricing of the items of the key range [:lo, :hi), as the rules of TimeCharge.cpp give
@@ -70,12 +70,12 @@ QString pricedRows(const Dialect& d) {
                  "%1) FOR UPDATE SKIP LOCKED), ")
                  .arg(timeBilled)
            : QString();
-    const QString open = pg ? QStringLiteral(
-                                  "(i.[帐单号], i.[手牌号]) IN (SELECT [帐单号], [手牌号] FROM held)")
-                            : QStringLiteral(
-                                  "EXISTS (SELECT 1 FROM [顾客开单] h WHERE "
-                                  "h.[帐单号]=i.[帐单号] AND h.[手牌号]=i.[手牌号] AND "
-                                  "h.[结帐标志]=0)");
+    const QString open =
+        pg ? QStringLiteral("(i.[帐单号], i.[手牌号]) IN (SELECT [帐单号], [手牌号] FROM held)")
+           : QStringLiteral(
+                 "EXISTS (SELECT 1 FROM [顾客开单] h WHERE "
+                 "h.[帐单号]=i.[帐单号] AND h.[手牌号]=i.[手牌号] AND "
+                 "h.[结帐标志]=0)");
     // Each layer is computed once a row before the next reads it (neither engine merges it
     // into the next, which would compute a value again wherever it is used, and a server
     // would check the parts of a start before its form).
@@ -90,12 +90,12 @@ QString pricedRows(const Dialect& d) {
             .arg(CommonStartCondition(d, QStringLiteral("i.[消费时间]")), timeBilled, open, fence);
     const QString part =
         QStringLiteral("CASE WHEN cf = 1 THEN CAST(substr(tx, %1, %2) AS BIGINT) ELSE 0 END");
-    const QString a = QStringLiteral(
-                          "a AS (SELECT id, om, op, oq, oa, xm, tag, cf, %1 AS y, %2 AS mo, %3 AS "
-                          "dd, %4 AS hh, %5 AS mi, %6 AS ss FROM a0%7), ")
-                          .arg(part.arg(1).arg(4), part.arg(6).arg(2), part.arg(9).arg(2),
-                               part.arg(12).arg(2), part.arg(15).arg(2), part.arg(18).arg(2),
-                               fence);
+    const QString a =
+        QStringLiteral(
+            "a AS (SELECT id, om, op, oq, oa, xm, tag, cf, %1 AS y, %2 AS mo, %3 AS "
+            "dd, %4 AS hh, %5 AS mi, %6 AS ss FROM a0%7), ")
+            .arg(part.arg(1).arg(4), part.arg(6).arg(2), part.arg(9).arg(2), part.arg(12).arg(2),
+                 part.arg(15).arg(2), part.arg(18).arg(2), fence);
     // A date QDate takes: years from 1, the days of the month (29 February in a leap year).
     const QString b =
         QStringLiteral(
@@ -181,8 +181,8 @@ QString itemsSql(const Dialect& d) {
                "[顾客消费].[编号]=w.id AND [顾客消费].[计费方式]=w.om AND (w.k = 0 OR w.k = 2 OR "
                "(w.op = 0 AND w.ac <> 0) OR w.ac <> %1 OR w.qc <> %2) RETURNING [编号], [帐单号], "
                "[手牌号], CASE WHEN %3 THEN 1 ELSE 0 END")
-        .arg(centsOf(QStringLiteral("w.oa * 100")), centsOf(QStringLiteral("w.oq * 100")),
-             CommonStartCondition(d, QStringLiteral("[消费时间]")));
+               .arg(centsOf(QStringLiteral("w.oa * 100")), centsOf(QStringLiteral("w.oq * 100")),
+                    CommonStartCondition(d, QStringLiteral("[消费时间]")));
 }
 
 // A tag's total is the sum of its items counted in cents.
@@ -190,10 +190,12 @@ QString totalsSql(const Dialect& d) {
     return QStringLiteral(
                "WITH v AS (SELECT * FROM %1) UPDATE [顾客开单] SET [消费金额]=(SELECT "
                "COALESCE(SUM(ROUND(i.[消费金额] * 100)), 0) / 100.0 FROM [顾客消费] i WHERE "
-               "i.[帐单号]=[顾客开单].[帐单号] AND i.[手牌号]=[顾客开单].[手牌号]) WHERE [结帐标志]=0 "
+               "i.[帐单号]=[顾客开单].[帐单号] AND i.[手牌号]=[顾客开单].[手牌号]) WHERE "
+               "[结帐标志]=0 "
                "AND ([帐单号], [手牌号]) IN (SELECT zdh, sph FROM v)")
-        .arg(d.jsonRows(QStringLiteral("rows"), QStringLiteral("r"),
-                        {{QStringLiteral("zdh"), Kind::Text}, {QStringLiteral("sph"), Kind::Text}}));
+        .arg(
+            d.jsonRows(QStringLiteral("rows"), QStringLiteral("r"),
+                       {{QStringLiteral("zdh"), Kind::Text}, {QStringLiteral("sph"), Kind::Text}}));
 }
 
 int secondsOfDay(const QTime& t) {
@@ -275,8 +277,8 @@ RefreshResult Repricing::run(const QDateTime& localNow) {
         if (m_fixedKeys > 0)
             keys = m_fixedKeys;
         else if (!pg)
-            keys = std::max<qint64>(
-                16, m_keysPerMs > 0 ? qint64(m_keysPerMs * targetMs) : kFirstKeys);
+            keys =
+                std::max<qint64>(16, m_keysPerMs > 0 ? qint64(m_keysPerMs * targetMs) : kFirstKeys);
         const qint64 hi = keys > last - lo ? last + 1 : lo + keys;
         QElapsedTimer slice;
         slice.start();
