@@ -88,8 +88,11 @@ QString pricedRows(const Dialect& d) {
             "i.[手牌号] AS tag, i.[消费时间] AS tx, CASE WHEN %1 THEN 1 ELSE 0 END AS cf FROM "
             "[顾客消费] i WHERE %2 AND %3%4), ")
             .arg(CommonStartCondition(d, QStringLiteral("i.[消费时间]")), timeBilled, open, fence);
+    // SQLite reads any text as a number: only a server needs the parts kept from a start in
+    // another form.
     const QString part =
-        QStringLiteral("CASE WHEN cf = 1 THEN CAST(substr(tx, %1, %2) AS BIGINT) ELSE 0 END");
+        pg ? QStringLiteral("CASE WHEN cf = 1 THEN CAST(substr(tx, %1, %2) AS BIGINT) ELSE 0 END")
+           : QStringLiteral("CAST(substr(tx, %1, %2) AS BIGINT)");
     const QString a =
         QStringLiteral(
             "a AS (SELECT id, om, op, oq, oa, xm, tag, cf, %1 AS y, %2 AS mo, %3 AS "
@@ -97,29 +100,26 @@ QString pricedRows(const Dialect& d) {
             .arg(part.arg(1).arg(4), part.arg(6).arg(2), part.arg(9).arg(2), part.arg(12).arg(2),
                  part.arg(15).arg(2), part.arg(18).arg(2), fence);
     // A date QDate takes: years from 1, the days of the month (29 February in a leap year).
+    // A date QDate takes (years from 1, the days of the month, 29 February in a leap year),
+    // its time of day and its day number since 1970-01-01 in the proleptic Gregorian
+    // calendar, the year taken from March.
+    const QString yy = QStringLiteral("(y - CASE WHEN mo <= 2 THEN 1 ELSE 0 END)");
     const QString b =
         QStringLiteral(
-            "b AS (SELECT id, om, op, oq, oa, xm, tag, cf, mo, dd, hh, mi, ss, y - CASE WHEN mo "
-            "<= 2 THEN 1 ELSE 0 END AS yy FROM a WHERE cf = 0 OR (y >= 1 AND mo >= 1 AND mo <= 12 "
-            "AND dd >= 1 AND hh < 24 AND mi < 60 AND ss < 60 AND dd <= CASE WHEN mo = 2 THEN CASE "
-            "WHEN (y % 4 = 0 AND y % 100 <> 0) OR y % 400 = 0 THEN 29 ELSE 28 END ELSE 30 + (mo + "
-            "mo / 8) % 2 END)%1), ")
-            .arg(fence);
-    // Days since 1970-01-01 of the proleptic Gregorian calendar, the year taken from March.
-    const QString c =
-        QStringLiteral(
-            "c AS (SELECT id, om, op, oq, oa, xm, tag, cf, hh * 3600 + mi * 60 + ss AS tod, 365 * "
-            "yy + yy / 4 - yy / 100 + yy / 400 + (153 * ((mo + 9) % 12) + 2) / 5 + dd - 719469 AS "
-            "dn FROM b%1), ")
-            .arg(fence);
+            "b AS (SELECT id, om, op, oq, oa, xm, tag, cf, hh * 3600 + mi * 60 + ss AS tod, 365 * "
+            "%1 + %1 / 4 - %1 / 100 + %1 / 400 + (153 * ((mo + 9) % 12) + 2) / 5 + dd - 719469 AS "
+            "dn FROM a WHERE cf = 0 OR (y >= 1 AND mo >= 1 AND mo <= 12 AND dd >= 1 AND hh < 24 "
+            "AND mi < 60 AND ss < 60 AND dd <= CASE WHEN mo = 2 THEN CASE WHEN (y % 4 = 0 AND y % "
+            "100 <> 0) OR y % 400 = 0 THEN 29 ELSE 28 END ELSE 30 + (mo + mo / 8) % 2 END)%2), ")
+            .arg(yy, fence);
     // st: the start in seconds; g: minutes used (none for a start later than now); the day
     // rule reads now, or the start when that is later.
     const QString e =
         QStringLiteral(
             "e AS (SELECT id, om, op, oq, oa, xm, tag, cf, tod, dn, st, CASE WHEN :now > st THEN "
             "(:now - st) / 60 ELSE 0 END AS g, CASE WHEN :now >= st THEN (:now - st) / 86400 ELSE "
-            "0 END AS days, CASE WHEN :now >= st THEN :ntod ELSE tod END AS nt FROM (SELECT c.*, "
-            "dn * 86400 + tod AS st FROM c) s%1), ")
+            "0 END AS days, CASE WHEN :now >= st THEN :ntod ELSE tod END AS nt FROM (SELECT b.*, "
+            "dn * 86400 + tod AS st FROM b) s%1), ")
             .arg(fence);
     // h2: the day rule's halves before the least of one; sw: an hourly item switches.
     const QString m =
@@ -164,7 +164,7 @@ QString pricedRows(const Dialect& d) {
             "THEN np ELSE CAST(ac AS DOUBLE PRECISION) / 100 END AS nq, CASE WHEN np <> 0 THEN "
             "%2 ELSE 100 END AS qc, ac, op, oq, oa, k FROM q%3) ")
             .arg(centsOf(QStringLiteral("x")), nearestEven(QStringLiteral("x / np")), fence);
-    return QStringLiteral("WITH ") + held + a0 + a + b + c + e + m + f + p + pc + q;
+    return QStringLiteral("WITH ") + held + a0 + a + b + e + m + f + p + pc + q;
 }
 
 // Prices the range and writes what changed: the method switched, a price of 0 that now
