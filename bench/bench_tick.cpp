@@ -204,6 +204,11 @@ struct Venue {
     explicit Venue(int n) : c(bench::openBenchDatabase(3 * 365)) {
         addQuarterRate(*c);
         addRows(*c, n);
+        // The rows a run before removed no longer count in the server's plans or scans, for
+        // either form.
+        if (c->engine() == Engine::PostgreSQL)
+            for (const char* table : {"顾客消费", "顾客开单"})
+                c->run(QStringLiteral("VACUUM ANALYZE [%1]").arg(QString::fromUtf8(table)));
     }
     ~Venue() { removeRows(*c); }
 };
