@@ -7,6 +7,7 @@
 #include "app/Context.h"
 #include "board/BoardModel.h"
 #include "board/Reminders.h"
+#include "board/Repricing.h"
 #include "board/TimeCharge.h"
 #include "db/Codes.h"
 #include "db/Query.h"
@@ -203,6 +204,11 @@ struct Venue {
     explicit Venue(int n) : c(bench::openBenchDatabase(3 * 365)) {
         addQuarterRate(*c);
         addRows(*c, n);
+        // The rows a run before removed no longer count in the server's plans or scans, for
+        // either form.
+        if (c->engine() == Engine::PostgreSQL)
+            for (const char* table : {"顾客消费", "顾客开单"})
+                c->run(QStringLiteral("VACUUM ANALYZE [%1]").arg(QString::fromUtf8(table)));
     }
     ~Venue() { removeRows(*c); }
 };
@@ -242,19 +248,20 @@ private:
     QElapsedTimer m_t;
 };
 
-// The tick's repricing as the board's thread runs it: priced from one read, written by two
-// statements per transaction. Counters: the longest write transaction (what the counter's
-// own writes can wait for on SQLite), one board reload of the same run, and their ratio.
+// The tick's repricing as the board's thread runs it: priced and written in the database, a
+// range of the items' key per transaction. Counters: the longest write transaction (what the
+// counter's own writes can wait for on SQLite), one board reload of the same run, and their ratio.
 void BM_TickRepricing(benchmark::State& state) {
     Venue v(int(state.range(0)));
     UseForRepricing(*v.c);
     if (!sameAmounts(state, *v.c)) return;
     QDateTime now = kOpened.addSecs(3600);
     TransactionClock clock;
+    Repricing repricing(*v.c);  // kept across ticks, as the board's thread keeps it
     v.c->setObserver(&clock);
     for (auto _ : state) {
         now = now.addSecs(1800);
-        benchmark::DoNotOptimize(RefreshTimeCharges(*v.c, now));
+        benchmark::DoNotOptimize(repricing.run(now));
         CheckpointAfterRepricing(*v.c);
     }
     v.c->setObserver(nullptr);

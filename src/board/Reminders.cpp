@@ -208,13 +208,42 @@ ReservationsReleased ReleaseLapsedReservations(Connection& db, const QDateTime& 
     return released;
 }
 
+TickJobsDue FindTickJobsDue(Connection& db, const QDateTime& now, const QDate& today) {
+    // The shifts' day is the server's where several stations share one.
+    const QString day = db.engine() == Engine::PostgreSQL
+                            ? QStringLiteral("CAST(CURRENT_DATE AS TEXT) || ' 00:00:00'")
+                            : QStringLiteral(":today");
+    Query q(db,
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM [技师提醒] WHERE ") + notFlagged +
+                QStringLiteral(" AND [详细时间]<:now), EXISTS (SELECT 1 FROM [开房提醒] WHERE ") +
+                notFlagged +
+                QStringLiteral(
+                    " AND [详细时间]<:now), EXISTS (SELECT 1 FROM [预订包间] WHERE "
+                    "[自动取消]=:zdqx AND [预订状态]=:ydzt AND [保留时间]<:now), EXISTS "
+                    "(SELECT 1 FROM [技师排班] WHERE [排班时间]<%1) AND EXISTS (SELECT 1 FROM "
+                    "[技师状态] WHERE [_seq]=(SELECT min([_seq]) FROM [技师状态]) AND "
+                    "[启用状态]<>0 AND [自动排班]<>0)")
+                    .arg(day));
+    q.bind(QStringLiteral("now"), now)
+        .bind(QStringLiteral("zdqx"), true)
+        .bind(QStringLiteral("ydzt"), code::reservationActive);
+    if (db.engine() == Engine::SQLite) q.bind(QStringLiteral("today"), today);
+    q.exec();
+    TickJobsDue due;
+    if (q.next())
+        due = {q.value(0).toBool(), q.value(1).toBool(), q.value(2).toBool(), q.value(3).toBool()};
+    return due;
+}
+
 TickResult RunTickJobs(Context& ctx, BoardModel& board, ReminderView& view, const QDateTime& now) {
     TickResult result;
+    // One read says which jobs have anything to do: most ticks none.
+    const TickJobsDue due = FindTickJobsDue(ctx.db(), now, ctx.clock.today());
     // A program left running past midnight rotates the shifts on the new day's first tick.
-    result.shiftsRotated = technicians::RotateShiftsNow(ctx);
+    if (due.shifts) result.shiftsRotated = technicians::RotateShiftsNow(ctx);
     QVector<Reminder> reminders;
     ServicesEnded ended;
-    if (runAction(ctx.db(), ctx.prompter, [&] {
+    if (due.services && runAction(ctx.db(), ctx.prompter, [&] {
             ended = EndFinishedServices(ctx.db(), now);
             return true;
         })) {
@@ -223,7 +252,7 @@ TickResult RunTickJobs(Context& ctx, BoardModel& board, ReminderView& view, cons
         reminders += ended.reminders;
     }
     QVector<Reminder> roomTimes;
-    if (runAction(ctx.db(), ctx.prompter, [&] {
+    if (due.roomReminders && runAction(ctx.db(), ctx.prompter, [&] {
             roomTimes = DueRoomReminders(ctx.db(), now);
             return true;
         })) {
@@ -231,7 +260,7 @@ TickResult RunTickJobs(Context& ctx, BoardModel& board, ReminderView& view, cons
         reminders += roomTimes;
     }
     ReservationsReleased released;
-    if (runAction(ctx.db(), ctx.prompter, [&] {
+    if (due.reservations && runAction(ctx.db(), ctx.prompter, [&] {
             released = ReleaseLapsedReservations(ctx.db(), now);
             return true;
         })) {

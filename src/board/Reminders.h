@@ -61,6 +61,14 @@ QVector<Reminder> DueRoomReminders(Connection& db, const QDateTime& now);
 // room freed while still reserved.
 ReservationsReleased ReleaseLapsedReservations(Connection& db, const QDateTime& now);
 
+// Which jobs of the refresh have anything to do at now: technicians' services over,
+// room-time reminders due, reservations to release, shifts of a past day to rotate (today is
+// this station's day; a server's own day counts where there is one).
+struct TickJobsDue {
+    bool services = false, roomReminders = false, reservations = false, shifts = false;
+};
+TickJobsDue FindTickJobsDue(Connection& db, const QDateTime& now, const QDate& today);
+
 struct TickResult {
     int techniciansFreed = 0;
     int roomReminders = 0;
@@ -71,7 +79,8 @@ struct TickResult {
 
 // The refresh without the repricing: the shift rotation of a new day, technicians whose
 // service time is over, room-time reminders and reservations held past their time, each one
-// action; the board and the reminder window follow. (The board window reprices on a
+// action, run only when FindTickJobsDue finds it has anything to do; the board and the
+// reminder window follow. (The board window reprices on a
 // connection of its own, see TimeChargeWorker.)
 TickResult RunTickJobs(Context& ctx, BoardModel& board, ReminderView& view, const QDateTime& now);
 

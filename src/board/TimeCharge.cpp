@@ -1,5 +1,6 @@
 #include "board/TimeCharge.h"
 
+#include "board/Repricing.h"
 #include "db/Codes.h"
 #include "db/Connection.h"
 #include "db/Formats.h"
@@ -320,8 +321,14 @@ constexpr qsizetype kWrites = 32;
 
 }  // namespace
 
-QVector<TimeChargeChange> PriceTimeCharges(Connection& db, const QDateTime& localNow) {
-    const QDateTime now = wallClock(localNow);
+QDateTime RepricingMoment(const QDateTime& now) {
+    const QDateTime t = wallClock(now);
+    return t.addMSecs(-t.time().msec());
+}
+
+QVector<TimeChargeChange> PriceTimeCharges(Connection& db, const QDateTime& localNow,
+                                           StartForms forms) {
+    const QDateTime now = RepricingMoment(localNow);
     const FullDaySettings settings = FullDaySettings::read(db);
     const QHash<QString, HourlyRate> rates = HourlyRate::readAll(db);
 
@@ -329,7 +336,12 @@ QVector<TimeChargeChange> PriceTimeCharges(Connection& db, const QDateTime& loca
         db,
         QStringLiteral("SELECT [编号], [帐单号], [手牌号], [消费项目], [项目单价], [消费数量], "
                        "[消费金额], [消费时间], [计费方式] FROM [顾客消费] WHERE [计费方式] IS NOT "
-                       "NULL AND [计费方式] NOT IN (:k0, :k1, :k2, :k3) ORDER BY [编号]"));
+                       "NULL AND [计费方式] NOT IN (:k0, :k1, :k2, :k3)") +
+            (forms == StartForms::Uncommon
+                 ? QStringLiteral(" AND NOT ") +
+                       CommonStartCondition(db.dialect(), QStringLiteral("[消费时间]"))
+                 : QString()) +
+            QStringLiteral(" ORDER BY [编号]"));
     items.bind(QStringLiteral("k0"), QString(QLatin1String("")))
         .bind(QStringLiteral("k1"), code::billPreset)
         .bind(QStringLiteral("k2"), code::billNone)
@@ -447,7 +459,7 @@ void CheckpointAfterRepricing(Connection& db) {
 }
 
 RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& now) {
-    return WriteTimeCharges(db, PriceTimeCharges(db, now));
+    return Repricing(db).run(now);
 }
 
 }  // namespace lanxi

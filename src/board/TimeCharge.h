@@ -90,10 +90,19 @@ struct RefreshResult {
     QVector<QPair<QString, QString>> tags;
 };
 
+// The moment a repricing at now counts from: now's date and time of day as written (wall-clock
+// time, no time zone), to the whole second.
+QDateTime RepricingMoment(const QDateTime& now);
+
+// Which items PriceTimeCharges reads: all, or only those whose start is not stored in the
+// common form "yyyy-mm-dd hh:nn:ss" (Repricing prices the others in the database).
+enum class StartForms { Any, Uncommon };
+
 // Prices every time-billed item at now from what is stored, writing nothing: the items whose
 // amount, quantity, price or rule differ from their row. A few reads, whatever the number of
 // items.
-QVector<TimeChargeChange> PriceTimeCharges(Connection& db, const QDateTime& now);
+QVector<TimeChargeChange> PriceTimeCharges(Connection& db, const QDateTime& now,
+                                           StartForms forms = StartForms::Any);
 
 // Writes the repriced items and the totals of their tags in one short transaction of two
 // statements: an item is written only while its rule is still the one read and its tag's
@@ -113,7 +122,7 @@ void UseForRepricing(Connection& db);
 void CheckpointAfterRepricing(Connection& db);
 
 // Reprices every time-billed item of the open bills at now and the totals of the tags whose
-// items changed: PriceTimeCharges, then WriteTimeCharges. Items whose amount and quantity are
+// items changed, in the database (see Repricing). Items whose amount and quantity are
 // unchanged are not written.
 RefreshResult RefreshTimeCharges(Connection& db, const QDateTime& now);
 

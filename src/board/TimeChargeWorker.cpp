@@ -1,5 +1,6 @@
 #include "board/TimeChargeWorker.h"
 
+#include "board/Repricing.h"
 #include "db/DbError.h"
 
 #include <QTimer>
@@ -25,13 +26,16 @@ public:
                 m_db->open();
                 UseForRepricing(*m_db);
             }
-            const RefreshResult r = RefreshTimeCharges(*m_db, now);
+            // Kept with its connection: its pace carries on from tick to tick.
+            if (!m_repricing) m_repricing = std::make_unique<Repricing>(*m_db);
+            const RefreshResult r = m_repricing->run(now);
             CheckpointAfterRepricing(*m_db);
             QMetaObject::invokeMethod(
                 owner, [owner, r] { owner->finish(r, {}); }, Qt::QueuedConnection);
         } catch (const DbError& e) {
             const QString& message = e.message();
             // A connection that failed is opened afresh next time.
+            m_repricing.reset();
             m_db.reset();
             QMetaObject::invokeMethod(
                 owner, [owner, message] { owner->finish({}, message); }, Qt::QueuedConnection);
@@ -39,6 +43,7 @@ public:
     }
     void close() {
         m_closed = true;
+        m_repricing.reset();
         m_db.reset();
     }
 
@@ -62,12 +67,14 @@ private:
             }
             CheckpointAfterRepricing(*m_db);
         } catch (const DbError&) {
+            m_repricing.reset();
             m_db.reset();  // tried again in a second; a repricing reports its own failure
         }
     }
 
     ConnectionSettings m_settings;
     std::unique_ptr<Connection> m_db;
+    std::unique_ptr<Repricing> m_repricing;  // on m_db
     bool m_closed = false;
 };
 

@@ -1,5 +1,6 @@
 #include "BoardFixture.h"
 #include "board/BoardLogic.h"
+#include "board/Repricing.h"
 #include "board/TimeCharge.h"
 
 using namespace lanxi;
@@ -274,8 +275,9 @@ public:
 };
 
 // On a server the repricing is the same few statements however many tags it reprices; on
-// SQLite, whose one writer at a time is every station's, it is written in short
-// transactions of 32 items or more, a tag's items together, so no action waits for all of it.
+// SQLite, whose one writer at a time is every station's, it is written in short transactions,
+// each a range of the items' key (here 32 keys), so no action waits for all of it; a tag
+// whose items fall in two ranges still has the total of its items.
 TEST_F(TimeCharges, StatementsDoNotGrowWithTheItemsAndSQLiteWritesInShortTransactions) {
     const auto open = [&](int from, int to) {
         for (int i = from; i <= to; ++i) {
@@ -289,7 +291,9 @@ TEST_F(TimeCharges, StatementsDoNotGrowWithTheItemsAndSQLiteWritesInShortTransac
     const auto refresh = [&](int expectedTags) {
         Counting seen;
         db().setObserver(&seen);
-        const RefreshResult r = RefreshTimeCharges(db(), clock.now());
+        const RefreshResult r = db().engine() == Engine::PostgreSQL
+                                    ? RefreshTimeCharges(db(), clock.now())
+                                    : Repricing(db(), 32).run(clock.now());
         db().setObserver(nullptr);
         EXPECT_EQ(r.billsChanged, expectedTags);
         EXPECT_EQ(r.itemsChanged, 2 * expectedTags);
@@ -310,11 +314,301 @@ TEST_F(TimeCharges, StatementsDoNotGrowWithTheItemsAndSQLiteWritesInShortTransac
         EXPECT_EQ(many.statements, few.statements);
         EXPECT_EQ(many.transactions, 1);
     } else {
-        EXPECT_EQ(few.transactions, 2);    // 16 tags of 2 items, then 4
-        EXPECT_EQ(many.transactions, 13);  // 400 items by 32
+        EXPECT_EQ(few.transactions, 2);    // keys 3 to 42: 32, then 8
+        EXPECT_EQ(many.transactions, 13);  // 400 keys by 32
     }
     EXPECT_DOUBLE_EQ(billTotal("KD202612200200", "Z200"), 70);   // 40 + 30
     EXPECT_DOUBLE_EQ(billTotal("KD202612200001", "Z001"), 105);  // 60 + 45 by the hour
+    if (db().engine() == Engine::SQLite) {
+        // Paced by time, a first run starts with a range of a few hundred keys.
+        clock.advanceMinutes(30);
+        Repricing paced(db());
+        EXPECT_EQ(paced.run(clock.now()).itemsChanged, 400);
+        EXPECT_GE(paced.transactions(), 2);
+    }
 }
+
+}  // namespace
+
+namespace {
+
+// The repricing in the database against the rules of TimeCharge.cpp: the same rows priced
+// both ways store the same values to the last bit (item and total), and change the same.
+struct RuleCase {
+    const char* name;
+    const char* item;    // on tag 101 ("包间费" the tag's own charge), or V02 for "V包间费"
+    const char* method;  // 计费方式
+    double price;
+    int minutes;                  // started this long before now (less than 0: later)
+    QStringList setup = {};       // statements run first
+    QTime now = QTime(14, 0);     // on 2026-12-20
+    const char* start = nullptr;  // the stored start as text, instead of minutes
+    bool changes = true;          // the repricing writes the item
+};
+
+class RepricingRule : public TimeCharges, public ::testing::WithParamInterface<RuleCase> {
+protected:
+    void SetUp() override {
+        TimeCharges::SetUp();
+        exec(
+            "INSERT INTO [钟点计费] ([包厢计费类型], [计费单位(分钟)], [单位价格(元)], "
+            "[计费时间片(分钟)], [进店后多久开始计费(分钟)], [最高消费], [不足计费单位的计费方法], "
+            "[费用1], [开单时间2], [费用2]) VALUES ('一角计费', 30, 0.25, 15, 0, 0, "
+            "'按最小计费单位计费', 0.125, 0, 0), ('坏类型', 0, 10, 0, 0, 0, '按最小计费单位计费', "
+            "0, 0, 0), ('无片类型', 30, 10, 0, 0, 0, '按最小计费单位计费', 0, 0, 0)");
+    }
+    // What the repricing writes, in full precision.
+    QString stored() {
+        QString out;
+        Query q(db(),
+                "SELECT [计费方式], [项目单价], [消费数量], [消费金额] FROM [顾客消费] ORDER "
+                "BY [编号]");
+        q.exec();
+        while (q.next())
+            out += QString("%1 %2 %3 %4;")
+                       .arg(q.value(0).toString())
+                       .arg(q.value(1).toDouble(), 0, 'g', 17)
+                       .arg(q.value(2).toDouble(), 0, 'g', 17)
+                       .arg(q.value(3).toDouble(), 0, 'g', 17);
+        return out + QString::number(billTotal("KD202612200001", tag()), 'g', 17);
+    }
+    QString tag() const {
+        return QString(GetParam().item).startsWith("V") ? QString("V02") : QString("101");
+    }
+};
+
+TEST_P(RepricingRule, StoresWhatTheRulesHereGive) {
+    const RuleCase& c = GetParam();
+    for (const QString& statement : c.setup) exec(statement);
+    clock.set(QDateTime(QDate(2026, 12, 20), c.now));
+    const QString item = QString(c.item).remove(0, QString(c.item).startsWith("V") ? 1 : 0);
+    openTag("KD202612200001", tag(), minutesAgo(std::max(c.minutes, 0)));
+    const qint64 id =
+        addItem("KD202612200001", tag(), item, c.price, minutesAgo(c.minutes), c.method, 7.5, 2);
+    addItem("KD202612200001", tag(), "可乐", 6, minutesAgo(1), "预设单价", 0.1, 1);
+    if (c.start)
+        exec("UPDATE [顾客消费] SET [消费时间]=:t WHERE [编号]=:bh", {{"t", c.start}, {"bh", id}});
+    exec("UPDATE [顾客开单] SET [消费金额]=7.6");
+    const QString before = stored();
+
+    const RefreshResult here = WriteTimeCharges(db(), PriceTimeCharges(db(), clock.now()));
+    const QString expected = stored();
+    EXPECT_EQ(here.itemsChanged, c.changes ? 1 : 0);
+    EXPECT_EQ(expected == before, !c.changes);
+
+    exec(
+        "UPDATE [顾客消费] SET [计费方式]=:m, [项目单价]=:p, [消费数量]=2, [消费金额]=7.5 WHERE "
+        "[编号]=:bh",
+        {{"m", c.method}, {"p", c.price}, {"bh", id}});
+    exec("UPDATE [顾客开单] SET [消费金额]=7.6");
+    ASSERT_EQ(stored(), before);
+    const RefreshResult there = RefreshTimeCharges(db(), clock.now());
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(there.itemsChanged, here.itemsChanged);
+    EXPECT_EQ(there.billsChanged, here.billsChanged);
+    EXPECT_EQ(there.tags, here.tags);
+}
+
+const QString hoursToDay = "UPDATE [全天计费] SET [小时转全天]=3";
+const QString timeToDay = "UPDATE [全天计费] SET [时间转全天]='13:00:00'";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RepricingRule,
+    ::testing::Values(
+        // 半小时计费: 5 minutes at 0, 30 free minutes at 20, 20 per started half hour.
+        RuleCase{.name = "ShortStay",
+                 .item = "V包间费",
+                 .method = "半小时计费",
+                 .price = 0,
+                 .minutes = 3},
+        RuleCase{.name = "FreeMinutes",
+                 .item = "V包间费",
+                 .method = "半小时计费",
+                 .price = 0,
+                 .minutes = 20},
+        RuleCase{.name = "WholeUnits",
+                 .item = "V包间费",
+                 .method = "半小时计费",
+                 .price = 20,
+                 .minutes = 75},
+        // 按小时计费: 30 an hour after a free hour at 30, by 15-minute slices, at most 200.
+        RuleCase{.name = "Slices",
+                 .item = "T001包间",
+                 .method = "按小时计费",
+                 .price = 30,
+                 .minutes = 100},
+        RuleCase{
+            .name = "Cap", .item = "T001包间", .method = "按小时计费", .price = 30, .minutes = 600},
+        RuleCase{.name = "HalfCentUp",
+                 .item = "包间费",
+                 .method = "一角计费",
+                 .price = 0.25,
+                 .minutes = 30},
+        RuleCase{.name = "HalfCentDown",
+                 .item = "包间费",
+                 .method = "一角计费",
+                 .price = 0.25,
+                 .minutes = 60},
+        RuleCase{.name = "StartLaterThanNow",
+                 .item = "V包间费",
+                 .method = "半小时计费",
+                 .price = 0,
+                 .minutes = -90},
+        RuleCase{.name = "NowWithMilliseconds",
+                 .item = "T001包间",
+                 .method = "按小时计费",
+                 .price = 30,
+                 .minutes = 75,
+                 .now = QTime(14, 0, 0, 700)},
+        RuleCase{.name = "UnitOfNoMinutes",
+                 .item = "包间费",
+                 .method = "坏类型",
+                 .price = 10,
+                 .minutes = 100,
+                 .changes = false},
+        RuleCase{.name = "PartUnitWithoutSlices",
+                 .item = "包间费",
+                 .method = "无片类型",
+                 .price = 10,
+                 .minutes = 45,
+                 .changes = false},
+        RuleCase{.name = "WholeUnitWithoutSlices",
+                 .item = "包间费",
+                 .method = "无片类型",
+                 .price = 10,
+                 .minutes = 60},
+        RuleCase{.name = "UnknownType",
+                 .item = "包间费",
+                 .method = "已删类型",
+                 .price = 10,
+                 .minutes = 100,
+                 .changes = false},
+        RuleCase{.name = "Stopped",
+                 .item = "T001包间",
+                 .method = "停止计费",
+                 .price = 30,
+                 .minutes = 100,
+                 .changes = false},
+        // The day rule: from 6:00, half a day after 12:30, a day after 18:30.
+        RuleCase{.name = "DayOvernight",
+                 .item = "T005包间",
+                 .method = "按全天计费",
+                 .price = 600,
+                 .minutes = 18 * 60},
+        RuleCase{.name = "DayWithinGrace",
+                 .item = "T005包间",
+                 .method = "按全天计费",
+                 .price = 600,
+                 .minutes = 140,
+                 .now = QTime(12, 20)},
+        RuleCase{.name = "DayPastFullDay",
+                 .item = "T005包间",
+                 .method = "按全天计费",
+                 .price = 600,
+                 .minutes = 200,
+                 .now = QTime(18, 40)},
+        RuleCase{.name = "DayBeforeDayStart",
+                 .item = "T005包间",
+                 .method = "按全天计费",
+                 .price = 600,
+                 .minutes = 60,
+                 .now = QTime(5, 30)},
+        RuleCase{.name = "ShortStayIsADay",
+                 .item = "T005包间",
+                 .method = "按全天计费",
+                 .price = 600,
+                 .minutes = 60,
+                 .setup = {"UPDATE [全天计费] SET [不足一天计费]=1"}},
+        RuleCase{.name = "DaySinceLeapDay",
+                 .item = "T005包间",
+                 .method = "按全天计费",
+                 .price = 2.675,
+                 .minutes = 0,
+                 .start = "2024-02-29 23:10:00"},
+        RuleCase{.name = "DayAcrossTheCentury",
+                 .item = "T005包间",
+                 .method = "按全天计费",
+                 .price = 1.005,
+                 .minutes = 0,
+                 .start = "1899-12-31 07:00:00"},
+        // The switch to the day rule, at the day price of the room or the tag.
+        RuleCase{.name = "SwitchAfterHours",
+                 .item = "T004包间",
+                 .method = "按小时计费",
+                 .price = 30,
+                 .minutes = 180,
+                 .setup = {hoursToDay}},
+        RuleCase{.name = "NoSwitchBeforeHours",
+                 .item = "T004包间",
+                 .method = "按小时计费",
+                 .price = 30,
+                 .minutes = 179,
+                 .setup = {hoursToDay}},
+        RuleCase{.name = "SwitchPastTheTime",
+                 .item = "T005包间",
+                 .method = "按小时计费",
+                 .price = 0,
+                 .minutes = 90,
+                 .setup = {timeToDay}},
+        RuleCase{.name = "SwitchPastTheTimeYesterday",
+                 .item = "T005包间",
+                 .method = "按小时计费",
+                 .price = 30,
+                 .minutes = 26 * 60,
+                 .setup = {timeToDay},
+                 .now = QTime(12, 0)},
+        RuleCase{.name = "NoSwitchBeforeTheTime",
+                 .item = "T005包间",
+                 .method = "按小时计费",
+                 .price = 30,
+                 .minutes = 50,
+                 .setup = {timeToDay}},
+        RuleCase{.name = "SwitchOfATagWithoutDayPrice",
+                 .item = "V包间费",
+                 .method = "半小时计费",
+                 .price = 20,
+                 .minutes = 200,
+                 .setup = {hoursToDay}},
+        RuleCase{.name = "SwitchToPartCents",
+                 .item = "T004包间",
+                 .method = "按小时计费",
+                 .price = 30,
+                 .minutes = 200,
+                 .setup = {hoursToDay,
+                           "UPDATE [房间类型] SET [全天房价]=2.675 WHERE [项目名称]='小型包间'"}},
+        // Starts stored otherwise: not a date at all, or in another form the rules here read.
+        RuleCase{.name = "NoSuchDay",
+                 .item = "T005包间",
+                 .method = "按全天计费",
+                 .price = 600,
+                 .minutes = 0,
+                 .start = "2026-02-30 10:00:00",
+                 .changes = false},
+        RuleCase{.name = "NoSuchMinute",
+                 .item = "T005包间",
+                 .method = "按全天计费",
+                 .price = 600,
+                 .minutes = 0,
+                 .start = "2026-12-20 10:60:00",
+                 .changes = false},
+        RuleCase{.name = "HourTwentyFour",
+                 .item = "T005包间",
+                 .method = "按全天计费",
+                 .price = 600,
+                 .minutes = 0,
+                 .start = "2026-12-19 24:00:00"},
+        RuleCase{.name = "IsoForm",
+                 .item = "T001包间",
+                 .method = "按小时计费",
+                 .price = 30,
+                 .minutes = 0,
+                 .start = "2026-12-20T12:20:00"},
+        RuleCase{.name = "DateOnly",
+                 .item = "T005包间",
+                 .method = "按全天计费",
+                 .price = 600,
+                 .minutes = 0,
+                 .start = "2026-12-19"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

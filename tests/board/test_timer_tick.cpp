@@ -273,6 +273,28 @@ TEST_F(Tick, TheRepricingRunsOnItsOwnThreadAndReportsBack) {
     EXPECT_FALSE(broken.busy());
 }
 
+// Most ticks have nothing to do on the window's thread: one read says so. Each job found due
+// still runs, once.
+TEST_F(Tick, ATickWithNothingDueReadsOnceAndWritesNothing) {
+    class Counting final : public StatementObserver {
+    public:
+        void sent(const QString&) override { ++statements; }
+        void transactionBegun() override { ++transactions; }
+        int statements = 0, transactions = 0;
+    } seen;
+    addRoomReminder(clock.now().addSecs(600), "T005包间到时");
+    RunTickJobs(*ctx, *model, window, clock.now());  // a server prepares the read once
+    db().setObserver(&seen);
+    RunTickJobs(*ctx, *model, window, clock.now());
+    db().setObserver(nullptr);
+    EXPECT_EQ(seen.statements, 1);
+    EXPECT_EQ(seen.transactions, 0);
+    EXPECT_EQ(FindTickJobsDue(db(), clock.now().addSecs(601), clock.today()).roomReminders, true);
+    clock.advanceMinutes(11);
+    EXPECT_EQ(RunTickJobs(*ctx, *model, window, clock.now()).roomReminders, 1);
+    EXPECT_EQ(FindTickJobsDue(db(), clock.now(), clock.today()).roomReminders, false);
+}
+
 class Birthdays : public BoardTest {
 protected:
     void addMember(const QString& no, const QVariant& birthday) {
