@@ -28,4 +28,20 @@ bool runAction(Connection& connection, Prompter& prompter, const std::function<b
     }
 }
 
+bool runOnWorkList(Connection& connection, Prompter& prompter, const std::function<bool()>& body) {
+    try {
+        ReadTransaction t(connection);
+        if (!body()) return false;
+        t.done();
+        return true;
+    } catch (const StatementsCancelled&) {
+        throw;
+    } catch (const ConnectionBusy&) {
+        return false;
+    } catch (const DbError& e) {
+        prompter.error(e.message());
+        return false;
+    }
+}
+
 }  // namespace lanxi
