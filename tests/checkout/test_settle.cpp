@@ -1,5 +1,6 @@
 #include "CheckoutFixture.h"
 
+#include "app/ReceiptNumber.h"
 #include "checkout/Settlement.h"
 #include "checkout/jzdreportLogic.h"
 #include "db/Money.h"
@@ -836,6 +837,23 @@ TEST_F(Settle, CardSettlementsOnOneMemberWaitInTurnInsteadOfDeadlocking) {
     EXPECT_EQ(count(s("结帐单")), 2);
     EXPECT_DOUBLE_EQ(balance(), 940);
     EXPECT_DOUBLE_EQ(dbl(s("SELECT [累计消费金额] FROM [会员信息]")), 66);
+}
+
+// The day's last number taken after the checkout was prepared: the settlement is refused
+// with the message and writes nothing.
+TEST_F(Settle, TheDaysNumbersUsedUpAfterPreparationStopTheSettlement) {
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 68);
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    exec(s("INSERT INTO [结帐单] ([帐单号],[收款日期],[结帐状态]) VALUES ('ZD202612209999',:d,"
+           "'已结帐')"),
+         {{"d", clock.today()}});
+    EXPECT_EQ(settle(*st, 100), SettleOutcome::Refused);
+    EXPECT_EQ(prompter.last(), checkoutNumbersExhaustedMessage());
+    EXPECT_EQ(count(s("结帐单")), 1);
+    EXPECT_EQ(count(s("顾客消费")), 1);
+    EXPECT_EQ(scalar(s("SELECT [结帐标志] FROM [顾客开单]")).toInt(), 0);
 }
 
 QStringList driverWarnings;
