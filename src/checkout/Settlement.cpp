@@ -233,7 +233,7 @@ QString insertReceiptAtNext(Context& ctx, const CheckoutState& state, const Sett
     Query q(ctx.db(),
             QStringLiteral("INSERT INTO [结帐单] (%1) SELECT nr.[帐单号], %2 FROM %3 WHERE "
                            "nr.[帐单号] IS NOT NULL ON CONFLICT DO NOTHING RETURNING [帐单号]")
-                .arg(receiptColumns, receiptValues, nextCheckoutNumberSource()));
+                .arg(receiptColumns, receiptValues, nextCheckoutNumberSource(ctx.db().engine())));
     bindReceipt(q, ctx, state, f, now);
     bindNextCheckoutNumber(q, now.date());
     q.exec();
