@@ -23,9 +23,9 @@ bool runAction(Connection& connection, Prompter& prompter, const std::function<b
                OnConflict onConflict = OnConflict::Report);
 
 // An action that writes only the connection's own working tables (a work list priced from
-// the bill): one transaction that reads the database as it stood at its first statement and
-// takes no write lock on it, so no other station's writer waits for it. What it read is
-// checked again where it is written to the database (the settlement holds the bill and
+// the bill): one transaction that takes no write lock on the database (on SQLite it reads the
+// database as it stood at its first statement), so no other station's writer waits for it. What it
+// read is checked again where it is written to the database (the settlement holds the bill and
 // compares its items). A database error is shown with the driver's text.
 bool runOnWorkList(Connection& connection, Prompter& prompter, const std::function<bool()>& body);
 
