@@ -28,4 +28,24 @@ bool runAction(Connection& connection, Prompter& prompter, const std::function<b
     }
 }
 
+bool runOnWorkList(Connection& connection, Prompter& prompter, const std::function<bool()>& body) {
+    // On SQLite a read transaction, which does not queue for the file's one write lock; on
+    // PostgreSQL writing a temporary table locks nothing another station waits for, so the
+    // plain transaction (one statement fewer than a snapshot's) serves.
+    if (connection.engine() == Engine::PostgreSQL) return runAction(connection, prompter, body);
+    try {
+        ReadTransaction t(connection);
+        if (!body()) return false;
+        t.done();
+        return true;
+    } catch (const StatementsCancelled&) {
+        throw;
+    } catch (const ConnectionBusy&) {
+        return false;
+    } catch (const DbError& e) {
+        prompter.error(e.message());
+        return false;
+    }
+}
+
 }  // namespace lanxi

@@ -23,6 +23,13 @@ enum class OnConflict { Report, RetryOnce };
 bool runAction(Connection& connection, Prompter& prompter, const std::function<bool()>& body,
                OnConflict onConflict = OnConflict::Report);
 
+// An action that writes only the connection's own working tables (a work list priced from
+// the bill): one transaction that takes no write lock on the database (on SQLite it reads the
+// database as it stood at its first statement), so no other station's writer waits for it. What it
+// read is checked again where it is written to the database (the settlement holds the bill and
+// compares its items). A database error is shown with the driver's text.
+bool runOnWorkList(Connection& connection, Prompter& prompter, const std::function<bool()>& body);
+
 // Runs a window's handler. Writes already run inside an action; a database failure outside
 // one (a read on a lost connection, a locked file) is shown with the driver's text instead of
 // ending the program, and the handler ends with `failed`. A query the operator stopped, or a

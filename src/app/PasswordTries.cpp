@@ -16,13 +16,18 @@ QString kindOf(Subject s) {
 }  // namespace
 
 bool isLocked(Connection& c, Subject s, const QString& name, const QDateTime& now) {
-    Query q(c, QStringLiteral("SELECT count(*) FROM [_密码错误] WHERE [类别] = :lb AND "
-                              "[名称] = :mc AND [锁定至] > :now"));
+    return standing(c, s, name, now).locked;
+}
+
+Standing standing(Connection& c, Subject s, const QString& name, const QDateTime& now) {
+    Query q(c, QStringLiteral("SELECT count(*), count(CASE WHEN [锁定至] > :now THEN 1 END) FROM "
+                              "[_密码错误] WHERE [类别] = :lb AND [名称] = :mc"));
     q.bind(QStringLiteral("lb"), kindOf(s))
         .bind(QStringLiteral("mc"), name)
         .bind(QStringLiteral("now"), now);
     q.exec();
-    return q.next() && q.value(0).toInt() > 0;
+    if (!q.next()) return {};
+    return {.noted = q.value(0).toInt() > 0, .locked = q.value(1).toInt() > 0};
 }
 
 bool noteMiss(Connection& c, Subject s, const QString& name, const QDateTime& now) {

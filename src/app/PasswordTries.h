@@ -24,6 +24,15 @@ enum class Subject { Operator, Card };
 // Whether the subject is locked at `now`.
 bool isLocked(Connection& connection, Subject subject, const QString& name, const QDateTime& now);
 
+// The subject's record of misses at `now`: whether there is one (a right password then starts
+// the count again) and whether it locks the subject.
+struct Standing {
+    bool noted = false;
+    bool locked = false;
+};
+Standing standing(Connection& connection, Subject subject, const QString& name,
+                  const QDateTime& now);
+
 // A wrong password, counted inside the caller's transaction; true when this miss locks the
 // subject (the last one allowed in a row).
 bool noteMiss(Connection& connection, Subject subject, const QString& name, const QDateTime& now);

@@ -39,13 +39,27 @@ QString NextCheckoutNumber(Connection& db, const QDate& date) {
     return next > NumberSeries::last ? QString() : seriesOf(date).number(next);
 }
 
-QString nextCheckoutNumberSource() {
+QString nextCheckoutNumberSource(Engine engine) {
+    // The day's highest sequence. Inside the statement that writes the receipt, SQLite reads one
+    // entry of the day's index only for the first in descending order, and walks all of them
+    // for max(); PostgreSQL took several times longer with the descending form under eight
+    // stations than with max(), so each engine has the form it runs fastest.
+    const QString highest =
+        engine == Engine::SQLite
+            ? QStringLiteral(
+                  "SELECT (SELECT substr([帐单号],11,4) FROM [结帐单] WHERE "
+                  "[收款日期]=:nrrq AND substr([帐单号],1,2)=:nrq2 AND "
+                  "length([帐单号])=14 ORDER BY substr([帐单号],11,4) DESC LIMIT 1) AS m")
+            : QStringLiteral(
+                  "SELECT max(substr([帐单号],11,4)) AS m FROM [结帐单] WHERE "
+                  "[收款日期]=:nrrq AND substr([帐单号],1,2)=:nrq2 AND "
+                  "length([帐单号])=14");
     // A sequence that is not four digits counts as 0, as highestSequence reads it.
     return QStringLiteral(
-        "(SELECT :nrqz || substr(CAST(10001 + top AS TEXT), 2) AS [帐单号] FROM (SELECT CASE "
-        "WHEN m IS NULL THEN 0 WHEN ltrim(m, '0123456789')='' THEN CAST(m AS INTEGER) ELSE 0 END "
-        "AS top FROM (SELECT max(substr([帐单号],11,4)) AS m FROM [结帐单] WHERE [收款日期]=:nrrq "
-        "AND substr([帐单号],1,2)=:nrq2 AND length([帐单号])=14) x) s WHERE top < :nrmax) nr");
+               "(SELECT :nrqz || substr(CAST(10001 + top AS TEXT), 2) AS [帐单号] FROM (SELECT "
+               "CASE WHEN m IS NULL THEN 0 WHEN ltrim(m, '0123456789')='' THEN CAST(m AS INTEGER) "
+               "ELSE 0 END AS top FROM (%1) x) s WHERE top < :nrmax) nr")
+        .arg(highest);
 }
 
 void bindNextCheckoutNumber(Query& q, const QDate& date) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Dialect.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -20,7 +22,7 @@ QString checkoutNumbersExhaustedMessage();
 // (INSERT ... SELECT ... FROM this), as NextCheckoutNumber works it out: the FROM item `nr`
 // with the one column [帐单号], no row when the day's numbers are used up. Its parameters
 // are bound by bindNextCheckoutNumber.
-QString nextCheckoutNumberSource();
+QString nextCheckoutNumberSource(Engine engine);
 void bindNextCheckoutNumber(Query& q, const QDate& date);
 
 // Claims a settlement number by writing the receipt with it: insert(number) runs in a

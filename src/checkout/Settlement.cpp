@@ -199,24 +199,47 @@ void bindPayment(Query& q, const Context& ctx, const CheckoutState& state,
         .bind(QStringLiteral("jzbz"), orNone(f.remark));
 }
 
-void insertReceipt(Context& ctx, const CheckoutState& state, const SettlementFigures& f,
-                   const QString& number, const QDateTime& now) {
-    Query q(
-        ctx.db(),
-        QStringLiteral("INSERT INTO [结帐单] ([帐单号], [手牌号], [押金], [消费金额], [优惠金额], "
-                       "[实收金额], [签单/抹零], [签单人], [收款方式], [现金], [储值卡], [代金券], "
-                       "[信用卡], [收款日期], [收款时间], [进店时间], [收款人], [结帐状态], "
-                       "[信用卡号], [会员编号], [结帐备注]) VALUES (:zdh, :bjh, :yj, :xfje, :yhje, "
-                       ":ssje, :jd, :jdr, :skfs, :xj, :czk, :djq, :xyk, :skrq, :sksj, :jdsj, "
-                       ":skr, :jzzt, :xykh, :hybh, :jzbz)"));
+const QString receiptColumns = QStringLiteral(
+    "[帐单号], [手牌号], [押金], [消费金额], [优惠金额], [实收金额], [签单/抹零], [签单人], "
+    "[收款方式], [现金], [储值卡], [代金券], [信用卡], [收款日期], [收款时间], [进店时间], "
+    "[收款人], [结帐状态], [信用卡号], [会员编号], [结帐备注]");
+const QString receiptValues = QStringLiteral(
+    ":bjh, :yj, :xfje, :yhje, :ssje, :jd, :jdr, :skfs, :xj, :czk, :djq, :xyk, :skrq, :sksj, "
+    ":jdsj, :skr, :jzzt, :xykh, :hybh, :jzbz");
+
+void bindReceipt(Query& q, const Context& ctx, const CheckoutState& state,
+                 const SettlementFigures& f, const QDateTime& now) {
     bindPayment(q, ctx, state, f, f.cash, now);
-    q.bind(QStringLiteral("zdh"), number)
-        .bind(QStringLiteral("bjh"), state.tagNumber)
+    q.bind(QStringLiteral("bjh"), state.tagNumber)
         .bind(QStringLiteral("yj"), roundCents(f.receiptDeposit))
         .bind(QStringLiteral("xfje"), roundCents(state.amount))
         .bind(QStringLiteral("jdsj"), orNull(state.arrivalTime))
         .bind(QStringLiteral("hybh"), state.isMember() ? orNone(state.memberNumber) : code::none);
+}
+
+void insertReceipt(Context& ctx, const CheckoutState& state, const SettlementFigures& f,
+                   const QString& number, const QDateTime& now) {
+    Query q(ctx.db(), QStringLiteral("INSERT INTO [结帐单] (%1) VALUES (:zdh, %2)")
+                          .arg(receiptColumns, receiptValues));
+    bindReceipt(q, ctx, state, f, now);
+    q.bind(QStringLiteral("zdh"), number);
     q.exec();
+}
+
+// The receipt under the day's next number, worked out in the statement that writes it; empty
+// when another station holds that number or the day's numbers are used up.
+QString insertReceiptAtNext(Context& ctx, const CheckoutState& state, const SettlementFigures& f,
+                            const QDateTime& now) {
+    Query q(ctx.db(),
+            QStringLiteral("INSERT INTO [结帐单] (%1) SELECT nr.[帐单号], %2 FROM %3 WHERE "
+                           "nr.[帐单号] IS NOT NULL ON CONFLICT DO NOTHING RETURNING [帐单号]")
+                .arg(receiptColumns, receiptValues, nextCheckoutNumberSource(ctx.db().engine())));
+    bindReceipt(q, ctx, state, f, now);
+    bindNextCheckoutNumber(q, now.date());
+    q.exec();
+    const QString number = q.next() ? q.value(0).toString() : QString();
+    q.raw().finish();
+    return number;
 }
 
 void insertStatus(Context& ctx, const CheckoutState& state, const SettlementFigures& f,
@@ -493,9 +516,11 @@ QString writeSettlement(Context& ctx, CheckoutState& state, const SettlementFigu
                 touchesMember ? holdCard(ctx.db(), state.memberNumber) : std::nullopt;
             if (figures.cardCharge > 0 && !chargeCard(ctx, state, member, figures.cardCharge))
                 return false;
-            written = ClaimCheckoutNumber(ctx.db(), now.date(), [&](const QString& number) {
-                insertReceipt(ctx, state, figures, number, now);
-            });
+            written = insertReceiptAtNext(ctx, state, figures, now);
+            if (written.isEmpty())  // taken meanwhile, or none left: claimed one by one
+                written = ClaimCheckoutNumber(ctx.db(), now.date(), [&](const QString& number) {
+                    insertReceipt(ctx, state, figures, number, now);
+                });
             if (written.isEmpty()) {
                 ctx.prompter.error(checkoutNumbersExhaustedMessage());
                 return false;

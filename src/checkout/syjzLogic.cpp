@@ -114,7 +114,7 @@ std::optional<CheckoutState> prepareCheckout(Context& ctx, const PrepareRequest&
     Priced priced{0, 0};
     Cents amount, minimum;
     double deposit = 0;
-    const bool ok = runAction(db, ctx.prompter, [&] {
+    const bool ok = runOnWorkList(db, ctx.prompter, [&] {
         // The amounts come from the very items the work list holds, read in this one
         // transaction; the settlement checks that the bill still holds exactly these.
         s.priced = fillWorkList(db, s.billNumber, scopeTag);
@@ -261,7 +261,7 @@ void priceForMember(Context& ctx, CheckoutState& s, const ConsumptionSettings& s
     if (s.memberCardKind != code::cardDiscount && !s.storedValueDiscount) levelRatios = {};
     double shownRatio = 1;
     Priced priced{0, 0};
-    const bool ok = runAction(db, ctx.prompter, [&] {
+    const bool ok = runOnWorkList(db, ctx.prompter, [&] {
         QVector<WorkRow> rows = readWorkList(db);
         const RulePricing rules = priceWorkRows(rows, settings, Guest::Member, Cents(s.amount),
                                                 levelRatios, pricingSource(db));

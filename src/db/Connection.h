@@ -95,13 +95,13 @@ public:
     bool isLost() const { return m_lost; }
     void keepUntilRollback(QSqlQuery&& statement);
 
-    // PostgreSQL: a statement prepared on the server is kept when its Query ends and given to
-    // the next Query of the same text, so a statement run again costs one round trip (its
-    // execution) instead of a prepare, an execution and a release. SQLite prepares in the
-    // program and keeps nothing.
+    // A prepared statement is kept when its Query ends and given to the next Query of the
+    // same text. On PostgreSQL a statement run again costs one round trip (its execution)
+    // instead of a prepare, an execution and a release; on SQLite it is not compiled again,
+    // which shortens the time a writer holds the file's one write lock.
     std::optional<QSqlQuery> takePrepared(const QString& sql);
     void keepPrepared(const QString& sql, QSqlQuery&& statement);
-    bool keepsPrepared() const { return engine() == Engine::PostgreSQL; }
+    bool keepsPrepared() const { return true; }
 
     // Null for none (the program runs without one).
     void setObserver(StatementObserver* observer) { m_observer = observer; }

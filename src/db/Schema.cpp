@@ -443,6 +443,18 @@ void addCouponKinds(Connection& c) {
                        "([支付方式], [券号]) WHERE [券号] IS NOT NULL"));
 }
 
+// The day's next bill and receipt numbers are read in the write transactions of opening and
+// settling: without these indexes each read walks (and sorts) every bill or receipt of the
+// day while the other stations wait for the write lock. The receipts' index holds the
+// sequence part of the number, which the next receipt number is worked out from.
+void addDayNumberIndexes(Connection& c) {
+    c.run(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS [ix_khkd_day_number] ON [顾客开单] ([进店日期], [帐单号])"));
+    c.run(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_jzd_day_sequence] ON [结帐单] "
+                       "([收款日期], (substr([帐单号],11,4)), [帐单号])"));
+}
+
 }  // namespace
 
 const Table* table(const QString& name) {
@@ -491,6 +503,7 @@ const QVector<Step>& steps() {
         {14, addPaymentWays},
         {15, addHandoverDeposits},
         {16, addCouponKinds},
+        {17, addDayNumberIndexes},
     };
     return all;
 }

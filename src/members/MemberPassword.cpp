@@ -20,12 +20,17 @@ bool memberPasswordMatches(const QString& stored, const QString& typed) {
 CardPassword checkCardPassword(const Context& ctx, const QString& number, const QString& stored,
                                const QString& typed, const QString& wrongMessage) {
     using tries::Subject;
-    if (!number.isEmpty() && tries::isLocked(ctx.db(), Subject::Card, number, ctx.clock.now())) {
+    const tries::Standing standing =
+        number.isEmpty() ? tries::Standing{}
+                         : tries::standing(ctx.db(), Subject::Card, number, ctx.clock.now());
+    if (standing.locked) {
         ctx.prompter.error(tries::lockedMessage);
         return CardPassword::Locked;
     }
     if (memberPasswordMatches(stored, typed)) {
-        if (!number.isEmpty())
+        // Only a card with misses noted has a count to start again: the others take no
+        // write lock for it.
+        if (standing.noted)
             runAction(ctx.db(), ctx.prompter, [&] {
                 tries::noteSuccess(ctx.db(), Subject::Card, number);
                 return true;

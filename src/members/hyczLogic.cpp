@@ -100,7 +100,7 @@ void insertRechargeReceipt(Connection& db, const RechargeReceipt& r, const QStri
 QString insertRechargeReceiptAtNext(Connection& db, const RechargeReceipt& r) {
     Query q(db, QStringLiteral("INSERT INTO [结帐单] (%1) SELECT nr.[帐单号], %2 FROM %3 WHERE "
                                "nr.[帐单号] IS NOT NULL ON CONFLICT DO NOTHING RETURNING [帐单号]")
-                    .arg(receiptColumns, receiptValues, nextCheckoutNumberSource()));
+                    .arg(receiptColumns, receiptValues, nextCheckoutNumberSource(db.engine())));
     bindRechargeReceipt(q, r);
     bindNextCheckoutNumber(q, r.at.date());
     q.exec();

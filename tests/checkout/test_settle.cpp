@@ -1,8 +1,10 @@
 #include "CheckoutFixture.h"
 
+#include "app/ReceiptNumber.h"
 #include "checkout/Settlement.h"
 #include "checkout/jzdreportLogic.h"
 #include "db/Money.h"
+#include "db/Transaction.h"
 
 #include <QThread>
 #include <functional>
@@ -609,6 +611,39 @@ TEST_F(TwoStations, ChargingTheSameCardCannotOverdrawIt) {
     EXPECT_EQ(tagState(s("102")), s("占用"));
 }
 
+// Pricing writes only this station's work list: it reads the bill as committed and does not
+// wait for another station's open transaction. What that station commits meanwhile is found
+// at the settlement's write, and nothing is written.
+TEST_F(TwoStations, PricingDoesNotWaitForAnotherStationsWrite) {
+    addMember(s("M001"), s("储值卡"), 500);
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 68);
+    std::optional<CheckoutState> st;
+    {
+        Transaction booking(*other.connection);
+        lanxi::test::addItem(*other.connection, {.bill = bill,
+                                                 .tag = s("101"),
+                                                 .item = s("可乐"),
+                                                 .price = 6,
+                                                 .quantity = 1,
+                                                 .amount = 6,
+                                                 .at = clock.now(),
+                                                 .method = s(""),
+                                                 .attendant = s("*")});
+        st = prepare(s("101"));
+        ASSERT_TRUE(st) << prompter.last().toStdString();
+        EXPECT_DOUBLE_EQ(st->amount, 68);
+        ASSERT_EQ(member(*st, "M001"), MemberOutcome::Applied) << prompter.last().toStdString();
+        booking.commit();
+    }
+    EXPECT_EQ(settle(*st, st->collect), SettleOutcome::Refused);
+    EXPECT_EQ(prompter.last(), settle::itemsChanged);
+    EXPECT_EQ(count(s("结帐单")), 0);
+    EXPECT_EQ(count(s("顾客消费")), 2);
+    EXPECT_DOUBLE_EQ(balance(), 500);
+    EXPECT_EQ(tagState(s("101")), s("占用"));
+}
+
 TEST_F(Settle, HungReceiptIsSettledOnce) {
     addMember(s("M001"), s("折扣卡"), 0);
     exec(s("INSERT INTO [结帐单] "
@@ -802,6 +837,23 @@ TEST_F(Settle, CardSettlementsOnOneMemberWaitInTurnInsteadOfDeadlocking) {
     EXPECT_EQ(count(s("结帐单")), 2);
     EXPECT_DOUBLE_EQ(balance(), 940);
     EXPECT_DOUBLE_EQ(dbl(s("SELECT [累计消费金额] FROM [会员信息]")), 66);
+}
+
+// The day's last number taken after the checkout was prepared: the settlement is refused
+// with the message and writes nothing.
+TEST_F(Settle, TheDaysNumbersUsedUpAfterPreparationStopTheSettlement) {
+    openBill(bill, {s("101")});
+    addItem(bill, s("101"), s("足疗"), 68);
+    auto st = prepare(s("101"));
+    ASSERT_TRUE(st);
+    exec(s("INSERT INTO [结帐单] ([帐单号],[收款日期],[结帐状态]) VALUES ('ZD202612209999',:d,"
+           "'已结帐')"),
+         {{"d", clock.today()}});
+    EXPECT_EQ(settle(*st, 100), SettleOutcome::Refused);
+    EXPECT_EQ(prompter.last(), checkoutNumbersExhaustedMessage());
+    EXPECT_EQ(count(s("结帐单")), 1);
+    EXPECT_EQ(count(s("顾客消费")), 1);
+    EXPECT_EQ(scalar(s("SELECT [结帐标志] FROM [顾客开单]")).toInt(), 0);
 }
 
 QStringList driverWarnings;

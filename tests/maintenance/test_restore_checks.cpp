@@ -246,6 +246,8 @@ TEST_F(RestoreChecks, AnOlderFileIsCheckedAgainstItsOwnVersion) {
         file.run(QStringLiteral("DROP TABLE [支付方式]"));
         file.run(QStringLiteral("DROP TABLE [交班押金]"));
         file.run(QStringLiteral("DROP TABLE [券种]"));
+        file.run(QStringLiteral("DROP INDEX [ix_khkd_day_number]"));
+        file.run(QStringLiteral("DROP INDEX [ix_jzd_day_sequence]"));
         file.run(QStringLiteral("DROP INDEX [ix%1]").arg(schema::layoutAt(1).indexes.size()));
         file.run(QStringLiteral("DELETE FROM [_schema_version] WHERE [version] >= 8"));
         file.run(QStringLiteral("PRAGMA journal_mode=DELETE"));

@@ -101,6 +101,29 @@ TEST_P(PasswordTries, MissesOfTwoStationsAddUp) {
     EXPECT_EQ(prompter.last(), "密码错误次数过多，请5分钟后再试！");
 }
 
+// A right card password with no misses noted has no count to start again: it writes nothing
+// and does not wait for another station's open transaction. After misses it starts the count
+// again once that transaction has ended.
+TEST_F(MembersTest, ARightCardPasswordWithNoMissesWritesNothing) {
+    addMember("H1", "张三", {{"mm", storedMemberPassword("pw")}});
+    const auto confirm = [&](const char* typed) {
+        prompter.clear();
+        return ThymmLogic(ctx(), storedMemberPassword("pw"), "H1").confirm(typed);
+    };
+    auto other = m_db->openAnother();
+    {
+        Transaction t(*other);
+        tries::noteMiss(*other, tries::Subject::Operator, QStringLiteral("王五"), clock.now());
+        EXPECT_TRUE(confirm("pw"));
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.last().toStdString();
+        t.commit();
+    }
+    EXPECT_FALSE(confirm("guess"));
+    EXPECT_TRUE(tries::standing(db(), tries::Subject::Card, "H1", clock.now()).noted);
+    EXPECT_TRUE(confirm("pw"));
+    EXPECT_FALSE(tries::standing(db(), tries::Subject::Card, "H1", clock.now()).noted);
+}
+
 INSTANTIATE_TEST_SUITE_P(Subjects, PasswordTries,
                          ::testing::Values(Guessed{.name = "operator",
                                                    .subject = tries::Subject::Operator,

@@ -647,6 +647,12 @@ struct Figures {
                        .arg(at(m, 0.95) / 1000.0, 0, 'f', 1)
                        .arg(at(m, 0.99) / 1000.0, 0, 'f', 1)
                        .arg(m.isEmpty() ? 0.0 : m.last() / 1000.0, 0, 'f', 1);
+            // The time in COMMIT (on SQLite the flush of the log): the floor of what an action
+            // holds the write lock for.
+            QVector<qint64> commits;
+            for (const Sample& sample : samples.value(it.key())) commits << sample.commit;
+            std::sort(commits.begin(), commits.end());
+            out << QStringLiteral(", commit p50 %1 ms").arg(at(commits, 0.5) / 1000.0, 0, 'f', 2);
             const double base = alone ? at(alone->sorted(it.key()), 0.5) : 0;
             if (base > 0 && !m.isEmpty())
                 out << QStringLiteral("; alone p50 %1 ms: p99 %2x, max %3x")
