@@ -517,15 +517,20 @@ void upgrade(Connection& c) {
         c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [_schema_version] ([version] INTEGER)"));
         t.commit();
     }
-    for (const Step& s : steps()) {
-        Transaction t(c);
-        if (storedVersion(c) >= s.version) continue;
-        s.apply(c);
-        Query q(c, QStringLiteral("INSERT INTO [_schema_version] ([version]) VALUES (:v)"));
-        q.bind(QStringLiteral("v"), s.version);
-        q.exec();
-        t.commit();
+    // A database that is up to date takes no write transaction (the version only grows); each
+    // step checks again inside its own, where another station may have applied it meanwhile.
+    if (storedVersion(c) < latestVersion()) {
+        for (const Step& s : steps()) {
+            Transaction t(c);
+            if (storedVersion(c) >= s.version) continue;
+            s.apply(c);
+            Query q(c, QStringLiteral("INSERT INTO [_schema_version] ([version]) VALUES (:v)"));
+            q.bind(QStringLiteral("v"), s.version);
+            q.exec();
+            t.commit();
+        }
     }
+    if (c.engine() != Engine::PostgreSQL) return;  // the feed's triggers are PostgreSQL's
     Transaction t(c);
     installChangeFeed(c);
     t.commit();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <future>
+
 class QApplication;
 class QString;
 
@@ -17,5 +19,11 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
 // The same on a given clock (the plain form runs on the system clock).
 int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPath,
             const Clock& clock);
+
+// Builds the layout the database is checked against on a thread of its own (the check waits
+// for it). The program calls this as soon as the application object exists, so that the
+// build runs while the look and feel and the settings are set up; StartUp starts it itself
+// otherwise. Wait for the result before the application object goes.
+std::future<void> startLayoutBuild();
 
 }  // namespace lanxi
