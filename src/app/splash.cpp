@@ -19,8 +19,11 @@ TsplashForm::TsplashForm(QWidget* parent)
     setFixedSize(kWidth, kHeight);
 }
 
-QPixmap TsplashForm::picture() {
-    QPixmap pm(kWidth, kHeight);
+QImage TsplashForm::canvas() {
+    return QImage(kWidth, kHeight, QImage::Format_RGB32);
+}
+
+QImage TsplashForm::picture(QImage pm, const QFont& base) {
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, kHeight);
@@ -44,18 +47,18 @@ QPixmap TsplashForm::picture() {
     p.drawEllipse(QRectF(48, 185, 124, 12));
 
     p.setPen(Qt::white);
-    QFont title = QApplication::font();
+    QFont title = base;
     title.setPointSize(26);
     title.setBold(true);
     p.setFont(title);
     p.drawText(QRect(190, 70, kWidth - 200, 60), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("岚汐足浴"));
-    QFont sub = QApplication::font();
+    QFont sub = base;
     sub.setPointSize(15);
     p.setFont(sub);
     p.drawText(QRect(190, 130, kWidth - 200, 40), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("管理系统  4.5版"));
-    QFont small = QApplication::font();
+    QFont small = base;
     small.setPointSize(9);
     p.setFont(small);
     p.setPen(QColor(220, 235, 245));
@@ -64,21 +67,30 @@ QPixmap TsplashForm::picture() {
     p.setPen(QPen(QColor(255, 255, 255, 90), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
+    p.end();
     return pm;
 }
 
-void TsplashForm::showNow() {
+void TsplashForm::setPicture(QImage picture) {
+    m_picture = std::move(picture);
+}
+
+void TsplashForm::showCentred() {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();
+}
+
+void TsplashForm::showNow() {
+    showCentred();
     repaint();
     QCoreApplication::processEvents();
 }
 
 void TsplashForm::paintEvent(QPaintEvent*) {
-    if (m_picture.isNull()) m_picture = picture();
+    if (m_picture.isNull()) m_picture = picture(canvas(), QApplication::font());
     QPainter p(this);
-    p.drawPixmap(0, 0, m_picture);
+    p.drawImage(0, 0, m_picture);
 }
 
 }  // namespace lanxi

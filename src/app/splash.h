@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPixmap>
+#include <QFont>
+#include <QImage>
 #include <QWidget>
 
 namespace lanxi {
@@ -12,13 +13,20 @@ public:
     explicit TsplashForm(QWidget* parent = nullptr);
     // Shows the window centred on the screen and paints it at once.
     void showNow();
-    static QPixmap picture();
+    // Shows the window centred on the screen; it paints with the next turn of the event loop.
+    void showCentred();
+    // A blank picture of the window's size with the screen's resolution (GUI thread only).
+    static QImage canvas();
+    // Draws the picture onto a canvas in the given font; this may run on any thread.
+    static QImage picture(QImage canvas, const QFont& base);
+    // Uses a picture drawn beforehand instead of drawing one at the first paint.
+    void setPicture(QImage picture);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap m_picture;  // drawn once
+    QImage m_picture;  // drawn once
 };
 
 }  // namespace lanxi

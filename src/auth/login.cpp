@@ -16,6 +16,16 @@
 
 namespace lanxi {
 
+namespace {
+// A label's text colour and the room around its text.
+void tinted(QLabel* label, const QColor& colour, int room) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+    label->setMargin(room);
+}
+}  // namespace
+
 TLoginForm::TLoginForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("LoginForm"));
     setWindowTitle(QStringLiteral("欢迎使用岚汐足浴管理系统"));
@@ -28,7 +38,8 @@ TLoginForm::TLoginForm(const Context& ctx, QWidget* parent) : QDialog(parent), m
     f.setPointSize(f.pointSize() + 8);
     f.setBold(true);
     heading->setFont(f);
-    heading->setStyleSheet(QStringLiteral("color: #1f4e8c; padding: 12px;"));
+    // Colour and room by palette and margin: a style sheet costs the start several milliseconds.
+    tinted(heading, QColor(0x1f, 0x4e, 0x8c), 12);
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -56,7 +67,7 @@ TLoginForm::TLoginForm(const Context& ctx, QWidget* parent) : QDialog(parent), m
     Panel2->setAlignment(Qt::AlignCenter);
     Panel2->setFrameShape(QFrame::Panel);
     Panel2->setFrameShadow(QFrame::Sunken);
-    Panel2->setStyleSheet(QStringLiteral("color: #b00000; padding: 4px;"));
+    tinted(Panel2, QColor(0xb0, 0x00, 0x00), 4);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);

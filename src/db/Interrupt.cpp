@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <QLibrary>
 #include <QSqlDriver>
 #include <chrono>
 #include <future>
@@ -50,11 +51,37 @@ bool execOnSqlite(sqlite3* h, QSqlQuery& query, const KeepGoing& keepGoing, bool
     return ok;
 }
 
+// The client library's cancel request, taken from the library the PostgreSQL driver loaded:
+// the program does not link it, so a station on SQLite never loads it (it and what it needs
+// take several milliseconds of every start).
+struct CancelCalls {
+    using Get = PGcancel* (*)(PGconn*);
+    using Send = int (*)(PGcancel*, char*, int);
+    using Free = void (*)(PGcancel*);
+    Get get = nullptr;
+    Send send = nullptr;
+    Free free = nullptr;
+};
+
+const CancelCalls& cancelCalls() {
+    static const CancelCalls calls = [] {
+        QLibrary pq(QStringLiteral("pq"), 5);
+        CancelCalls c;
+        c.get = reinterpret_cast<CancelCalls::Get>(pq.resolve("PQgetCancel"));
+        c.send = reinterpret_cast<CancelCalls::Send>(pq.resolve("PQcancel"));
+        c.free = reinterpret_cast<CancelCalls::Free>(pq.resolve("PQfreeCancel"));
+        return c.get && c.send && c.free ? c : CancelCalls{};
+    }();
+    return calls;
+}
+
 void sendCancel(PGconn* conn) {
-    if (PGcancel* c = PQgetCancel(conn)) {
+    const CancelCalls& pq = cancelCalls();
+    if (!pq.get) return;
+    if (PGcancel* c = pq.get(conn)) {
         char error[256];
-        PQcancel(c, error, int(sizeof error));
-        PQfreeCancel(c);
+        pq.send(c, error, int(sizeof error));
+        pq.free(c);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace lanxi::schema {
 
@@ -530,21 +531,40 @@ void upgrade(Connection& c) {
         c.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [_schema_version] ([version] INTEGER)"));
         t.commit();
     }
-    for (const Step& s : steps()) {
-        Transaction t(c);
-        if (storedVersion(c) >= s.version) continue;
-        s.apply(c);
-        Query q(c, QStringLiteral("INSERT INTO [_schema_version] ([version]) VALUES (:v)"));
-        q.bind(QStringLiteral("v"), s.version);
-        q.exec();
-        t.commit();
+    // A database that is up to date takes no write transaction (the version only grows); each
+    // step checks again inside its own, where another station may have applied it meanwhile.
+    if (storedVersion(c) < latestVersion()) {
+        for (const Step& s : steps()) {
+            Transaction t(c);
+            if (storedVersion(c) >= s.version) continue;
+            s.apply(c);
+            Query q(c, QStringLiteral("INSERT INTO [_schema_version] ([version]) VALUES (:v)"));
+            q.bind(QStringLiteral("v"), s.version);
+            q.exec();
+            t.commit();
+        }
     }
+    if (c.engine() != Engine::PostgreSQL) return;  // the feed's triggers are PostgreSQL's
     Transaction t(c);
     installChangeFeed(c);
     t.commit();
 }
 
 namespace {
+
+// The columns of every table (temporary ones too), read in one statement on SQLite; nothing
+// elsewhere, where each table's record is read.
+std::optional<QMap<QString, QStringList>> columnsInOneRead(Connection& c) {
+    if (c.engine() != Engine::SQLite) return std::nullopt;
+    Query q(c, QStringLiteral("SELECT m.name, p.name FROM (SELECT name FROM sqlite_master WHERE "
+                              "type = 'table' UNION ALL SELECT name FROM sqlite_temp_master "
+                              "WHERE type = 'table') AS m, pragma_table_info(m.name) AS p "
+                              "ORDER BY m.name, p.cid"));
+    q.exec();
+    QMap<QString, QStringList> columns;
+    while (q.next()) columns[q.value(0).toString()] << q.value(1).toString();
+    return columns;
+}
 
 // Runs the steps up to version on a scratch database in memory (every start makes one: no
 // file, nothing for the disk) and reads back what they made.
@@ -569,12 +589,9 @@ Layout buildLayout(int version) {
             else if (q.value(0).toString() == QLatin1String("index"))
                 layout.indexes << q.value(1).toString();
         }
-        for (const QString& t : std::as_const(tableNames)) {
-            const QSqlRecord r = c.database().record(t);
-            QStringList cols;
-            for (int i = 0; i < r.count(); ++i) cols << r.fieldName(i);
-            layout.tables.insert(t, cols);
-        }
+        const QMap<QString, QStringList> columns = *columnsInOneRead(c);
+        for (const QString& t : std::as_const(tableNames))
+            layout.tables.insert(t, columns.value(t));
     }
     return layout;
 }
@@ -601,16 +618,21 @@ QStringList changeFeedObjects() {
 
 QStringList missingParts(Connection& c) {
     const Layout& layout = layoutAt(storedVersion(c));
-    const QStringList present = c.database().tables(QSql::Tables);
+    const std::optional<QMap<QString, QStringList>> columns = columnsInOneRead(c);
+    const QStringList present = columns ? QStringList() : c.database().tables(QSql::Tables);
     QStringList missing;
     for (auto it = layout.tables.cbegin(); it != layout.tables.cend(); ++it) {
-        if (!present.contains(it.key())) {
+        if (columns ? !columns->contains(it.key()) : !present.contains(it.key())) {
             missing << QStringLiteral("表 %1").arg(it.key());
             continue;
         }
-        const QSqlRecord r = c.database().record(it.key());
-        for (const QString& col : it.value())
-            if (!r.contains(col)) missing << QStringLiteral("表 %1 的列 %2").arg(it.key(), col);
+        const QSqlRecord r = columns ? QSqlRecord() : c.database().record(it.key());
+        for (const QString& col : it.value()) {
+            // Column names compare as SQL compares them, whatever the case.
+            const bool there = columns ? columns->value(it.key()).contains(col, Qt::CaseInsensitive)
+                                       : r.contains(col);
+            if (!there) missing << QStringLiteral("表 %1 的列 %2").arg(it.key(), col);
+        }
     }
     return missing;
 }

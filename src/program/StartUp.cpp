@@ -105,8 +105,34 @@ struct Run {
     std::optional<Context> ctx;
     QtFilePicker files;
     QPointer<TsplashForm> splash;
+    std::future<QImage> splashPicture;
     std::optional<TLoginForm> login;
     std::unique_ptr<Frame> frame;  // built once the login window shows
+};
+
+// Shows the splash (once), with the picture drawn meanwhile.
+void showSplash(Run& run) {
+    if (!run.splash || run.splash->isVisible()) return;
+    if (run.splashPicture.valid()) run.splash->setPicture(run.splashPicture.get());
+    run.splash->showCentred();
+}
+
+// The start's messages: the splash shows before the first, so that it is the only window
+// behind a message that ends the start.
+class SplashFirst final : public Prompter {
+public:
+    explicit SplashFirst(Run& run) : m_run(run) {}
+    void error(const QString& text) override { before().error(text); }
+    void warning(const QString& text) override { before().warning(text); }
+    void information(const QString& text) override { before().information(text); }
+    bool question(const QString& text) override { return before().question(text); }
+
+private:
+    Prompter& before() {
+        showSplash(m_run);
+        return m_run.prompter;
+    }
+    Run& m_run;
 };
 
 void leave(Run& run) {
@@ -200,11 +226,23 @@ void showLogin(Run& run) {
         run.frame->main.afterLogin();
     });
     new AfterFirstPaint(&*run.login, [&run] { buildFrame(run); });
+    // Both windows are mapped with the next turn of the event loop, the login window on top.
+    showSplash(run);
     run.login->show();
     run.login->raise();
 }
 
 }  // namespace
+
+std::future<void> startLayoutBuild() {
+    // With a connection of its own; after a failure here the check builds it itself.
+    return std::async(std::launch::async, [] {
+        try {
+            schema::layoutAt(schema::latestVersion());
+        } catch (const DbError&) {
+        }
+    });
+}
 
 int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPath) {
     SystemClock clock;
@@ -268,31 +306,16 @@ int StartUp(QApplication& app, const AppSettings& settings, const QString& iniPa
 
 namespace {
 
-int runProgram(QApplication& app, const AppSettings& settings, const QString& iniPath,
-               const Clock& clock) {
-    QApplication::setApplicationName(QStringLiteral("岚汐足浴管理系统"));
-    Run run(app, settings, iniPath);
-    // The layout the database is checked against is built meanwhile, on a thread of its own
-    // with a connection of its own; the check waits for it (and builds it itself after a
-    // failure here). The thread ends before this function returns.
-    const std::future<void> layout = std::async(std::launch::async, [] {
-        try {
-            schema::layoutAt(schema::latestVersion());
-        } catch (const DbError&) {
-        }
-    });
-    // The splash picture, painted at once; it stays until a login succeeds.
-    run.splash = new TsplashForm;
-    run.splash->showNow();
-    run.connection = openForStart(settings, clock, run.prompter);
-    if (!run.connection) {
-        delete run.splash;
-        return 1;
-    }
+// The connection, the data module and the login window, which shows with the splash. False
+// when the start ends here (the message has been shown over the splash).
+bool openAndShowLogin(Run& run, const Clock& clock) {
+    SplashFirst prompter(run);
+    run.connection = openForStart(run.settings, clock, prompter);
+    if (!run.connection) return false;
     try {
         if (const QString notice = maintenance::interruptedRestoreNotice(*run.connection);
             !notice.isEmpty())
-            run.prompter.warning(notice);
+            prompter.warning(notice);
     } catch (const DbError&) {
     }
     // One clock for the desk: on PostgreSQL "now" is the server's.
@@ -303,8 +326,35 @@ int runProgram(QApplication& app, const AppSettings& settings, const QString& in
     run.ctx.emplace(Context{*run.dm, run.prompter, *run.clock, run.session, *run.board});
     // This station's name and the key signing its rows in the log of sensitive actions.
     run.session.station = QSysInfo::machineHostName();
-    run.session.logKey = loadOrCreateLogKey(logKeyFileFor(iniPath));
+    run.session.logKey = loadOrCreateLogKey(logKeyFileFor(run.iniPath));
     showLogin(run);
+    return true;
+}
+
+int runProgram(QApplication& app, const AppSettings& settings, const QString& iniPath,
+               const Clock& clock) {
+    QApplication::setApplicationName(QStringLiteral("岚汐足浴管理系统"));
+    Run run(app, settings, iniPath);
+    // The layout the database is checked against is built meanwhile, unless it has been
+    // already. The thread ends before this function returns.
+    const std::future<void> layout = startLayoutBuild();
+    // The splash picture is drawn on a thread of its own while the database opens; the splash
+    // shows with the login window, or before a message if the start stops first. It stays
+    // until a login succeeds.
+    run.splashPicture = std::async(std::launch::async,
+                                   [canvas = TsplashForm::canvas(), font = QApplication::font()] {
+                                       return TsplashForm::picture(canvas, font);
+                                   });
+    run.splash = new TsplashForm;
+    try {
+        if (!openAndShowLogin(run, clock)) {
+            delete run.splash;
+            return 1;
+        }
+    } catch (...) {
+        showSplash(run);  // behind the message that ends the start
+        throw;
+    }
     const int code = app.exec();
     delete run.splash;
     return code;

@@ -13,13 +13,15 @@ using namespace lanxi;
 int main(int argc, char* argv[]) {
     speakChineseToQt();
     QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const int create = int(args.indexOf(QStringLiteral("--create-database")));
+    // Meanwhile, for the database check of the start.
+    const std::future<void> layout = create < 0 ? startLayoutBuild() : std::future<void>();
     applyLookAndFeel(app);
     const QString programDir = QCoreApplication::applicationDirPath();
     const QString ini = AppSettings::settingsFileFor(QCoreApplication::applicationFilePath());
     const AppSettings settings = AppSettings::read(ini, programDir);
 
-    const QStringList args = QCoreApplication::arguments();
-    const int create = int(args.indexOf(QStringLiteral("--create-database")));
     if (create >= 0) {
         if (create + 1 >= args.size()) {
             std::fputs("usage: lanxi --create-database PATH\n", stderr);

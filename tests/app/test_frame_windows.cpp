@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QVBoxLayout>
+#include <future>
 
 using namespace lanxi;
 using namespace lanxi::test;
@@ -93,6 +94,26 @@ TEST(Splash, IsASmallBorderlessPicture) {
     splash.showNow();
     EXPECT_TRUE(splash.isVisible());
     if (!shotsFolder().isEmpty()) grabToPng(&splash, shotsFolder() + "/frame-splash.png");
+}
+
+// The start draws the picture on a thread of its own while the database opens: it is the
+// picture drawn here, and the window shows it as given.
+TEST(Splash, APictureDrawnOnAThreadIsTheOneShown) {
+    const QImage here = TsplashForm::picture(TsplashForm::canvas(), QApplication::font());
+    QImage there = std::async(std::launch::async, [canvas = TsplashForm::canvas(),
+                                                   font = QApplication::font()] {
+                       return TsplashForm::picture(canvas, font);
+                   }).get();
+    EXPECT_EQ(there, here);
+    // The background changes from top to bottom only: across the title's middle row, the
+    // text is what differs.
+    bool title = false;
+    for (int x = 191; x < 470 && !title; ++x) title = there.pixel(x, 100) != there.pixel(190, 100);
+    EXPECT_TRUE(title) << "no title drawn";
+    TsplashForm splash;
+    splash.setPicture(std::move(there));
+    splash.showCentred();
+    EXPECT_EQ(splash.grab().toImage().convertToFormat(QImage::Format_RGB32), here);
 }
 
 TEST(FrameTexts, TitleAndPanels) {

@@ -73,6 +73,22 @@ TEST_F(Schema, UpgradeRunsTwiceSafely) {
     EXPECT_EQ(scalar(s("SELECT count(*) FROM [操作人员]")).toInt(), 1);
 }
 
+// An up-to-date database takes no write transaction on SQLite, where each start would queue
+// behind the other stations' writers; PostgreSQL's one replaces the change feed.
+TEST_F(Schema, AnUpToDateDatabaseIsUpgradedInAtMostOneTransaction) {
+    struct Count final : StatementObserver {
+        int begun = 0;
+        void sent(const QString&) override {}
+        void transactionBegun() override { ++begun; }
+    } count;
+    StatementObserver* const before = db().observer();
+    db().setObserver(&count);
+    schema::upgrade(db());
+    db().setObserver(before);
+    EXPECT_EQ(count.begun, db().engine() == Engine::SQLite ? 0 : 1);
+    EXPECT_EQ(schema::storedVersion(db()), schema::latestVersion());
+}
+
 // A database made before the stock movements' date index existed gets it on its next start.
 TEST_F(Schema, OlderDatabaseGetsTheMovementDateIndex) {
     const bool lite = db().engine() == Engine::SQLite;

@@ -167,9 +167,12 @@ TEST_F(StartUpTest, AnUnusableDatabaseIsNamedAndTheKeptCopyPutBack) {
         c.run("CREATE TABLE [结帐单] ([帐单号] TEXT)");
     }
     QString asked;
+    QStringList behind;
     bool loginSeen = false;
     auto seen = whenModal(
         [&](QWidget* w) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top != w) behind << top->objectName();
             auto* box = qobject_cast<QMessageBox*>(w);
             asked = box->text();
             box->button(QMessageBox::Ok)->click();
@@ -186,6 +189,7 @@ TEST_F(StartUpTest, AnUnusableDatabaseIsNamedAndTheKeptCopyPutBack) {
         asked.startsWith(QStringLiteral("数据库 %1 缺少本程序所需的内容，无法使用：表 ").arg(live)))
         << asked.toStdString();
     EXPECT_TRUE(asked.contains(QStringLiteral("恢复前的数据库保留在 %1.before-restore").arg(live)));
+    EXPECT_EQ(behind, QStringList{"splashForm"});  // the login window waits for the answer
     EXPECT_TRUE(loginSeen);
     EXPECT_TRUE(QFileInfo::exists(live + ".unusable"));
     EXPECT_EQ(QFileInfo(live).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
