@@ -7,6 +7,7 @@
 #include "app/LogAction.h"
 #include "app/OpenBill.h"
 #include "app/ReceiptNumber.h"
+#include "app/StockTaken.h"
 #include "auth/hbdlLogic.h"
 #include "checkout/CheckoutRules.h"
 #include "db/Codes.h"
@@ -296,35 +297,10 @@ void freeTechnicians(Connection& db) {
 
 // The goods sold leave the stock: each goods once, by the quantities of its lines in cents.
 void takeStock(Connection& db, const QVector<WorkRow>& rows) {
-    QStringList names;
-    QHash<QString, Cents> sold;
-    for (const WorkRow& r : rows) {
-        if (r.isReserved()) continue;
-        const QString name = goodsName(r.item);
-        if (!sold.contains(name)) names << name;
-        sold[name] += Cents(r.quantity);
-    }
-    if (names.isEmpty()) return;
-    JsonRows json;
-    for (const QString& name : names)
-        json.row()
-            .text(QLatin1StringView("mc"), name)
-            .hundredths(QLatin1StringView("qc"), sold[name]);
-    // Held in the order of the goods' key, whatever the order of the lines: two stations
-    // selling (or exchanging) the same goods at once take them in one order.
-    const Dialect& d = db.dialect();
-    const QString held = d.heldInOrder(
-        QStringLiteral("h"),
-        QStringLiteral("SELECT g.[_seq] AS seq, v.qc AS qc FROM [商品信息] g JOIN %1 ON "
-                       "g.[项目名称]=v.mc WHERE g.[进货标记]=:shi ORDER BY g.[_seq]")
-            .arg(d.jsonRows(
-                QStringLiteral("rows"), QStringLiteral("v"),
-                {{QStringLiteral("mc"), Kind::Text}, {QStringLiteral("qc"), Kind::Integer}})),
-        QStringLiteral("g"));
-    Query q(db, held + QStringLiteral("UPDATE [商品信息] SET [当前库存]=coalesce([当前库存],0)-"
-                                      "h.qc / 100.0 FROM h WHERE [商品信息].[_seq]=h.seq"));
-    q.bind(QStringLiteral("rows"), json.json()).bind(QStringLiteral("shi"), QStringLiteral("是"));
-    q.exec();
+    StockTaken taken(StockTaken::Key::Name);
+    for (const WorkRow& r : rows)
+        if (!r.isReserved()) taken.add(goodsName(r.item), Cents(r.quantity));
+    taken.write(db);
 }
 
 // The rooms whose fee is on the bill are freed; the board hears of each that was not free.

@@ -1,12 +1,10 @@
 #include "members/xzdhspLogic.h"
 
 #include "app/Action.h"
-#include "db/JsonRows.h"
-#include "db/Kind.h"
+#include "app/StockTaken.h"
 #include "db/Query.h"
 #include "members/hyglLogic.h"
 
-#include <QHash>
 #include <QVector>
 
 namespace lanxi {
@@ -35,35 +33,12 @@ QVector<ChosenRow> chosenRows(Connection& db) {
     return rows;
 }
 
-// The stocked goods chosen leave the stock in one statement, held in the order of the goods'
-// key as a settlement holds them: two stations taking the same goods in different orders
-// never wait for each other in a circle.
+// The stocked goods chosen leave the stock, held in the order of the goods' key as a
+// settlement holds them.
 void lowerStock(Connection& db, const QVector<ChosenRow>& rows) {
-    QStringList codes;
-    QHash<QString, qint64> quantity;
-    for (const ChosenRow& r : rows) {
-        if (!quantity.contains(r.code)) codes << r.code;
-        quantity[r.code] += r.quantity;
-    }
-    JsonRows json;
-    for (const QString& code : codes)
-        json.row()
-            .text(QLatin1StringView("bm"), code)
-            .integer(QLatin1StringView("sl"), quantity.value(code));
-    const Dialect& d = db.dialect();
-    const QString held = d.heldInOrder(
-        QStringLiteral("h"),
-        QStringLiteral("SELECT g.[_seq] AS seq, v.sl AS sl FROM [商品信息] g JOIN %1 ON "
-                       "g.[项目编码]=v.bm WHERE g.[进货标记]=:shi ORDER BY g.[_seq]")
-            .arg(d.jsonRows(
-                QStringLiteral("rows"), QStringLiteral("v"),
-                {{QStringLiteral("bm"), Kind::Text}, {QStringLiteral("sl"), Kind::Integer}})),
-        QStringLiteral("g"));
-    Query q(db,
-            held + QStringLiteral("UPDATE [商品信息] SET [当前库存]=coalesce([当前库存],0)-h.sl "
-                                  "FROM h WHERE [商品信息].[_seq]=h.seq"));
-    q.bind(QStringLiteral("rows"), json.json()).bind(QStringLiteral("shi"), QStringLiteral("是"));
-    q.exec();
+    StockTaken taken(StockTaken::Key::Code);
+    for (const ChosenRow& r : rows) taken.add(r.code, Cents::fromCount(r.quantity * 100));
+    taken.write(db);
 }
 
 QString number(double v) {
