@@ -44,7 +44,7 @@ bool holdBillOfItem(Connection& db, qint64 itemId) {
     return holdOpenBill(db, bill, tag);
 }
 
-QVector<BillHead> holdOpenBills(Connection& db, QVector<BillHead> heads, BusyHeads busy) {
+QVector<BillHead> holdOpenBills(Connection& db, const QVector<BillHead>& heads, BusyHeads busy) {
     Q_ASSERT(db.transactionDepth() > 0);
     QVector<BillHead> open;
     if (heads.isEmpty()) return open;

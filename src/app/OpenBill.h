@@ -37,7 +37,7 @@ bool holdBillOfItem(Connection& db, qint64 itemId);
 // station holds right now are left out (and left for its next run) instead of waited for,
 // so it can never wait in a circle with that station.
 enum class BusyHeads { Wait, SkipBusy };
-QVector<BillHead> holdOpenBills(Connection& db, QVector<BillHead> heads,
+QVector<BillHead> holdOpenBills(Connection& db, const QVector<BillHead>& heads,
                                 BusyHeads busy = BusyHeads::Wait);
 
 }  // namespace lanxi

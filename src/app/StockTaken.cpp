@@ -19,8 +19,8 @@ void StockTaken::write(Connection& db) const {
             .text(QLatin1StringView("gk"), goods)
             .hundredths(QLatin1StringView("qc"), m_quantity.value(goods));
     const Dialect& d = db.dialect();
-    const QString column = m_key == Key::Name ? QStringLiteral("[项目名称]")
-                                              : QStringLiteral("[项目编码]");
+    const QString column =
+        m_key == Key::Name ? QStringLiteral("[项目名称]") : QStringLiteral("[项目编码]");
     const QString held = d.heldInOrder(
         QStringLiteral("h"),
         QStringLiteral("SELECT g.[_seq] AS seq, v.qc AS qc FROM [商品信息] g JOIN %1 ON "

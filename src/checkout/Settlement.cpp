@@ -238,7 +238,7 @@ QString insertReceiptAtNext(Context& ctx, const CheckoutState& state, const Sett
     bindReceipt(q, ctx, state, f, now);
     bindNextCheckoutNumber(q, now.date());
     q.exec();
-    const QString number = q.next() ? q.value(0).toString() : QString();
+    QString number = q.next() ? q.value(0).toString() : QString();
     q.raw().finish();
     return number;
 }
