@@ -75,6 +75,10 @@ void TsplashForm::setPicture(QImage picture) {
     m_picture = std::move(picture);
 }
 
+void TsplashForm::setPicture(std::future<QImage> coming) {
+    m_coming = std::move(coming);
+}
+
 void TsplashForm::showCentred() {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -88,6 +92,7 @@ void TsplashForm::showNow() {
 }
 
 void TsplashForm::paintEvent(QPaintEvent*) {
+    if (m_coming.valid()) m_picture = m_coming.get();
     if (m_picture.isNull()) m_picture = picture(canvas(), QApplication::font());
     QPainter p(this);
     p.drawImage(0, 0, m_picture);

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QWidget>
+#include <future>
 
 namespace lanxi {
 
@@ -21,12 +22,16 @@ public:
     static QImage picture(QImage canvas, const QFont& base);
     // Uses a picture drawn beforehand instead of drawing one at the first paint.
     void setPicture(QImage picture);
+    // The same with a picture still being drawn: the first paint waits for it, so that the
+    // window can be shown meanwhile.
+    void setPicture(std::future<QImage> coming);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage m_picture;  // drawn once
+    std::future<QImage> m_coming;
 };
 
 }  // namespace lanxi

@@ -26,7 +26,12 @@ void tinted(QLabel* label, const QColor& colour, int room) {
 }
 }  // namespace
 
-TLoginForm::TLoginForm(const Context& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
+TLoginForm::TLoginForm(const Context& ctx, QWidget* parent) : TLoginForm(ctx.prompter, parent) {
+    attach(ctx);
+}
+
+TLoginForm::TLoginForm(Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_prompter(prompter) {
     setObjectName(QStringLiteral("LoginForm"));
     setWindowTitle(QStringLiteral("欢迎使用岚汐足浴管理系统"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -79,23 +84,25 @@ TLoginForm::TLoginForm(const Context& ctx, QWidget* parent) : QDialog(parent), m
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
-            shieldedSlot(m_ctx.prompter, this, &TLoginForm::ComboBox1Change));
+            shieldedSlot(m_prompter, this, &TLoginForm::ComboBox1Change));
     connect(ComboBox1, &QComboBox::activated, this,
-            shieldedSlot(m_ctx.prompter, [this] { Edit1->setFocus(); }));
-    connect(BitBtn1, &QPushButton::clicked, this,
-            shieldedSlot(m_ctx.prompter, [this] { Login(); }));
+            shieldedSlot(m_prompter, [this] { Edit1->setFocus(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, shieldedSlot(m_prompter, [this] { Login(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &TLoginForm::close);
+}
 
+void TLoginForm::attach(const Context& ctx) {
+    m_ctx.emplace(ctx);
     FormCreate();
 }
 
 void TLoginForm::FormCreate() {
     ComboBox1->blockSignals(true);
     ComboBox1->clear();
-    ComboBox1->addItems(operatorNames(m_ctx.dm));
+    ComboBox1->addItems(operatorNames(m_ctx->dm));
     ComboBox1->blockSignals(false);
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
-    m_ctx.session.currentOperator = ComboBox1->currentText();
+    m_ctx->session.currentOperator = ComboBox1->currentText();
     Edit1->wipe();
     // The operator is already chosen: the password is what is typed first.
     if (ComboBox1->currentIndex() >= 0)
@@ -112,11 +119,12 @@ void TLoginForm::showAgain() {
 }
 
 void TLoginForm::ComboBox1Change(int index) {
-    if (index >= 0) m_ctx.session.currentOperator = ComboBox1->itemText(index);
+    if (index >= 0 && m_ctx) m_ctx->session.currentOperator = ComboBox1->itemText(index);
 }
 
 bool TLoginForm::Login() {
-    switch (checkOperatorPassword(m_ctx, m_ctx.session.currentOperator, Edit1->text())) {
+    if (!m_ctx) return false;  // not before the database is ready
+    switch (checkOperatorPassword(*m_ctx, m_ctx->session.currentOperator, Edit1->text())) {
         case LoginCheck::UnknownOperator:
             ComboBox1->blockSignals(true);
             ComboBox1->setCurrentIndex(-1);

@@ -3,6 +3,7 @@
 #include "app/Context.h"
 
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -17,6 +18,11 @@ class TLoginForm : public QDialog {
     Q_OBJECT
 public:
     explicit TLoginForm(const Context& ctx, QWidget* parent = nullptr);
+    // The window without its operator list, built before the database is ready; attach
+    // fills it. The prompter is the one of the context attached later.
+    explicit TLoginForm(Prompter& prompter, QWidget* parent = nullptr);
+    // The database is open and checked: the window works on it, its operator list read.
+    void attach(const Context& ctx);
 
     // "用户登陆"; true when the operator got in.
     bool Login();
@@ -43,7 +49,8 @@ private:
     void FormCreate();
     void ComboBox1Change(int index);
 
-    Context m_ctx;
+    Prompter& m_prompter;
+    std::optional<Context> m_ctx;  // from attach on
 };
 
 }  // namespace lanxi

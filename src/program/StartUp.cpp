@@ -105,15 +105,13 @@ struct Run {
     std::optional<Context> ctx;
     QtFilePicker files;
     QPointer<TsplashForm> splash;
-    std::future<QImage> splashPicture;
     std::optional<TLoginForm> login;
     std::unique_ptr<Frame> frame;  // built once the login window shows
 };
 
-// Shows the splash (once), with the picture drawn meanwhile.
+// Shows the splash (once); it paints the picture drawn meanwhile.
 void showSplash(Run& run) {
     if (!run.splash || run.splash->isVisible()) return;
-    if (run.splashPicture.valid()) run.splash->setPicture(run.splashPicture.get());
     run.splash->showCentred();
 }
 
@@ -217,7 +215,7 @@ private:
 
 // The login window, the application's main window: closing it ends the program.
 void showLogin(Run& run) {
-    run.login.emplace(*run.ctx);
+    run.login->attach(*run.ctx);
     QObject::connect(&*run.login, &TLoginForm::closeSystem, &run.app, [&run] { leave(run); });
     QObject::connect(&*run.login, &TLoginForm::loggedIn, &run.app, [&run] {
         buildFrame(run);
@@ -226,10 +224,13 @@ void showLogin(Run& run) {
         run.frame->main.afterLogin();
     });
     new AfterFirstPaint(&*run.login, [&run] { buildFrame(run); });
-    // Both windows are mapped with the next turn of the event loop, the login window on top.
-    showSplash(run);
-    run.login->show();
-    run.login->raise();
+    // Both windows are shown from the event loop, the login window on top: a splash shown
+    // before the loop runs has Qt process every pending event first.
+    QTimer::singleShot(0, &*run.login, [&run] {
+        showSplash(run);
+        run.login->show();
+        run.login->raise();
+    });
 }
 
 }  // namespace
@@ -338,14 +339,17 @@ int runProgram(QApplication& app, const AppSettings& settings, const QString& in
     // The layout the database is checked against is built meanwhile, unless it has been
     // already. The thread ends before this function returns.
     const std::future<void> layout = startLayoutBuild();
-    // The splash picture is drawn on a thread of its own while the database opens; the splash
-    // shows with the login window, or before a message if the start stops first. It stays
-    // until a login succeeds.
-    run.splashPicture = std::async(std::launch::async,
-                                   [canvas = TsplashForm::canvas(), font = QApplication::font()] {
-                                       return TsplashForm::picture(canvas, font);
-                                   });
+    // The splash picture is drawn on a thread of its own while the database opens (the
+    // splash's first paint waits for it); the splash shows with the login window, or before a
+    // message if the start stops first. It stays until a login succeeds.
     run.splash = new TsplashForm;
+    run.splash->setPicture(std::async(
+        std::launch::async, [canvas = TsplashForm::canvas(), font = QApplication::font()] {
+            return TsplashForm::picture(canvas, font);
+        }));
+    // The login window does not need the database: built while the layout the database is
+    // checked against is still being built, its operator list filled once the check passed.
+    run.login.emplace(run.prompter);
     try {
         if (!openAndShowLogin(run, clock)) {
             delete run.splash;
