@@ -15,7 +15,9 @@
 #include <QSettings>
 #include <QTest>
 #include <QVBoxLayout>
+#include <chrono>
 #include <future>
+#include <thread>
 
 using namespace lanxi;
 using namespace lanxi::test;
@@ -114,6 +116,22 @@ TEST(Splash, APictureDrawnOnAThreadIsTheOneShown) {
     splash.setPicture(std::move(there));
     splash.showCentred();
     EXPECT_EQ(splash.grab().toImage().convertToFormat(QImage::Format_RGB32), here);
+}
+
+// The splash shows while its picture is still being drawn; its first paint is that picture.
+TEST(Splash, ShowsBeforeItsPictureIsDrawnAndPaintsItOnceDrawn) {
+    TsplashForm splash;
+    splash.setPicture(std::async(std::launch::async, [canvas = TsplashForm::canvas()]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        canvas.fill(QColor(10, 200, 30));
+        return canvas;
+    }));
+    splash.showCentred();
+    EXPECT_TRUE(splash.isVisible());
+    const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), TsplashForm::canvas().size());
+    EXPECT_EQ(shown.pixel(0, 0), QColor(10, 200, 30).rgb());
+    EXPECT_EQ(shown.pixel(shown.width() - 1, shown.height() - 1), QColor(10, 200, 30).rgb());
 }
 
 TEST(FrameTexts, TitleAndPanels) {

@@ -71,6 +71,33 @@ TEST_F(AuthWindowTest, LoginWindowOpensOnThePasswordOfTheChosenOperator) {
     EXPECT_EQ(prompter.last(), "您输入的密码不对，不能登录！");
 }
 
+// The start builds the login window before the database is checked: nothing logs in from it
+// until the database is attached, and the operator list is the one read then.
+TEST_F(AuthWindowTest, ALoginWindowBuiltBeforeTheDatabaseReadsItsListWhenAttached) {
+    TLoginForm login(prompter);
+    login.show();
+    auto* list = login.findChild<QComboBox*>("ComboBox1");
+    auto* password = login.findChild<QLineEdit*>("Edit1");
+    QSignalSpy in(&login, &TLoginForm::loggedIn);
+    password->setText("test-pass");
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(in.count(), 0);
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    EXPECT_TRUE(session.currentOperator.isEmpty());
+
+    exec("INSERT INTO [操作人员] ([操作人员],[操作密码]) VALUES ('张三','1')");
+    login.attach(ctx());
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(session.currentOperator, "超级用户");
+    EXPECT_TRUE(password->text().isEmpty());
+    list->setCurrentIndex(1);
+    password->setText("1");
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_EQ(in.count(), 1);
+    EXPECT_EQ(session.currentOperator, "张三");
+}
+
 // A wrong password leaves the field empty and focused, also once the message has closed.
 TEST_F(AuthWindowTest, WrongLoginPasswordIsClearedAndFocused) {
     MessagePrompter boxes;
