@@ -9,8 +9,10 @@ namespace lanxi {
 struct AppSettings;
 class Clock;
 
-// The program's start: title, connection and data module, the login window with the splash
-// behind it (the splash alone when the start stops with a message before); once
+// The program's start: title, the login window built (without its operator list),
+// connection and data module, then the login window with its list and the splash behind it,
+// both shown from the message loop's first turn (the splash alone when the start stops with
+// a message before); once
 // the login window has been painted (or at the login, if sooner) the main window with the
 // change feed started, the boards read and every subsystem wired to its entries, each
 // window made the first time it is asked for (with the input method of the settings file on
