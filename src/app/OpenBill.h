@@ -15,6 +15,12 @@ inline const QString billSettledMessage = QStringLiteral("此帐单已经结帐�
 // One bill head of 顾客开单: a bill number and one of its tags.
 using BillHead = std::pair<QString, QString>;
 
+// The total of the bill head being updated ("SET [消费金额]=" this, in an UPDATE of 顾客开单):
+// the sum of its items of 顾客消费, each counted in whole cents.
+inline const QString headTotalOfItems = QStringLiteral(
+    "(SELECT COALESCE(SUM(ROUND(i.[消费金额] * 100)), 0) / 100.0 FROM [顾客消费] i WHERE "
+    "i.[帐单号]=[顾客开单].[帐单号] AND i.[手牌号]=[顾客开单].[手牌号])");
+
 // Every write that adds to, changes or removes from an open bill calls this inside its
 // transaction before it writes: it holds the bill head of the tag while it is still open
 // (a row lock on PostgreSQL, kept to the end of the transaction; SQLite's transaction holds

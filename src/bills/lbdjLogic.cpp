@@ -2,6 +2,7 @@
 
 #include "app/Action.h"
 #include "app/BoardChanges.h"
+#include "app/OpenBill.h"
 #include "auth/Rights.h"
 #include "bills/BillItems.h"
 #include "bills/BillNumber.h"
@@ -297,10 +298,8 @@ void endTagReservations(Connection& db, const QVector<TagChoice>& reserved) {
 
 // After the board's repricing: each head of the bill totals its items in cents.
 void recomputeBillTotals(Connection& db, const QString& bill) {
-    Query q(db, QStringLiteral("UPDATE [顾客开单] SET [消费金额]=(SELECT "
-                               "COALESCE(SUM(ROUND(i.[消费金额] * 100)), 0) / 100.0 FROM "
-                               "[顾客消费] i WHERE i.[帐单号]=[顾客开单].[帐单号] AND "
-                               "i.[手牌号]=[顾客开单].[手牌号]) WHERE [帐单号]=:zdh"));
+    Query q(db, QStringLiteral("UPDATE [顾客开单] SET [消费金额]=%1 WHERE [帐单号]=:zdh")
+                    .arg(headTotalOfItems));
     q.bind(QStringLiteral("zdh"), bill);
     q.exec();
 }

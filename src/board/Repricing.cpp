@@ -1,5 +1,6 @@
 #include "board/Repricing.h"
 
+#include "app/OpenBill.h"
 #include "db/Codes.h"
 #include "db/Connection.h"
 #include "db/JsonRows.h"
@@ -188,14 +189,11 @@ QString itemsSql(const Dialect& d) {
 // A tag's total is the sum of its items counted in cents.
 QString totalsSql(const Dialect& d) {
     return QStringLiteral(
-               "WITH v AS (SELECT * FROM %1) UPDATE [顾客开单] SET [消费金额]=(SELECT "
-               "COALESCE(SUM(ROUND(i.[消费金额] * 100)), 0) / 100.0 FROM [顾客消费] i WHERE "
-               "i.[帐单号]=[顾客开单].[帐单号] AND i.[手牌号]=[顾客开单].[手牌号]) WHERE "
-               "[结帐标志]=0 "
-               "AND ([帐单号], [手牌号]) IN (SELECT zdh, sph FROM v)")
-        .arg(
-            d.jsonRows(QStringLiteral("rows"), QStringLiteral("r"),
-                       {{QStringLiteral("zdh"), Kind::Text}, {QStringLiteral("sph"), Kind::Text}}));
+               "WITH v AS (SELECT * FROM %1) UPDATE [顾客开单] SET [消费金额]=%2 WHERE "
+               "[结帐标志]=0 AND ([帐单号], [手牌号]) IN (SELECT zdh, sph FROM v)")
+        .arg(d.jsonRows(QStringLiteral("rows"), QStringLiteral("r"),
+                        {{QStringLiteral("zdh"), Kind::Text}, {QStringLiteral("sph"), Kind::Text}}),
+             headTotalOfItems);
 }
 
 int secondsOfDay(const QTime& t) {

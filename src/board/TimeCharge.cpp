@@ -1,5 +1,6 @@
 #include "board/TimeCharge.h"
 
+#include "app/OpenBill.h"
 #include "board/Repricing.h"
 #include "db/Codes.h"
 #include "db/Connection.h"
@@ -299,10 +300,9 @@ QString totalsSql(const Dialect& d) {
     return withRowsAndHeld(
                d, {{QStringLiteral("zdh"), Kind::Text}, {QStringLiteral("sph"), Kind::Text}}) +
            QStringLiteral(
-               "UPDATE [顾客开单] SET [消费金额]=(SELECT "
-               "COALESCE(SUM(ROUND(i.[消费金额] * 100)), 0) / 100.0 FROM [顾客消费] i "
-               "WHERE i.[帐单号]=[顾客开单].[帐单号] AND i.[手牌号]=[顾客开单].[手牌号]) "
-               "WHERE ([帐单号], [手牌号]) IN (SELECT [帐单号], [手牌号] FROM held)");
+               "UPDATE [顾客开单] SET [消费金额]=%1 "
+               "WHERE ([帐单号], [手牌号]) IN (SELECT [帐单号], [手牌号] FROM held)")
+               .arg(headTotalOfItems);
 }
 
 QString headRows(const QVector<QPair<QString, QString>>& heads) {
